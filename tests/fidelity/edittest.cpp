@@ -6,6 +6,7 @@
 
 #include "comparison.h"
 
+#include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
@@ -395,6 +396,8 @@ constexpr Leg kLegs[] = {
     {"phone-outlook-phone", "recurrence.ics", "KV-40"},
     {"phone-outlook-phone", "exceptions.ics", "KV-500"},
     {"phone-outlook-phone", "exceptions.ics", "KV-40"},
+    {"phone-outlook-phone", "ownwords.ics", "KV-500"},
+    {"phone-outlook-phone", "ownwords.ics", "KV-40"},
     {"phone-outlook-phone", "todos.ics", "KV-500"},
     {"phone-outlook-phone", "todos.ics", "KV-40"},
     {"phone-outlook-phone", "wide.ics", "KV-500"},
@@ -413,6 +416,8 @@ constexpr Leg kLegs[] = {
     {"outlook-phone-outlook", "recurrence.ics", "KV-40"},
     {"outlook-phone-outlook", "exceptions.ics", "KV-500"},
     {"outlook-phone-outlook", "exceptions.ics", "KV-40"},
+    {"outlook-phone-outlook", "ownwords.ics", "KV-500"},
+    {"outlook-phone-outlook", "ownwords.ics", "KV-40"},
     {"outlook-phone-outlook", "fifth.ics", "KV-500"},
     {"outlook-phone-outlook", "fifth.ics", "KV-40"},
     {"outlook-phone-outlook", "places.ics", "KV-500"},
@@ -518,6 +523,18 @@ constexpr Leg kLegs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, EditInTheMiddle, testing::ValuesIn(kLegs));
+
+// The legs compare the first store with the others, not with the file that its user typed: an
+// Outlook user's moved occurrence keeps the subject and the place that it was given, in letters
+// that Windows-1252 lacks too, as the wide texts of its exception.
+TEST(OutlookAsItsUserFilledIt, KeepsTheWideTextsOfAMovedOccurrence)
+{
+    const support::Finished travelled = runLeg({"outlook-phone-outlook", "ownwords.ics", "KV-500"});
+    ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+    const QByteArray filled = support::readFile(support::scratchPath(u"leg/filled.ics"_qs));
+    EXPECT_TRUE(filled.contains("SUMMARY:Συνάντηση στην Αθήνα")) << filled.constData();
+    EXPECT_TRUE(filled.contains("LOCATION:Αθήνα\\, Πλάκα")) << filled.constData();
+}
 
 /// A leg that shows a fault not yet mended, with the fault: held out of the legs above until the
 /// mend puts it back, and run to see that it still shows it, by a line that its report prints for

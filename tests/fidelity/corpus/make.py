@@ -526,6 +526,22 @@ def many_exceptions():
     return calendar([master] + moved)
 
 
+def own_words():
+    """A daily series at a place of its own with an occurrence moved to the afternoon that says
+    its own subject, place and description, in letters that Windows-1252 lacks, and rings its own
+    reminder: what an exception of the series holds beside its times."""
+    start = day(3, 9, 0, UTC)
+    master = event('Daily round', start, start + hours(1), rrule={'FREQ': 'DAILY', 'COUNT': 8},
+                   location='Room 1')
+    moved = event('Συνάντηση στην Αθήνα', start + datetime.timedelta(days=2, hours=5),
+                  start + datetime.timedelta(days=2, hours=6), location='Αθήνα, Πλάκα',
+                  description='Its own words')
+    moved['UID'] = master['UID']
+    moved.add('RECURRENCE-ID', start + datetime.timedelta(days=2))
+    moved.add_component(display_alarm('Leave now', -datetime.timedelta(minutes=45)))
+    return calendar([master, moved])
+
+
 def monthly_events(series):
     """Events at 10:00 in Berlin, each with its rule on the months, four times."""
     events = []
@@ -752,6 +768,7 @@ CALENDARS = {
     'times.ics': times,
     'recurrence.ics': recurrence,
     'exceptions.ics': many_exceptions,
+    'ownwords.ics': own_words,
     'fifth.ics': fifth_week,
     'places.ics': places,
     'weekdays.ics': weekdays,

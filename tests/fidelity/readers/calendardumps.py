@@ -192,9 +192,11 @@ def read_pattern(data, task=False):
     start_date, end_date = reader.take('II')
     start_offset, exceptions = 0, []
     if not task:
-        reader.take('II')
+        _reader_version, writer_version = reader.take('II')
         start_offset, _end_offset = reader.take('II')
         exceptions = [read_exception(reader) for _ in range(reader.take('H'))]
+        if writer_version >= WIDE_TEXTS_VERSION:
+            read_wide_texts(reader, exceptions, writer_version)
     # A daily pattern on weekdays counts its period in weeks, as a weekly one does.
     if frequency == DAILY and kind == 1:
         frequency = WEEKLY
@@ -223,6 +225,37 @@ def read_pattern(data, task=False):
     return {'rule': rule, 'start': minutes(start_date) + offset,
             'deleted': [day + offset for day in deleted if day not in modified],
             'changed': exceptions}
+
+
+# The first writer of a pattern that keeps its exceptions' subjects and places in their wide form
+# too, and the first that gives each exception a highlight before them.
+WIDE_TEXTS_VERSION, HIGHLIGHT_VERSION = 0x3008, 0x3009
+
+
+def skip_block(reader):
+    """A block that the reader passes over, by its size."""
+    size = reader.take('I')
+    reader.at += size
+
+
+def read_wide_texts(reader, exceptions, writer_version):
+    """The wide forms of the subjects and places of the exceptions, after all their fields, for
+    the 8-bit ones, which lack what Windows-1252 lacks."""
+    skip_block(reader)
+    for changed in exceptions:
+        if writer_version >= HIGHLIGHT_VERSION:
+            skip_block(reader)
+        skip_block(reader)
+        if 'subject' not in changed and 'location' not in changed:
+            continue
+        reader.take('3I')
+        for name in ('subject', 'location'):
+            if name in changed:
+                count = reader.take('H')
+                wide = reader.data[reader.at:reader.at + 2 * count].decode('utf-16-le')
+                reader.at += 2 * count
+                changed[name] = wide or changed[name]
+        skip_block(reader)
 
 
 def read_text(reader):

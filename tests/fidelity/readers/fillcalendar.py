@@ -63,6 +63,13 @@ EXCEPTION_START, EXCEPTION_END = '7FFB0040', '7FFC0040'
 ATTACHMENT_HIDDEN, ATTACHMENT_FLAGS, AN_EXCEPTION = '7FFE000B', '7FFD0003', 2
 RENDERING_POSITION, DISPLAY_NAME = '370B0003', '3001001F'
 EXCEPTION_CLASS = 'IPM.OLE.CLASS.{00061055-0000-0000-C000-000000000046}'
+# The writer of an appointment's pattern that Outlook 2003 and later are, which keeps the subject
+# and the place of each exception in their wide form too, after the fields of every exception.
+WIDE_TEXTS_VERSION = 0x3009
+# An empty reserved block, as Outlook leaves each one, by its size.
+EMPTY_BLOCK = struct.pack('<I', 0)
+# The highlight of an exception that the user did not set: its size and its value.
+NO_HIGHLIGHT = struct.pack('<2I', 4, 0)
 # The original start of the occurrence that an exception replaces.
 REPLACED_START = edit.APPOINTMENT + '#33320'
 
@@ -260,9 +267,11 @@ def pattern_bytes(component, start, minutes_long, task, moved, exceptions=()):
     blob += struct.pack('<2I', edit.pattern_minutes(day), last)
     if not task:
         offset = edit.pattern_minutes(start) - edit.pattern_minutes(day)
-        blob += struct.pack('<4IH', edit.PATTERN_VERSION2, edit.PATTERN_VERSION2, offset,
+        blob += struct.pack('<4IH', edit.PATTERN_VERSION2, WIDE_TEXTS_VERSION, offset,
                             offset + minutes_long, len(exceptions))
         blob += b''.join(exception.block() for exception in exceptions)
+        blob += EMPTY_BLOCK + b''.join(exception.wide_block() for exception in exceptions)
+        blob += EMPTY_BLOCK
     return blob, frequency, listed
 
 
@@ -373,6 +382,12 @@ def eight_bit_text(text):
     return struct.pack('<2H', len(data) + 1, len(data)) + data
 
 
+def wide_text(text):
+    """A text of an exception in its wide form: its count of UTF-16 units, then those."""
+    data = text.encode('utf-16-le')
+    return struct.pack('<H', len(data) // 2) + data
+
+
 def reminder_lead(component, start, end):
     """The minutes that an appointment's reminder rings before its start, as the window sets
     them; None without one."""
@@ -432,6 +447,21 @@ class MovedOccurrence:
         return (struct.pack('<3IH', edit.pattern_minutes(self.start),
                             edit.pattern_minutes(self.end), edit.pattern_minutes(self.original),
                             flags) + b''.join(value for _, value in fields))
+
+    def wide_block(self):
+        """The exception's part after every exception's fields: its highlight, and where it says
+        its own subject or place, its times again and those texts in their wide form."""
+        flags = sum(flag for flag, _ in self.overrides())
+        block = NO_HIGHLIGHT + EMPTY_BLOCK
+        if not flags & (SUBJECT_OVERRIDE | LOCATION_OVERRIDE):
+            return block
+        block += struct.pack('<3I', edit.pattern_minutes(self.start),
+                             edit.pattern_minutes(self.end), edit.pattern_minutes(self.original))
+        if flags & SUBJECT_OVERRIDE:
+            block += wide_text(str(self.moved.get('SUMMARY', '')))
+        if flags & LOCATION_OVERRIDE:
+            block += wide_text(str(self.moved.get('LOCATION', '')))
+        return block + EMPTY_BLOCK
 
     def attachment(self):
         """The attachment of the exception: the occurrence as an appointment, which holds its
