@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 namespace {
 
 using namespace fidelity;
@@ -51,489 +55,114 @@ TEST_P(EditInTheMiddle, KeepsEveryFieldOfTheFirstStore)
         << travelled.output.constData() << travelled.errors.constData();
 }
 
-// desk.vcf holds what a desktop address book's user keeps beside what the phone holds:
-// categories, a display name of their own, the office of a position, a picture, a number longer
-// than a basic phone's field.
-constexpr Leg kLegs[] = {
-    {"phone-wincontacts-phone", "desk.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "desk.vcf", "KV-40"},
-    {"phone-addressbook-phone", "desk.vcf", "KV-500"},
-    {"phone-addressbook-phone", "desk.vcf", "KV-40"},
-    {"phone-outlook-phone", "desk.vcf", "KV-500"},
-    {"phone-outlook-phone", "desk.vcf", "KV-40"},
-    {"phone-notes-phone", "desk.vcf", "KV-500"},
-    {"phone-notes-phone", "desk.vcf", "KV-40"},
-    {"phone-organizer-phone", "desk.vcf", "KV-500"},
-    {"phone-organizer-phone", "desk.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "desk.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "desk.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "desk.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "desk.vcf", "KV-40"},
-    {"outlook-phone-outlook", "desk.vcf", "KV-500"},
-    {"outlook-phone-outlook", "desk.vcf", "KV-40"},
-    {"notes-phone-notes", "desk.vcf", "KV-500"},
-    {"notes-phone-notes", "desk.vcf", "KV-40"},
-    {"organizer-phone-organizer", "desk.vcf", "KV-500"},
-    {"organizer-phone-organizer", "desk.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "mapping.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "mapping.vcf", "KV-40"},
-    {"phone-addressbook-phone", "mapping.vcf", "KV-500"},
-    {"phone-addressbook-phone", "mapping.vcf", "KV-40"},
-    {"phone-outlook-phone", "mapping.vcf", "KV-500"},
-    {"phone-outlook-phone", "mapping.vcf", "KV-40"},
-    {"phone-notes-phone", "mapping.vcf", "KV-500"},
-    {"phone-notes-phone", "mapping.vcf", "KV-40"},
-    {"phone-organizer-phone", "mapping.vcf", "KV-500"},
-    {"phone-organizer-phone", "mapping.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "mapping.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "mapping.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "mapping.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "mapping.vcf", "KV-40"},
-    {"outlook-phone-outlook", "mapping.vcf", "KV-500"},
-    {"outlook-phone-outlook", "mapping.vcf", "KV-40"},
-    {"notes-phone-notes", "mapping.vcf", "KV-500"},
-    {"notes-phone-notes", "mapping.vcf", "KV-40"},
-    {"organizer-phone-organizer", "mapping.vcf", "KV-500"},
-    {"organizer-phone-organizer", "mapping.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "photo.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "photo.vcf", "KV-40"},
-    {"phone-outlook-phone", "photo.vcf", "KV-500"},
-    {"phone-outlook-phone", "photo.vcf", "KV-40"},
-    {"phone-notes-phone", "photo.vcf", "KV-500"},
-    {"phone-notes-phone", "photo.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "photo.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "photo.vcf", "KV-40"},
-    {"outlook-phone-outlook", "photo.vcf", "KV-500"},
-    {"outlook-phone-outlook", "photo.vcf", "KV-40"},
-    {"notes-phone-notes", "photo.vcf", "KV-500"},
-    {"notes-phone-notes", "photo.vcf", "KV-40"},
-    {"phone-wincalendar-phone", "described.ics", "KV-500"},
-    {"phone-wincalendar-phone", "described.ics", "KV-40"},
-    {"wincalendar-phone-wincalendar", "described.ics", "KV-500"},
-    {"wincalendar-phone-wincalendar", "described.ics", "KV-40"},
-    {"phone-wincalendar-phone", "alarms.ics", "KV-500"},
-    {"phone-wincalendar-phone", "alarms.ics", "KV-40"},
-    {"wincalendar-phone-wincalendar", "alarms.ics", "KV-500"},
-    {"wincalendar-phone-wincalendar", "alarms.ics", "KV-40"},
-    {"wincalendar-phone-wincalendar", "days.ics", "KV-500"},
-    {"wincalendar-phone-wincalendar", "days.ics", "KV-40"},
-    {"phone-wincalendar-phone", "days.ics", "KV-40"},
-    {"wincalendar-phone-wincalendar", "todos.ics", "KV-500"},
-    {"wincalendar-phone-wincalendar", "todos.ics", "KV-40"},
-    // The rest of the corpus, along each path that keeps every field of it.
-    {"wincontacts-phone-wincontacts", "numbers.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "numbers.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "numbers.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "numbers.vcf", "KV-40"},
-    {"outlook-phone-outlook", "numbers.vcf", "KV-500"},
-    {"outlook-phone-outlook", "numbers.vcf", "KV-40"},
-    {"notes-phone-notes", "numbers.vcf", "KV-500"},
-    {"notes-phone-notes", "numbers.vcf", "KV-40"},
-    {"organizer-phone-organizer", "numbers.vcf", "KV-500"},
-    {"organizer-phone-organizer", "numbers.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "numbers.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "numbers.vcf", "KV-40"},
-    {"phone-addressbook-phone", "numbers.vcf", "KV-500"},
-    {"phone-addressbook-phone", "numbers.vcf", "KV-40"},
-    {"phone-outlook-phone", "numbers.vcf", "KV-500"},
-    {"phone-outlook-phone", "numbers.vcf", "KV-40"},
-    {"phone-notes-phone", "numbers.vcf", "KV-500"},
-    {"phone-notes-phone", "numbers.vcf", "KV-40"},
-    {"phone-organizer-phone", "numbers.vcf", "KV-500"},
-    {"phone-organizer-phone", "numbers.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "nickname.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "nickname.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "nickname.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "nickname.vcf", "KV-40"},
-    {"outlook-phone-outlook", "nickname.vcf", "KV-500"},
-    {"outlook-phone-outlook", "nickname.vcf", "KV-40"},
-    {"notes-phone-notes", "nickname.vcf", "KV-500"},
-    {"notes-phone-notes", "nickname.vcf", "KV-40"},
-    {"organizer-phone-organizer", "nickname.vcf", "KV-500"},
-    {"organizer-phone-organizer", "nickname.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "nickname.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "nickname.vcf", "KV-40"},
-    {"phone-addressbook-phone", "nickname.vcf", "KV-500"},
-    {"phone-addressbook-phone", "nickname.vcf", "KV-40"},
-    {"phone-outlook-phone", "nickname.vcf", "KV-500"},
-    {"phone-outlook-phone", "nickname.vcf", "KV-40"},
-    {"phone-notes-phone", "nickname.vcf", "KV-500"},
-    {"phone-notes-phone", "nickname.vcf", "KV-40"},
-    {"phone-organizer-phone", "nickname.vcf", "KV-500"},
-    {"phone-organizer-phone", "nickname.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "addresses.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "addresses.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "addresses.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "addresses.vcf", "KV-40"},
-    {"outlook-phone-outlook", "addresses.vcf", "KV-500"},
-    {"outlook-phone-outlook", "addresses.vcf", "KV-40"},
-    {"notes-phone-notes", "addresses.vcf", "KV-500"},
-    {"notes-phone-notes", "addresses.vcf", "KV-40"},
-    {"organizer-phone-organizer", "addresses.vcf", "KV-500"},
-    {"organizer-phone-organizer", "addresses.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "addresses.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "addresses.vcf", "KV-40"},
-    {"phone-addressbook-phone", "addresses.vcf", "KV-500"},
-    {"phone-addressbook-phone", "addresses.vcf", "KV-40"},
-    {"phone-outlook-phone", "addresses.vcf", "KV-500"},
-    {"phone-outlook-phone", "addresses.vcf", "KV-40"},
-    {"phone-notes-phone", "addresses.vcf", "KV-500"},
-    {"phone-notes-phone", "addresses.vcf", "KV-40"},
-    {"phone-organizer-phone", "addresses.vcf", "KV-500"},
-    {"phone-organizer-phone", "addresses.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "escapes.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "escapes.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "escapes.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "escapes.vcf", "KV-40"},
-    {"outlook-phone-outlook", "escapes.vcf", "KV-500"},
-    {"outlook-phone-outlook", "escapes.vcf", "KV-40"},
-    {"notes-phone-notes", "escapes.vcf", "KV-500"},
-    {"notes-phone-notes", "escapes.vcf", "KV-40"},
-    {"organizer-phone-organizer", "escapes.vcf", "KV-500"},
-    {"organizer-phone-organizer", "escapes.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "escapes.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "escapes.vcf", "KV-40"},
-    {"phone-addressbook-phone", "escapes.vcf", "KV-500"},
-    {"phone-addressbook-phone", "escapes.vcf", "KV-40"},
-    {"phone-outlook-phone", "escapes.vcf", "KV-500"},
-    {"phone-outlook-phone", "escapes.vcf", "KV-40"},
-    {"phone-notes-phone", "escapes.vcf", "KV-500"},
-    {"phone-notes-phone", "escapes.vcf", "KV-40"},
-    {"phone-organizer-phone", "escapes.vcf", "KV-500"},
-    {"phone-organizer-phone", "escapes.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "scripts.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "scripts.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "scripts.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "scripts.vcf", "KV-40"},
-    {"outlook-phone-outlook", "scripts.vcf", "KV-500"},
-    {"outlook-phone-outlook", "scripts.vcf", "KV-40"},
-    {"notes-phone-notes", "scripts.vcf", "KV-500"},
-    {"notes-phone-notes", "scripts.vcf", "KV-40"},
-    {"organizer-phone-organizer", "scripts.vcf", "KV-500"},
-    {"organizer-phone-organizer", "scripts.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "scripts.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "scripts.vcf", "KV-40"},
-    {"phone-addressbook-phone", "scripts.vcf", "KV-500"},
-    {"phone-addressbook-phone", "scripts.vcf", "KV-40"},
-    {"phone-outlook-phone", "scripts.vcf", "KV-500"},
-    {"phone-outlook-phone", "scripts.vcf", "KV-40"},
-    {"phone-notes-phone", "scripts.vcf", "KV-500"},
-    {"phone-notes-phone", "scripts.vcf", "KV-40"},
-    {"phone-organizer-phone", "scripts.vcf", "KV-500"},
-    {"phone-organizer-phone", "scripts.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "folds.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "folds.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "folds.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "folds.vcf", "KV-40"},
-    {"outlook-phone-outlook", "folds.vcf", "KV-500"},
-    {"outlook-phone-outlook", "folds.vcf", "KV-40"},
-    {"notes-phone-notes", "folds.vcf", "KV-500"},
-    {"notes-phone-notes", "folds.vcf", "KV-40"},
-    {"organizer-phone-organizer", "folds.vcf", "KV-500"},
-    {"organizer-phone-organizer", "folds.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "folds.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "folds.vcf", "KV-40"},
-    {"phone-addressbook-phone", "folds.vcf", "KV-500"},
-    {"phone-addressbook-phone", "folds.vcf", "KV-40"},
-    {"phone-outlook-phone", "folds.vcf", "KV-500"},
-    {"phone-outlook-phone", "folds.vcf", "KV-40"},
-    {"phone-notes-phone", "folds.vcf", "KV-500"},
-    {"phone-notes-phone", "folds.vcf", "KV-40"},
-    {"phone-organizer-phone", "folds.vcf", "KV-500"},
-    {"phone-organizer-phone", "folds.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "softbreaks.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "softbreaks.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "softbreaks.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "softbreaks.vcf", "KV-40"},
-    {"outlook-phone-outlook", "softbreaks.vcf", "KV-500"},
-    {"outlook-phone-outlook", "softbreaks.vcf", "KV-40"},
-    {"notes-phone-notes", "softbreaks.vcf", "KV-500"},
-    {"notes-phone-notes", "softbreaks.vcf", "KV-40"},
-    {"organizer-phone-organizer", "softbreaks.vcf", "KV-500"},
-    {"organizer-phone-organizer", "softbreaks.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "softbreaks.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "softbreaks.vcf", "KV-40"},
-    {"phone-addressbook-phone", "softbreaks.vcf", "KV-500"},
-    {"phone-addressbook-phone", "softbreaks.vcf", "KV-40"},
-    {"phone-outlook-phone", "softbreaks.vcf", "KV-500"},
-    {"phone-outlook-phone", "softbreaks.vcf", "KV-40"},
-    {"phone-notes-phone", "softbreaks.vcf", "KV-500"},
-    {"phone-notes-phone", "softbreaks.vcf", "KV-40"},
-    {"phone-organizer-phone", "softbreaks.vcf", "KV-500"},
-    {"phone-organizer-phone", "softbreaks.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "long.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "long.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "long.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "long.vcf", "KV-40"},
-    {"outlook-phone-outlook", "long.vcf", "KV-500"},
-    {"outlook-phone-outlook", "long.vcf", "KV-40"},
-    {"notes-phone-notes", "long.vcf", "KV-500"},
-    {"notes-phone-notes", "long.vcf", "KV-40"},
-    {"organizer-phone-organizer", "long.vcf", "KV-500"},
-    {"organizer-phone-organizer", "long.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "long.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "long.vcf", "KV-40"},
-    {"phone-addressbook-phone", "long.vcf", "KV-500"},
-    {"phone-addressbook-phone", "long.vcf", "KV-40"},
-    {"phone-outlook-phone", "long.vcf", "KV-500"},
-    {"phone-outlook-phone", "long.vcf", "KV-40"},
-    {"phone-notes-phone", "long.vcf", "KV-500"},
-    {"phone-notes-phone", "long.vcf", "KV-40"},
-    {"phone-organizer-phone", "long.vcf", "KV-500"},
-    {"phone-organizer-phone", "long.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "kinds.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "kinds.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "kinds.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "kinds.vcf", "KV-40"},
-    {"outlook-phone-outlook", "kinds.vcf", "KV-500"},
-    {"outlook-phone-outlook", "kinds.vcf", "KV-40"},
-    {"notes-phone-notes", "kinds.vcf", "KV-500"},
-    {"notes-phone-notes", "kinds.vcf", "KV-40"},
-    {"organizer-phone-organizer", "kinds.vcf", "KV-500"},
-    {"organizer-phone-organizer", "kinds.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "kinds.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "kinds.vcf", "KV-40"},
-    {"phone-addressbook-phone", "kinds.vcf", "KV-500"},
-    {"phone-addressbook-phone", "kinds.vcf", "KV-40"},
-    {"phone-outlook-phone", "kinds.vcf", "KV-500"},
-    {"phone-outlook-phone", "kinds.vcf", "KV-40"},
-    {"phone-notes-phone", "kinds.vcf", "KV-500"},
-    {"phone-notes-phone", "kinds.vcf", "KV-40"},
-    {"phone-organizer-phone", "kinds.vcf", "KV-500"},
-    {"phone-organizer-phone", "kinds.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "rows.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "rows.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "rows.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "rows.vcf", "KV-40"},
-    {"outlook-phone-outlook", "rows.vcf", "KV-500"},
-    {"outlook-phone-outlook", "rows.vcf", "KV-40"},
-    {"notes-phone-notes", "rows.vcf", "KV-500"},
-    {"notes-phone-notes", "rows.vcf", "KV-40"},
-    {"organizer-phone-organizer", "rows.vcf", "KV-500"},
-    {"organizer-phone-organizer", "rows.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "rows.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "rows.vcf", "KV-40"},
-    {"phone-addressbook-phone", "rows.vcf", "KV-500"},
-    {"phone-addressbook-phone", "rows.vcf", "KV-40"},
-    {"phone-outlook-phone", "rows.vcf", "KV-500"},
-    {"phone-outlook-phone", "rows.vcf", "KV-40"},
-    {"phone-notes-phone", "rows.vcf", "KV-500"},
-    {"phone-notes-phone", "rows.vcf", "KV-40"},
-    {"phone-organizer-phone", "rows.vcf", "KV-500"},
-    {"phone-organizer-phone", "rows.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "sip.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "sip.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "sip.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "sip.vcf", "KV-40"},
-    {"outlook-phone-outlook", "sip.vcf", "KV-500"},
-    {"outlook-phone-outlook", "sip.vcf", "KV-40"},
-    {"notes-phone-notes", "sip.vcf", "KV-500"},
-    {"notes-phone-notes", "sip.vcf", "KV-40"},
-    {"organizer-phone-organizer", "sip.vcf", "KV-500"},
-    {"organizer-phone-organizer", "sip.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "sip.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "sip.vcf", "KV-40"},
-    {"phone-addressbook-phone", "sip.vcf", "KV-500"},
-    {"phone-addressbook-phone", "sip.vcf", "KV-40"},
-    {"phone-outlook-phone", "sip.vcf", "KV-500"},
-    {"phone-outlook-phone", "sip.vcf", "KV-40"},
-    {"phone-notes-phone", "sip.vcf", "KV-500"},
-    {"phone-notes-phone", "sip.vcf", "KV-40"},
-    {"phone-organizer-phone", "sip.vcf", "KV-500"},
-    {"phone-organizer-phone", "sip.vcf", "KV-40"},
-    // The wide files, every property and parameter of each format, along every path; those
-    // that show a fault not yet mended are held out below.
-    {"wincontacts-phone-wincontacts", "wide30.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "wide30.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "wide30.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "wide30.vcf", "KV-40"},
-    {"outlook-phone-outlook", "wide30.vcf", "KV-500"},
-    {"outlook-phone-outlook", "wide30.vcf", "KV-40"},
-    {"notes-phone-notes", "wide30.vcf", "KV-500"},
-    {"notes-phone-notes", "wide30.vcf", "KV-40"},
-    {"organizer-phone-organizer", "wide30.vcf", "KV-500"},
-    {"organizer-phone-organizer", "wide30.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "wide30.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "wide30.vcf", "KV-40"},
-    {"phone-addressbook-phone", "wide30.vcf", "KV-500"},
-    {"phone-addressbook-phone", "wide30.vcf", "KV-40"},
-    {"phone-outlook-phone", "wide30.vcf", "KV-500"},
-    {"phone-outlook-phone", "wide30.vcf", "KV-40"},
-    {"phone-notes-phone", "wide30.vcf", "KV-500"},
-    {"phone-notes-phone", "wide30.vcf", "KV-40"},
-    {"phone-organizer-phone", "wide30.vcf", "KV-500"},
-    {"phone-organizer-phone", "wide30.vcf", "KV-40"},
-    {"wincontacts-phone-wincontacts", "wide21.vcf", "KV-500"},
-    {"wincontacts-phone-wincontacts", "wide21.vcf", "KV-40"},
-    {"addressbook-phone-addressbook", "wide21.vcf", "KV-500"},
-    {"addressbook-phone-addressbook", "wide21.vcf", "KV-40"},
-    {"outlook-phone-outlook", "wide21.vcf", "KV-500"},
-    {"outlook-phone-outlook", "wide21.vcf", "KV-40"},
-    {"notes-phone-notes", "wide21.vcf", "KV-500"},
-    {"notes-phone-notes", "wide21.vcf", "KV-40"},
-    {"organizer-phone-organizer", "wide21.vcf", "KV-500"},
-    {"organizer-phone-organizer", "wide21.vcf", "KV-40"},
-    {"phone-wincontacts-phone", "wide21.vcf", "KV-500"},
-    {"phone-wincontacts-phone", "wide21.vcf", "KV-40"},
-    {"phone-addressbook-phone", "wide21.vcf", "KV-500"},
-    {"phone-addressbook-phone", "wide21.vcf", "KV-40"},
-    {"phone-outlook-phone", "wide21.vcf", "KV-500"},
-    {"phone-outlook-phone", "wide21.vcf", "KV-40"},
-    {"phone-notes-phone", "wide21.vcf", "KV-500"},
-    {"phone-notes-phone", "wide21.vcf", "KV-40"},
-    {"phone-organizer-phone", "wide21.vcf", "KV-500"},
-    {"phone-organizer-phone", "wide21.vcf", "KV-40"},
-    {"phone-wincalendar-phone", "wide.ics", "KV-500"},
-    {"phone-wincalendar-phone", "wide.vcs", "KV-500"},
-    {"wincalendar-phone-wincalendar", "wide.ics", "KV-500"},
-    {"wincalendar-phone-wincalendar", "wide.ics", "KV-40"},
-    // Outlook's calendar, its entries typed into its windows.
-    {"phone-outlook-phone", "described.ics", "KV-500"},
-    {"phone-outlook-phone", "described.ics", "KV-40"},
-    {"phone-outlook-phone", "alarms.ics", "KV-500"},
-    {"phone-outlook-phone", "alarms.ics", "KV-40"},
-    {"phone-outlook-phone", "recurrence.ics", "KV-500"},
-    {"phone-outlook-phone", "recurrence.ics", "KV-40"},
-    {"phone-outlook-phone", "exceptions.ics", "KV-500"},
-    {"phone-outlook-phone", "exceptions.ics", "KV-40"},
-    {"phone-outlook-phone", "ownwords.ics", "KV-500"},
-    {"phone-outlook-phone", "ownwords.ics", "KV-40"},
-    {"phone-outlook-phone", "todos.ics", "KV-500"},
-    {"phone-outlook-phone", "todos.ics", "KV-40"},
-    {"phone-outlook-phone", "wide.ics", "KV-500"},
-    {"phone-outlook-phone", "wide.ics", "KV-40"},
-    {"phone-outlook-phone", "wide.vcs", "KV-500"},
-    {"phone-outlook-phone", "wide.vcs", "KV-40"},
-    {"outlook-phone-outlook", "described.ics", "KV-500"},
-    {"outlook-phone-outlook", "described.ics", "KV-40"},
-    {"outlook-phone-outlook", "zones.ics", "KV-500"},
-    {"outlook-phone-outlook", "zones.ics", "KV-40"},
-    {"outlook-phone-outlook", "days.ics", "KV-500"},
-    {"outlook-phone-outlook", "days.ics", "KV-40"},
-    {"outlook-phone-outlook", "times.ics", "KV-500"},
-    {"outlook-phone-outlook", "times.ics", "KV-40"},
-    {"outlook-phone-outlook", "recurrence.ics", "KV-500"},
-    {"outlook-phone-outlook", "recurrence.ics", "KV-40"},
-    {"outlook-phone-outlook", "exceptions.ics", "KV-500"},
-    {"outlook-phone-outlook", "exceptions.ics", "KV-40"},
-    {"outlook-phone-outlook", "ownwords.ics", "KV-500"},
-    {"outlook-phone-outlook", "ownwords.ics", "KV-40"},
-    {"outlook-phone-outlook", "fifth.ics", "KV-500"},
-    {"outlook-phone-outlook", "fifth.ics", "KV-40"},
-    {"outlook-phone-outlook", "places.ics", "KV-500"},
-    {"outlook-phone-outlook", "places.ics", "KV-40"},
-    {"outlook-phone-outlook", "weekdays.ics", "KV-500"},
-    {"phone-outlook-phone", "weekdays.ics", "KV-500"},
-    {"phone-outlook-phone", "weekdays.ics", "KV-40"},
-    {"outlook-phone-outlook", "firsts.ics", "KV-500"},
-    {"outlook-phone-outlook", "firsts.ics", "KV-40"},
-    {"outlook-phone-outlook", "todos.ics", "KV-500"},
-    {"outlook-phone-outlook", "todos.ics", "KV-40"},
-    {"outlook-phone-outlook", "journals.ics", "KV-500"},
-    {"outlook-phone-outlook", "journals.ics", "KV-40"},
-    {"outlook-phone-outlook", "scripts.ics", "KV-500"},
-    {"outlook-phone-outlook", "scripts.ics", "KV-40"},
-    {"outlook-phone-outlook", "changes.ics", "KV-500"},
-    {"outlook-phone-outlook", "changes.ics", "KV-40"},
-    {"outlook-phone-outlook", "alarms.ics", "KV-500"},
-    {"outlook-phone-outlook", "alarms.ics", "KV-40"},
-    {"outlook-phone-outlook", "wide.ics", "KV-500"},
-    {"outlook-phone-outlook", "wide.ics", "KV-40"},
-    {"phone-wincalendar-phone", "wide.ics", "KV-40"},
-    {"phone-wincalendar-phone", "wide.vcs", "KV-40"},
-    // The calendars of Lotus Notes and the Organizer, each entry changed in their windows: its
-    // description, or for a KV-40 a Notes appointment's place; an appointment of the Organizer
-    // has no place, and its description, which a KV-40 takes none of, stays on the PC.
-    {"phone-notes-phone", "described.ics", "KV-500"},
-    {"phone-notes-phone", "described.ics", "KV-40"},
-    {"phone-notes-phone", "alarms.ics", "KV-500"},
-    {"phone-notes-phone", "alarms.ics", "KV-40"},
-    {"phone-notes-phone", "recurrence.ics", "KV-500"},
-    {"phone-notes-phone", "recurrence.ics", "KV-40"},
-    {"phone-notes-phone", "exceptions.ics", "KV-500"},
-    {"phone-notes-phone", "exceptions.ics", "KV-40"},
-    {"phone-notes-phone", "todos.ics", "KV-500"},
-    {"phone-notes-phone", "todos.ics", "KV-40"},
-    {"phone-notes-phone", "wide.ics", "KV-500"},
-    {"phone-notes-phone", "wide.ics", "KV-40"},
-    {"phone-notes-phone", "wide.vcs", "KV-500"},
-    {"phone-notes-phone", "wide.vcs", "KV-40"},
-    {"phone-notes-phone", "days.ics", "KV-500"},
-    {"phone-organizer-phone", "described.ics", "KV-500"},
-    {"phone-organizer-phone", "alarms.ics", "KV-500"},
-    {"phone-organizer-phone", "recurrence.ics", "KV-500"},
-    {"phone-organizer-phone", "exceptions.ics", "KV-500"},
-    {"phone-organizer-phone", "todos.ics", "KV-500"},
-    {"phone-organizer-phone", "wide.ics", "KV-500"},
-    {"phone-organizer-phone", "wide.vcs", "KV-500"},
-    {"phone-organizer-phone", "days.ics", "KV-500"},
-    {"phone-organizer-phone", "rare.vcs", "KV-500"},
-    {"phone-organizer-phone", "described.ics", "KV-40"},
-    {"phone-organizer-phone", "alarms.ics", "KV-40"},
-    {"phone-organizer-phone", "recurrence.ics", "KV-40"},
-    {"phone-organizer-phone", "exceptions.ics", "KV-40"},
-    {"phone-organizer-phone", "todos.ics", "KV-40"},
-    {"phone-organizer-phone", "wide.ics", "KV-40"},
-    {"phone-organizer-phone", "wide.vcs", "KV-40"},
-    {"phone-organizer-phone", "days.ics", "KV-40"},
-    // The same calendars typed into Lotus Notes and the Organizer by their users, carried to the
-    // phone, changed there and carried back.
-    {"notes-phone-notes", "described.ics", "KV-500"},
-    {"notes-phone-notes", "described.ics", "KV-40"},
-    {"notes-phone-notes", "alarms.ics", "KV-500"},
-    {"notes-phone-notes", "alarms.ics", "KV-40"},
-    {"notes-phone-notes", "recurrence.ics", "KV-500"},
-    {"notes-phone-notes", "recurrence.ics", "KV-40"},
-    {"notes-phone-notes", "exceptions.ics", "KV-500"},
-    {"notes-phone-notes", "exceptions.ics", "KV-40"},
-    {"notes-phone-notes", "todos.ics", "KV-500"},
-    {"notes-phone-notes", "todos.ics", "KV-40"},
-    {"notes-phone-notes", "wide.ics", "KV-500"},
-    {"notes-phone-notes", "wide.ics", "KV-40"},
-    {"notes-phone-notes", "times.ics", "KV-500"},
-    {"notes-phone-notes", "times.ics", "KV-40"},
-    {"notes-phone-notes", "zones.ics", "KV-500"},
-    {"notes-phone-notes", "zones.ics", "KV-40"},
-    {"notes-phone-notes", "scripts.ics", "KV-500"},
-    {"notes-phone-notes", "scripts.ics", "KV-40"},
-    {"notes-phone-notes", "days.ics", "KV-500"},
-    {"notes-phone-notes", "days.ics", "KV-40"},
-    {"organizer-phone-organizer", "described.ics", "KV-500"},
-    {"organizer-phone-organizer", "described.ics", "KV-40"},
-    {"organizer-phone-organizer", "alarms.ics", "KV-500"},
-    {"organizer-phone-organizer", "alarms.ics", "KV-40"},
-    {"organizer-phone-organizer", "recurrence.ics", "KV-500"},
-    {"organizer-phone-organizer", "recurrence.ics", "KV-40"},
-    {"organizer-phone-organizer", "exceptions.ics", "KV-500"},
-    {"organizer-phone-organizer", "exceptions.ics", "KV-40"},
-    {"organizer-phone-organizer", "todos.ics", "KV-500"},
-    {"organizer-phone-organizer", "todos.ics", "KV-40"},
-    {"organizer-phone-organizer", "days.ics", "KV-500"},
-    {"organizer-phone-organizer", "days.ics", "KV-40"},
-    {"organizer-phone-organizer", "wide.ics", "KV-500"},
-    {"organizer-phone-organizer", "wide.ics", "KV-40"},
-    {"organizer-phone-organizer", "times.ics", "KV-500"},
-    {"organizer-phone-organizer", "times.ics", "KV-40"},
-    {"organizer-phone-organizer", "zones.ics", "KV-500"},
-    {"organizer-phone-organizer", "zones.ics", "KV-40"},
-    {"organizer-phone-organizer", "scripts.ics", "KV-500"},
-    {"organizer-phone-organizer", "scripts.ics", "KV-40"},
-    {"organizer-phone-organizer", "journals.ics", "KV-500"},
-    {"organizer-phone-organizer", "journals.ics", "KV-40"},
+/// What a path of stores carries: contacts, calendars in either format, or calendars in
+/// iCalendar alone, which is all that a PC calendar takes as its user fills it.
+enum class Carries { Contacts, Calendars, ICalendars };
+
+struct LegPath
+{
+    const char* path;
+    Carries carries;
 };
 
-INSTANTIATE_TEST_SUITE_P(Corpus, EditInTheMiddle, testing::ValuesIn(kLegs));
+constexpr LegPath kPaths[] = {
+    {"phone-wincontacts-phone", Carries::Contacts},
+    {"phone-addressbook-phone", Carries::Contacts},
+    {"phone-outlook-phone", Carries::Contacts},
+    {"phone-notes-phone", Carries::Contacts},
+    {"phone-organizer-phone", Carries::Contacts},
+    {"wincontacts-phone-wincontacts", Carries::Contacts},
+    {"addressbook-phone-addressbook", Carries::Contacts},
+    {"outlook-phone-outlook", Carries::Contacts},
+    {"notes-phone-notes", Carries::Contacts},
+    {"organizer-phone-organizer", Carries::Contacts},
+    {"phone-wincalendar-phone", Carries::Calendars},
+    {"phone-outlook-phone", Carries::Calendars},
+    {"phone-notes-phone", Carries::Calendars},
+    {"phone-organizer-phone", Carries::Calendars},
+    {"wincalendar-phone-wincalendar", Carries::ICalendars},
+    {"outlook-phone-outlook", Carries::ICalendars},
+    {"notes-phone-notes", Carries::ICalendars},
+    {"organizer-phone-organizer", Carries::ICalendars},
+};
 
-// The legs compare the first store with the others, not with the file that its user typed: an
-// Outlook user's moved occurrence keeps the subject and the place that it was given, in letters
-// that Windows-1252 lacks too, as the wide texts of its exception.
-TEST(OutlookAsItsUserFilledIt, KeepsTheWideTextsOfAMovedOccurrence)
+// Every file of the corpus. desk.vcf holds what a desktop address book's user keeps beside what
+// the phone holds: categories, a display name of their own, the office of a position, a picture,
+// a number longer than a basic phone's field.
+constexpr const char* kContactFiles[] = {
+    "mapping.vcf",   "desk.vcf",     "rows.vcf",   "numbers.vcf", "sip.vcf",
+    "addresses.vcf", "nickname.vcf", "kinds.vcf",  "folds.vcf",   "softbreaks.vcf",
+    "escapes.vcf",   "scripts.vcf",  "long.vcf",   "photo.vcf",   "wide30.vcf",
+    "wide21.vcf",    "folds30.vcf",  "rare21.vcf", "rare30.vcf",
+};
+
+constexpr const char* kCalendarFiles[] = {
+    "phone.vcs",      "described.ics",  "zones.ics",    "days.ics",     "times.ics",
+    "recurrence.ics", "exceptions.ics", "ownwords.ics", "fifth.ics",    "places.ics",
+    "weekdays.ics",   "firsts.ics",     "todos.ics",    "journals.ics", "scripts.ics",
+    "changes.ics",    "alarms.ics",     "wide.ics",     "wide.vcs",     "rare.ics",
+    "rare.vcs",
+};
+
+constexpr const char* kPhones[] = {"KV-500", "KV-40"};
+
+bool endsWith(const char* text, const char* end)
 {
-    const support::Finished travelled = runLeg({"outlook-phone-outlook", "ownwords.ics", "KV-500"});
-    ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
-    const QByteArray filled = support::readFile(support::scratchPath(u"leg/filled.ics"_qs));
-    EXPECT_TRUE(filled.contains("SUMMARY:Συνάντηση στην Αθήνα")) << filled.constData();
-    EXPECT_TRUE(filled.contains("LOCATION:Αθήνα\\, Πλάκα")) << filled.constData();
+    return QByteArray(text).endsWith(end);
+}
+
+/// Whether the path carries the corpus's file.
+bool carries(const LegPath& path, const char* input)
+{
+    switch (path.carries) {
+    case Carries::Contacts:
+        return endsWith(input, ".vcf");
+    case Carries::Calendars:
+        return !endsWith(input, ".vcf");
+    case Carries::ICalendars:
+        return endsWith(input, ".ics");
+    }
+    return false;
+}
+
+bool sameLeg(const Leg& one, const Leg& other)
+{
+    return qstrcmp(one.path, other.path) == 0 && qstrcmp(one.input, other.input) == 0
+           && qstrcmp(one.phone, other.phone) == 0;
+}
+
+/// The legs of the path with each of the files that it carries, with either phone.
+void addLegs(std::vector<Leg>& legs, const LegPath& path, std::span<const char* const> inputs)
+{
+    for (const char* input : inputs) {
+        for (const char* phone : kPhones) {
+            if (carries(path, input))
+                legs.push_back({path.path, input, phone});
+        }
+    }
+}
+
+/// Every leg: each path with each file of the corpus that it carries, with either phone.
+std::vector<Leg> everyLeg()
+{
+    std::vector<Leg> legs;
+    for (const LegPath& path : kPaths) {
+        addLegs(legs, path, kContactFiles);
+        addLegs(legs, path, kCalendarFiles);
+    }
+    return legs;
+}
+
+/// A file that the corpus gains runs along its paths as soon as it is made.
+TEST(EditLegs, RunEveryFileOfTheCorpus)
+{
+    QStringList listed;
+    for (const char* input : kContactFiles)
+        listed << QString::fromLatin1(input);
+    for (const char* input : kCalendarFiles)
+        listed << QString::fromLatin1(input);
+    listed.sort();
+    EXPECT_EQ(QDir(corpus()).entryList(QDir::Files, QDir::Name), listed);
 }
 
 /// A leg that shows a fault not yet mended, with the fault: held out of the legs above until the
@@ -573,12 +202,125 @@ constexpr char kNotesSeriesAsOccurrences[] =
 /// How the comparison of the middle store names the series that Notes holds as its occurrences.
 constexpr char kSeriesAsItsOccurrences[] = "event All day daily: 1 item(s) before, 5 after";
 
+constexpr char kAttachmentFolded[] =
+    "Windows Calendar gives back an event's attachment after a phone user's edit with the break "
+    "of a folded line inside its value";
+constexpr char kFoldInAttachment[] = "event Tasting: ATTACH added: ";
+
+constexpr char kNoEntryToChange[] =
+    "the file holds nothing but notepad pages, which the Organizer's user leaves as they are in "
+    "its calendar window: the leg has no entry to change";
+constexpr char kNoEntryFound[] = "the user's edit failed: no entry to change";
+
 constexpr HeldLeg kHeldLegs[] = {
+    {{"wincalendar-phone-wincalendar", "rare.ics", "KV-500"}, kAttachmentFolded, kFoldInAttachment},
+    {{"wincalendar-phone-wincalendar", "rare.ics", "KV-40"}, kAttachmentFolded, kFoldInAttachment},
+    {{"outlook-phone-outlook", "rare.ics", "KV-500"},
+     "a KV-500 user's edit of an Outlook task that starts and is due on the same day gives it "
+     "back without its start",
+     "to-do Label the barrels: DTSTART missing: "},
+    {{"phone-organizer-phone", "journals.ics", "KV-500"}, kNoEntryToChange, kNoEntryFound},
+    {{"phone-organizer-phone", "journals.ics", "KV-40"}, kNoEntryToChange, kNoEntryFound},
     {{"phone-notes-phone", "days.ics", "KV-40"},
      kNotesSeriesAsOccurrences,
      kSeriesAsItsOccurrences},
+    {{"notes-phone-notes", "firsts.ics", "KV-500"},
+     "a KV-500 user's edit of a Lotus Notes series whose first occurrence Notes cancelled or "
+     "moved stays on the phone",
+     "event First cancelled: DESCRIPTION missing: 'Changed in the middle store'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));
+
+/// A file that the phone refuses whole, as it should, since it cannot hold what the file says:
+/// no leg can start with it on the phone. Each such leg is run to see that the phone's import
+/// names the refusal, and the rest of the run is not checked.
+struct RefusedFile
+{
+    const char* input;
+    const char* reason;
+};
+
+constexpr RefusedFile kRefusedFiles[] = {
+    {"fifth.ics", "a monthly series on the fifth week, which a phone cannot follow"},
+    {"firsts.ics", "a monthly series on several days of the month, which a phone cannot follow"},
+    {"places.ics", "a monthly series on the last weekday of the month, which a phone cannot "
+                   "follow"},
+};
+
+/// How the phone's import names a file that it refuses whole.
+constexpr char kRefusedWhole[] = "cannot be taken whole: ";
+constexpr char kNothingAdded[] = "which a phone cannot follow; nothing was added";
+
+/// A leg that starts on the phone with a file that it refuses, and why.
+struct RefusedLeg
+{
+    Leg leg;
+    const char* reason;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedLeg& refused)
+{
+    return out << refused.leg;
+}
+
+/// The legs that start on the phone with a file that it refuses.
+std::vector<RefusedLeg> refusedLegs()
+{
+    std::vector<RefusedLeg> legs;
+    for (const Leg& leg : everyLeg()) {
+        for (const RefusedFile& file : kRefusedFiles) {
+            if (qstrcmp(file.input, leg.input) == 0 && QByteArray(leg.path).startsWith("phone-"))
+                legs.push_back({leg, file.reason});
+        }
+    }
+    return legs;
+}
+
+const std::vector<RefusedLeg> kRefusedLegs = refusedLegs();
+
+class RefusedByThePhone : public testing::TestWithParam<RefusedLeg>
+{
+};
+
+TEST_P(RefusedByThePhone, NamesWhatItCannotFollow)
+{
+    const RefusedLeg& refused = GetParam();
+    const support::Finished travelled = runLeg(refused.leg);
+    EXPECT_NE(travelled.exitCode, 0) << "the phone took " << refused.reason;
+    EXPECT_TRUE(travelled.output.contains(kRefusedWhole)
+                && travelled.output.contains(kNothingAdded))
+        << "the phone's import did not name that it refuses " << refused.reason << ":\n"
+        << travelled.output.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RefusedByThePhone, testing::ValuesIn(kRefusedLegs));
+
+/// The legs that run whole: every leg but those held out with their fault and those that the
+/// phone refuses.
+std::vector<Leg> legsThatRun()
+{
+    std::vector<Leg> legs = everyLeg();
+    std::erase_if(legs, [](const Leg& leg) {
+        const auto same = [&leg](const Leg& other) { return sameLeg(leg, other); };
+        return std::ranges::any_of(kHeldLegs, same, &HeldLeg::leg)
+               || std::ranges::any_of(kRefusedLegs, same, &RefusedLeg::leg);
+    });
+    return legs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, EditInTheMiddle, testing::ValuesIn(legsThatRun()));
+
+// The legs compare the first store with the others, not with the file that its user typed: an
+// Outlook user's moved occurrence keeps the subject and the place that it was given, in letters
+// that Windows-1252 lacks too, as the wide texts of its exception.
+TEST(OutlookAsItsUserFilledIt, KeepsTheWideTextsOfAMovedOccurrence)
+{
+    const support::Finished travelled = runLeg({"outlook-phone-outlook", "ownwords.ics", "KV-500"});
+    ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+    const QByteArray filled = support::readFile(support::scratchPath(u"leg/filled.ics"_qs));
+    EXPECT_TRUE(filled.contains("SUMMARY:Συνάντηση στην Αθήνα")) << filled.constData();
+    EXPECT_TRUE(filled.contains("LOCATION:Αθήνα\\, Πλάκα")) << filled.constData();
+}
 
 } // namespace
