@@ -212,7 +212,20 @@ constexpr char kNoEntryToChange[] =
     "its calendar window: the leg has no entry to change";
 constexpr char kNoEntryFound[] = "the user's edit failed: no entry to change";
 
+constexpr char kOwnEndLost[] =
+    "a KV-40, which keeps a series that it cannot repeat by its rule on its calendar item server "
+    "with an end of its own, gives it back after its user changed its place ending half an hour "
+    "after its start, as its calendar server lists every meeting";
+/// How the first store's report names the end that the series was given back.
+constexpr char kWeekdaysEndAdded[] = "event Every weekday: DTEND added";
+
 constexpr HeldLeg kHeldLegs[] = {
+    {{"outlook-phone-outlook", "weekdays.ics", "KV-40"}, kOwnEndLost, kWeekdaysEndAdded},
+    {{"wincalendar-phone-wincalendar", "weekdays.ics", "KV-40"}, kOwnEndLost, kWeekdaysEndAdded},
+    {{"notes-phone-notes", "weekdays.ics", "KV-40"}, kOwnEndLost, kWeekdaysEndAdded},
+    {{"notes-phone-notes", "firsts.ics", "KV-40"},
+     kOwnEndLost,
+     "event First cancelled: DTEND added"},
     {{"wincalendar-phone-wincalendar", "rare.ics", "KV-500"}, kAttachmentFolded, kFoldInAttachment},
     {{"wincalendar-phone-wincalendar", "rare.ics", "KV-40"}, kAttachmentFolded, kFoldInAttachment},
     {{"outlook-phone-outlook", "rare.ics", "KV-500"},

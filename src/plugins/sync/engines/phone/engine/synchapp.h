@@ -243,10 +243,6 @@ private:
     /// such as one that ends; the calendar item server, which keeps the rule's count, is then
     /// asked for it where the phone has one.
     bool RepeatsBeyondCalendarCodes(phone::IPhoneCalendarEntry& entry);
-    /// Whether the calendar item server holds the meeting with an end of its own, which the
-    /// calendar server, whose meetings last half an hour, cannot show: one written there for
-    /// the end of its series, and kept so where the rule was not.
-    bool EndsBeyondServerMeeting(std::uint32_t entryType, std::uint32_t id);
     /// Whether the record's repeat ends, or the listed entry's did, so that only the calendar
     /// item server can write it, and there is one.
     bool WritesEndOnItemServer(const CEntry& record, std::uint32_t entryType,
@@ -304,9 +300,8 @@ private:
     };
     /// An entry of the calendar server as the calendar list holds it: through the calendar item
     /// server where the entry's type is written there, or where it repeats beyond the calendar
-    /// server's codes or ends otherwise than its meetings and the phone has one. `read` comes with
-    /// the entry's id and an empty entry to fill; S_FALSE for an entry without anything to read, or
-    /// the failure to fetch it.
+    /// server's codes and the phone has one. `read` comes with the entry's id and an empty entry
+    /// to fill; S_FALSE for an entry without anything to read, or the failure to fetch it.
     HRESULT ReadCalendarServerEntry(std::uint32_t entryType, phone::IPhoneCalendarEntry& phoneEntry,
                                     KeptCalendarEntry& read);
     static std::unique_ptr<CalEntryInfo> ListedCalendarEntry(std::uint32_t entryType,

@@ -35,32 +35,12 @@ bool CSynchApp::RepeatsBeyondCalendarCodes(phone::IPhoneCalendarEntry& entry)
     return entry.repeat(code) == phone::ESARV_NOT_SUPPORTED_DEVICE;
 }
 
-bool CSynchApp::EndsBeyondServerMeeting(std::uint32_t entryType, std::uint32_t id)
-{
-    if (entryType != kMeetingEntry || !OpenCalendarItemServer())
-        return false;
-    platform::ComponentPtr<phone::IPhoneCalendarItem> item;
-    if (m_pCalendarItemServer->fetch(std::int32_t(id), item) < 0 || !item)
-        return false;
-    QDateTime start;
-    QDateTime end;
-    if (!phone::succeeded(item->start(start)) || !phone::succeeded(item->end(end))
-        || !start.isValid() || !end.isValid())
-        return false;
-    return end != start.addSecs(kCalendarServerMeetingMinutes * 60);
-}
-
 HRESULT CSynchApp::ReadCalendarServerEntry(std::uint32_t entryType,
                                            phone::IPhoneCalendarEntry& phoneEntry,
                                            KeptCalendarEntry& read)
 {
     const bool beyondCodes = RepeatsBeyondCalendarCodes(phoneEntry);
-    // An entry that the item server holds more of than the calendar server can give is read
-    // there, as its write was answered: else its end would come back as a change on the phone.
-    const bool onItemServer = UsesCalendarItemServer(entryType)
-                              || ((beyondCodes || EndsBeyondServerMeeting(entryType, read.id))
-                                  && OpenCalendarItemServer());
-    if (!onItemServer) {
+    if (!UsesCalendarItemServer(entryType) && !(beyondCodes && OpenCalendarItemServer())) {
         read.repeatUnread = beyondCodes;
         const HRESULT got = ReadCalendarRecord(entryType, &phoneEntry, read.entry.get(), &read.id,
                                                &read.calendarRepeat, &read.incomplete);
