@@ -231,6 +231,9 @@ TEST(CalendarReader, TheFirstQueryOfAPhoneThatAnswersReadsAtOnce)
     EXPECT_EQ(entries.size(), 2);
     reader.resultsTaken();
     qDeleteAll(entries);
+    // The thread hands its results over just before it ends: as the handler does, wait for
+    // the end before the thread object goes.
+    EXPECT_TRUE(reader.wait(5000));
     QellCalendarHandlerThread::setFirstQueryWait(0ms);
 }
 
