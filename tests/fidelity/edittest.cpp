@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));
 
 /// A file that the phone refuses whole, as it should, since it cannot hold what the file says:
 /// no leg can start with it on the phone. Each such leg is run to see that the phone's import
-/// names the refusal, and the rest of the run is not checked.
+/// names the refusal and that the leg stops there, with nothing to carry.
 struct RefusedFile
 {
     const char* input;
@@ -264,6 +264,8 @@ constexpr RefusedFile kRefusedFiles[] = {
 /// How the phone's import names a file that it refuses whole.
 constexpr char kRefusedWhole[] = "cannot be taken whole: ";
 constexpr char kNothingAdded[] = "which a phone cannot follow; nothing was added";
+/// How the leg says that it stops at the refusal.
+constexpr char kLegStops[] = "the leg stops where the phone refused";
 
 /// A leg that starts on the phone with a file that it refuses, and why.
 struct RefusedLeg
@@ -304,6 +306,9 @@ TEST_P(RefusedByThePhone, NamesWhatItCannotFollow)
     EXPECT_TRUE(travelled.output.contains(kRefusedWhole)
                 && travelled.output.contains(kNothingAdded))
         << "the phone's import did not name that it refuses " << refused.reason << ":\n"
+        << travelled.output.constData();
+    EXPECT_TRUE(travelled.output.contains(kLegStops))
+        << "the leg went on after the phone refused " << refused.reason << ":\n"
         << travelled.output.constData();
 }
 

@@ -251,7 +251,8 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
     const std::unique_ptr<PhoneLink> link = newPhone(options);
     if (phoneFirst) {
         store.makeEmpty();
-        importIntoPhone(*link, input);
+        // A file that the phone refuses whole gives the leg nothing to carry.
+        ASSERT_TRUE(importIntoPhone(*link, input)) << "the leg stops where the phone refused";
     } else {
         ASSERT_TRUE(store.fill(input)) << "the first store cannot take this file";
     }

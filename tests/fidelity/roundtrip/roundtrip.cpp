@@ -11,6 +11,7 @@
 #include "quenlo2/config/kavrelconfig.h"
 
 #include "support/files.h"
+#include "support/process.h"
 #include "support/surroundings.h"
 
 #include <QDate>
@@ -114,7 +115,7 @@ void dumpStore(const PcStore& store, const QString& file)
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
-void importIntoPhone(const PhoneLink& link, const QString& input)
+bool importIntoPhone(const PhoneLink& link, const QString& input)
 {
     QString file = input;
     if (input.endsWith(u".ics"_qs, Qt::CaseInsensitive)) {
@@ -122,7 +123,11 @@ void importIntoPhone(const PhoneLink& link, const QString& input)
         QFile::remove(file);
         QFile::copy(input, file);
     }
-    link.m_phone.importFiles({file});
+    const support::Finished imported =
+        support::run(u"vphone"_qs, {u"import"_qs, link.m_phone.serial(), file});
+    EXPECT_EQ(imported.exitCode, 0)
+        << "the phone did not take the file: " << imported.errors.toStdString();
+    return imported.exitCode == 0;
 }
 
 namespace {
@@ -316,7 +321,7 @@ void phoneFirst(const RoundTripPath& path, const QString& input, const QString& 
     middle.makeEmpty();
     {
         const std::unique_ptr<PhoneLink> first = newPhone(options);
-        importIntoPhone(*first, input);
+        ASSERT_TRUE(importIntoPhone(*first, input)) << "the trip stops where the phone refused";
         ASSERT_TRUE(first->connectPhone());
         QString settings;
         writeReport(outputFolder, 1,

@@ -17,8 +17,9 @@ namespace roundtrip {
 Content contentOf(const QString& input);
 /// A new virtual phone of the trip's model, which takes items as large as the PC sends.
 std::unique_ptr<PhoneLink> newPhone(const TripOptions& options);
-/// The phone takes the file as its user's import would: a calendar as a .vcs file.
-void importIntoPhone(const PhoneLink& link, const QString& input);
+/// The phone takes the file as its user's import would: a calendar as a .vcs file. False, with
+/// the import's reason failing the trip, where the phone refused it.
+bool importIntoPhone(const PhoneLink& link, const QString& input);
 /// The phone's items of the content, as it sends them, into `file`.
 void exportPhone(const PhoneLink& link, Content content, const QString& file);
 /// The store's items, read by its own dump tool, into `file`; a failure fails the trip.
