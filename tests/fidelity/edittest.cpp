@@ -228,10 +228,6 @@ constexpr HeldLeg kHeldLegs[] = {
      "event First cancelled: DTEND added"},
     {{"wincalendar-phone-wincalendar", "rare.ics", "KV-500"}, kAttachmentFolded, kFoldInAttachment},
     {{"wincalendar-phone-wincalendar", "rare.ics", "KV-40"}, kAttachmentFolded, kFoldInAttachment},
-    {{"outlook-phone-outlook", "rare.ics", "KV-500"},
-     "a KV-500 user's edit of an Outlook task that starts and is due on the same day gives it "
-     "back without its start",
-     "to-do Label the barrels: DTSTART missing: "},
     {{"phone-organizer-phone", "journals.ics", "KV-500"}, kNoEntryToChange, kNoEntryFound},
     {{"phone-organizer-phone", "journals.ics", "KV-40"}, kNoEntryToChange, kNoEntryFound},
     {{"phone-notes-phone", "days.ics", "KV-40"},

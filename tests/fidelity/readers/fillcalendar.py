@@ -479,10 +479,10 @@ class MovedOccurrence:
 
 
 def task(component):
-    start_given = component.decoded('DTSTART') if 'DTSTART' in component else None
-    due_given = component.decoded('DUE') if 'DUE' in component else None
-    start = wall_start(start_given) if start_given is not None else None
-    due = wall_start(due_given) if due_given is not None else None
+    """A task, due where its to-do is due or, given a start and a duration, that long after it
+    starts, as its user reads the to-do."""
+    start = to_do_time(component, 'DTSTART')
+    due = to_do_time(component, 'DUE')
     item = Typed({edit.MESSAGE_CLASS: 'IPM.Task', edit.ICON: edit.TASK_ICON})
     set_texts(item, component)
     done = str(component.get('STATUS', '')).upper() == 'COMPLETED' or 'COMPLETED' in component
