@@ -202,11 +202,6 @@ constexpr char kNotesSeriesAsOccurrences[] =
 /// How the comparison of the middle store names the series that Notes holds as its occurrences.
 constexpr char kSeriesAsItsOccurrences[] = "event All day daily: 1 item(s) before, 5 after";
 
-constexpr char kAttachmentFolded[] =
-    "Windows Calendar gives back an event's attachment after a phone user's edit with the break "
-    "of a folded line inside its value";
-constexpr char kFoldInAttachment[] = "event Tasting: ATTACH added: ";
-
 constexpr char kNoEntryToChange[] =
     "the file holds nothing but notepad pages, which the Organizer's user leaves as they are in "
     "its calendar window: the leg has no entry to change";
@@ -226,8 +221,6 @@ constexpr HeldLeg kHeldLegs[] = {
     {{"notes-phone-notes", "firsts.ics", "KV-40"},
      kOwnEndLost,
      "event First cancelled: DTEND added"},
-    {{"wincalendar-phone-wincalendar", "rare.ics", "KV-500"}, kAttachmentFolded, kFoldInAttachment},
-    {{"wincalendar-phone-wincalendar", "rare.ics", "KV-40"}, kAttachmentFolded, kFoldInAttachment},
     {{"phone-organizer-phone", "journals.ics", "KV-500"}, kNoEntryToChange, kNoEntryFound},
     {{"phone-organizer-phone", "journals.ics", "KV-40"}, kNoEntryToChange, kNoEntryFound},
     {{"phone-notes-phone", "days.ics", "KV-40"},

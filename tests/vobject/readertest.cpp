@@ -134,7 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"Base64 keeps its lines up to the blank line",
                              "PHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n QUJD\r\n REVG\r\n\r\nNOTE:x\r\n",
                              VSF_DECODE_QP, u"PHOTO"_qs, u"ENCODING=BASE64;TYPE=JPEG"_qs,
-                             u"\r\n QUJD\r\n REVG"_qs}),
+                             u"\r\n QUJD\r\n REVG"_qs},
+                    LineCase{"a strict fold in Base64 is a fold",
+                             "ATTACH;ENCODING=BASE64;VALUE=BINARY:VGF3bnksIHJ1YnksIHdo\r\n "
+                             "aXRl\r\nX-A:1\r\n",
+                             VSF_BACKSLASH_TEXT | VSF_UNFOLD_STRICT, u"ATTACH"_qs,
+                             u"ENCODING=BASE64;VALUE=BINARY"_qs, u"VGF3bnksIHJ1YnksIHdoaXRl"_qs}),
     [](const testing::TestParamInfo<LineCase>& info) {
         std::string name;
         for (const char* c = info.param.label; *c; ++c)

@@ -178,6 +178,16 @@ TEST(Writer, ParametersFollowTheValue)
     EXPECT_EQ(propertyLine(photo), "PHOTO;ENCODING=BASE64:QUJD\r\n\r\n");
 }
 
+TEST(Writer, Base64InICalendarTextIsItsDataFoldedWithoutAnEmptyLine)
+{
+    // The line breaks of a vCard 2.1 photo's data lines are no data: escaped, they would be.
+    const CvProperty attachment(u"ATTACH"_qs, u"ENCODING=BASE64;VALUE=BINARY"_qs,
+                                u"\r\n "_qs + QString(40, u'Q') + u"\r\n\t"_qs + QString(40, u'R'));
+    EXPECT_EQ(propertyLine(attachment, VSF_BACKSLASH_TEXT),
+              "ATTACH;ENCODING=BASE64;VALUE=BINARY:" + QByteArray(39, 'Q') + "\r\n Q"
+                  + QByteArray(40, 'R') + "\r\n");
+}
+
 TEST(Writer, BareObjectsAndBlocks)
 {
     CEntry card(0, kVCard);

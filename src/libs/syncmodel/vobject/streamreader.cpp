@@ -297,7 +297,9 @@ CvStream::PropertyReader::Step CvStream::PropertyReader::lineEnd(std::uint8_t& b
         return Step::Stop;
     }
     if (after == ' ' || after == '\t') {
-        if (base64Value) {
+        // vCard 2.1 gives Base64 data lines of their own, indented, which stay in the value; a
+        // strict fold is a fold in every value, Base64 data too.
+        if (base64Value && !(m_options & VSF_UNFOLD_STRICT)) {
             m_stream.stepBack(2);
             ordinary = true;
             return Step::Go;

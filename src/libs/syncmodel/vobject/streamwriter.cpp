@@ -101,6 +101,15 @@ ValueCheck checkValue(const QString& value)
     return check;
 }
 
+/// Base64 data without the line breaks and indents that vCard 2.1 writes between its lines,
+/// which iCalendar text would escape into the data.
+QString withoutLineBreaks(const QString& base64)
+{
+    QString data = base64;
+    data.removeIf([](QChar c) { return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t'; });
+    return data;
+}
+
 /// Four units at a time, their bits above ASCII gathered: a photo's Base64 is all ASCII, and
 /// then holds no line separator to look for.
 bool isAsciiText(QStringView text)
@@ -470,6 +479,8 @@ int CvStream::WriteProperty(const CvProperty* property, bool noLineEnd)
         value = structuredValue(property->GetValue());
     else if (escaped)
         value = QString(property->GetValue()).replace(u"\\"_qs, u"\\\\"_qs);
+    else if (base64 && backslashText)
+        value = withoutLineBreaks(property->GetValue());
     else
         value = property->GetValue();
     CvWriteRequest body;
@@ -482,7 +493,8 @@ int CvStream::WriteProperty(const CvProperty* property, bool noLineEnd)
     body.utf8 = utf8 || backslashText;
     WriteValue(body);
 
-    if (base64)
+    // vCard 2.1 ends Base64 data with an empty line; iCalendar text has no empty lines.
+    if (base64 && !backslashText)
         writeBytes(QByteArrayLiteral("\r\n"));
     if (!noLineEnd)
         writeBytes(QByteArrayLiteral("\r\n"));
