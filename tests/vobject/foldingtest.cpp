@@ -2,7 +2,8 @@
 // characters of several bytes at every place of a line: what the writer folds, the reader
 // unfolds to the same value, and an independent reader of the format finds it too. iCalendar
 // text folds anywhere between characters with a blank that unfolding removes; quoted-printable
-// breaks its lines with soft line breaks.
+// breaks its lines with soft line breaks. An attachment, by its address or as Base64 data, folds
+// as text does; and what another writer folded, wherever it folded, reads as it was meant.
 
 #include "streams.h"
 
@@ -12,9 +13,12 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/surroundings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -57,13 +61,59 @@ QStringList everyValue()
     return values + kBackslashes;
 }
 
-std::unique_ptr<CEntry> eventWith(const QString& name, const QString& value, int index)
+std::unique_ptr<CEntry> eventWith(const QString& name, const QString& value, int index,
+                                  const QString& parameters = {})
 {
     auto event = std::make_unique<CEntry>(0, kVEvent);
     event->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), u"e%1"_qs.arg(index)));
-    event->GetData()->AddProperty(std::make_unique<CvProperty>(name, QString(), value));
+    event->GetData()->AddProperty(std::make_unique<CvProperty>(name, parameters, value));
     return event;
 }
+
+/// An attachment by its address, or its data in Base64, with the parameters that say which.
+struct Attachment
+{
+    const char* label;
+    QString parameters;
+    QStringList values;
+};
+
+/// Addresses with every character that a URI holds and iCalendar text would escape.
+QStringList everyAddress()
+{
+    const QString path = u"files/a-b_c.d~e?f=g&h;i,j%20k+l:m@n!o$p'q(r)s*t"_qs;
+    QStringList addresses;
+    for (int count = 1; count <= kLongest; ++count)
+        addresses << u"https://example.org/"_qs + (path.repeated(4)).left(count);
+    return addresses;
+}
+
+/// The Base64 of one to a hundred and thirty bytes, so that its text ends on every place of a
+/// line.
+QStringList everyBase64()
+{
+    QStringList values;
+    for (int count = 1; count <= 130; ++count) {
+        QByteArray bytes(count, Qt::Uninitialized);
+        for (int i = 0; i < count; ++i)
+            bytes[i] = char(i * 37 + count);
+        values << QString::fromLatin1(bytes.toBase64());
+    }
+    return values;
+}
+
+const Attachment kAttachments[] = {
+    {"an address", u"VALUE=URI"_qs, everyAddress()},
+    {"inline data", u"FMTTYPE=application/octet-stream;ENCODING=BASE64;VALUE=BINARY"_qs,
+     everyBase64()},
+};
+
+/// The options with which Windows Calendar's file is read.
+constexpr std::uint32_t kCalendarRead = VSF_BACKSLASH_TEXT | VSF_UNFOLD_STRICT | VSF_BARE_OBJECTS;
+constexpr std::uint32_t kCalendarWritten = VSF_BACKSLASH_TEXT | VSF_BARE_OBJECTS;
+const QByteArray kCalendarHead =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel//Tests//EN\r\n";
+const QByteArray kCalendarTail = "END:VCALENDAR\r\n";
 
 QByteArray writtenEvents(const std::vector<std::unique_ptr<CEntry>>& events, std::uint32_t options,
                          const QByteArray& head, const QByteArray& tail)
@@ -116,9 +166,11 @@ QString jsonFile(const QStringList& values)
     return support::writeFile(u"expected.json"_qs, document.toJson());
 }
 
-void expectPythonOk(const char* script, const QString& file, const QStringList& expected)
+void expectPythonOk(const char* script, const QString& file, const QStringList& expected,
+                    const QStringList& more = {})
 {
-    const auto finished = support::runPython(QString::fromUtf8(script), {file, jsonFile(expected)});
+    const auto finished =
+        support::runPython(QString::fromUtf8(script), QStringList{file, jsonFile(expected)} + more);
     EXPECT_EQ(finished.exitCode, 0) << finished.errors.toStdString();
     EXPECT_EQ(finished.output.trimmed(), "ok") << finished.output.toStdString();
 }
@@ -146,6 +198,42 @@ pairs = [(a, b) for a, b in zip(found, expected) if '\\' not in b]
 assert len(found) == len(expected) and len(pairs) > len(expected) // 2
 assert all(a == b for a, b in pairs), [(a, b) for a, b in pairs if a != b][:3]
 print('ok')
+)";
+
+/// Each attachment of the file as both readers find it: an address as it stands, data as its
+/// bytes.
+constexpr auto kAttachmentCheck = R"(
+import base64, json, sys
+import vobject
+from icalendar import Calendar
+data = open(sys.argv[1], 'rb').read()
+expected = json.load(open(sys.argv[2], encoding='utf-8'))
+binary = sys.argv[3] == 'binary'
+def meant(value):
+    return base64.b64decode(value, validate=True) if binary else value
+wanted = [meant(value) for value in expected]
+found = [meant(event.attach.value) for event in vobject.readOne(data.decode('utf-8')).vevent_list]
+assert found == wanted, [(a, b) for a, b in zip(found, wanted) if a != b][:3]
+found = [meant(str(event['ATTACH'])) for event in Calendar.from_ical(data).walk('VEVENT')]
+assert found == wanted, [(a, b) for a, b in zip(found, wanted) if a != b][:3]
+print('ok')
+)";
+
+/// A calendar that another program writes and folds, one event for each value: the texts of
+/// DESCRIPTION and of an X- property, and an attachment of each kind.
+constexpr auto kOtherWriter = R"(
+import json, sys
+from icalendar import Calendar, Event
+values = json.load(open(sys.argv[1], encoding='utf-8'))
+calendar = Calendar()
+calendar.add('version', '2.0')
+calendar.add('prodid', '-//Another writer//EN')
+for index, (name, parameters, value) in enumerate(values):
+    event = Event()
+    event.add('uid', 'e%d' % index)
+    event.add(name, value, parameters=parameters)
+    calendar.add_component(event)
+open(sys.argv[2], 'wb').write(calendar.to_ical())
 )";
 
 /// vCard 2.1 read by its own rules: unfolding takes the line end away and nothing else, a
@@ -183,18 +271,14 @@ print('ok')
 TEST(Folding, ICalendarTextComesBackAtEveryLengthToEveryReader)
 {
     const QStringList values = everyValue();
-    const std::uint32_t written = VSF_BACKSLASH_TEXT | VSF_BARE_OBJECTS;
-    const std::uint32_t read = VSF_BACKSLASH_TEXT | VSF_UNFOLD_STRICT | VSF_BARE_OBJECTS;
     for (const QString& name : {u"DESCRIPTION"_qs, u"CATEGORIES"_qs, u"X-PRIVATE"_qs}) {
         std::vector<std::unique_ptr<CEntry>> events;
         for (int i = 0; i < values.size(); ++i)
             events.push_back(eventWith(name, values.at(i), i));
-        const QByteArray text = writtenEvents(events, written,
-                                              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
-                                              "PRODID:-//Kavrel//Tests//EN\r\n",
-                                              "END:VCALENDAR\r\n");
+        const QByteArray text =
+            writtenEvents(events, kCalendarWritten, kCalendarHead, kCalendarTail);
         EXPECT_EQ(badLines(text, 75), QStringList()) << name.toStdString();
-        EXPECT_EQ(valuesRead(text, read, name), values) << name.toStdString();
+        EXPECT_EQ(valuesRead(text, kCalendarRead, name), values) << name.toStdString();
         if (name == u"DESCRIPTION") {
             expectPythonOk(kIcalendarCheck, support::writeFile(u"folded.ics"_qs, text),
                            withNewlines(values));
@@ -234,5 +318,60 @@ TEST(Folding, ClassicTextFoldedAtItsBlanksOrBySoftBreaksComesBackAtEveryLength)
         EXPECT_EQ(valuesRead(text, options, u"NOTE"_qs), values);
         expectPythonOk(kClassicCheck, support::writeFile(u"notes.vcf"_qs, text),
                        withNewlines(values));
+    }
+}
+
+TEST(Folding, AttachmentsComeBackAtEveryLengthToEveryReader)
+{
+    for (const Attachment& attachment : kAttachments) {
+        std::vector<std::unique_ptr<CEntry>> events;
+        for (int i = 0; i < attachment.values.size(); ++i)
+            events.push_back(
+                eventWith(u"ATTACH"_qs, attachment.values.at(i), i, attachment.parameters));
+        const QByteArray text =
+            writtenEvents(events, kCalendarWritten, kCalendarHead, kCalendarTail);
+        EXPECT_EQ(badLines(text, 75), QStringList()) << attachment.label;
+        EXPECT_FALSE(text.contains("\r\n\r\n")) << attachment.label << ": an empty line";
+        EXPECT_EQ(valuesRead(text, kCalendarRead, u"ATTACH"_qs), attachment.values)
+            << attachment.label;
+        const bool binary = attachment.parameters.contains(u"BASE64"_qs);
+        expectPythonOk(kAttachmentCheck, support::writeFile(u"attached.ics"_qs, text),
+                       attachment.values, {binary ? u"binary"_qs : u"address"_qs});
+    }
+}
+
+TEST(Folding, ValuesThatAnotherWriterFoldedReadAtEveryLength)
+{
+    struct Written
+    {
+        QString name;
+        QJsonObject parameters;
+        QStringList values;
+    };
+    // That writer folds wherever the width ends, between a backslash and what it escapes too.
+    const QStringList texts = everyValue();
+    const QList<Written> written = {
+        {u"DESCRIPTION"_qs, {}, texts},
+        {u"X-PRIVATE"_qs, {}, texts},
+        {u"ATTACH"_qs, {}, kAttachments[0].values},
+        {u"ATTACH"_qs,
+         {{u"FMTTYPE"_qs, u"application/octet-stream"_qs},
+          {u"ENCODING"_qs, u"BASE64"_qs},
+          {u"VALUE"_qs, u"BINARY"_qs}},
+         kAttachments[1].values},
+    };
+    for (const Written& property : written) {
+        QJsonArray values;
+        for (const QString& value : withNewlines(property.values))
+            values.append(QJsonArray{property.name, property.parameters, value});
+        const QString made = support::scratchPath(u"other.ics"_qs);
+        const auto finished = support::runPython(
+            QString::fromUtf8(kOtherWriter),
+            {support::writeFile(u"values.json"_qs, QJsonDocument(values).toJson()), made});
+        ASSERT_EQ(finished.exitCode, 0) << finished.errors.toStdString();
+        const QByteArray text = support::readFile(made);
+        ASSERT_TRUE(text.contains("\r\n ")) << property.name.toStdString() << ": nothing folded";
+        EXPECT_EQ(valuesRead(text, kCalendarRead, property.name), property.values)
+            << property.name.toStdString() << " " << property.parameters.size();
     }
 }

@@ -135,6 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "PHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n QUJD\r\n REVG\r\n\r\nNOTE:x\r\n",
                              VSF_DECODE_QP, u"PHOTO"_qs, u"ENCODING=BASE64;TYPE=JPEG"_qs,
                              u"\r\n QUJD\r\n REVG"_qs},
+                    LineCase{"a strict fold between a backslash and what it escapes",
+                             "DESCRIPTION:a\\\r\n ,b\\\r\n\tnc\r\n",
+                             VSF_BACKSLASH_TEXT | VSF_UNFOLD_STRICT, u"DESCRIPTION"_qs, u""_qs,
+                             u"a,b\r\nc"_qs},
                     LineCase{"a strict fold in Base64 is a fold",
                              "ATTACH;ENCODING=BASE64;VALUE=BINARY:VGF3bnksIHJ1YnksIHdo\r\n "
                              "aXRl\r\nX-A:1\r\n",

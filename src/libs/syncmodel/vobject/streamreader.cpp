@@ -183,6 +183,8 @@ private:
     Step binaryValue();
     Step quotedPrintableEscape();
     Step backslashEscape();
+    /// Steps over a fold of iCalendar's kind, CR LF and one blank, where one comes next.
+    bool skipStrictFold();
     void finishValue();
     void cleanUp();
 
@@ -471,8 +473,24 @@ CvStream::PropertyReader::Step CvStream::PropertyReader::quotedPrintableEscape()
     return Step::Go;
 }
 
+bool CvStream::PropertyReader::skipStrictFold()
+{
+    if (!(m_options & VSF_UNFOLD_STRICT))
+        return false;
+    std::uint8_t fold[3] = {};
+    std::uint32_t got = 0;
+    m_stream.ReadBytes(fold, 3, &got);
+    if (got == 3 && fold[0] == kCR && fold[1] == kLF && (fold[2] == ' ' || fold[2] == '\t'))
+        return true;
+    m_stream.stepBack(got);
+    return false;
+}
+
 CvStream::PropertyReader::Step CvStream::PropertyReader::backslashEscape()
 {
+    // A line may fold between any two characters, between a backslash and what it escapes too.
+    while (skipStrictFold()) {
+    }
     std::uint8_t next = 0;
     if (m_stream.readByte(next) != 0) {
         m_result = 1;
