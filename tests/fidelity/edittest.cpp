@@ -330,4 +330,19 @@ TEST(OutlookAsItsUserFilledIt, KeepsTheWideTextsOfAMovedOccurrence)
     EXPECT_TRUE(filled.contains("LOCATION:Αθήνα\\, Πλάκα")) << filled.constData();
 }
 
+// Outlook's window has one mobile number: its user types a home mobile beside a mobile as the
+// second home number, which reaches the phone, where nothing of it reached any store before.
+TEST(OutlookAsItsUserFilledIt, TypesAHomeMobileBesideAMobileAsASecondHomeNumber)
+{
+    const support::Finished travelled = runLeg({"outlook-phone-outlook", "wide30.vcf", "KV-500"});
+    ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+    for (const QString& side : {u"leg/filled.vcf"_qs, u"leg/middle.vcf"_qs}) {
+        const QByteArray card = support::readFile(support::scratchPath(side));
+        EXPECT_TRUE(card.contains("TEL;TYPE=HOME:+44 7700 000004")
+                    || card.contains("TEL;TYPE=HOME,VOICE:+44 7700 000004"))
+            << side.toStdString() << ":\n"
+            << card.constData();
+    }
+}
+
 } // namespace

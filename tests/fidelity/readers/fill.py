@@ -2,7 +2,9 @@
 window, each into the first free field of its kind, as a JSON list of the store's own items in
 the form that the store's tool adds them (`vcontacts add`, `vwab add`, `vmapi add`, `vnotes add`,
 `vorganizer add`). STORE is "wincontacts", "addressbook", "outlook", "notes" or "organizer". A
-field that the store's window has no place for, or none left, is not typed. X-KAVREL-OFFICE is
+field that the store's window has no place for, or none left, is typed last into a place of
+another kind that its user would take, where one is left (Outlook's user types a home mobile
+beside a mobile as the second home number), and otherwise not at all. X-KAVREL-OFFICE is
 the office of the contact's position, as dumps.py names it. Uses the readers of this folder and
 nothing of the suite."""
 
@@ -51,12 +53,26 @@ class Slots:
     place that fields of several kinds may take, such as Notes' one web site for an address of no
     kind and a business one, holds the first of them."""
 
-    def __init__(self, table):
+    def __init__(self, table, stand_ins=None):
+        """`stand_ins` gives, by (property, kinds), the kinds of the places that the user takes
+        in turn for a field whose kinds have no place, or none left."""
         self.free = list(table)
+        self.stand_ins = stand_ins or {}
 
     def take(self, key):
         """The place for a field of that key, or None when none is left."""
+        return self.take_kinds(name_of(key), kinds_of(key) - {'PREF'})
+
+    def take_stand_in(self, key):
+        """The place of another kind that the user types the field into, or None."""
         name, kinds = name_of(key), kinds_of(key) - {'PREF'}
+        for other in self.stand_ins.get((name, frozenset(kinds)), ()):
+            place = self.take_kinds(name, set(other))
+            if place:
+                return place
+        return None
+
+    def take_kinds(self, name, kinds):
         for slot_name, slot_kinds, place in self.free:
             if slot_name == name and set(slot_kinds) == kinds:
                 self.free = [slot for slot in self.free if slot[2] != place]
@@ -322,6 +338,10 @@ OUTLOOK_SLOTS = [
      for lid, name, kinds in dumps.OUTLOOK_USER_FIELDS] + [
     ('EMAIL', kinds, '%s#%d/001F' % (ADDRESS_SET, lid))
      for lid in (0x8083, 0x8093, 0x80A3) for kinds in ((), ('WORK',), ('HOME',))]
+# Outlook's window has one mobile number of no kind: its user types a home or business mobile
+# there, or where it holds a number already, as the second home or business number.
+OUTLOOK_STAND_INS = {('TEL', frozenset({'CELL', 'HOME'})): [('CELL',), ('HOME',)],
+                     ('TEL', frozenset({'CELL', 'WORK'})): [('CELL',), ('WORK',)]}
 OUTLOOK_NAME = {'family': '3A11001F', 'given': '3A06001F', 'middle': '3A44001F',
                 'prefix': '3A45001F', 'suffix': '3A05001F'}
 OUTLOOK_ADDRESSES = {
@@ -343,8 +363,9 @@ def outlook_contact(fields, photo):
         if org.get(part):
             properties[tag] = org[part]
     # Each e-mail takes the next of the three places, whatever its kind.
-    slots = Slots([slot for slot in OUTLOOK_SLOTS if slot[0] != 'EMAIL'])
+    slots = Slots([slot for slot in OUTLOOK_SLOTS if slot[0] != 'EMAIL'], OUTLOOK_STAND_INS)
     mails = iter('%s#%d/001F' % (ADDRESS_SET, lid) for lid in (0x8083, 0x8093, 0x80A3))
+    homeless = []
     for key, value in fields:
         if key == 'FN':
             properties['3001001F'] = properties['0037001F'] = value
@@ -358,6 +379,13 @@ def outlook_contact(fields, photo):
             tag = slots.take(key)
             if tag:
                 properties[tag] = value
+            else:
+                homeless.append((key, value))
+    # What has no place of its own the user types last, into one of another kind left free.
+    for key, value in homeless:
+        tag = slots.take_stand_in(key)
+        if tag:
+            properties[tag] = value
     add_family(properties, fields, ANNIVERSARY_AND_CHILDREN_TAGS, midnight_utc)
     taken = set()
     for key, address in addresses(fields):
