@@ -647,7 +647,7 @@ def main():
     typist = typists().get(store)
     if typist is None:
         sys.exit('no user of %s types calendar entries here' % store)
-    calendar = icalendar.Calendar.from_ical(open(input_path, 'rb').read())
+    calendar = edit.read_calendar(open(input_path, 'rb').read())
     with open(output_path, 'w', encoding='utf-8') as output:
         json.dump(typist(calendar), output, ensure_ascii=False, indent=1)
 

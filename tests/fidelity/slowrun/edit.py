@@ -33,6 +33,7 @@ import glob
 import hashlib
 import json
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -41,11 +42,45 @@ import xml.etree.ElementTree as ElementTree
 from datetime import datetime, timedelta, timezone
 
 import pytz
-from icalendar import Alarm, Calendar, Event, Todo, vRecur
+from icalendar import Alarm, Calendar, Event, Todo, vRecur, vText
+from icalendar.prop import vCategory
 
 
 def now():
     return datetime.now(timezone.utc).replace(microsecond=0)
+
+
+# python3-icalendar undoes the escape of a backslash twice, so that a text "C:\\new" would read as
+# "C:" and a line break: each escaped backslash goes in as a mark that it leaves alone, and the
+# mark becomes the backslash again in what it read. A value of another kind, which escapes none,
+# keeps both backslashes.
+BACKSLASH_MARK = '\ue000'
+FOLD = re.compile(rb'\r?\n[ \t]')
+
+
+def with_backslashes(value):
+    """A value as the file holds it, its backslashes in place of the marks."""
+    if isinstance(value, list):
+        return [with_backslashes(one) for one in value]
+    if isinstance(value, vCategory):
+        value.cats = [with_backslashes(one) for one in value.cats]
+        return value
+    if not isinstance(value, str) or BACKSLASH_MARK not in value:
+        return value
+    backslash = '\\' if isinstance(value, vText) else '\\\\'
+    restored = type(value)(value.replace(BACKSLASH_MARK, backslash))
+    restored.params = value.params
+    return restored
+
+
+def read_calendar(data):
+    """The calendar of an iCalendar file's bytes, each text as the file escapes it."""
+    unfolded = FOLD.sub(b'', data).decode('utf-8')
+    calendar = Calendar.from_ical(unfolded.replace('\\\\', BACKSLASH_MARK))
+    for component in calendar.walk():
+        for name, value in list(component.items()):
+            component[name] = with_backslashes(value)
+    return calendar
 
 
 def new_item(calendar, summary, kind, moment):
@@ -103,7 +138,7 @@ def put_in_zone(item, name):
 
 
 def edit_ics(path, summary, kind, value):
-    calendar = Calendar.from_ical(open(path, 'rb').read())
+    calendar = read_calendar(open(path, 'rb').read())
     if kind in ('new', 'todo'):
         new_item(calendar, summary, kind, value)
     events = [item for item in calendar.subcomponents
