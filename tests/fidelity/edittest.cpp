@@ -202,11 +202,6 @@ constexpr char kNotesSeriesAsOccurrences[] =
 /// How the comparison of the middle store names the series that Notes holds as its occurrences.
 constexpr char kSeriesAsItsOccurrences[] = "event All day daily: 1 item(s) before, 5 after";
 
-constexpr char kNoEntryToChange[] =
-    "the file holds nothing but notepad pages, which the Organizer's user leaves as they are in "
-    "its calendar window: the leg has no entry to change";
-constexpr char kNoEntryFound[] = "the user's edit failed: no entry to change";
-
 constexpr char kOwnEndLost[] =
     "a KV-40, which keeps a series that it cannot repeat by its rule on its calendar item server "
     "with an end of its own, gives it back after its user changed its place ending half an hour "
@@ -221,8 +216,6 @@ constexpr HeldLeg kHeldLegs[] = {
     {{"notes-phone-notes", "firsts.ics", "KV-40"},
      kOwnEndLost,
      "event First cancelled: DTEND added"},
-    {{"phone-organizer-phone", "journals.ics", "KV-500"}, kNoEntryToChange, kNoEntryFound},
-    {{"phone-organizer-phone", "journals.ics", "KV-40"}, kNoEntryToChange, kNoEntryFound},
     {{"phone-notes-phone", "days.ics", "KV-40"},
      kNotesSeriesAsOccurrences,
      kSeriesAsItsOccurrences},

@@ -1,8 +1,8 @@
 """edited.py [--window-end=DAY] BEFORE AFTER [FIELD VALUE [REPORT [KINDS]]]: whether every item
 of BEFORE is in AFTER with every field that it had, unchanged, once and no more; with FIELD, that
 field of each item holds VALUE alone (an event's or a to-do's, where the items are calendar
-entries, or those of the KINDS, such as "event", or of no kind with "none"; a journal entry keeps
-its own), but in a contact or a to-do that the run's REPORT, if not empty, names as one that the
+entries, or those of the KINDS, such as "event" or "event,to-do,journal", or of no kind with
+"none"; a journal entry keeps its own unless KINDS names it), but in a contact or a to-do that the run's REPORT, if not empty, names as one that the
 phone has no place for FIELD of: that item keeps what it had, as does a series whose change on
 the PC the REPORT names as kept there, and an entry that starts on DAY, the first day after the
 synchronisation window, or later. Prints one line for each field that went missing, came new or

@@ -188,20 +188,32 @@ void expectEveryField(const QString& before, const QString& after, const QByteAr
     EXPECT_TRUE(failure.isEmpty()) << what << ":\n" << failure.toStdString();
 }
 
-/// The kinds of items whose edited property the first store holds after the second run, as the
-/// checker names them: every kind (empty); events alone where the middle store's user gives a
-/// to-do no place; none where a phone synchronised without SyncML takes no description from the
-/// PC, whose change stays there, or where the first store keeps no place that the phone's user
-/// gives, as the Organizer.
-QString editedKinds(const QByteArray& property, bool direct, bool phoneFirst, const PcStore& store)
+/// The kinds of entries whose edited property the first store holds after the second run, beside
+/// the notepad pages whose text the middle store's user changed: events and to-dos; events alone
+/// where the middle store's user gives a to-do no place; none where a phone synchronised without
+/// SyncML takes no description from the PC, whose change stays there, or where the first store
+/// keeps no place that the phone's user gives, as the Organizer.
+QStringList editedEntries(const QByteArray& property, bool direct, bool phoneFirst,
+                          const PcStore& store)
 {
     if (direct && property == "DESCRIPTION")
-        return u"none"_qs;
+        return {};
     if (property == "LOCATION" && !phoneFirst && !store.keepsPlacesOfEntries())
-        return u"none"_qs;
+        return {};
     if (property == "LOCATION" && (!phoneFirst || !store.keepsPlacesOfToDos()))
-        return u"event"_qs;
-    return {};
+        return {u"event"_qs};
+    return {u"event"_qs, u"to-do"_qs};
+}
+
+/// The kinds of items whose edited property the first store holds after the second run, as the
+/// checker names them: the entries of `editedEntries`, and the journal entries, which a phone
+/// keeps as notes, where the middle store's user changed the text of its notepad pages.
+QString editedKinds(const QByteArray& property, bool direct, bool phoneFirst, const PcStore& store)
+{
+    QStringList kinds = editedEntries(property, direct, phoneFirst, store);
+    if (phoneFirst && property == "DESCRIPTION" && store.changesNotepadPages())
+        kinds << u"journal"_qs;
+    return kinds.isEmpty() ? u"none"_qs : kinds.join(u',');
 }
 
 /// The rows of the table beside the phone's own that name a phone synchronised without SyncML,

@@ -14,7 +14,7 @@ many minutes before it starts, and `weekly N` and `count N` repeat one of a Wind
 Outlook or Notes; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name,
 keeping its moments. A SUMMARY of "*" changes every entry: `location TEXT` gives every entry of a
 Windows Calendar file and every appointment of Outlook or Notes that place, and `description TEXT`
-every entry of any store that description. STORE is "ics" (a Windows Calendar file), "outlook" (a
+every entry of any store that description, and every notepad page of the Organizer that text. STORE is "ics" (a Windows Calendar file), "outlook" (a
 profile's Calendar folder, beside its Tasks folder), "notes" (a mail database's folder) or
 "organizer" (an Organizer file).
 
@@ -868,6 +868,9 @@ def edit_organizer_task(path, summary, edits):
 # The Organizer's sections that hold entries with a title and a description: appointments, planner
 # entries, anniversaries and tasks.
 ORGANIZER_ENTRY_SECTIONS = (256, 512, 1536, 768)
+# The Notepad, whose pages have a title and a text of their own.
+ORGANIZER_NOTEPAD_SECTION = 1296
+ORGANIZER_PAGE_TEXT = '7'
 
 
 def organizer_title_alone(text):
@@ -884,12 +887,17 @@ def organizer_title_alone(text):
 
 
 def edit_every_organizer_entry(path, text):
-    """Each entry's description, which stands in brackets after its title, becomes the text."""
+    """Each entry's description, which stands in brackets after its title, becomes the text, and
+    so does the text of each notepad page, below its title."""
     if os.path.exists(path + '.journal'):
         sys.exit('the Organizer file has writes in its journal')
     diary = json.load(open(path, encoding='utf-8'))
     changed = False
     for section in diary['sections']:
+        if section.get('type') == ORGANIZER_NOTEPAD_SECTION:
+            for record in section['records']:
+                record['fields'][ORGANIZER_PAGE_TEXT] = {'text': text}
+                changed = True
         if section.get('type') not in ORGANIZER_ENTRY_SECTIONS:
             continue
         for record in section['records']:
