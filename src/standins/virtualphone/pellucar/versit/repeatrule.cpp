@@ -261,8 +261,13 @@ QDate weekOfMonthOccurrence(const CA_RECURRENCE_RECORD& rule, QDate start, int m
     return day;
 }
 
-QDateTime endAfter(const CA_RECURRENCE_RECORD& rule, QDateTime start, int count)
+/// The start of the `count`th occurrence, the start's own counted, of a rule whose weekdays are
+/// those of the phone's clock. The phone repeats a series at its start's time on its own clock,
+/// so the series' days are counted there: counted in UTC, the last occurrence after a change
+/// back from summer time would start an hour after the end.
+QDateTime endAfter(const CA_RECURRENCE_RECORD& rule, const QDateTime& moment, int count)
 {
+    const QDateTime start = moment.toLocalTime();
     const qint64 steps = count - 1;
     if (rule.type == kRepeatDaily)
         return start.addDays(steps * rule.interval);
@@ -369,7 +374,7 @@ bool readRepeatRule(const QString& text, const QDateTime& start, CalendarEntry& 
     entry.setRule(rule);
     QDateTime end = parsed->until;
     if (parsed->count > 0) {
-        const QDateTime counted = endAfter(parsed->rule, start, parsed->count);
+        const QDateTime counted = endAfter(rule, start, parsed->count);
         end = end.isValid() ? std::min(end, counted) : counted;
     }
     entry.recurrenceEnd = toUtcRecord(end);
