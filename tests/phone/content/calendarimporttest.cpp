@@ -313,6 +313,12 @@ TEST(CalendarImportRefusal, ACalendarWithWhatThePhoneCannotKeepAddsNothingAndSay
         {"BEGIN:VEVENT\nUID:a\nDTSTART:20260105T100000Z\nSUMMARY:Mondays\n"
          "RRULE:FREQ=MONTHLY;BYDAY=MO\nEND:VEVENT\n",
          "repeats by the rule \"FREQ=MONTHLY;BYDAY=MO\""},
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260105T100000Z\nSUMMARY:Two weeks\n"
+         "RRULE:FREQ=MONTHLY;BYDAY=1MO,3TU\nEND:VEVENT\n",
+         "repeats by the rule \"FREQ=MONTHLY;BYDAY=1MO,3TU\""},
+        {"BEGIN:VEVENT\nUID:a\nDTSTART:20260105T100000Z\nSUMMARY:Every Tuesday too\n"
+         "RRULE:FREQ=MONTHLY;BYDAY=1MO,TU\nEND:VEVENT\n",
+         "repeats by the rule \"FREQ=MONTHLY;BYDAY=1MO,TU\""},
         {"BEGIN:VEVENT\nUID:a\nDTSTART:20260129T100000Z\nSUMMARY:Fifth\n"
          "RRULE:FREQ=MONTHLY;BYDAY=5TH;COUNT=4\nEND:VEVENT\n",
          "repeats by the rule \"FREQ=MONTHLY;BYDAY=5TH;COUNT=4\""},
@@ -389,6 +395,52 @@ TEST(CalendarImportPositions, APlaceAmongTheWeekdaysOfOneDayIsThatDaysWeek)
     const QJsonObject lastMonday = importedRecurrence(cases[0].withPosition);
     EXPECT_EQ(lastMonday[u"weekOfMonth"_qs], 5) << "the last week";
     EXPECT_EQ(lastMonday[u"weekdays"_qs], 1) << "Mondays";
+}
+
+TEST(CalendarImportPositions, WeekdaysOfOneWeekOfTheMonthAreKeptWithTheirCount)
+{
+    // The first Monday and the first Tuesday: 5, 6 January, 2, 3 February, 2, 3 March.
+    const support::PcZone zone("Europe/Berlin");
+    const struct
+    {
+        const char* version;
+        const char* rule;
+    } forms[] = {{"2.0", "FREQ=MONTHLY;BYDAY=1MO,1TU;COUNT=6"},
+                 {"1.0", "FREQ=MONTHLY;BYDAY=1MO,1TU;COUNT=6"},
+                 {"1.0", "MP1 1+ MO TU #6"}};
+    for (const auto& [version, rule] : forms) {
+        const support::VirtualPhone device;
+        device.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:" + QByteArray(version)
+                                         + "\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTART:"
+                                           "20260105T090000Z\r\nSUMMARY:First days\r\nRRULE:"
+                                         + rule + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        const QJsonArray calendar = device.dump(u"calendar"_qs);
+        ASSERT_EQ(calendar.size(), 1) << rule;
+        const QJsonObject recurrence = calendar[0][u"recurrence"_qs].toObject();
+        EXPECT_EQ(recurrence[u"weekOfMonth"_qs], 1) << rule;
+        EXPECT_EQ(recurrence[u"weekdays"_qs], 3) << rule;
+        EXPECT_EQ(recurrence[u"end"_qs], u"2026-03-03T09:00:00Z"_qs) << rule;
+        const QByteArray exported = device.run(u"export"_qs, {u"Calendar"_qs});
+        EXPECT_TRUE(exported.contains("RRULE:MP1 1+ MO TU 20260303T090000Z"))
+            << exported.toStdString();
+    }
+}
+
+TEST(CalendarImportPositions, AvCalendarRuleOfSeveralWeeksOfTheMonthIsRefused)
+{
+    const support::VirtualPhone device;
+    for (const char* rule : {"FREQ=MONTHLY;BYDAY=1MO,3TU", "FREQ=MONTHLY;BYDAY=1MO,TU",
+                             "FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1", "MP1 1+ MO 3+ TU #4"}) {
+        const QString path = support::writeFile(
+            u"weeks.vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:"
+                             "20260105T090000Z\r\nSUMMARY:Weeks\r\nRRULE:"
+                                 + QByteArray(rule) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        const support::Finished result =
+            support::run(u"vphone"_qs, {u"import"_qs, device.serial(), path});
+        EXPECT_EQ(result.exitCode, 1) << rule;
+        EXPECT_TRUE(result.errors.contains("cannot follow")) << result.errors.constData();
+    }
+    EXPECT_TRUE(device.dump(u"calendar"_qs).isEmpty());
 }
 
 TEST(CalendarImportDuration, AnEntryThatLastsForADurationEndsOrIsDueThatLongAfterItsStart)

@@ -29,7 +29,7 @@ const QStringList kTextProperties = {u"SUMMARY"_qs, u"DESCRIPTION"_qs, u"LOCATIO
 const QStringList kUnkeptRuleParts = {u"BYSECOND"_qs, u"BYMINUTE"_qs, u"BYHOUR"_qs, u"BYYEARDAY"_qs,
                                       u"BYWEEKNO"_qs};
 /// The parts of a rule that a phone keeps one value of at most; a weekly rule may have several
-/// days of the week.
+/// days of the week, and a monthly one several weekdays of one week of the month.
 const QStringList kSingleRuleParts = {u"BYDAY"_qs, u"BYMONTHDAY"_qs, u"BYMONTH"_qs};
 const QStringList kKeptFrequencies = {u"DAILY"_qs, u"WEEKLY"_qs, u"MONTHLY"_qs, u"YEARLY"_qs};
 
@@ -38,6 +38,25 @@ struct Refusal
 {
     QString reason;
 };
+
+/// Whether a BYDAY list names weekdays of one week of the month, each with the same position, as
+/// `1MO,1TU`: the phone repeats on the weekdays of one week. Without positions the list means
+/// every such weekday of the month, and with several it means several weeks.
+bool isOneWeekOfWeekdays(const QString& days)
+{
+    static const QRegularExpression positioned(u"^([-+]?\\d{1,2})(MO|TU|WE|TH|FR|SA|SU)$"_qs);
+    QString week;
+    for (const QString& day : days.split(u',')) {
+        const QRegularExpressionMatch match = positioned.match(day.trimmed());
+        if (!match.hasMatch())
+            return false;
+        const QString position = QString::number(match.captured(1).toInt());
+        if (!week.isEmpty() && position != week)
+            return false;
+        week = position;
+    }
+    return true;
+}
 
 ImportedKind kindOf(int dataType)
 {
@@ -163,10 +182,12 @@ void Importer::checkRule(const CEntry* component)
     if (rules > 1)
         refuse();
     const bool weekly = rule.toUpper().contains(u"FREQ=WEEKLY"_qs);
+    const bool monthly = rule.toUpper().contains(u"FREQ=MONTHLY"_qs);
     for (const QString& part : rule.split(u';', Qt::SkipEmptyParts)) {
         const QString name = part.section(u'=', 0, 0).toUpper();
         const QString value = part.section(u'=', 1).toUpper();
-        const bool manyDays = weekly && name == u"BYDAY";
+        const bool manyDays =
+            name == u"BYDAY" && (weekly || (monthly && isOneWeekOfWeekdays(value)));
         if (kUnkeptRuleParts.contains(name)
             || (kSingleRuleParts.contains(name) && value.contains(u',') && !manyDays)
             || (name == u"FREQ" && !kKeptFrequencies.contains(value)))

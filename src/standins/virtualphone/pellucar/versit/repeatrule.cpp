@@ -91,6 +91,30 @@ std::optional<std::uint32_t> weekOfMonthAt(int position)
     return std::nullopt;
 }
 
+/// The phone's week of the month for an iCalendar rule's BYDAY days and its BYSETPOS: 0 for
+/// none. None for a week that the phone does not have, or for days that it would repeat on other
+/// dates: several weeks (`1MO,3TU`), weekdays with and without a week (`1MO,TU`), or a place among
+/// several weekdays, which names one day of them.
+std::optional<std::uint32_t> weekOfRule(const QStringList& days, const QString& setPosition)
+{
+    QList<int> positions;
+    for (const QString& day : days) {
+        if (day.size() > 2)
+            positions.append(day.chopped(2).toInt());
+    }
+    if (!setPosition.isEmpty()) {
+        if (days.size() > 1 || !positions.isEmpty())
+            return std::nullopt;
+        return weekOfMonthAt(setPosition.toInt());
+    }
+    if (positions.isEmpty())
+        return 0;
+    const bool oneWeek = std::ranges::all_of(positions, [&](int p) { return p == positions[0]; });
+    if (!oneWeek || positions.size() != days.size())
+        return std::nullopt;
+    return weekOfMonthAt(positions[0]);
+}
+
 /// Takes a word such as "W2" as the rule's frequency and interval.
 bool readOldFrequency(QStringView word, CA_RECURRENCE_RECORD& rule)
 {
@@ -193,12 +217,10 @@ std::optional<ParsedRule> parseModernRule(const QString& text, const Clock& cloc
         if (!number || parsed.month < 1 || parsed.month > 12)
             return std::nullopt;
     }
-    auto week = weekOfMonthAt(parts[u"BYSETPOS"_qs].toInt());
-    for (const QString& day : parts[u"BYDAY"_qs].split(u',', Qt::SkipEmptyParts)) {
+    const QStringList days = parts[u"BYDAY"_qs].split(u',', Qt::SkipEmptyParts);
+    for (const QString& day : days)
         parsed.rule.weekdays |= weekdayBit(day.right(2));
-        if (day.size() > 2 && week)
-            week = weekOfMonthAt(day.chopped(2).toInt());
-    }
+    const auto week = weekOfRule(days, parts[u"BYSETPOS"_qs]);
     if (!week)
         return std::nullopt;
     parsed.rule.weekOfMonth = *week;
