@@ -101,7 +101,7 @@ constexpr const char* kCalendarFiles[] = {
     "recurrence.ics", "exceptions.ics", "ownwords.ics", "fifth.ics",    "places.ics",
     "weekdays.ics",   "firsts.ics",     "todos.ics",    "journals.ics", "scripts.ics",
     "changes.ics",    "alarms.ics",     "wide.ics",     "wide.vcs",     "rare.ics",
-    "rare.vcs",
+    "rare.vcs",       "folds.ics",
 };
 
 constexpr const char* kPhones[] = {"KV-500", "KV-40"};
@@ -209,7 +209,18 @@ constexpr char kOwnEndLost[] =
 /// How the first store's report names the end that the series was given back.
 constexpr char kWeekdaysEndAdded[] = "event Every weekday: DTEND added";
 
+constexpr char kPlaceCutUnnamed[] =
+    "a KV-40 keeps a meeting's place up to 64 16-bit units and cuts a longer one without the run "
+    "naming it, as its engine names a cut only where the phone's whole text of the meeting "
+    "overflows";
+/// How the comparison names the place of 71 letters that the phone holds cut.
+constexpr char kPlaceOfSeventyOne[] = "event Fold 80 script 0: LOCATION ";
+
 constexpr HeldLeg kHeldLegs[] = {
+    {{"phone-organizer-phone", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
+    {{"wincalendar-phone-wincalendar", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
+    {{"outlook-phone-outlook", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
+    {{"notes-phone-notes", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
     {{"outlook-phone-outlook", "weekdays.ics", "KV-40"}, kOwnEndLost, kWeekdaysEndAdded},
     {{"wincalendar-phone-wincalendar", "weekdays.ics", "KV-40"}, kOwnEndLost, kWeekdaysEndAdded},
     {{"notes-phone-notes", "weekdays.ics", "KV-40"}, kOwnEndLost, kWeekdaysEndAdded},

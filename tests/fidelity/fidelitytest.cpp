@@ -401,8 +401,30 @@ struct HeldTrip
     const char* shows;
 };
 
-// None at present: a trip that shows a fault not yet mended goes here with the fault and its line.
-constexpr std::initializer_list<HeldTrip> kHeldTrips = {};
+constexpr char kPlaceCutUnnamed[] =
+    "a KV-40 keeps a meeting's place up to 64 16-bit units and cuts a longer one without the run "
+    "naming it, as its engine names a cut only where the phone's whole text of the meeting "
+    "overflows";
+/// How the comparison names the place of 71 letters that the phone holds cut.
+constexpr char kPlaceOfSeventyOne[] = "event Fold 80 script 0: LOCATION ";
+
+constexpr std::initializer_list<HeldTrip> kHeldTrips = {
+    {{"wincalendar-phone-wincalendar", "folds.ics", "Windows Calendar", "Phone", "KV-40"},
+     kPlaceCutUnnamed,
+     kPlaceOfSeventyOne},
+    {{"phone-wincalendar-phone", "folds.ics", "Phone", "Windows Calendar", "KV-40"},
+     kPlaceCutUnnamed,
+     kPlaceOfSeventyOne},
+    {{"phone-outlook-phone", "folds.ics", "Phone", "Outlook", "KV-40"},
+     kPlaceCutUnnamed,
+     kPlaceOfSeventyOne},
+    {{"phone-notes-phone", "folds.ics", "Phone", "Lotus Notes", "KV-40"},
+     kPlaceCutUnnamed,
+     kPlaceOfSeventyOne},
+    {{"notes-phone-notes", "folds.ics", "Lotus Notes", "Phone", "KV-40"},
+     kPlaceCutUnnamed,
+     kPlaceOfSeventyOne},
+};
 
 bool isHeld(const Trip& trip)
 {
@@ -424,11 +446,12 @@ std::vector<Trip> everyTrip()
     for (const char* input : {"wide30.vcf", "wide21.vcf", "folds30.vcf"})
         addTripsFromContactStores(trips, input);
     // The wide calendars, and alarms of events and to-dos that show a text beside ones that
-    // sound, which stay of their kinds, one to an entry, and ring when they rang.
+    // sound, which stay of their kinds, one to an entry, and ring when they rang; and events whose
+    // texts and attachments fold at every length around a line's 75 octets.
     for (const AlongCalendarStores& file :
          {AlongCalendarStores{"wide.ics"}, AlongCalendarStores{"wide.vcs", false},
           AlongCalendarStores{"alarms.ics"}, AlongCalendarStores{"rare.ics"},
-          AlongCalendarStores{"rare.vcs", false}})
+          AlongCalendarStores{"rare.vcs", false}, AlongCalendarStores{"folds.ics"}})
         addCalendarStoreTrips(trips, file);
     // The wide files with a phone synchronised without SyncML too; those that show a fault not
     // yet mended are held out below.
@@ -437,10 +460,10 @@ std::vector<Trip> everyTrip()
         addContactStoreTrips(trips, input, "KV-40");
     for (const char* input : {"wide30.vcf", "wide21.vcf", "folds30.vcf"})
         addTripsFromContactStores(trips, input, "KV-40");
-    // The wide calendars and the alarms with a phone synchronised without SyncML too.
+    // The wide calendars, the alarms and the folds with a phone synchronised without SyncML too.
     for (const AlongCalendarStores& file :
          {AlongCalendarStores{"wide.ics"}, AlongCalendarStores{"wide.vcs", false},
-          AlongCalendarStores{"alarms.ics"}})
+          AlongCalendarStores{"alarms.ics"}, AlongCalendarStores{"folds.ics"}})
         addCalendarStoreTrips(trips, file, "KV-40");
     // Series, the days that they leave out, to-dos and whole days, typed into Lotus Notes and
     // the Organizer, with either phone.

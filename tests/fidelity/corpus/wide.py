@@ -440,6 +440,36 @@ def wide_calendar():
     return made.to_ical().decode('utf-8')
 
 
+def fold_lengths_ics():
+    """Events whose description, place, attachments by address and as Base64, and a text of an
+    X- property that no program knows fold at each length around 75 octets, in ASCII, in
+    Cyrillic (two octets a letter), in Japanese (three) and with emoji (four), escapes on the
+    fold: this writer folds between a backslash and what it escapes too."""
+    made = icalendar.Calendar()
+    made.add('PRODID', '-//Kavrel tests//Folds corpus//EN')
+    made.add('VERSION', '2.0')
+    pieces = ('a', '\u0436', '\u65e5', '\U0001F600')
+    for length in range(62, 81):
+        for number, piece in enumerate(pieces):
+            index = (length - 62) * len(pieces) + number
+            text = (piece * length)[:length - 8] + ', x;y\\z'
+            event = stamped(icalendar.Event(), 'fold%02d-%d@example.org' % (length, number))
+            event.add('SUMMARY', 'Fold %02d script %d' % (length, number))
+            event.add('DTSTART', at(1 + index % 20, 8 + index % 10))
+            event.add('DTEND', at(1 + index % 20, 9 + index % 10))
+            event.add('DESCRIPTION', text)
+            event.add('LOCATION', (piece * length)[:length - 9])
+            event.add('X-KAVREL-UNKNOWN', text, parameters={'X-WIDTH': str(length)})
+            event.add('ATTACH', 'https://example.org/folds/' + 'p' * (length - 26) + '.txt',
+                      parameters={'FMTTYPE': 'text/plain'})
+            data = bytes((index * 7 + offset) % 256 for offset in range(length - 20))
+            event.add('ATTACH', base64.b64encode(data).decode('ascii'),
+                      parameters={'FMTTYPE': 'application/octet-stream', 'ENCODING': 'BASE64',
+                                  'VALUE': 'BINARY'})
+            made.add_component(event)
+    return made.to_ical().decode('utf-8')
+
+
 def vcal_time(moment):
     return moment.strftime('%Y%m%dT%H%M%SZ')
 
@@ -505,4 +535,5 @@ def wide_vcalendar():
 CALENDARS = {
     'wide.ics': wide_calendar,
     'wide.vcs': wide_vcalendar,
+    'folds.ics': fold_lengths_ics,
 }
