@@ -274,3 +274,20 @@ TEST_F(CalendarTest, ANewZoneIsWrittenWithItsPartsAndAStoredTzidLosesItsBackslas
     EXPECT_EQ(newYork->m_nDaylightBias, 240);
     EXPECT_EQ(again.Collection(kOtherComponents).GetSize(), 3);
 }
+
+TEST_F(CalendarTest, AnAttachmentThatAnEarlierWriteBrokeComesBackAsItsData)
+{
+    // The fold of its line inside the data, escaped as a line break, and an empty line after it.
+    const QString path = writeCalendarFile(
+        u"calendar.ics"_qs,
+        calendarText(event(u"one"_qs, u"DTSTART:20080303T090000Z\nSUMMARY:One\n"
+                                      u"ATTACH;ENCODING=BASE64;VALUE=BINARY:VGF3bnksIHJ1YnksIHdo\n"
+                                      u" \\n aXRl\n\nX-A:kept\n"_qs)));
+    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
+    m_calendar->LoadTimeZones();
+    ASSERT_EQ(m_calendar->WriteCalendar(path), S_OK);
+    EXPECT_TRUE(m_calendar->ComponentsNotReadBack(path).empty());
+    const QByteArray written = support::readFile(path);
+    EXPECT_TRUE(written.contains("VALUE=BINARY:VGF3bnksIHJ1YnksIHdoaXRl\r\nX-A:kept\r\n"))
+        << written.constData();
+}
