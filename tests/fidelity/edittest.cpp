@@ -202,13 +202,6 @@ constexpr char kNotesSeriesAsOccurrences[] =
 /// How the comparison of the middle store names the series that Notes holds as its occurrences.
 constexpr char kSeriesAsItsOccurrences[] = "event All day daily: 1 item(s) before, 5 after";
 
-constexpr char kOwnEndLost[] =
-    "a KV-40, which keeps a series that it cannot repeat by its rule on its calendar item server "
-    "with an end of its own, gives it back after its user changed its place ending half an hour "
-    "after its start, as its calendar server lists every meeting";
-/// How the first store's report names the end that the series was given back.
-constexpr char kWeekdaysEndAdded[] = "event Every weekday: DTEND added";
-
 constexpr char kPlaceCutUnnamed[] =
     "a KV-40 keeps a meeting's place up to 64 16-bit units and cuts a longer one without the run "
     "naming it, as its engine names a cut only where the phone's whole text of the meeting "
@@ -221,12 +214,6 @@ constexpr HeldLeg kHeldLegs[] = {
     {{"wincalendar-phone-wincalendar", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
     {{"outlook-phone-outlook", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
     {{"notes-phone-notes", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
-    {{"outlook-phone-outlook", "weekdays.ics", "KV-40"}, kOwnEndLost, kWeekdaysEndAdded},
-    {{"wincalendar-phone-wincalendar", "weekdays.ics", "KV-40"}, kOwnEndLost, kWeekdaysEndAdded},
-    {{"notes-phone-notes", "weekdays.ics", "KV-40"}, kOwnEndLost, kWeekdaysEndAdded},
-    {{"notes-phone-notes", "firsts.ics", "KV-40"},
-     kOwnEndLost,
-     "event First cancelled: DTEND added"},
     {{"phone-notes-phone", "days.ics", "KV-40"},
      kNotesSeriesAsOccurrences,
      kSeriesAsItsOccurrences},

@@ -221,6 +221,51 @@ TEST_P(Calendar, AMemoKeepsItsPlaceAndItsDays)
               GetParam() == 0 ? u"2027-03-02"_qs : u"2027-03-03"_qs);
 }
 
+/// A meeting that the phone's user made reaches the PC with its own end and its alarm's time,
+/// where one server holds the end and the other the alarm: the calendar server lists every
+/// meeting with half an hour, and the item server counts an alarm back from the start, so that
+/// one after the start shows there at the start. The item server of a phone that serves its
+/// meetings there gives its alarm so.
+TEST_P(Calendar, AMeetingOfThePhonesUserKeepsItsEndAndItsAlarmAfterItsStart)
+{
+    const struct
+    {
+        const char* summary;
+        const char* end;
+        const char* alarm;
+        /// The alarm that the PC reads through each server.
+        const char* calendarServerAlarm;
+        const char* itemServerAlarm;
+    } meetings[] = {
+        {"Late alarm", "20270111T110000", "20270111T101500", "20270111T101500", "20270111T100000"},
+        {"Late and short", "20270112T103000", "20270112T101500", "20270112T101500",
+         "20270112T100000"},
+        {"Early alarm", "20270113T110000", "20270113T094500", "20270113T094500", "20270113T094500"},
+    };
+    for (const auto& each : meetings) {
+        const QString day = QString::fromLatin1(each.end).left(8);
+        device.importData(u"vcs"_qs,
+                          vEvent({}, u"SUMMARY:%1\r\nDTSTART:%2T100000\r\nDTEND:%3\r\n"
+                                     u"AALARM:%4;;;\r\n"_qs.arg(QString::fromLatin1(each.summary),
+                                                                day, QString::fromLatin1(each.end),
+                                                                QString::fromLatin1(each.alarm))));
+    }
+    startCalendar();
+    const auto phones = read(kAppointments);
+    for (const auto& each : meetings) {
+        SCOPED_TRACE(each.summary);
+        const auto meeting = std::ranges::find_if(phones, [&](const auto& entry) {
+            return valueOf(*entry, u"SUMMARY"_qs) == QString::fromLatin1(each.summary);
+        });
+        ASSERT_NE(meeting, phones.end());
+        EXPECT_EQ(valueOf(**meeting, u"DTEND"_qs), QString::fromLatin1(each.end));
+        EXPECT_EQ(
+            valueOf(**meeting, u"AALARM"_qs),
+            QString::fromLatin1(GetParam() == 0 ? each.calendarServerAlarm : each.itemServerAlarm)
+                + u";;;"_qs);
+    }
+}
+
 /// The phone's calendar servers keep an alarm's time, which the phone sounds: an alarm that shows
 /// a text on the PC is named as it goes there.
 TEST_P(Calendar, AnAlarmThatShowsATextIsNamedAsThePhoneSoundsIt)

@@ -1018,6 +1018,41 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
     EXPECT_EQ(sink->logged(kLogWrn), 0) << "a run that writes nothing names nothing";
 }
 
+/// The phone keeps a series of weekdays that ends on its calendar item server, its rule cut to
+/// the first occurrence, with the hour that it lasts; a later run reads it there as its write
+/// did, so the place that the phone's user gives it reaches the PC without another end.
+TEST_P(PhoneWholeRun, ASeriesThatThePhoneKeepsOnItsItemServerKeepsItsEndThroughAPhoneEdit)
+{
+    support::writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                                 "BEGIN:VEVENT\r\nUID:weekdays\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Every weekday\r\nDTSTART:20270104T120000Z\r\n"
+                                 "DTEND:20270104T130000Z\r\n"
+                                 "RRULE:FREQ=WEEKLY;COUNT=10;BYDAY=MO,TU,WE,TH,FR\r\nEND:VEVENT\r\n"
+                                 "END:VCALENDAR\r\n");
+    const QStringList summaries{u"Every weekday"_qs};
+    const std::map<std::string, std::string> before = icsTimes(calendar, summaries);
+    ASSERT_EQ(synchronise(), 0);
+
+    QJsonValue held;
+    for (const QJsonValue entry : device.dump(u"calendar"_qs)) {
+        if (entry[u"subject"].toString() == summaries.front())
+            held = entry;
+    }
+    ASSERT_TRUE(held.isObject());
+    EXPECT_EQ(held[u"end"].toString().toStdString(), "2027-01-04T13:00:00Z");
+    device.run(u"edit"_qs, {held[u"uid"_qs].toString(),
+                            support::writeFile(support::scratchPath(u"placed.vcs"_qs),
+                                               "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"
+                                               "BEGIN:VEVENT\r\nSUMMARY:Every weekday\r\n"
+                                               "LOCATION:Room 5\r\n"
+                                               "DTSTART:20270104T120000Z\r\n"
+                                               "DTEND:20270104T130000Z\r\nEND:VEVENT\r\n"
+                                               "END:VCALENDAR\r\n")});
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_TRUE(support::readFile(calendar).contains("Room 5")) << "the phone's edit came";
+    EXPECT_EQ(icsTimes(calendar, summaries), before);
+}
+
 /// The event of that summary as python3-icalendar reads it: its start, end and alarm triggers.
 std::string icsEvent(const QString& calendar, const QString& summary)
 {

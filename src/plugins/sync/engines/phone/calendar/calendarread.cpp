@@ -33,13 +33,18 @@ void addIfAny(CEntry& entry, const QString& name, const QString& value)
         add(entry, name, value);
 }
 
-void addAlarm(CEntry& entry, const CDateTime& ring)
+QString alarmValue(const CDateTime& ring)
 {
     CvAAlarm alarm;
     alarm.runTime = DateText(ring);
     QString value;
     alarm.Format(value);
-    add(entry, u"AALARM"_qs, value);
+    return value;
+}
+
+void addAlarm(CEntry& entry, const CDateTime& ring)
+{
+    add(entry, u"AALARM"_qs, alarmValue(ring));
 }
 
 CDateTime withoutSeconds(const CDateTime& date)
@@ -141,6 +146,28 @@ HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
             addIfAny(*entry, u"DESCRIPTION"_qs, number);
     }
     return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
+}
+
+void CSynchApp::KeepAlarmAfterStart(std::uint32_t entryType, phone::IPhoneCalendarEntry& phoneEntry,
+                                    CEntry& entry)
+{
+    if (entryType != kMeetingEntry && entryType != kCallEntry)
+        return;
+    QDateTime phoneStart;
+    QDateTime ring;
+    if (!phone::succeeded(phoneEntry.start(phoneStart)) || !phone::succeeded(phoneEntry.alarm(ring))
+        || !phoneStart.isValid() || !ring.isValid())
+        return;
+    const CDateTime rings = withoutSeconds(LocalOf(ring));
+    if (!(rings > LocalOf(phoneStart)))
+        return;
+    CvData& data = *entry.GetData();
+    if (CvProperty* alarm = data.Find(u"AALARM"_qs)) {
+        alarm->SetValue(alarmValue(rings));
+        data.UpdateHash();
+    } else {
+        addAlarm(entry, rings);
+    }
 }
 
 HRESULT CSynchApp::ReadMemoPlace(std::uint32_t id, CEntry& entry)

@@ -116,6 +116,11 @@ public:
                                 std::uint16_t* flags);
     HRESULT WriteCalendarItem(std::uint32_t entryType, CEntry* entry,
                               phone::IPhoneCalendarItem* item, std::uint16_t* flags);
+    /// Gives a meeting or call read from the calendar item server the alarm that the calendar
+    /// server holds for the same entry when it rings after the start: the item server counts an
+    /// alarm back from the start and shows such a one at the start.
+    static void KeepAlarmAfterStart(std::uint32_t entryType, phone::IPhoneCalendarEntry& phoneEntry,
+                                    CEntry& entry);
     /// Whether the calendar item server serves the entry type.
     bool UsesCalendarItemServer(std::uint32_t entryType) const;
     /// Whether the phone keeps a place of a memo that the calendar server serves: its calendar
@@ -243,6 +248,10 @@ private:
     /// such as one that ends; the calendar item server, which keeps the rule's count, is then
     /// asked for it where the phone has one.
     bool RepeatsBeyondCalendarCodes(phone::IPhoneCalendarEntry& entry);
+    /// Whether the calendar item server holds the meeting with an end of its own, which the
+    /// calendar server, whose meetings last half an hour, cannot show: one written there for
+    /// the end of its series, and kept so where the rule was not.
+    bool EndsBeyondServerMeeting(std::uint32_t entryType, std::uint32_t id);
     /// Whether the record's repeat ends, or the listed entry's did, so that only the calendar
     /// item server can write it, and there is one.
     bool WritesEndOnItemServer(const CEntry& record, std::uint32_t entryType,
@@ -300,8 +309,9 @@ private:
     };
     /// An entry of the calendar server as the calendar list holds it: through the calendar item
     /// server where the entry's type is written there, or where it repeats beyond the calendar
-    /// server's codes and the phone has one. `read` comes with the entry's id and an empty entry
-    /// to fill; S_FALSE for an entry without anything to read, or the failure to fetch it.
+    /// server's codes or ends otherwise than its meetings and the phone has one. `read` comes with
+    /// the entry's id and an empty entry to fill; S_FALSE for an entry without anything to read, or
+    /// the failure to fetch it.
     HRESULT ReadCalendarServerEntry(std::uint32_t entryType, phone::IPhoneCalendarEntry& phoneEntry,
                                     KeptCalendarEntry& read);
     static std::unique_ptr<CalEntryInfo> ListedCalendarEntry(std::uint32_t entryType,

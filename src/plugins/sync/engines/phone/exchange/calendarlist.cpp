@@ -35,12 +35,32 @@ bool CSynchApp::RepeatsBeyondCalendarCodes(phone::IPhoneCalendarEntry& entry)
     return entry.repeat(code) == phone::ESARV_NOT_SUPPORTED_DEVICE;
 }
 
+bool CSynchApp::EndsBeyondServerMeeting(std::uint32_t entryType, std::uint32_t id)
+{
+    if (entryType != kMeetingEntry || !OpenCalendarItemServer())
+        return false;
+    platform::ComponentPtr<phone::IPhoneCalendarItem> item;
+    if (m_pCalendarItemServer->fetch(std::int32_t(id), item) < 0 || !item)
+        return false;
+    QDateTime start;
+    QDateTime end;
+    if (!phone::succeeded(item->start(start)) || !phone::succeeded(item->end(end))
+        || !start.isValid() || !end.isValid())
+        return false;
+    return end != start.addSecs(kCalendarServerMeetingMinutes * 60);
+}
+
 HRESULT CSynchApp::ReadCalendarServerEntry(std::uint32_t entryType,
                                            phone::IPhoneCalendarEntry& phoneEntry,
                                            KeptCalendarEntry& read)
 {
     const bool beyondCodes = RepeatsBeyondCalendarCodes(phoneEntry);
-    if (!UsesCalendarItemServer(entryType) && !(beyondCodes && OpenCalendarItemServer())) {
+    // An entry that the item server holds more of than the calendar server can give is read
+    // there, as its write was answered: else its end would come back as a change on the phone.
+    const bool onItemServer = UsesCalendarItemServer(entryType)
+                              || ((beyondCodes || EndsBeyondServerMeeting(entryType, read.id))
+                                  && OpenCalendarItemServer());
+    if (!onItemServer) {
         read.repeatUnread = beyondCodes;
         const HRESULT got = ReadCalendarRecord(entryType, &phoneEntry, read.entry.get(), &read.id,
                                                &read.calendarRepeat, &read.incomplete);
@@ -55,8 +75,13 @@ HRESULT CSynchApp::ReadCalendarServerEntry(std::uint32_t entryType,
     if (const HRESULT fetched = m_pCalendarItemServer->fetch(std::int32_t(read.id), item);
         fetched < 0)
         return fetched;
-    return ReadCalendarItem(entryType, item.get(), read.entry.get(), &read.id, &read.itemRepeat,
-                            &read.count, &read.incomplete);
+    const HRESULT got = ReadCalendarItem(entryType, item.get(), read.entry.get(), &read.id,
+                                         &read.itemRepeat, &read.count, &read.incomplete);
+    // The item server is asked only for what the calendar server cannot show; an alarm after the
+    // start is one that the calendar server shows and the item server does not.
+    if (got >= 0 && !UsesCalendarItemServer(entryType))
+        KeepAlarmAfterStart(entryType, phoneEntry, *read.entry);
+    return got;
 }
 
 std::unique_ptr<CalEntryInfo> CSynchApp::ListedCalendarEntry(std::uint32_t entryType,
