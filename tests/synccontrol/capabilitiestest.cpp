@@ -262,6 +262,64 @@ INSTANTIATE_TEST_SUITE_P(
         Declared{kDevInf11, 0x11, u"X-VELO-TODOLIST", nullptr, true},
         Declared{kDevInf11, 0x40, u"BODY", nullptr, true}));
 
+/// A phone that keeps a picture as its bytes and names the kinds of value that it takes of it.
+constexpr char kPictureAsBytes[] = R"(<DevInf xmlns="syncml:devinf">
+<VerDTD>1.2</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>IMEI:350000000000003</DevID>
+<DevTyp>phone</DevTyp>
+<DataStore>
+<SourceRef>./Contacts</SourceRef>
+<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
+<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
+<CTCap>
+<CTType>text/x-vcard</CTType><VerCT>2.1</VerCT>
+<Property><PropName>PHOTO</PropName>
+<PropParam><ParamName>TYPE</ParamName><ValEnum>JPEG</ValEnum></PropParam>
+<PropParam><ParamName>VALUE</ParamName><ValEnum>INLINE</ValEnum><ValEnum>BINARY</ValEnum></PropParam>
+</Property>
+<Property><PropName>TEL</PropName></Property>
+</CTCap>
+<SyncCap><SyncType>1</SyncType></SyncCap>
+</DataStore>
+</DevInf>)";
+
+TEST(ValueKindsDeclaredTest, APictureByItsAddressIsNotTakenByAPhoneThatKeepsItsBytes)
+{
+    auto read = readDevInf(kPictureAsBytes, false);
+    ASSERT_GE(read->result, 0);
+    CSyncMLSetupHandler handler;
+    handler.SetDevInfVersion(kDevInf12);
+    ASSERT_EQ(handler.ApplyDevInf(&read->device), 0);
+    auto stream = platform::createMemoryStream();
+    ASSERT_GE(handler.Save(stream.get()), 0);
+    CSyncMLSetupHandler loaded;
+    ASSERT_GE(loaded.Load(stream.get()), 0);
+
+    const struct
+    {
+        const char16_t* name;
+        const char16_t* parameters;
+        bool expected;
+    } cases[] = {
+        {u"PHOTO", nullptr, true},
+        {u"PHOTO", u"JPEG", true},
+        {u"PHOTO", u"VALUE=INLINE", true},
+        {u"PHOTO", u"JPEG;VALUE=binary", true},
+        {u"PHOTO", u"VALUE=URI", false},
+        {u"PHOTO", u"TYPE=JPEG;VALUE=url", false},
+        // A property that names no kinds of value takes any.
+        {u"TEL", u"VALUE=URI", true},
+    };
+    for (const CSyncMLSetupHandler* phone : {&handler, &loaded}) {
+        for (const auto& [name, parameters, expected] : cases) {
+            const QString given = parameters ? QString::fromUtf16(parameters) : QString();
+            EXPECT_EQ(phone->IsPropertyDeclared(QString::fromUtf16(name),
+                                                parameters ? &given : nullptr, 0x2),
+                      expected)
+                << QString::fromUtf16(name).toStdString() << ';' << given.toStdString();
+        }
+    }
+}
+
 TEST(NothingDeclaredTest, APhoneThatDeclaredNothingTakesEverything)
 {
     for (const std::int16_t version : {kDevInf11, kDevInf12}) {

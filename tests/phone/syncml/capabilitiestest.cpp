@@ -22,17 +22,20 @@ const std::vector<StoreAlert> kAlerted = {
     {"notes", "./Notes", 0x000003},
 };
 
-/// The TYPE values that the device information names for one property of a content type.
+/// The values of one parameter, TYPE unless said otherwise, that the device information names
+/// for each property of a content type.
 using Declared = std::map<QByteArray, QByteArrayList>;
 
 /// The declared properties of each content type, read from the phone's first message in either
 /// form: the 1.1 form lists ParamName and ValEnum after their PropName, the 1.2 form nests them.
-std::map<QByteArray, Declared> declaredProperties(const QByteArray& xml)
+std::map<QByteArray, Declared> declaredProperties(const QByteArray& xml,
+                                                  const QByteArray& wanted = "TYPE")
 {
     std::map<QByteArray, Declared> declared;
     QXmlStreamReader reader(xml);
     QByteArray type;
     QByteArray property;
+    QByteArray parameter;
     bool inCapabilities = false;
     while (!reader.atEnd()) {
         reader.readNext();
@@ -45,9 +48,12 @@ std::map<QByteArray, Declared> declaredProperties(const QByteArray& xml)
             inCapabilities = true;
         else if (inCapabilities && name == "CTType")
             type = reader.readElementText().toLatin1();
-        else if (inCapabilities && name == "PropName")
+        else if (inCapabilities && name == "PropName") {
             declared[type][property = reader.readElementText().toLatin1()];
-        else if (inCapabilities && name == "ValEnum")
+            parameter.clear();
+        } else if (inCapabilities && name == "ParamName")
+            parameter = reader.readElementText().toLatin1();
+        else if (inCapabilities && name == "ValEnum" && parameter == wanted)
             declared[type][property].append(reader.readElementText().toLatin1());
     }
     return declared;
@@ -345,6 +351,39 @@ TEST_P(DeclaredCapabilities, EveryPropertyAndKindThatACardDeclaresIsKeptAndNoOth
             EXPECT_TRUE(left.isEmpty() || left.startsWith(QString::fromLatin1(type) + u" of "_qs))
                 << text.constData() << left.toStdString();
         }
+    }
+}
+
+TEST_P(DeclaredCapabilities, APictureIsDeclaredAndKeptAsItsBytesAlone)
+{
+    const Declared kinds = declaredProperties(firstMessage(), "VALUE").at("text/x-vcard");
+    EXPECT_EQ(kinds.at("PHOTO"), (QByteArrayList{"INLINE", "BINARY"}));
+    const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n picture", 18).toBase64();
+    const struct
+    {
+        QByteArray line;
+        bool kept;
+    } cases[] = {
+        {"PHOTO;ENCODING=BASE64;TYPE=PNG:" + picture, true},
+        {"PHOTO;VALUE=INLINE;ENCODING=BASE64:" + picture, true},
+        {"PHOTO;VALUE=binary;ENCODING=b:" + picture, true},
+        {"PHOTO;VALUE=uri:http://example.org/aino.png", false},
+        {"PHOTO;VALUE=URL:http://example.org/aino.png", false},
+        {"PHOTO;VALUE=CONTENT-ID:<aino@example.org>", false},
+    };
+    for (const auto& [line, kept] : cases) {
+        virtualphone::versit::Leftovers leftovers;
+        const auto items = virtualphone::versit::readClassic(
+            virtualphone::Kind::Contact,
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Virtanen;Aino;;;\r\n" + line + "\r\nEND:VCARD\r\n",
+            &leftovers);
+        ASSERT_EQ(items.size(), 1u) << line.constData();
+        const auto& contact = std::get<virtualphone::Contact>(items[0]);
+        const bool hasPicture = std::ranges::any_of(
+            contact.fields, [](const auto& field) { return field.subType == field::kThumbnail; });
+        EXPECT_EQ(hasPicture, kept) << line.constData();
+        EXPECT_EQ(leftovers.describe().isEmpty(), kept)
+            << line.constData() << leftovers.describe().toStdString();
     }
 }
 

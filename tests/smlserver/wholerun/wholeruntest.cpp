@@ -1340,6 +1340,34 @@ INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredLengthsRun,
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// The PC knows the kinds of value that a property takes from a phone of SyncML 1.2, whose
+/// capabilities give each parameter its values.
+class DeclaredValueKindsRun : public WholeRun
+{
+};
+
+TEST_P(DeclaredValueKindsRun, APictureGivenByItsAddressIsNamedAsOneThatOnlyThePcKeeps)
+{
+    auto& pc = engine(u"MEMB"_qs).store;
+    pc[u"p1"_qs] = {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs,
+                    u"PHOTO;VALUE=URI:http://example.org/maja.jpg"_qs};
+    pc[u"p2"_qs] = {u"N:Berg;Ola"_qs, u"PHOTO;ENCODING=BASE64;TYPE=JPEG:"_qs
+                                          + QString::fromLatin1(photoBytes(3, 600).toBase64())};
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()).join(u" | "_qs).toStdString(),
+              "The phone has no place for these fields of the contact, which the PC keeps: "
+              "PHOTO;VALUE=URI.")
+        << "a picture of its own bytes reaches the phone";
+    EXPECT_EQ(phoneNumbers(), "Maja Lindqvist +15557000001; Ola Berg ");
+    EXPECT_EQ(phonePhotos().keys(), QStringList{u"Ola Berg"_qs});
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredValueKindsRun,
+                         ::testing::Values(Dialect{0x12, false, "SyncML12Xml"},
+                                           Dialect{0x12, true, "SyncML12Wbxml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 /// Runs that cross hundreds of messages, each a round of the engine's 20 ms steps, take half a
 /// minute; they are run in the densest encoding only. The other dialects' chunking and small
 /// messages are tested by the server's session tests.

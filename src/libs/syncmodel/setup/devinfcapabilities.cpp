@@ -160,6 +160,15 @@ HRESULT CPropSupport::SetFromDevInf(const CPropertyObject* property, std::uint16
         record->SetFromPropParam(parameter, PropertyID, dataType);
         CreateList(Params);
         Params->Add(std::move(record));
+        // Each value that the phone names of another parameter is a record of its own,
+        // "NAME=value", which stands for no bit of the masks.
+        for (const QString& value : parameter->ValEnum()) {
+            if (value.isEmpty())
+                continue;
+            auto named = std::make_unique<CParamSupport>();
+            named->ParameterName = parameter->GetParamName() + u'=' + value.toUpper();
+            Params->Add(std::move(named));
+        }
     }
     return S_OK;
 }
@@ -187,6 +196,21 @@ int CPropSupport::SupportsParams(std::uint32_t mask) const
             return 1;
     }
     return 0;
+}
+
+int CPropSupport::SupportsParamValue(const QString& name, const QString& value) const
+{
+    const QString prefix = name.toUpper() + u'=';
+    bool named = false;
+    for (int i = 0; Params && i < Params->GetSize(); ++i) {
+        const CParamSupport* parameter = recordAt<CParamSupport>(Params.get(), i);
+        if (!parameter || !parameter->ParameterName.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        if (parameter->ParameterName.mid(prefix.size()).compare(value, Qt::CaseInsensitive) == 0)
+            return 1;
+        named = true;
+    }
+    return named ? 0 : 1;
 }
 
 int CPropSupport::HasCombinedParam() const

@@ -92,6 +92,9 @@ public:
     CParamSupport* FindParam(std::uint32_t mask) const;
     /// 1 when the parameters cover every bit of the mask (always for 0), else 0.
     int SupportsParams(std::uint32_t mask) const;
+    /// 1 when the phone named `value` among the values of the parameter `name`, or named none of
+    /// them, else 0.
+    int SupportsParamValue(const QString& name, const QString& value) const;
     /// 1 when a parameter stands for several bits.
     int HasCombinedParam() const;
 

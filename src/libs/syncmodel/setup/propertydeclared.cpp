@@ -14,6 +14,24 @@ constexpr std::uint16_t kVCardType = 0x2;
 constexpr std::uint16_t kVCalendarTypes = 0x11;
 constexpr std::uint32_t kTelProperty = 0x40;
 
+/// Whether the phone takes the kind of value that the parameters' VALUE gives, where it named
+/// the kinds that it takes: a phone that keeps a picture as its bytes does not keep it by the
+/// address of its file.
+bool takesValueKind(const CPropSupport& property, const QString* parameters)
+{
+    static const QString kValue = u"VALUE="_qs;
+    if (!parameters)
+        return true;
+    for (const QString& parameter : parameters->split(u';', Qt::SkipEmptyParts)) {
+        if (!parameter.trimmed().startsWith(kValue, Qt::CaseInsensitive))
+            continue;
+        const QString kind = parameter.trimmed().mid(kValue.size());
+        if (!property.SupportsParamValue(u"VALUE"_qs, kind))
+            return false;
+    }
+    return true;
+}
+
 std::uint32_t parameterMask(const QString* parameters, std::uint32_t property,
                             std::uint16_t dataType)
 {
@@ -65,7 +83,8 @@ bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString*
         if (id == kExtensionProperty)
             return store->FindMiscProperty(name) != nullptr;
         const CPropSupport* property = store->FindProperty(id);
-        return property && property->SupportsParams(parameterMask(parameters, id, store->DataType));
+        return property && property->SupportsParams(parameterMask(parameters, id, store->DataType))
+               && takesValueKind(*property, parameters);
     }
 
     const CSyncMLSetupAccessor& fields = *m_setup.GetAccessor();

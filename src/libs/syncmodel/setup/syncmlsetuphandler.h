@@ -57,8 +57,9 @@ public:
     bool DeclaresProperties(std::uint16_t storeMask) const;
     /// Whether the phone's device information declares the property (and, when given, every
     /// parameter of the `;`-separated list) for a store of the content-type mask. With DevInf 1.2
-    /// the store's capabilities decide, and a store that declares no properties takes all; with
-    /// 1.1 the setup's masks decide, 0 meaning all, and the recorded extension properties.
+    /// the store's capabilities decide, and a store that declares no properties takes all; a
+    /// VALUE must be one of those that the property names, where it names some. With 1.1 the
+    /// setup's masks decide, 0 meaning all, and the recorded extension properties.
     bool IsPropertyDeclared(const QString& name, const QString* parameters,
                             std::uint16_t storeMask) const;
 

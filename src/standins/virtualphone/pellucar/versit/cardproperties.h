@@ -84,6 +84,16 @@ inline constexpr CardProperty kKindsReadWithout[] = {
     {phone::field::kAny, "PHOTO", "JPEG,PNG,GIF,BMP"},
 };
 
+/// The values of VALUE under which the phone reads a property that it reads under some only, each
+/// list separated by commas: a picture is kept as its bytes, written in the card, and not as the
+/// address of a file (`VALUE=URI`, 2.1's `VALUE=URL`) or of a part of a message (`CONTENT-ID`).
+struct ValueKinds
+{
+    const char* name;
+    const char* kinds;
+};
+inline constexpr ValueKinds kReadValueKinds[] = {{"PHOTO", "INLINE,BINARY"}};
+
 /// The properties that have readers and writers of their own: the name of its parts, the name
 /// as the card shows it, and the organisation of its parts.
 inline constexpr char kNameProperty[] = "N";

@@ -120,6 +120,16 @@ std::optional<Field::Value> readValue(const Property& property, std::uint32_t su
     return std::nullopt;
 }
 
+/// Whether the phone reads the property under the VALUE that it gives, where it gives one.
+bool readsValueKind(const Property& property)
+{
+    const QByteArray kind = property.parameters.value("VALUE").toUpper();
+    const auto row = std::ranges::find_if(
+        kReadValueKinds, [&](const ValueKinds& kinds) { return property.name == kinds.name; });
+    return kind.isEmpty() || row == std::end(kReadValueKinds)
+           || QByteArray(row->kinds).split(',').contains(kind);
+}
+
 /// A picture given by the address of its file: a link, which the phone cannot hold.
 bool isGivenByAddress(const Property& property)
 {
@@ -139,8 +149,9 @@ QString whyNotKept(const Property& property)
 void addField(Contact& contact, const Property& property, std::uint32_t subType,
               Leftovers& leftovers, std::uint32_t category = kCategoryAny)
 {
-    std::optional<Field::Value> value =
-        subType != field::kAny ? readValue(property, subType) : std::nullopt;
+    std::optional<Field::Value> value = subType != field::kAny && readsValueKind(property)
+                                            ? readValue(property, subType)
+                                            : std::nullopt;
     if (!value) {
         if (!property.isBlank())
             leftovers.add(whyNotKept(property));

@@ -18,7 +18,7 @@ public:
     {
         auto known = std::ranges::find(m_properties, name, &KeptProperty::name);
         if (known == m_properties.end()) {
-            m_properties.push_back({name, {}});
+            m_properties.push_back({name, {}, {}});
             known = std::prev(m_properties.end());
         }
         for (const QByteArray& type : types) {
@@ -39,6 +39,16 @@ public:
             add(row.name, *row.types ? QByteArray(row.types).split(',') : QByteArrayList());
     }
 
+    void add(std::span<const ValueKinds> rows)
+    {
+        for (const ValueKinds& row : rows) {
+            const auto known =
+                std::ranges::find(m_properties, QByteArray(row.name), &KeptProperty::name);
+            if (known != m_properties.end())
+                known->valueKinds = QByteArray(row.kinds).split(',');
+        }
+    }
+
     std::vector<KeptProperty> take() { return std::move(m_properties); }
 
 private:
@@ -52,6 +62,7 @@ std::vector<KeptProperty> cardProperties()
     list.add(kOwnReadProperties);
     list.add(kCardProperties);
     list.add(kKindsReadWithout);
+    list.add(kReadValueKinds);
     return list.take();
 }
 

@@ -15,6 +15,8 @@ struct KeptProperty
 {
     QByteArray name;
     QByteArrayList types; ///< The values of its TYPE parameter that the phone reads.
+    /// The values of its VALUE parameter that the phone reads; empty where it reads any.
+    QByteArrayList valueKinds;
 
     bool operator==(const KeptProperty&) const = default;
 };

@@ -13,9 +13,10 @@ constexpr int kSyncTypes[] = {1, 2, 3, 4, 5, 6, 7};
 struct Property
 {
     QByteArray name;
-    int maxSize = 0;      ///< In characters; 0 for none.
-    int maxOccur = 0;     ///< 0 for none.
-    QByteArrayList types; ///< The values of its TYPE parameter.
+    int maxSize = 0;           ///< In characters; 0 for none.
+    int maxOccur = 0;          ///< 0 for none.
+    QByteArrayList types;      ///< The values of its TYPE parameter.
+    QByteArrayList valueKinds; ///< The values of its VALUE parameter; empty for any.
 };
 
 /// What a phone of few and short contact fields declares: one name, two numbers, a short note.
@@ -33,7 +34,8 @@ std::vector<Property> keptCapabilities(Kind kind)
 {
     std::vector<Property> properties;
     for (const versit::KeptProperty& kept : versit::keptProperties(kind))
-        properties.push_back({.name = kept.name, .types = kept.types});
+        properties.push_back(
+            {.name = kept.name, .types = kept.types, .valueKinds = kept.valueKinds});
     return properties;
 }
 
@@ -51,6 +53,17 @@ Element contentType(const QByteArray& name, const Store& store, Version version)
     return type;
 }
 
+/// The parameters that a property declares the values of, where it has some: TYPE, VALUE.
+std::vector<std::pair<QByteArray, QByteArrayList>> parametersOf(const Property& property)
+{
+    std::vector<std::pair<QByteArray, QByteArrayList>> parameters;
+    if (!property.types.isEmpty())
+        parameters.emplace_back("TYPE", property.types);
+    if (!property.valueKinds.isEmpty())
+        parameters.emplace_back("VALUE", property.valueKinds);
+    return parameters;
+}
+
 /// A property of a 1.2 CTCap, with its limits.
 Element propertyOf(const Property& property)
 {
@@ -60,26 +73,26 @@ Element propertyOf(const Property& property)
         element.add("MaxOccur", QByteArray::number(property.maxOccur));
     if (property.maxSize > 0)
         element.add("MaxSize", QByteArray::number(property.maxSize));
-    if (!property.types.isEmpty()) {
+    for (const auto& [name, values] : parametersOf(property)) {
         Element& parameter = element.add("PropParam");
-        parameter.add("ParamName", "TYPE");
-        for (const QByteArray& type : property.types)
-            parameter.add("ValEnum", type);
+        parameter.add("ParamName", name);
+        for (const QByteArray& value : values)
+            parameter.add("ValEnum", value);
     }
     return element;
 }
 
 /// The properties of one content type, in the flat form of 1.1: each property's name followed
-/// by the values of its TYPE parameter.
+/// by its parameters, each with its values.
 void addFlatProperties(Element& capability, const std::vector<Property>& properties)
 {
     for (const Property& property : properties) {
         capability.add("PropName", property.name);
-        if (property.types.isEmpty())
-            continue;
-        capability.add("ParamName", "TYPE");
-        for (const QByteArray& type : property.types)
-            capability.add("ValEnum", type);
+        for (const auto& [name, values] : parametersOf(property)) {
+            capability.add("ParamName", name);
+            for (const QByteArray& value : values)
+                capability.add("ValEnum", value);
+        }
     }
 }
 
