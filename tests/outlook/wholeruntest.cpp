@@ -13,9 +13,11 @@
 
 #include "syncapi/logtypes.h"
 
+#include "syncmodel/setup/kavrelsetup.h"
 #include "syncmodel/setup/outlook2setup.h"
 
 #include "mapi/api/codes.h"
+#include "mapi/api/tags.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -768,6 +770,91 @@ TEST_F(OutlookWholeRun, AProfileFolderThatMayNotBeChangedFailsTheRunInWordsAndTh
 
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(stored(), before + 1);
+}
+
+/// A partnership of notes alone with a KV-40 that keeps a note's first 60 characters, which an
+/// earlier version stored with the default length of the subjects by which it pairs notes.
+class OutlookNotesRun : public MapiFixture, protected PhoneWholeRun
+{
+protected:
+    static constexpr int kPhonesNoteSize = 60;
+
+    void SetUp() override
+    {
+        MapiFixture::SetUp();
+        device.select();
+        COutlook2Setup outlook;
+        outlook.SetProfile(kProfile);
+        outlook.AddNewFolder(mapi::FolderKind::Notes, u"Notes"_qs, storeId(),
+                             folderId(mapi::FolderKind::Notes));
+        phoneLimits = [](CKavrelSetup& limits) { limits.SetNoteTextSize(kPhonesNoteSize); };
+        writeProfile(u"OUTLOOK2"_qs, {kNotes}, setupBytes(outlook),
+                     [](CSynchSetup& setup) { setup.SetMaxSize(4, 3000); });
+    }
+
+    /// A note of that text in Outlook, as its user writes one.
+    void addNote(const QString& text)
+    {
+        openFolder(mapi::FolderKind::Notes);
+        platform::ComponentPtr<mapi::IMessage> note;
+        ASSERT_EQ(m_helper->CreateMessage(note, u"IPM.StickyNote"_qs), S_OK);
+        ASSERT_EQ(m_helper->SetStringProperty(note.get(), mapi::PR_BODY, text), S_OK);
+        ASSERT_EQ(m_helper->SaveChanges(note.get(), true), S_OK);
+    }
+
+    /// The texts of the phone's notes, sorted, a line each.
+    std::string phoneNotes() const
+    {
+        QStringList texts;
+        for (const QJsonValue note : device.dump(u"notes"_qs))
+            texts << note[u"text"_qs].toString();
+        return sortedLines(texts);
+    }
+
+    /// The texts of Outlook's notes, sorted, a line each.
+    static std::string pcNotes()
+    {
+        QStringList texts;
+        for (const QJsonValue note : dump(u"Notes"_qs)[u"messages"_qs].toArray())
+            texts << note[u"properties"_qs][u"1000001F"_qs].toString();
+        return sortedLines(texts);
+    }
+
+    static std::string sortedLines(QStringList texts)
+    {
+        texts.sort();
+        return texts.join(u'\n').toStdString();
+    }
+};
+
+// A run afresh pairs a note whose first line the phone holds cut with the PC's whole one, a note
+// whose cut ends on a blank too, while two notes whose first lines differ only beyond the phone's
+// length stay two.
+TEST_F(OutlookNotesRun, ARunAfreshPairsANoteThatThePhoneHoldsCutWithThePcsWholeOne)
+{
+    const QString packing = u"Packing list for the long trip to the northern coasts, with "_qs;
+    ASSERT_EQ(packing.size(), kPhonesNoteSize);
+    ASSERT_NO_FATAL_FAILURE(addNote(packing + u"tents and stoves\r\nBuy gas on the way"_qs));
+    ASSERT_NO_FATAL_FAILURE(addNote(packing + u"boots"_qs));
+    ASSERT_NO_FATAL_FAILURE(addNote(u"Pick up the keys"_qs));
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(phoneNotes(), sortedLines({packing, packing, u"Pick up the keys"_qs}));
+    const QJsonArray pcBefore = dump(u"Notes"_qs)[u"messages"_qs].toArray();
+    const std::string pcTextsBefore = pcNotes();
+    const std::string phoneBefore = phoneNotes();
+    ASSERT_EQ(pcBefore.size(), 3);
+    EXPECT_NE(pcTextsBefore.find("tents and stoves\r\nBuy gas on the way"), std::string::npos)
+        << pcTextsBefore;
+
+    ASSERT_NO_FATAL_FAILURE(startAfresh(profile));
+    for (int later = 0; later < 2; ++later) {
+        SCOPED_TRACE(later == 0 ? "the run afresh" : "the run after it");
+        ASSERT_EQ(synchronise(), 0) << reports();
+        EXPECT_EQ(pcNotes(), pcTextsBefore);
+        EXPECT_EQ(phoneNotes(), phoneBefore);
+        EXPECT_TRUE(dump(u"Notes"_qs)[u"messages"_qs].toArray() == pcBefore)
+            << "a note was written in Outlook";
+    }
 }
 
 } // namespace

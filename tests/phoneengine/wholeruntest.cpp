@@ -7,6 +7,7 @@
 #include "support/files.h"
 #include "support/mountnamespace.h"
 #include "support/phone/virtualphone.h"
+#include "support/phone/wholerun/afresh.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 #include "syncapi/logtypes.h"
@@ -127,17 +128,30 @@ protected:
         synch->Term();
     }
 
-    /// The next run starts afresh, as after the user reset the partnership: it compares both
-    /// sides in full without the pairs of the last run.
-    void startAfresh() const
+    /// The next run starts afresh, as after the user reset the partnership.
+    void startAfresh() const { support::startAfresh(profile); }
+
+    /// The phone's limits that `phones` sets, in a partnership that an earlier version stored
+    /// with the synchronizer's default lengths of the texts by which it pairs items.
+    void storeAnEarlierPartnership(const std::function<void(CKavrelSetup&)>& phones) const
     {
+        constexpr std::int32_t kEarlierLengths[] = {48, 48, 50, 32, 3000};
         auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
         ASSERT_TRUE(synch);
         ASSERT_EQ(synch->Init(profile, 0), 0);
         CSynchSetup setup;
         setup.Load(synch->ReadSetup(-1));
-        setup.GetResynchFlags()->SetNewShadow(0xFFFF);
+        for (int kind = 0; kind < int(std::size(kEarlierLengths)); ++kind)
+            setup.SetMaxSize(kind, kEarlierLengths[kind]);
         ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+        CKavrelSetup phoneLimits;
+        phoneLimits.ModifyDataOptions(GetParam(), 0);
+        phones(phoneLimits);
+        const QByteArray limits = support::setupBytes(phoneLimits);
+        IStream* stream = ComponentPtr<IComponent>(synch->ReadSetup(0)).as<IStream>().get();
+        ASSERT_TRUE(stream);
+        stream->seek(0, SeekOrigin::Start);
+        stream->write(limits.constData(), std::uint32_t(limits.size()));
         ASSERT_EQ(synch->WriteSetup(), 0);
         synch->Term();
     }
@@ -572,25 +586,8 @@ void addPcContact(const QString& given, const QString& family, const QString& nu
 TEST_P(PhoneWholeRun, ARunAfreshPairsANameThatThePhoneHoldsCutWithThePcsWholeOne)
 {
     constexpr int kPhonesNameSize = 30;
-    {
-        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
-        ASSERT_TRUE(synch);
-        ASSERT_EQ(synch->Init(profile, 0), 0);
-        CSynchSetup setup;
-        setup.Load(synch->ReadSetup(-1));
-        setup.SetMaxSize(2, 50);
-        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
-        CKavrelSetup phoneLimits;
-        phoneLimits.ModifyDataOptions(GetParam(), 0);
-        phoneLimits.SetConNameSize(kPhonesNameSize);
-        const QByteArray limits = support::setupBytes(phoneLimits);
-        IStream* stream = ComponentPtr<IComponent>(synch->ReadSetup(0)).as<IStream>().get();
-        ASSERT_TRUE(stream);
-        stream->seek(0, SeekOrigin::Start);
-        stream->write(limits.constData(), std::uint32_t(limits.size()));
-        ASSERT_EQ(synch->WriteSetup(), 0);
-        synch->Term();
-    }
+    ASSERT_NO_FATAL_FAILURE(storeAnEarlierPartnership(
+        [](CKavrelSetup& limits) { limits.SetConNameSize(kPhonesNameSize); }));
     ASSERT_NO_FATAL_FAILURE(
         addPcContact(u"Bartholomew Maximilian"_qs, u"Quarrington"_qs, u"+44 7700 900123"_qs));
     ASSERT_NO_FATAL_FAILURE(
@@ -1434,6 +1431,67 @@ TEST_P(PhoneWholeRun, ToDosOfOneTextDueOnOtherDaysStayTwoWhereThePhoneKeepsDueDa
     const QStringList dues = phoneTodos().replaceInStrings(QRegularExpression(u"T\\d{4}"_qs), {});
     EXPECT_EQ(dues, QStringList({u"Pay the rent|20270115|0"_qs, u"Pay the rent|20270116|0"_qs}));
     EXPECT_EQ(QString::fromUtf8(support::readFile(calendar)).count(u"BEGIN:VTODO"_qs), 2);
+}
+
+// A KV-40 holds an event's and a to-do's text to lengths of its own. A run afresh pairs the
+// phone's cut summaries with the PC's whole ones, in a partnership that an earlier version stored
+// with the default lengths, where the cut ends on a blank too, while two events whose summaries
+// differ only beyond the phone's length stay two, told apart by their starts.
+TEST_P(PhoneWholeRun, ARunAfreshPairsSummariesThatThePhoneHoldsCutWithThePcsWholeOnes)
+{
+    constexpr int kPhonesTextSize = 24;
+    ASSERT_NO_FATAL_FAILURE(storeAnEarlierPartnership([](CKavrelSetup& limits) {
+        limits.SetCalTextSize(kPhonesTextSize);
+        limits.SetTodoTextSize(kPhonesTextSize);
+    }));
+    const auto event = [](const char* uid, const char* summary, const char* day) {
+        return QByteArray("BEGIN:VEVENT\r\nUID:") + uid
+               + "\r\nDTSTAMP:20270101T000000Z\r\nSUMMARY:" + summary + "\r\nDTSTART:" + day
+               + "T100000Z\r\nDTEND:" + day + "T110000Z\r\nEND:VEVENT\r\n";
+    };
+    support::writeFile(calendar,
+                       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                           + event("review", "Quarterly review of the harbour accounts", "20270113")
+                           + event("north", "Inspection of the northern breakwater", "20270114")
+                           + event("south", "Inspection of the northeast pier", "20270115")
+                           + "BEGIN:VTODO\r\nUID:boat\r\nDTSTAMP:20270101T000000Z\r\n"
+                             "SUMMARY:Renew the insurance of the harbour boat\r\n"
+                             "DUE:20270116T120000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    // Each side's items of the test, by their texts; the phone's calendar holds its to-dos too.
+    const QRegularExpression ours(u"^(Quarterly review|Inspection of|Renew the insurance)"_qs);
+    const auto onThePc = [&] {
+        QStringList summaries;
+        for (const QByteArray& line : support::readFile(calendar).split('\n')) {
+            if (line.startsWith("SUMMARY:"))
+                summaries << QString::fromUtf8(line.mid(8).trimmed());
+        }
+        summaries = summaries.filter(ours);
+        summaries.sort();
+        return summaries.join(u" | "_qs).toStdString();
+    };
+    const auto onThePhone = [&] {
+        QStringList texts;
+        for (const QJsonValue entry : device.dump(u"calendar"_qs))
+            texts << entry[u"subject"_qs].toString();
+        texts = texts.filter(ours);
+        texts.sort();
+        return texts.join(u" | "_qs).toStdString();
+    };
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(onThePhone(), "Inspection of the northe | Inspection of the northe | "
+                            "Quarterly review of the  | Renew the insurance of t");
+    const std::string pcBefore = onThePc();
+    const QByteArray fileBefore = support::readFile(calendar);
+    const std::string phoneBefore = onThePhone();
+
+    ASSERT_NO_FATAL_FAILURE(startAfresh());
+    for (int later = 0; later < 2; ++later) {
+        SCOPED_TRACE(later == 0 ? "the run afresh" : "the run after it");
+        ASSERT_EQ(synchronise(), 0);
+        EXPECT_EQ(onThePc(), pcBefore);
+        EXPECT_EQ(onThePhone(), phoneBefore);
+        EXPECT_TRUE(support::readFile(calendar) == fileBefore) << "the PC's calendar was written";
+    }
 }
 
 /// A fault of the phone's own store, made after a first run and taken away again.

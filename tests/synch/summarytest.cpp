@@ -37,6 +37,7 @@ TEST(Summary, EntriesThatDifferOnlyInWhatIsNotKeptCompareAlike)
 {
     CSynchSetup setup;
     setup.SetMaxSize(0, 10);
+    setup.SetMaxSize(4, 12);
     struct Case
     {
         const char* name;
@@ -52,6 +53,22 @@ TEST(Summary, EntriesThatDifferOnlyInWhatIsNotKeptCompareAlike)
           {u"DTSTART"_qs, {}, u"20260310T100000"_qs}},
          {{u"SUMMARY"_qs, {}, u"team meetinG"_qs}, {u"DTSTART"_qs, {}, u"20260310T100000"_qs}},
          CvSummary::kSame},
+        {"event summary cut at a blank, as a store that keeps its start gives it back",
+         kVEvent,
+         {{u"SUMMARY"_qs, {}, u"Team call about budgets"_qs},
+          {u"DTSTART"_qs, {}, u"20260310T100000"_qs}},
+         {{u"SUMMARY"_qs, {}, u"Team call "_qs}, {u"DTSTART"_qs, {}, u"20260310T100000"_qs}},
+         CvSummary::kSame},
+        {"note subject beyond its size",
+         kVNote,
+         {{u"SUBJECT"_qs, {}, u"Packing list for the trip"_qs}},
+         {{u"SUBJECT"_qs, {}, u"Packing list"_qs}},
+         CvSummary::kSame},
+        {"note subjects that differ within its size",
+         kVNote,
+         {{u"SUBJECT"_qs, {}, u"Packing list for the trip"_qs}},
+         {{u"SUBJECT"_qs, {}, u"Packing tape"_qs}},
+         CvSummary::kDifferent},
         {"event at another start",
          kVEvent,
          {{u"SUMMARY"_qs, {}, u"Lunch"_qs}, {u"DTSTART"_qs, {}, u"20260310T120000"_qs}},

@@ -88,6 +88,8 @@ void PhoneWholeRun::writeProfile(const QString& engineKey,
         adjust(setup);
     ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
     CKavrelSetup phone;
+    if (phoneLimits)
+        phoneLimits(phone);
     writeNodeSettings(synch.get(), 0, setupBytes(phone));
     writeNodeSettings(synch.get(), 1, engineSettings);
     ASSERT_EQ(synch->WriteSetup(), 0);

@@ -6,6 +6,7 @@
 
 #include "support/engines/recordingsink.h"
 #include "support/phone/virtualphone.h"
+#include "support/phone/wholerun/afresh.h"
 
 #include "syncmodel/setup/synchsetup.h"
 
@@ -18,6 +19,10 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+
+namespace syncmodel {
+class CKavrelSetup;
+}
 
 namespace support {
 
@@ -76,6 +81,9 @@ public:
                                                   const QString& shownAs = {});
 
     VirtualPhone device{{u"--model"_qs, u"KV-40"_qs}};
+    /// Sets the phone's limits that `writeProfile` gives the phone engine; the engine's defaults
+    /// fill what it leaves at 0.
+    std::function<void(syncmodel::CKavrelSetup&)> phoneLimits;
     QString profile;
     platform::ComponentPtr<RecordingSink> sink;
 };

@@ -56,9 +56,16 @@ std::unique_ptr<CvSumProp> structuredKey(const QString& name, std::uint16_t mask
     return property;
 }
 
+/// The start of a text that a store keeps only `limit` characters of, as that store gives it
+/// back: without the blanks at which the cut may end, since a value read is trimmed.
 QString cut(const QString& text, std::int32_t limit)
 {
-    return limit > 0 && text.size() > limit ? text.left(limit) : text;
+    if (limit <= 0 || text.size() <= limit)
+        return text;
+    QString kept = text.left(limit);
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
+    return kept;
 }
 
 /// The day alone; a time becomes midnight, and what follows the time (a "Z") stays.
@@ -336,7 +343,7 @@ void CvSummary::fill(CvSumProp& property, const QString& value)
     } else {
         property.SetValue(value);
         QString text = property.GetValue();
-        if (name == u"SUMMARY" || name == u"TITLE")
+        if (property.maximumLength > 0)
             text = cut(text, property.maximumLength);
         else if (name == u"DATE")
             text = evenSeconds(text);

@@ -22,11 +22,27 @@ constexpr std::uint16_t kShadowUids = 0x10;
 constexpr std::uint16_t kUnsupportedFlags = 0x18;
 constexpr int kNotOurPhoneString = 12010;
 
-/// The longest texts of the field kinds when the profile gives none: event summary, to-do
-/// summary, contact name, phone number, note subject.
+/// The field kinds whose longest texts the profile keeps, in the order that it keeps them.
+enum FieldKind { kEventSummary, kTodoSummary, kContactName, kPhoneNumber, kNoteSubject };
+
+/// The longest texts of the field kinds when the profile gives none.
 constexpr std::int32_t kDefaultMaxSizes[] = {48, 48, 50, 32, 3000};
-/// The field kind of `kDefaultMaxSizes` by whose length the synchronizer pairs contacts.
-constexpr int kContactNameKind = 2;
+
+/// A field kind by whose text, up to its longest, the synchronizer pairs the items of a run
+/// afresh, and the phone's own length of that text.
+struct PairedLength
+{
+    FieldKind kind;
+    std::int16_t (CKavrelSetup::*phoneLength)() const;
+};
+
+/// A phone number is paired whole, so its length is none of these.
+constexpr PairedLength kPairedLengths[] = {
+    {kEventSummary, &CKavrelSetup::GetCalTextSize},
+    {kTodoSummary, &CKavrelSetup::GetTodoTextSize},
+    {kContactName, &CKavrelSetup::GetConNameSize},
+    {kNoteSubject, &CKavrelSetup::GetNoteTextSize},
+};
 
 // DataOptions bits.
 constexpr std::uint16_t kUseOtherTel = 0x1;
@@ -74,6 +90,23 @@ platform::ComponentPtr<Interface> createServer(const platform::Guid& classId, HR
     return server;
 }
 
+/// Makes the lengths by which the synchronizer pairs texts the phone's own; whether one changed.
+/// The phone keeps only the start of a longer text, so a run afresh compares the PC's texts as
+/// far as the phone holds them: an item that the phone holds cut is then the PC's one, not a
+/// second. A partnership that an earlier version left at the defaults takes them too.
+bool pairAsThePhoneHolds(CSynchSetup& setup, const CKavrelSetup& limits)
+{
+    bool changed = false;
+    for (const PairedLength& paired : kPairedLengths) {
+        const std::int32_t length = (limits.*paired.phoneLength)();
+        if (length <= 0 || setup.GetMaxSize(paired.kind) == length)
+            continue;
+        setup.SetMaxSize(paired.kind, length);
+        changed = true;
+    }
+    return changed;
+}
+
 } // namespace
 
 void CSynchApp::SetServerMaker(ServerMaker maker)
@@ -116,20 +149,8 @@ void CSynchApp::TakeEngineSettings()
             (limits.*size.set)(size.value);
     }
     limits.Save(engineSettingsStream());
-    pairContactsByThePhonesName(limits.GetConNameSize());
-}
-
-void CSynchApp::pairContactsByThePhonesName(std::int32_t nameSize)
-{
-    // The phone keeps only the start of a longer name, so a run afresh compares the PC's names
-    // as far as the phone holds them: a contact that the phone holds cut is then the PC's one,
-    // not a second. A partnership that an earlier version left at the default takes it too.
-    CSynchSetup& setup = mainSettings();
-    if (nameSize <= 0 || setup.GetMaxSize(kContactNameKind) == nameSize)
-        return;
-    setup.SetMaxSize(kContactNameKind, nameSize);
-    if (mainSettingsStream())
-        setup.Save(mainSettingsStream());
+    if (pairAsThePhoneHolds(mainSettings(), limits) && mainSettingsStream())
+        mainSettings().Save(mainSettingsStream());
 }
 
 std::int32_t CSynchApp::OpenStore()

@@ -176,9 +176,6 @@ protected:
 private:
     friend class ContactWrite;
 
-    /// Makes the length by which the synchronizer compares contact names the phone's own.
-    void pairContactsByThePhonesName(std::int32_t nameSize);
-
     /// Where each kind of field lies in the phone contact being converted; 0 for none.
     struct ContactFieldMap
     {
