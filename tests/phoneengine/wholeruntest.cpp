@@ -618,6 +618,56 @@ TEST_P(PhoneWholeRun, ARunAfreshPairsANameThatThePhoneHoldsCutWithThePcsWholeOne
                            u"Bartholomew Maximilian Quarrington"_qs}));
 }
 
+// A PC user's note on two of the phone's contacts reaches the phone: one that had none, and one
+// whose number the phone's user typed longer than the phone takes from the PC, which the phone
+// keeps whole since only the note changed.
+TEST_P(PhoneWholeRun, APcNoteReachesThePhonesContactsAndLeavesTheirNumbersAsThePhoneHoldsThem)
+{
+    constexpr int kPhonesNumberSize = 40;
+    ASSERT_NO_FATAL_FAILURE(storeAnEarlierPartnership(
+        [](CKavrelSetup& limits) { limits.SetConNumberSize(kPhonesNumberSize); }));
+    const QString longNumber = u"+44 7700 900123 1234567890 1234567890 1234567890 12345"_qs;
+    device.importData(u"vcf"_qs,
+                      "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Longnumber;Lena\r\nTEL;CELL:"
+                          + longNumber.toUtf8()
+                          + "\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:2.1\r\n"
+                            "N:Nonote;Nils\r\nTEL;CELL:+44 7700 900456\r\nEND:VCARD\r\n");
+    const auto onThePhone = [this](const QString& name) {
+        QStringList values;
+        for (const QJsonValue contact : device.dump(u"contacts"_qs)) {
+            if (!contact[u"name"_qs].toString().contains(name))
+                continue;
+            for (const QJsonValue field : contact[u"fields"_qs].toArray())
+                values << field[u"value"_qs].toString();
+        }
+        return values;
+    };
+    ASSERT_TRUE(onThePhone(u"Longnumber"_qs).contains(longNumber));
+    ASSERT_EQ(synchronise(), 0);
+
+    const QString note = u"Call after six"_qs;
+    for (const auto& [file, card] : contactFiles()) {
+        if (!card.contains("Longnumber") && !card.contains("Nonote"))
+            continue;
+        QByteArray noted = card;
+        noted.replace("</c:contact>", "<c:Notes>" + note.toUtf8() + "</c:Notes></c:contact>");
+        support::writeFile(contactsFolder() + u'/' + file, noted);
+    }
+    ASSERT_EQ(synchronise(), 0);
+    for (const QString& name : {u"Longnumber"_qs, u"Nonote"_qs}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(onThePhone(name).contains(note)) << onThePhone(name).join(u'|').toStdString();
+    }
+    EXPECT_TRUE(onThePhone(u"Longnumber"_qs).contains(longNumber))
+        << onThePhone(u"Longnumber"_qs).join(u'|').toStdString();
+
+    const QByteArray phoneBefore = device.run(u"dump"_qs, {u"contacts"_qs});
+    const auto pcBefore = contactFiles();
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
+    EXPECT_EQ(contactFiles(), pcBefore);
+}
+
 TEST_P(PhoneWholeRun, ARunKilledWhileWritingThePcLeavesBothSidesWholeAndTheNextRunEndsIt)
 {
     const QByteArray phoneBefore =
