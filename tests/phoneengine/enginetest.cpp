@@ -33,8 +33,7 @@ TEST_F(Engine, InitClaimsTheSixDataTypesAndFillsTheDefaults)
     EXPECT_EQ(setup.GetUnsupFlags(0) & 0x18, 0x18);
     for (int node = 0; node < 2; ++node)
         EXPECT_EQ(setup.GetRunFlags(node) & 0x1B, 0x0B) << node;
-    // The lengths by which the synchronizer pairs texts are the phone's own; a phone number,
-    // paired whole, keeps the default.
+    // The lengths by which the synchronizer pairs texts are the phone's own.
     EXPECT_EQ(setup.GetMaxSize(0), 30);
     EXPECT_EQ(setup.GetMaxSize(1), 48);
     EXPECT_EQ(setup.GetMaxSize(2), 50);

@@ -618,6 +618,43 @@ TEST_P(PhoneWholeRun, ARunAfreshPairsANameThatThePhoneHoldsCutWithThePcsWholeOne
                            u"Bartholomew Maximilian Quarrington"_qs}));
 }
 
+// A KV-40 holds a number to a length of its own. A run afresh pairs the phone's contact, whose
+// number it holds cut, with the PC's, whose number is whole.
+TEST_P(PhoneWholeRun, ARunAfreshPairsANumberThatThePhoneHoldsCutWithThePcsWholeOne)
+{
+    constexpr int kPhonesNumberSize = 20;
+    ASSERT_NO_FATAL_FAILURE(storeAnEarlierPartnership(
+        [](CKavrelSetup& limits) { limits.SetConNumberSize(kPhonesNumberSize); }));
+    ASSERT_NO_FATAL_FAILURE(
+        addPcContact(u"Orla"_qs, u"Longdial"_qs, u"+44 7700 900123 456 789 012"_qs));
+    ASSERT_EQ(synchronise(), 0);
+    QStringList onPhone;
+    for (const QJsonValue contact : device.dump(u"contacts"_qs)) {
+        if (!contact[u"name"_qs].toString().contains(u"Longdial"_qs))
+            continue;
+        for (const QJsonValue field : contact[u"fields"_qs].toArray()) {
+            if (field[u"value"_qs].toString().startsWith(u'+'))
+                onPhone << field[u"value"_qs].toString();
+        }
+    }
+    onPhone.sort();
+    EXPECT_EQ(onPhone, QStringList({u"+4477009001234567890"_qs}));
+    const auto pcBefore = contactFiles();
+    const QByteArray phoneBefore = device.run(u"dump"_qs, {u"contacts"_qs});
+
+    ASSERT_NO_FATAL_FAILURE(startAfresh());
+    for (int later = 0; later < 2; ++later) {
+        SCOPED_TRACE(later == 0 ? "the run afresh" : "the run after it");
+        ASSERT_EQ(synchronise(), 0);
+        EXPECT_EQ(contactFiles().size(), pcBefore.size());
+        EXPECT_TRUE(contactFiles() == pcBefore) << "the PC's contacts were written";
+        EXPECT_EQ(device.dump(u"contacts"_qs).size(),
+                  QJsonDocument::fromJson(phoneBefore).array().size());
+        EXPECT_TRUE(device.run(u"dump"_qs, {u"contacts"_qs}) == phoneBefore)
+            << "the phone's contacts were written";
+    }
+}
+
 // A PC user's note on two of the phone's contacts reaches the phone: one that had none, and one
 // whose number the phone's user typed longer than the phone takes from the PC, which the phone
 // keeps whole since only the note changed.

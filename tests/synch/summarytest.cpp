@@ -166,6 +166,21 @@ TEST(Summary, APhoneNumberKeepsOnlyItsDialCharacters)
     EXPECT_EQ(contact->numberList()->GetAt(0)->GetParameters(), u"WORK"_qs);
 }
 
+// A phone keeps a number's dial characters and its plus sign up to a length of its own.
+TEST(Summary, AContactWhoseNumberAPhoneHoldsCutComparesAsTheOneThatHoldsItWhole)
+{
+    CSynchSetup setup;
+    setup.SetMaxSize(3, 10);
+    const auto contact = [&](const QString& number) {
+        return summaryOf(kVCard, {{u"N"_qs, {}, u"Doe;Jane"_qs}, {u"TEL"_qs, u"CELL"_qs, number}},
+                         setup);
+    };
+    EXPECT_EQ(contact(u"+44 20 7946 0018 77"_qs)->Compare(*contact(u"+442079460"_qs)),
+              CvSummary::kSame);
+    EXPECT_EQ(contact(u"+44 20 7946 0018"_qs)->Compare(*contact(u"+442079461"_qs)),
+              CvSummary::kDifferent);
+}
+
 TEST(Summary, ABirthdayOrAnAnniversaryIsTheSameInSubstanceInEachFormOfItsDay)
 {
     for (const QString& name : {u"BDAY"_qs, u"X-ANNIVERSARY"_qs}) {

@@ -29,6 +29,8 @@ constexpr int kDateTimeLength = 15;
 /// The length of a date-time up to its minute, "YYYYMMDDTHHMM".
 constexpr int kUpToTheMinute = 13;
 const QString kDialCharacters = u"0123456789*#pw"_qs;
+/// What a phone keeps of a number, and cuts to its length: the dial characters and a plus sign.
+const QString kPhoneNumberCharacters = u"+0123456789*#pw"_qs;
 const QString kNumberName = u"TEL"_qs;
 const QString kTemplateParameters = u"VOICE"_qs;
 
@@ -278,6 +280,7 @@ int CvSummary::Build(const CSynchSetup& setup)
             addKey(structuredKey(u"ORG"_qs, kFirstComponentOnly, kDisplayOrganisation));
         if (!numberTemplate)
             numberTemplate = std::make_unique<CvSumProp>(kNumberName, kTemplateParameters);
+        numberTemplate->maximumLength = setup.GetMaxSize(kPhoneNumber);
         if (!numbers)
             numbers = std::make_unique<CvPropertyArray>();
         break;
@@ -322,7 +325,10 @@ void CvSummary::addNumber(const QString& parameters, const QString& value)
     if (!parameters.isEmpty())
         number->SetParameters(kindOfNumber(parameters, *numberTemplate));
     number->SetValue(value);
+    // A number compares as far as a phone that keeps only its start holds it.
     QString digits = number->GetValue();
+    KeepOnly(digits, kPhoneNumberCharacters);
+    digits = cut(digits, numberTemplate->maximumLength);
     KeepOnly(digits, kDialCharacters);
     number->CvProperty::SetValue(digits.toUpper());
     number->SetNumber(1);

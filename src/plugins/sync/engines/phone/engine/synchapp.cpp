@@ -36,11 +36,9 @@ struct PairedLength
     std::int16_t (CKavrelSetup::*phoneLength)() const;
 };
 
-/// A phone number is paired whole, so its length is none of these.
 constexpr PairedLength kPairedLengths[] = {
-    {kEventSummary, &CKavrelSetup::GetCalTextSize},
-    {kTodoSummary, &CKavrelSetup::GetTodoTextSize},
-    {kContactName, &CKavrelSetup::GetConNameSize},
+    {kEventSummary, &CKavrelSetup::GetCalTextSize}, {kTodoSummary, &CKavrelSetup::GetTodoTextSize},
+    {kContactName, &CKavrelSetup::GetConNameSize},  {kPhoneNumber, &CKavrelSetup::GetConNumberSize},
     {kNoteSubject, &CKavrelSetup::GetNoteTextSize},
 };
 
