@@ -40,12 +40,19 @@ def parts(fields, name):
 
 
 def addresses(fields):
-    """Each ADR key with its parts, in the card's order."""
-    found = {}
+    """Each address, its ADR key with its parts, in the card's order: a part that the last address
+    of its key holds already begins the next one, as a card's second home address does."""
+    found = []
     for key, value in fields:
-        if name_of(key) == 'ADR':
-            found.setdefault(key.split('.')[0], {})[key.split('.', 1)[1]] = value
-    return list(found.items())
+        if name_of(key) != 'ADR':
+            continue
+        name, part = key.split('.', 1)
+        last = next((parts for other, parts in reversed(found) if other == name), None)
+        if last is None or part in last:
+            last = {}
+            found.append((name, last))
+        last[part] = value
+    return found
 
 
 class Slots:
@@ -516,6 +523,10 @@ ORGANIZER_SLOTS = [
     ('URL', (), 121), ('NOTE', (), 23), ('X-SPOUSE', (), 24), ('X-ASSISTANT', (), 94),
     ('NICKNAME', (), 123), ('X-CHILDREN', (), 25),
 ]
+# A further e-mail address of no kind or a home one, beyond the one place of each, the Organizer's
+# user types into a business place left free.
+ORGANIZER_STAND_INS = {('EMAIL', frozenset()): [('WORK',)],
+                       ('EMAIL', frozenset({'HOME'})): [('WORK',)]}
 ORGANIZER_NAME = {'family': 8, 'given': 7, 'middle': 45, 'prefix': 9, 'suffix': 46}
 ORGANIZER_ADDRESSES = {'WORK': (12, 13, 14, 15, 16), 'HOME': (26, 27, 28, 29, 30)}
 ORGANIZER_CATEGORIES = 2
@@ -530,12 +541,19 @@ def organizer_contact(fields, photo):
     for part, number in (('company', 11), ('department', 47)):
         if org.get(part):
             record[str(number)] = {'text': org[part]}
-    slots = Slots(ORGANIZER_SLOTS)
+    slots = Slots(ORGANIZER_SLOTS, ORGANIZER_STAND_INS)
+    homeless = []
     for key, value in fields:
         if key == 'BDAY':
             record['124'] = {'date': value + ' 00:00:00'}
             continue
         number = slots.take(key)
+        if number:
+            record[str(number)] = {'text': value}
+        else:
+            homeless.append((key, value))
+    for key, value in homeless:
+        number = slots.take_stand_in(key)
         if number:
             record[str(number)] = {'text': value}
     taken = set()
@@ -568,10 +586,18 @@ def with_display_name(fields):
     return sorted(fields + [('FN', shown)]) if shown else fields
 
 
+def with_addresses_in_order(fields, ordered):
+    """The card's fields sorted, but its addresses in the card's order, so that the parts of each
+    stay together."""
+    return sorted(pair for pair in fields if name_of(pair[0]) != 'ADR') + [
+        pair for pair in ordered if name_of(pair[0]) == 'ADR']
+
+
 def main():
     store, input_path, out = sys.argv[1:4]
     pictures = photos(input_path)
-    cards = [with_display_name(fields) for fields in contacts.read(input_path)]
+    cards = [with_addresses_in_order(with_display_name(sorted(ordered)), ordered)
+             for ordered in contacts.read(input_path, ordered=True)]
     items = [STORES[store](fields, pictures.get(contacts.identity(fields))) for fields in cards]
     json.dump(items, open(out, 'w', encoding='utf-8'), ensure_ascii=False, indent=1)
 
