@@ -277,6 +277,8 @@ void editInTheMiddle(const RoundTripPath& path, const QString& input, const QStr
         return out.filePath(itemFileName(QString::fromLatin1(stem), side.kind, content));
     };
     first.write(file("filled", first));
+    if (!phoneFirst)
+        expectFilledAsGiven(input, file("filled", first), first.kind);
 
     ASSERT_TRUE(link->connectPhone());
     QString settings;

@@ -77,6 +77,12 @@ QString compareAlongStores(const QStringList& arguments)
                          + arguments.mid(2));
 }
 
+QString compareTyped(const QStringList& arguments)
+{
+    return runScript(QStringLiteral(FIDELITY_READERS "/compare.py"),
+                     QStringList{QStringLiteral(FIDELITY_TABLE)} + arguments);
+}
+
 QString findUnaskedWrites(const QStringList& arguments)
 {
     return runScript(QStringLiteral(FIDELITY_READERS "/unasked.py"), arguments);

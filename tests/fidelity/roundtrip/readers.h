@@ -34,6 +34,10 @@ QString checkFields(const QStringList& arguments);
 /// string, or each field that differs.
 QString compareAlongStores(const QStringList& arguments);
 
+/// The comparison of `compareAlongStores`, in which every occurrence of a series counts: what a
+/// user typed into a store lies in no partnership's calendar window.
+QString compareTyped(const QStringList& arguments);
+
 /// What a run wrote into a PC store that nobody asked for, through the tests' checker with these
 /// arguments (STORE BEFORE AFTER [TEXT]): an empty string, or each such write.
 QString findUnaskedWrites(const QStringList& arguments);

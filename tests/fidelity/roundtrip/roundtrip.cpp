@@ -354,7 +354,10 @@ void pcFirst(const RoundTripPath& path, const QString& input, const QString& out
     const Content content = contentOf(input);
     const PcStore first(path.first, content, 1);
     ASSERT_TRUE(first.fill(input)) << "the first store cannot take this file";
-    dumpStore(first, QDir(outputFolder).filePath(itemFileName(u"filled"_qs, path.first, content)));
+    const QString filled =
+        QDir(outputFolder).filePath(itemFileName(u"filled"_qs, path.first, content));
+    dumpStore(first, filled);
+    expectFilledAsGiven(input, filled, path.first);
     const std::unique_ptr<PhoneLink> link = newPhone(options);
     if (mode.replacesPhone) {
         addStrayToPhone(*link, content);

@@ -24,6 +24,11 @@ bool importIntoPhone(const PhoneLink& link, const QString& input);
 void exportPhone(const PhoneLink& link, Content content, const QString& file);
 /// The store's items, read by its own dump tool, into `file`; a failure fails the trip.
 void dumpStore(const PcStore& store, const QString& file);
+/// The first PC store, read by its own dump tool into `filled`, holds what its user was given in
+/// `input`: every field but those that the table of fields lets a store of its kind drop or keep
+/// otherwise. A field that the user's typing left out or changed fails the trip here, since every
+/// later comparison is with the store.
+void expectFilledAsGiven(const QString& input, const QString& filled, Store store);
 /// The run's result as `resultRUN.txt` in the output folder; a run that failed fails the trip.
 void writeReport(const QString& outputFolder, int run, const RunReport& report);
 

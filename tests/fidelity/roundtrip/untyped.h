@@ -1,0 +1,98 @@
+#pragma once
+
+// What the typists do not give a PC store as the file says it, where the row of the table of
+// fields that would let the store keep it so is not there: what the store's windows cannot say,
+// such as a time of no zone, which no run ever carries, and what no row or mend of the typist
+// covers yet. The check of the first store after its user filled it lets these fields differ on
+// these files, and only there; any other field that the store holds otherwise than the file
+// fails the trip. A mend of the typist or a new row of the table takes its line out.
+
+namespace roundtrip {
+
+struct Untyped
+{
+    /// The stores, as the table of fields names them, and the files; each list parted by commas.
+    const char* stores;
+    const char* inputs;
+    /// The fields that may differ, as the table writes them, parted by blanks; null where the
+    /// file is not compared at all, since the store holds a series of it as items of their own
+    /// that the comparison cannot fold into the series.
+    const char* fields;
+    const char* why;
+};
+
+/// The wide and rare contact files hold every property of the formats; the typists type what the
+/// phone keeps, and the rows of the table say what the phone drops, but not yet what each PC
+/// store has no place for.
+inline constexpr char kWideCardFields[] =
+    "ADR;* AGENT ANNIVERSARY CALADRURI CALURI CLASS EMAIL;* FBURL GENDER GEO IMPP;* KEY;* KIND "
+    "LABEL;* LANG;* LOGO;* MAILER NAME ORG RELATED;* ROLE SORT-STRING SOUND;* SOURCE;* TEL;* TZ "
+    "X-AB*;* X-AIM;* X-ANNIVERSARY X-BLOG X-EVOLUTION-*;* X-GADUGADU X-GENDER X-GROUPWISE X-ICQ;* "
+    "X-JABBER;* X-KAVREL-UNKNOWN;* X-MANAGER X-MOZILLA-HTML X-MSN X-SKYPE X-YAHOO";
+inline constexpr char kWideCardFiles[] = "wide21.vcf,wide30.vcf,rare21.vcf,rare30.vcf";
+/// The same of the wide and rare calendars.
+inline constexpr char kWideEntryFields[] =
+    "ATTACH ATTENDEE CATEGORIES CLASS COMMENT CONTACT GEO ORGANIZER PERCENT-COMPLETE RELATED-TO "
+    "REQUEST-STATUS RESOURCES STATUS TRANSP URL VALARM X-ALT-DESC;* X-KAVREL-UNKNOWN;* "
+    "X-MICROSOFT-CDO-BUSYSTATUS";
+inline constexpr char kWideEntryFiles[] = "wide.ics,rare.ics";
+inline constexpr char kNoRowYet[] =
+    "the table of fields has no row for what the store has no place for of the wide files";
+
+inline constexpr Untyped kUntyped[] = {
+    {"Windows Contacts,Address book,Outlook,Lotus Notes,Organizer", kWideCardFiles, kWideCardFields,
+     kNoRowYet},
+    {"Windows Contacts,Address book,Organizer", kWideCardFiles, "CATEGORIES", kNoRowYet},
+    {"Outlook", kWideCardFiles, "X-SIP;*", kNoRowYet},
+    {"Outlook,Lotus Notes,Organizer", kWideEntryFiles, kWideEntryFields, kNoRowYet},
+    {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH X-KAVREL-UNKNOWN;*", kNoRowYet},
+    {"Outlook", kWideEntryFiles, "DTSTART", kNoRowYet},
+    {"Lotus Notes", kWideEntryFiles, "PRIORITY", kNoRowYet},
+    {"Organizer", kWideEntryFiles, "DTSTART DUE PRIORITY", kNoRowYet},
+    {"Windows Contacts,Address book", "desk.vcf", "CATEGORIES",
+     "the table of fields has no row for a contact's categories, which the store has no place for"},
+    {"Address book", "kinds.vcf", "EMAIL EMAIL;PREF",
+     "the typist types a preferred address as one of no kind, for which the table has no row"},
+    {"Outlook,Lotus Notes,Organizer", "desk.vcf", "X-KAVREL-OFFICE",
+     "the typist leaves out the office of a position, for which the table has no row"},
+    {"Lotus Notes", "desk.vcf", "EMAIL EMAIL;WORK",
+     "the reader gives a person's mail address of no kind, for which the table has no row"},
+    {"Lotus Notes", "kinds.vcf", "EMAIL;PREF",
+     "the typist leaves out a preferred address, for which the table has no row"},
+    {"Lotus Notes", "rows.vcf", "TEL;CELL;HOME",
+     "the typist leaves out a home mobile number, where a person has a personal mobile one"},
+    {"Organizer", "desk.vcf", "CATEGORIES",
+     "the typist gives a contact the first of its categories, for which the table has no row"},
+    {"Outlook", "rows.vcf", "TEL;PREF TEL;X-ASSISTANT",
+     "the typist leaves out a preferred number and an assistant's, for which the table has no "
+     "row"},
+    {"Outlook", "rows.vcf", "TEL;HOME TEL;WORK",
+     "Outlook's user types a home or business mobile beside a mobile as the second home or "
+     "business number, which the rows of the table say in words alone"},
+    {"Outlook,Lotus Notes,Organizer", "times.ics", "DTSTART DTEND DTSTART;FLOATING DTEND;FLOATING",
+     "the windows take times on the PC's clock: an event of no zone is typed at its time there"},
+    {"Organizer", "alarms.ics,todos.ics", "DTSTART DUE VALARM",
+     "the task window takes a start and a due day without their times, and an alarm from the "
+     "start of that day"},
+    {"Lotus Notes", "alarms.ics", "VALARM",
+     "the to-do window's alarm counts from the start, which Notes keeps at 12:01, and a to-do "
+     "without a start, or whose alarm rings at its own time, gets none"},
+    {"Outlook", "todos.ics,wide.ics", "COMPLETED COMPLETED;FLOATING",
+     "a done task is kept done on its day, which the reader gives as a time of no zone east of "
+     "UTC, for which the table has no row"},
+    {"Lotus Notes", "places.ics,fifth.ics", "occurrences;LATER",
+     "a series that a phone cannot repeat is typed as Notes repeats it, whose later occurrences "
+     "the reader does not list"},
+    {"Outlook", "places.ics", "occurrences;LATER",
+     "the typist repeats a series of another zone on the PC's clock, so that an occurrence after "
+     "that zone's change to summer time starts an hour late"},
+    {"Lotus Notes", "firsts.ics", "DTSTART DTEND occurrences occurrences;LATER",
+     "a series whose first occurrence is cancelled or moved starts, as Notes keeps it, on that "
+     "first day"},
+    {"Outlook,Organizer", "fifth.ics,firsts.ics", nullptr,
+     "a series that the store cannot repeat is typed as its occurrences, each an item of its own"},
+    {"Organizer", "places.ics", nullptr,
+     "a series that the store cannot repeat is typed as its occurrences, each an item of its own"},
+};
+
+} // namespace roundtrip
