@@ -53,7 +53,7 @@ inline constexpr Untyped kUntyped[] = {
      "the table of fields has no row for a contact's categories, which the store has no place for"},
     {"Address book", "kinds.vcf", "EMAIL EMAIL;PREF",
      "the typist types a preferred address as one of no kind, for which the table has no row"},
-    {"Outlook,Lotus Notes,Organizer", "desk.vcf", "X-KAVREL-OFFICE",
+    {"Outlook,Lotus Notes", "desk.vcf", "X-KAVREL-OFFICE",
      "the typist leaves out the office of a position, for which the table has no row"},
     {"Lotus Notes", "desk.vcf", "EMAIL EMAIL;WORK",
      "the reader gives a person's mail address of no kind, for which the table has no row"},
