@@ -496,6 +496,21 @@ TEST(CalendarImportClassic, AToDoWithoutADateIsKeptDoneOrOpenAndComesBackWithout
     EXPECT_EQ(again.dump(u"calendar"_qs).size(), 2);
 }
 
+TEST(CalendarImportClassic, AToDoWithAStartAndNoDueDateComesBackWithoutOne)
+{
+    const support::VirtualPhone device;
+    device.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:a\r\n"
+                                 "DTSTART:20260310T090000Z\r\nSUMMARY:Begun\r\nEND:VTODO\r\n"
+                                 "END:VCALENDAR\r\n");
+    const QJsonArray calendar = device.dump(u"calendar"_qs);
+    ASSERT_EQ(calendar.size(), 1);
+    EXPECT_EQ(calendar[0][u"start"_qs], u"2026-03-10T09:00:00Z"_qs);
+    EXPECT_TRUE(calendar[0][u"end"_qs].isNull());
+    const QByteArray exported = device.run(u"export"_qs, {u"Calendar"_qs});
+    EXPECT_TRUE(exported.contains("DTSTART:20260310T090000Z")) << exported.toStdString();
+    EXPECT_FALSE(exported.contains("DUE")) << exported.toStdString();
+}
+
 TEST(CalendarImportClassic, AnEventFromMidnightToMidnightOfNoZoneIsADayEntryWithoutThePhonesMark)
 {
     // As a server sends the phone's day entries back when it keeps no mark of theirs.

@@ -100,15 +100,16 @@ void readSpan(const Component& event, const QDateTime& start, qint64 moved, cons
         leftovers.add(u"a %1 before its start"_qs.arg(QString::fromLatin1(written->name)));
         end = QDateTime();
     }
+    // A to-do that has a start and no due date keeps none: its record holds the two apart.
     if (entry.type == kEntryMemo && (!end.isValid() || end <= start))
         end = start.addDays(1);
-    else if (!end.isValid())
+    else if (!end.isValid() && entry.type != kEntryTodo)
         end = start;
     const auto toRecord = [&](const QDateTime& moment) {
         return entry.lastsWholeDays() ? toDateRecord(moment.toLocalTime()) : toUtcRecord(moment);
     };
     entry.start = toRecord(start);
-    entry.end = toRecord(end);
+    entry.end = end.isValid() ? toRecord(end) : Date();
 }
 
 void readFields(const Component& event, CalendarEntry& entry)
