@@ -642,12 +642,18 @@ def todos_and_journal():
     done.add('DUE', day(5, 17, 0, utc))
     done.add('COMPLETED', day(4, 16, 45, utc))
     done.add('STATUS', 'COMPLETED')
+    # Begun on a day of its own with no day that it is due: nothing may give it one.
+    begun = icalendar.Todo()
+    begun.add('UID', 'todo-begun@example.org')
+    begun.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))
+    begun.add('SUMMARY', 'Sort the archive')
+    begun.add('DTSTART', day(6, 9, 0, utc))
     journal = icalendar.Journal()
     journal.add('UID', 'journal-1@example.org')
     journal.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))
     journal.add('SUMMARY', 'A note')
     journal.add('DESCRIPTION', 'What was said')
-    return calendar([todo, done, journal])
+    return calendar([todo, done, begun, journal])
 
 
 def todo_with_alarm(summary, alarm, start=None, due=None):
