@@ -85,6 +85,16 @@ const Property* endOf(const Component& event)
     return event.name == kTodo ? event.property("DUE") : event.property("DTEND");
 }
 
+/// `moment` whole days later, at the same time on the phone's clock, on which it repeats a series:
+/// a move in UTC across a change of summer time would give another time there.
+QDateTime daysLaterOnThePhone(const QDateTime& moment, qint64 days)
+{
+    if (days == 0 || !moment.isValid())
+        return moment;
+    const QDateTime later = moment.toLocalTime().addDays(days);
+    return moment.timeSpec() == Qt::UTC ? later.toUTC() : later;
+}
+
 /// `start` lies `moved` days after the written one, and the end moves with it.
 void readSpan(const Component& event, const QDateTime& start, qint64 moved, const Clock& clock,
               CalendarEntry& entry, Leftovers& leftovers)
@@ -94,8 +104,7 @@ void readSpan(const Component& event, const QDateTime& start, qint64 moved, cons
     QDateTime end = timeOf(written, clock);
     if (written && !end.isValid() && !written->isBlank())
         leftovers.add(u"an unreadable "_qs + QString::fromLatin1(written->name));
-    if (end.isValid())
-        end = end.addDays(moved);
+    end = daysLaterOnThePhone(end, moved);
     if (end.isValid() && end < start) {
         leftovers.add(u"a %1 before its start"_qs.arg(QString::fromLatin1(written->name)));
         end = QDateTime();
@@ -350,7 +359,7 @@ std::optional<CalendarEntry> readEvent(const Component& event, const Clock& cloc
     const std::optional<qint64> toFirst = rule.isEmpty() ? 0 : daysToFirstOccurrence(rule, written);
     if (!toFirst)
         return std::nullopt;
-    const QDateTime start = written.addDays(*toFirst);
+    const QDateTime start = daysLaterOnThePhone(written, *toFirst);
     if (!isUndated) {
         readSpan(event, start, *toFirst, days, entry, left);
         if (entry.start.isEmpty())
