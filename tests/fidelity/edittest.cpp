@@ -217,10 +217,6 @@ constexpr HeldLeg kHeldLegs[] = {
     {{"phone-notes-phone", "days.ics", "KV-40"},
      kNotesSeriesAsOccurrences,
      kSeriesAsItsOccurrences},
-    {{"notes-phone-notes", "firsts.ics", "KV-500"},
-     "a KV-500 user's edit of a Lotus Notes series whose first occurrence Notes cancelled or "
-     "moved stays on the phone",
-     "event First cancelled: DESCRIPTION missing: 'Changed in the middle store'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));

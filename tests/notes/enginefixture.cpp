@@ -55,6 +55,8 @@ void EngineTest::enable(std::uint32_t types, bool shadowed, const QString& windo
             continue;
         setup.SetDataTypeEnabled(type, true);
         setup.SetApplicationKey(0, type, u"NOTES50"_qs);
+        if (!m_partnerKey.isEmpty())
+            setup.SetApplicationKey(1, type, m_partnerKey);
         setup.SetStartTimeText(type, windowStart.isEmpty() ? dayText(-30) : windowStart);
         setup.SetEndTimeText(type, windowEnd.isEmpty() ? dayText(60) : windowEnd);
         if (shadowed)

@@ -52,6 +52,8 @@ protected:
     std::uint32_t m_folderMask = 0x0D;
     /// The major version of the runtime that the settings name (AppVersion).
     std::int16_t m_notesVersion = 0;
+    /// The application key that `enable` gives the partnership's other side, none when empty.
+    QString m_partnerKey;
 };
 
 } // namespace notestest

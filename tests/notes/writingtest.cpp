@@ -866,6 +866,49 @@ TEST_F(EngineWriteTest, AToDoWhoseDueDaysItsRuleDoesNotGiveGoesAsItsFirstNamed)
     EXPECT_EQ(propertyValue(moved, u"DUE"_qs).left(8), due);
 }
 
+TEST_F(EngineWriteTest, ASeriesOnSeveralDaysOfTheMonthReachesThePhoneAsItsFirstAndTakesItsChange)
+{
+    // Lotus Notes repeats on the 1st, 3rd and 5th of each month.
+    const QDate first = QDate::currentDate().addMonths(1).addDays(1 - QDate::currentDate().day());
+    const QString start = first.toString(u"yyyyMMdd"_qs);
+    ASSERT_EQ(write(kApt, kAdd,
+                    event(u"SUMMARY:Three days\r\nDTSTART:%1T090000\r\nDTEND:%1T100000\r\n"
+                          u"RRULE:MD1 1 3 5 #6\r\n"_qs.arg(start))),
+              0);
+    const QString uid = replyUid();
+    const QJsonArray instances = items(u"mail.nsf"_qs, uid)[u"RepeatInstanceDates"_qs].toArray();
+    ASSERT_EQ(instances.size(), 6);
+    endRun();
+
+    // A phone synchronised without SyncML keeps the rule on its calendar item server.
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
+    ASSERT_EQ(readPass(kApt, 0), 0);
+    EXPECT_TRUE(read.contains("RRULE:MD1 1+ 3+ 5+")) << read.constData();
+    endRun();
+
+    // A SyncML phone repeats on one day of the month alone.
+    m_partnerKey = u"SYNCML"_qs;
+    enable(0x1F);
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
+    ASSERT_EQ(readPass(kApt, 0), 0);
+    const QString text = QString::fromUtf8(read);
+    EXPECT_FALSE(text.contains(u"RRULE"_qs)) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(u"X-VOSSA-NOT-REPEATED:\"Three days\" repeats on days that the phone "_qs))
+        << text.toStdString();
+    EXPECT_EQ(propertyValue(text, u"DTSTART"_qs).left(8), start);
+
+    // The phone's user describes the occurrence that the phone holds: the series takes it whole.
+    ASSERT_EQ(write(kApt, kReplace,
+                    event(u"SUMMARY:Three days\r\nDTSTART:%1T090000\r\nDTEND:%1T100000\r\n"
+                          u"DESCRIPTION:Bring the minutes\r\n"_qs.arg(start),
+                          uid)),
+              0);
+    EXPECT_TRUE(reply.contains(u"DESCRIPTION:Bring the minutes"_qs)) << reply.toStdString();
+    EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"RepeatInstanceDates"_qs].toArray(), instances);
+    EXPECT_EQ(documentsWith(u"$CSFlags"_qs, u"c"_qs).size(), 1);
+}
+
 TEST_F(EngineWriteTest, ARuleThatDoesNotStepForwardIsNotStoredAndIsLogged)
 {
     // A zero or negative interval, or an unknown frequency, would put every instance on the

@@ -494,6 +494,48 @@ def add_class(component, items):
         component.add('CLASS', 'PRIVATE')
 
 
+# The weekdays of a Notes repeat's adjust entries, from Sunday.
+NOTES_WEEKDAYS = ('SU', 'MO', 'TU', 'WE', 'TH', 'FR', 'SA')
+NOTES_FREQUENCIES = {'D': 'DAILY', 'W': 'WEEKLY', 'MD': 'MONTHLY', 'MP': 'MONTHLY',
+                     'YD': 'YEARLY', 'Y': 'YEARLY'}
+
+
+def notes_adjusted_days(unit, entries):
+    """The days that a repeat's adjust entries mark, as an iCalendar rule's parts: weekdays, days
+    of the month, or the places of a weekday in the month, the fifth being the last."""
+    if unit == 'W':
+        return 'BYDAY=' + ','.join(NOTES_WEEKDAYS[int(entry)] for entry in entries)
+    if unit == 'MD':
+        return 'BYMONTHDAY=' + ','.join(entries)
+    places = []
+    for entry in entries:
+        week, _, day = entry.partition('.')
+        places.append(('-1' if week == '5' else week) + NOTES_WEEKDAYS[int(day)])
+    return 'BYDAY=' + ','.join(places)
+
+
+def notes_rule(parent):
+    """The rule of a repetition's parent as an iCalendar rule, or None for a unit of its own."""
+    unit = notes_items(parent).get('RepeatUnit', '')
+    if unit not in NOTES_FREQUENCIES:
+        return None
+    parts = ['FREQ=' + NOTES_FREQUENCIES[unit],
+             'INTERVAL=' + (notes_items(parent).get('RepeatInterval') or '1')]
+    entries = [entry for entry in notes_times(parent, 'RepeatAdjust') if entry]
+    if entries and unit in ('W', 'MD', 'MP'):
+        parts.append(notes_adjusted_days(unit, entries))
+    return ';'.join(parts)
+
+
+def add_listed_rule(component, note, parents):
+    """A repetition that lists its dates names its parent's rule, by which a phone repeats it or
+    not."""
+    parent = parents.get(notes_items(note).get('ApptUNID'))
+    rule = notes_rule(parent) if parent else None
+    if rule and 'RDATE' in component:
+        component.add(calendardumps.LISTED_RULE, rule)
+
+
 def notes_entry(note):
     """An appointment as iCalendar: its instances, when it has several, as RDATEs."""
     items = notes_items(note)
@@ -568,15 +610,22 @@ def notes_calendar(dump):
     calendar = icalendar.Calendar()
     calendar.add('PRODID', '-//Kavrel tests//Notes calendar//EN')
     calendar.add('VERSION', '2.0')
-    for note in dump['notes']:
-        items = notes_items(note) if note.get('class') == 1 else {}
-        # A repetition's rule is a document of its own beside the entry that lists its dates.
+    documents = [note for note in dump['notes'] if note.get('class') == 1]
+    # A repetition's rule is a document of its own beside the entry that lists its dates.
+    parents = {note.get('unid'): note for note in documents
+               if 'RepeatUnit' in notes_items(note)}
+    for note in documents:
+        items = notes_items(note)
         if 'RepeatUnit' in items:
             continue
         if items.get('Form') == 'Appointment':
-            calendar.add_component(notes_entry(note))
+            component = notes_entry(note)
         elif items.get('Form') == 'Task':
-            calendar.add_component(notes_task(note))
+            component = notes_task(note)
+        else:
+            continue
+        add_listed_rule(component, note, parents)
+        calendar.add_component(component)
     return calendar
 
 

@@ -6,6 +6,7 @@
 #include "syncmodel/icalendar/icalrulewalk.h"
 
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/vobject/phonerule.h"
 #include "syncmodel/vobject/repeat.h"
 
 #include <QHash>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <vector>
 
 namespace syncmodel {
@@ -253,46 +253,13 @@ bool foldSetPosition(RuleItems& items)
     return true;
 }
 
-/// The rows of a monthly-by-position rule that a phone keeps: the first to the fourth week, and
-/// the last.
-constexpr std::array<int, 5> kPhoneWeekRows = {0, 1, 2, 3, 5};
-
-int markedCount(std::span<const std::uint8_t> marks)
-{
-    return int(std::count_if(marks.begin(), marks.end(), [](std::uint8_t mark) { return mark; }));
-}
-
-/// A phone's repetition is one week of the month with its weekdays, one day of the month counted
-/// from its start, or one month of the year. A rule on another week (the fifth, the second from
-/// the end) or on several weeks, days or months would repeat on other dates there.
-bool phoneHoldsRepeat(const CvRepeat& repeat)
-{
-    switch (repeat.frequency) {
-    case CvRepeat::kMonthlyByPosition: {
-        std::vector<int> rows;
-        for (int row = 0; row < CvRepeat::kWeekSlots; ++row) {
-            if (markedCount(repeat.weekdays[std::size_t(row)]) > 0)
-                rows.push_back(row);
-        }
-        return rows.size() == 1
-               && std::ranges::find(kPhoneWeekRows, rows[0]) != kPhoneWeekRows.end();
-    }
-    case CvRepeat::kMonthlyByDay:
-        return markedCount(repeat.monthDays) == 1 && markedCount(repeat.monthDaysFromEnd) == 0;
-    case CvRepeat::kYearlyByMonth:
-        return markedCount(repeat.months) == 1;
-    default:
-        return true;
-    }
-}
-
 } // namespace
 
 bool CICalHelper::phoneHoldsRule(const CvProperty& vcalRule)
 {
     CvRepeat repeat;
     repeat.Parse(vcalRule.GetValue());
-    return phoneHoldsRepeat(repeat);
+    return PhoneHoldsRepeat(repeat);
 }
 
 std::int64_t CICalHelper::phoneOccurrenceOffset(const CEntry* component)

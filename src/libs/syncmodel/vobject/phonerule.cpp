@@ -1,5 +1,10 @@
 #include "syncmodel/vobject/phonerule.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
+
 namespace syncmodel {
 namespace {
 
@@ -9,6 +14,15 @@ constexpr std::uint32_t kMonthly = 3;
 constexpr std::uint32_t kYearly = 4;
 constexpr int kLastWeek = 5;
 constexpr int kMonthsPerYear = 12;
+
+/// The rows of a monthly-by-position rule that a phone keeps: the first to the fourth week, and
+/// the last.
+constexpr std::array<int, 5> kPhoneWeekRows = {0, 1, 2, 3, 5};
+
+int markedCount(std::span<const std::uint8_t> marks)
+{
+    return int(std::count_if(marks.begin(), marks.end(), [](std::uint8_t mark) { return mark; }));
+}
 
 int typeOf(std::uint32_t word)
 {
@@ -136,6 +150,27 @@ QList<QDate> PhoneRuleDays(const PhoneRule& rule, QDate from, QDate to)
         && (days.isEmpty() || days.first() != rule.start))
         days.prepend(rule.start);
     return days;
+}
+
+bool PhoneHoldsRepeat(const CvRepeat& repeat)
+{
+    switch (repeat.frequency) {
+    case CvRepeat::kMonthlyByPosition: {
+        std::vector<int> rows;
+        for (int row = 0; row < CvRepeat::kWeekSlots; ++row) {
+            if (markedCount(repeat.weekdays[std::size_t(row)]) > 0)
+                rows.push_back(row);
+        }
+        return rows.size() == 1
+               && std::ranges::find(kPhoneWeekRows, rows[0]) != kPhoneWeekRows.end();
+    }
+    case CvRepeat::kMonthlyByDay:
+        return markedCount(repeat.monthDays) == 1 && markedCount(repeat.monthDaysFromEnd) == 0;
+    case CvRepeat::kYearlyByMonth:
+        return markedCount(repeat.months) == 1;
+    default:
+        return true;
+    }
 }
 
 } // namespace syncmodel

@@ -40,4 +40,10 @@ KAVREL_EXPORT void SetPhoneRule(CvRepeat& repeat, const PhoneRule& rule);
 /// unless it is an exception, in order.
 KAVREL_EXPORT QList<QDate> PhoneRuleDays(const PhoneRule& rule, QDate from, QDate to);
 
+/// Whether a phone repeats on the rule's dates: a phone's repetition is one week of the month
+/// with its weekdays, one day of the month counted from its start, or one month of the year. A
+/// rule on another week (the fifth, the second from the end) or on several weeks, days or months
+/// would repeat on other dates there.
+KAVREL_EXPORT bool PhoneHoldsRepeat(const CvRepeat& repeat);
+
 } // namespace syncmodel

@@ -9,6 +9,7 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/text/formattext.h"
+#include "syncmodel/vobject/phonerule.h"
 #include "syncmodel/vobject/property.h"
 #include "syncmodel/vobject/repeat.h"
 #include "syncmodel/vobject/seriesfit.h"
@@ -143,9 +144,11 @@ void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, std
         CvRepeat rule;
         rule.Parse(text);
         rule.SetExceptionDates(valueOf(entry, u"EXDATE"_qs));
-        // The start is an instance of the series also off its rule's days.
-        occurrences =
-            daysOf(rule.Occurrences(start, start, QString::fromLatin1(kOpenEndDate)) << start);
+        // A rule that a SyncML phone would repeat on other dates, or refuses, says no instance
+        // there.
+        if (PhoneHoldsRepeat(rule) || !partnerRepeatsByPhoneRules(dataType))
+            occurrences =
+                daysOf(rule.Occurrences(start, start, QString::fromLatin1(kOpenEndDate)) << start);
     }
     if (occurrences == instances)
         return;

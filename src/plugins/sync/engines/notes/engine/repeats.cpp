@@ -40,6 +40,19 @@ int instancesFor(NUMBER repeatFor, int interval)
     return int(std::min<qint64>((qint64(units) - 1) / interval + 1, kMostListedTimes));
 }
 
+/// The instances that a repeat parent's RepeatFor gives, one every `interval` units: each of its
+/// `entries` adjust entries has one in every unit but the last may have fewer, so the `listed`
+/// dates that its rule gave, where the parent lists as many as its last unit allows, are the
+/// count.
+int instancesOfParent(NUMBER repeatFor, int interval, int entries, qsizetype listed)
+{
+    const qint64 units = instancesFor(repeatFor, interval);
+    const qint64 perUnit = std::max(entries, 1);
+    const qint64 instances =
+        listed > (units - 1) * perUnit && listed <= units * perUnit ? listed : units * perUnit;
+    return int(std::min<qint64>(instances, kMostListedTimes));
+}
+
 /// The units that a repeat of `count` instances over `entries` adjust entries lasts, one instance
 /// every `interval` units: each entry has at most what a time list holds.
 NUMBER repeatForUnits(int count, int entries, int interval)
@@ -574,7 +587,9 @@ int CSynchApp::RebuildInstanceDates(NOTEHANDLE note, std::int16_t dataType)
         api().TimeConstant(TIMEDATE_MAXIMUM, &until.GM);
         makeLocal(until);
         if (api().NSFItemGetNumber(parent, "RepeatFor", &repeatFor))
-            limits.limit = instancesFor(repeatFor, interval);
+            limits.limit = instancesOfParent(
+                repeatFor, interval, api().NSFItemGetTextListEntries(parent, "RepeatAdjust"),
+                listedDays(parent, "RepeatDates").size());
     }
     until.hour = 23;
     until.minute = 59;

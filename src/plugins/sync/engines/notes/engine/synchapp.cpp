@@ -96,6 +96,11 @@ int CSynchApp::engineNode(std::int16_t dataType) const
     return mainSettings().GetApplicationKey(0, dataType) == kEngineKey ? 0 : 1;
 }
 
+bool CSynchApp::partnerRepeatsByPhoneRules(std::int16_t dataType) const
+{
+    return mainSettings().GetApplicationKey(1 - engineNode(dataType), dataType) == kSyncmlPhoneKey;
+}
+
 DBHANDLE CSynchApp::databaseOf(std::int16_t dataType) const
 {
     if (dataType <= kToDos)

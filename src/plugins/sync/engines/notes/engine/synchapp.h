@@ -165,8 +165,9 @@ public:
     static bool HoldsRule(const syncmodel::CvRepeat& rule, const syncmodel::CDateTime& start,
                           const syncmodel::CDateTime& first, std::int16_t dataType);
     /// A repeating appointment or to-do whose instances its rule does not give, as the phone
-    /// repeats it, goes as its first instance, with `named` marked so that the run names it: an
-    /// appointment's instances are its starts, a to-do's its due days.
+    /// repeats it, or whose rule a SyncML phone does not repeat by, goes as its first instance,
+    /// with `named` marked so that the run names it: an appointment's instances are its starts, a
+    /// to-do's its due days.
     void keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, std::int16_t dataType,
                                       bool named);
     /// Names a series that goes into the database without its repeats.
@@ -185,6 +186,10 @@ public:
 
     /// The node of the synchronizer's settings that this engine serves for the data type.
     int engineNode(std::int16_t dataType) const;
+    /// Whether the partnership's other side is a phone synchronised by SyncML, which repeats by
+    /// its own rules alone; a phone synchronised otherwise keeps a rule that it cannot repeat by
+    /// on its calendar item server.
+    bool partnerRepeatsByPhoneRules(std::int16_t dataType) const;
     const IdTables& idTables() const { return m_tables; }
     bool firstSearch() const { return m_firstSearch; }
 
