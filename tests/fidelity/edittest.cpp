@@ -195,13 +195,6 @@ TEST_P(HeldOut, StillShowsItsFault)
         << travelled.output.constData();
 }
 
-constexpr char kNotesSeriesAsOccurrences[] =
-    "a KV-40 gives Lotus Notes a series of day-long events as its occurrences, each an event of "
-    "its own, which the table of fields has no rule for; a Notes user's change of one stays in "
-    "Notes, named so";
-/// How the comparison of the middle store names the series that Notes holds as its occurrences.
-constexpr char kSeriesAsItsOccurrences[] = "event All day daily: 1 item(s) before, 5 after";
-
 constexpr char kPlaceCutUnnamed[] =
     "a KV-40 keeps a meeting's place up to 64 16-bit units and cuts a longer one without the run "
     "naming it, as its engine names a cut only where the phone's whole text of the meeting "
@@ -214,9 +207,6 @@ constexpr HeldLeg kHeldLegs[] = {
     {{"wincalendar-phone-wincalendar", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
     {{"outlook-phone-outlook", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
     {{"notes-phone-notes", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
-    {{"phone-notes-phone", "days.ics", "KV-40"},
-     kNotesSeriesAsOccurrences,
-     kSeriesAsItsOccurrences},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));

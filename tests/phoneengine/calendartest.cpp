@@ -325,6 +325,10 @@ TEST_P(Calendar, AnExpandedRepeatComesAsOneRecordPerInstanceInTheWindow)
               (QStringList{u"20401201T090000"_qs, u"20401208T090000"_qs, u"20401215T090000"_qs,
                            u"20401222T090000"_qs, u"20401229T090000"_qs}));
     EXPECT_EQ(uidOf(*instances[1]), uid + u" 20401208"_qs);
+    // The run that carries them names the series once, with its first occurrence.
+    EXPECT_TRUE(valueOf(*instances[0], u"X-VOSSA-NOT-REPEATED"_qs)
+                    .contains(u"repeats on the phone, which keeps the whole series"_qs));
+    EXPECT_TRUE(valueOf(*instances[1], u"X-VOSSA-NOT-REPEATED"_qs).isEmpty());
     // The calendar server keeps no end: its meetings last half an hour.
     EXPECT_EQ(valueOf(*instances[1], u"DTEND"_qs),
               GetParam() == kItemServerOptions ? u"20401208T091500" : u"20401208T093000");

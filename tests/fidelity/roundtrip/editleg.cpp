@@ -237,6 +237,8 @@ void expectCarriedToTheMiddle(const Side& first, const Side& middle, const QStri
     QStringList arguments = {filled, carried, tableName(first.kind), tableName(middle.kind)};
     if (direct)
         arguments << rowsWithoutSyncML();
+    if (direct && (first.kind == Store::Notes || middle.kind == Store::Notes))
+        arguments << QString::fromLatin1(fidelity::kNotesWithoutSyncML);
     const QString failure = compareAlongStores(arguments);
     EXPECT_TRUE(failure.isEmpty()) << "the middle store after the first run differs from the "
                                       "first store:\n"

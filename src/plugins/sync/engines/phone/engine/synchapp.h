@@ -285,6 +285,10 @@ private:
     /// Fails the read of an expanded data type at an entry that the phone did not give whole,
     /// naming the entry.
     std::int32_t FailIncompleteCalendar(const CalEntryInfo& info);
+    /// Writes the occurrences of a repeating entry between `start` and `end` into the read's
+    /// stream, each an entry of its own, the first with the warning that names the series.
+    void WriteOccurrences(syncmodel::CvStream& stream, const CalEntryInfo& info,
+                          const QString& start, const QString& end);
     /// Writes the entry into the read's stream, with the warning of a repeat that the phone
     /// could not give, where it has one.
     void WriteCalendarEntry(syncmodel::CvStream& stream, const CalEntryInfo& info);

@@ -31,6 +31,7 @@ namespace {
 constexpr int kRefusedString = 12022;
 constexpr int kRepeatUnreadString = 12023;
 constexpr int kIncompleteEntryString = 12027;
+constexpr int kSeriesAsOccurrencesString = 12035;
 constexpr int kFieldsNotHeldString = 12031;
 constexpr LossText kLossTexts[] = {{1, 12014},  {2, 12011},  {4, 12012}, {8, 12016},
                                    {16, 12017}, {32, 12018}, {64, 12029}};
@@ -116,16 +117,29 @@ std::int32_t CSynchApp::ReadCalendar(CvStream& stream, std::int16_t dataType)
             WriteCalendarEntry(stream, *info);
             continue;
         }
-        int index = -1;
-        for (std::uint32_t calls = 0; info->m_dwCount == 0 || calls < info->m_dwCount; ++calls) {
-            CEntry instance(0, kVEvent);
-            if (!info->NextInstance(start, occurrencesEnd, index, &instance))
-                break;
-            stream.WriteEntry(instance, false);
-        }
+        WriteOccurrences(stream, *info, start, occurrencesEnd);
     }
     engineshell::EndReply(stream, dataType);
     return kSynchAppDone;
+}
+
+void CSynchApp::WriteOccurrences(CvStream& stream, const CalEntryInfo& info, const QString& start,
+                                 const QString& end)
+{
+    int index = -1;
+    for (std::uint32_t calls = 0; info.m_dwCount == 0 || calls < info.m_dwCount; ++calls) {
+        CEntry instance(0, kVEvent);
+        if (!info.NextInstance(start, end, index, &instance))
+            break;
+        // The synchronizer names the series once, with its first occurrence, in the run that
+        // carries it, new or changed.
+        if (calls == 0) {
+            const CvProperty* summary = FindProperty(instance, u"SUMMARY"_qs);
+            MarkNotRepeated(instance, FormatText(string(kSeriesAsOccurrencesString),
+                                                 {summary ? summary->GetValue() : QString()}));
+        }
+        stream.WriteEntry(instance, false);
+    }
 }
 
 std::int32_t CSynchApp::FailIncompleteCalendar(const CalEntryInfo& info)
