@@ -9,8 +9,8 @@ none") may come with the values of X, one that it writes of its own ("added wher
 may come where the item had none, one that it keeps otherwise comes as it keeps it ("kept as
 `X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
 none", "kept as done or not done", "kept at the start", "kept with "?" for each character that
-Windows-1252 lacks", "joined into `N.family`", "shortened to the phone's length", which passes
-the beginning of a text and finds a contact by the beginning of its name, "kept as the phone dials
+Windows-1252 lacks", "joined into `N.family`", "shortened to N characters", which passes the
+text cut at that length and finds a contact by the beginning of its name, "kept as the phone dials
 it"), and nothing else may differ. table.py says how a row names its fields. A store that keeps a series "as its
 occurrences" keeps those that start before DAY, the first day after the synchronisation
 window; an entry that is no series and starts on DAY or later may be missing afterwards."""
@@ -389,9 +389,19 @@ def as_kept(before, after, rules, formats):
     renames = renames_of(rules)
     for rule in rules:
         if rule.effect == 'shortened':
-            before = keptotherwise.shortened(before, after, rule.field.key,
-                                             lambda key: kept_under(key, renames))
+            before = keptotherwise.shortened(before, after, rule.field.key, int(rule.target),
+                                             lambda key: kept_under(key, renames),
+                                             text_ahead(before, rule))
     return before, after
+
+
+def text_ahead(fields, rule):
+    """What a phone keeps before the field in the one text of a note: a journal entry's summary
+    and the line end after it; None for a field that is a text of its own."""
+    if rule.field.kind != 'VJOURNAL':
+        return None
+    summary = dict(fields).get('SUMMARY', '')
+    return summary + '\n' if summary else ''
 
 
 def is_vcalendar(path):

@@ -86,18 +86,38 @@ def came_whole(fields, after, pattern):
         pair for pair in after if matches(pattern, pair[0]))
 
 
-def _cut_to(value, values):
-    """The value as a store gave it back cut short: the longest of `values` with which it begins,
-    if that is shorter than it; else the value itself."""
-    cuts = [cut for cut in values if cut.strip() and len(cut) < len(value)
-            and value.startswith(cut)]
-    return max(cuts, key=len) if cuts else value
+def phone_cut(text, units):
+    """The beginning of the text that a phone which holds `units` UTF-16 code units of it keeps:
+    a character beyond the Basic Multilingual Plane that would be split goes whole."""
+    kept = 0
+    for index, character in enumerate(text):
+        kept += 2 if ord(character) > 0xFFFF else 1
+        if kept > units:
+            return text[:index]
+    return text
 
 
-def shortened(fields, after, pattern, kept_under=lambda key: []):
-    """A text that a store keeps up to a length of its own as the store gave it back, where it
-    gave back its beginning, under its own key or one that `kept_under` names for it, where the
-    next store keeps it as another field; one that came whole stays as it was."""
+def _cut_to(value, values, units, ahead):
+    """The value as a store gave it back cut at the phone's length, where one of `values` is that
+    cut; else the value itself. `ahead` is what the phone holds before it in the same text, a
+    journal entry's summary and its line end, where the phone keeps each line end as one
+    character."""
+    text = value if ahead is None else value.replace('\r\n', '\n')
+    cut = phone_cut((ahead or '') + text, units)[len(ahead or ''):]
+    if cut == text:
+        return value
+    # A store on the way gives a text back without the blanks that it ends with.
+    forms = {cut, cut.rstrip()} - {''}
+    same = (lambda held: held) if ahead is None else (lambda held: held.replace('\r\n', '\n'))
+    return next((held for held in values if same(held) in forms), value)
+
+
+def shortened(fields, after, pattern, units, kept_under=lambda key: [], ahead=None):
+    """A text that a store keeps up to `units` characters as the store gave it back, where it
+    gave back that cut, under its own key or one that `kept_under` names for it, where the next
+    store keeps it as another field; one that came whole stays as it was, and any other
+    beginning of it is a difference. `ahead`, where the phone keeps the text after another in one
+    field, is that other with what stands between them."""
     got = {}
     for key, value in after:
         got.setdefault(key, []).append(value)
@@ -107,7 +127,7 @@ def shortened(fields, after, pattern, kept_under=lambda key: []):
             result.append((key, value))
             continue
         held = [value for other in [key] + kept_under(key) for value in got.get(other, [])]
-        result.append((key, value if value in held else _cut_to(value, held)))
+        result.append((key, value if value in held else _cut_to(value, held, units, ahead)))
     return result
 
 

@@ -41,7 +41,7 @@ EFFECTS = [
     (re.compile(r'kept at the start'), 'start'),
     (re.compile(r'kept with "\?" for each character that Windows-1252 lacks'), 'codepage'),
     (re.compile(r'joined into `([^`]+)`'), 'joined'),
-    (re.compile(r'shortened to the phone\'s length'), 'shortened'),
+    (re.compile(r'shortened to (\d+) characters'), 'shortened'),
     (re.compile(r'kept as the phone dials it'), 'dialled'),
 ]
 
