@@ -318,6 +318,26 @@ TEST_F(Conversion, AnAlarmThatRingsAsStoredKeepsItsRecord)
     EXPECT_EQ(fields.value(u"12"_qs).toObject().value(u"short"_qs).toInt(), 1);
 }
 
+TEST_F(Conversion, AnEmptyAlarmRemovesTheStoredOneWhateverDayItRingsOn)
+{
+    // An alarm on the last day of 1999 at midnight, the day that a text naming none reads as.
+    OrgEngine& engine = over(
+        fileWith(u"To Do"_qs, 768,
+                 u"{\"id\": [1, 7], \"alarm\": [2, 7], \"fields\": {\"3\": {\"number\": 1}, "
+                 u"\"7\": {\"date\": \"2000-01-14 00:00:00\"}, \"8\": {\"text\": \"Lens\"}}}"_qs,
+                 u"{\"id\": [2, 7], \"fields\": {\"2\": {\"date\": \"1999-12-31 00:00:00\"}, "
+                 u"\"4\": {\"short\": 0}, \"5\": {\"short\": 0}, \"12\": {\"short\": 0}}}"_qs));
+    const auto read = engine.read(kToDos);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(valueOf(*read.front(), u"AALARM"_qs), u"19991231T000000;;;"_qs);
+    const QString uid = read.front()->GetUid()->GetValue();
+    ASSERT_EQ(engine.write(kToDos, kSynchAppReplace,
+                           u"BEGIN:VTODO\r\nUID:%1\r\nAALARM:\r\nEND:VTODO\r\n"_qs.arg(uid)),
+              0);
+    engine.close();
+    EXPECT_TRUE(recordsOf(dumpFile(m_path), u"__REMINDER"_qs).isEmpty());
+}
+
 TEST_F(Conversion, AnAppointmentWithARepeatRuleIsStoredOnceAndLogged)
 {
     OrgEngine& engine = fresh();

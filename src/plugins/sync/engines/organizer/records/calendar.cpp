@@ -23,6 +23,8 @@ namespace {
 constexpr std::int32_t kPrivateField = 1;
 constexpr std::int32_t kCategoriesField = 2;
 constexpr std::int32_t kHasAlarmField = 3;
+/// "YYYYMMDD", the shortest run time that names a day.
+constexpr qsizetype kShortestRunTime = 8;
 constexpr std::int32_t kStartField = 6;
 constexpr std::int32_t kEndField = 7;
 constexpr std::int32_t kTitleField = 8;
@@ -230,6 +232,10 @@ void CSynchApp::addAlarm(OrgHandle record, CEntry& entry, std::int16_t dataType)
 
 bool CSynchApp::RingsAsStored(OrgHandle record, const CvAAlarm& alarm, std::int16_t dataType)
 {
+    // An empty run time removes the alarm, and one too short for a day names no time: neither is
+    // the stored one, whose time a short text would otherwise read as a default day.
+    if (alarm.runTime.size() < kShortestRunTime)
+        return false;
     CvAAlarm stored;
     if (fields().number(record, kHasAlarmField).value_or(0) != 1
         || ReadAlarm(record, stored, dataType) != 1)
