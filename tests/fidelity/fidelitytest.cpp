@@ -37,7 +37,7 @@ struct Trip
     const char* phone = "KV-500";
 };
 
-/// The stores of the trip's rows, and what the rows of its phone say in words.
+/// The stores of the trip's rows, and for a KV-40 the fields of its faults not yet mended.
 QStringList storesOf(const Trip& trip)
 {
     QStringList stores{QString::fromLatin1(trip.first), QString::fromLatin1(trip.middle)};
@@ -45,7 +45,7 @@ QStringList storesOf(const Trip& trip)
         return stores;
     for (const char* store : kWithoutSyncML)
         stores << QString::fromLatin1(store);
-    for (const QString& field : QString::fromLatin1(kKeptInWordsWithoutSyncML).split(u' '))
+    for (const QString& field : QString::fromLatin1(kUnmendedWithoutSyncML).split(u' '))
         stores << u"--allow="_qs + field;
     return stores;
 }

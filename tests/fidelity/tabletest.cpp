@@ -127,6 +127,58 @@ constexpr Case kCases[] = {
     {"a done to-do come back open", "| Store | `VTODO.STATUS` | kept as done or not done |",
      Format::ICalendar, "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n",
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nEND:VTODO\r\n", false},
+    {"a meeting's end half an hour after its start, as a calendar server keeps it",
+     "| Store | `VEVENT.DTEND` | kept as half an hour after the start | server |",
+     Format::ICalendar,
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nDTEND:20270105T110000Z\r\n"
+     "END:VEVENT\r\n",
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nDTEND:20270105T093000Z\r\n"
+     "END:VEVENT\r\n",
+     true},
+    {"a meeting's end moved elsewhere",
+     "| Store | `VEVENT.DTEND` | kept as half an hour after the start | server |",
+     Format::ICalendar,
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nDTEND:20270105T110000Z\r\n"
+     "END:VEVENT\r\n",
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nDTEND:20270105T100000Z\r\n"
+     "END:VEVENT\r\n",
+     false},
+    {"a done to-do's due date as the time it was done",
+     "| Store | `VTODO.DUE` | kept as the time it was done | one date |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nCOMPLETED:20270103T164500Z\r\n"
+     "DUE:20270104T120000Z\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nCOMPLETED:20270103T164500Z\r\n"
+     "DUE:20270103T164500Z\r\nEND:VTODO\r\n",
+     true},
+    {"an open to-do's due date moved",
+     "| Store | `VTODO.DUE` | kept as the time it was done | one date |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:NEEDS-ACTION\r\nDUE:20270104T120000Z\r\n"
+     "END:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:NEEDS-ACTION\r\nDUE:20270103T164500Z\r\n"
+     "END:VTODO\r\n",
+     false},
+    {"a series on the days that it leaves out too",
+     "| Store | `EXDATE` | dropped | no exceptions |\n"
+     "| Store | `occurrences` | kept with the days that it leaves out | no exceptions |",
+     Format::ICalendar,
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nRRULE:FREQ=DAILY;COUNT="
+     "4\r\n"
+     "EXDATE:20270106T090000Z\r\nEND:VEVENT\r\n",
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nRRULE:FREQ=DAILY;COUNT="
+     "4\r\n"
+     "END:VEVENT\r\n",
+     true},
+    {"a series that lost a day of its own",
+     "| Store | `EXDATE` | dropped | no exceptions |\n"
+     "| Store | `occurrences` | kept with the days that it leaves out | no exceptions |",
+     Format::ICalendar,
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nRRULE:FREQ=DAILY;COUNT="
+     "4\r\n"
+     "END:VEVENT\r\n",
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nRRULE:FREQ=DAILY;COUNT="
+     "3\r\n"
+     "END:VEVENT\r\n",
+     false},
     {"one alarm of two, with what it says", "| Store | `VALARM#2` | dropped | one alarm |",
      Format::ICalendar,
      "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\n"

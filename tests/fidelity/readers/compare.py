@@ -8,8 +8,10 @@ missing afterwards, one that a store makes where an item has none ("made from `X
 none") may come with the values of X, one that it writes of its own ("added where it has none")
 may come where the item had none, one that it keeps otherwise comes as it keeps it ("kept as
 `X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
-none", "kept as done or not done", "kept at the start", "kept with "?" for each character that
-Windows-1252 lacks", "joined into `N.family`", "shortened to N characters", which passes the
+none", "kept as done or not done", "kept at the start", "kept as half an hour after the start",
+"kept as the time it was done", "kept with the days that it leaves out", "kept as its first
+occurrence", "kept with "?" for each
+character that Windows-1252 lacks", "joined into `N.family`", "shortened to N characters", which passes the
 text cut at that length and finds a contact by the beginning of its name, "kept as the phone dials
 it"), and nothing else may differ. table.py says how a row names its fields. A store that keeps a series "as its
 occurrences" keeps those that start before DAY, the first day after the synchronisation
@@ -381,6 +383,14 @@ def as_kept(before, after, rules, formats):
             before = keptotherwise.at_the_start(before, pattern)
         elif rule.effect == 'day':
             before = keptotherwise.on_its_day(before, after, pattern)
+        elif rule.effect == 'server-end':
+            before = keptotherwise.server_end(before, after, pattern)
+        elif rule.effect == 'completion':
+            before = keptotherwise.done_at_its_completion(before, after, pattern)
+        elif rule.effect == 'days-left-out':
+            before = keptotherwise.with_days_left_out(before, after, pattern)
+        elif rule.effect == 'first-occurrence':
+            before = keptotherwise.first_occurrence(before, after, pattern, calendars.OCCURRENCES)
     # A number as it is dialled and a text cut short are the rest of what the item was as the
     # other stores kept it.
     for rule in rules:

@@ -195,6 +195,111 @@ def _as_text(moment):
     return moment.astimezone(UTC).strftime('%Y-%m-%dT%H:%M:%SZ')
 
 
+def _floating(text):
+    """A floating time as the moment that it names on this PC's clock; None for another text."""
+    if not text.startswith('floating '):
+        return None
+    try:
+        return datetime.datetime.fromisoformat(text[len('floating '):]).astimezone()
+    except ValueError:
+        return None
+
+
+def _server_ends(start):
+    """The ends that a phone's calendar server gives an entry of that start: half an hour after
+    a meeting's start, or 23:59 on its day where the item server keeps it; a day-long entry's
+    own day, or the day after it, where the end is the first moment after the entry."""
+    moment = _instant(start or '') or _floating(start or '')
+    if moment is not None:
+        day = moment.astimezone().date()
+        last = datetime.datetime.combine(day, datetime.time(23, 59)).astimezone()
+        return [_as_text(moment + datetime.timedelta(minutes=30)), _as_text(last)]
+    if (start or '').startswith('date '):
+        day = datetime.date.fromisoformat(start[len('date '):])
+        return ['date ' + day.isoformat(), 'date ' + (day + datetime.timedelta(days=1)).isoformat()]
+    return []
+
+
+def _first_of(fields, name):
+    """The value of the item's first field of that name, of any kind, such as a floating start;
+    None where it has none."""
+    return next((value for key, value in fields if key.split(';')[0] == name), None)
+
+
+def server_end(fields, after, pattern):
+    """An entry's end that a phone's calendar server keeps as its own, half an hour or a day
+    after the start, as the store gave it back where it did so, a floating one too; any other
+    end is a difference."""
+    def named(key):
+        return matches(pattern, key) or matches(pattern, key.split(';')[0])
+
+    got = {value for key, value in after if named(key)}
+    forms = _server_ends(_first_of(fields, 'DTSTART'))
+    kept = next((form for form in forms if form in got), None)
+    return [(key, kept if kept and named(key) and value not in got else value)
+            for key, value in fields]
+
+
+def done_at_its_completion(fields, after, pattern):
+    """A done to-do's due date that a phone keeps as the time it was done: that time where the
+    store gave it back so, or none where it gave back none."""
+    done = _first_of(fields, 'COMPLETED')
+    if done is None and dict(fields).get('STATUS', '').upper() != 'COMPLETED':
+        return fields
+    got = [value for key, value in after if matches(pattern, key)]
+    kept = []
+    for key, value in fields:
+        if matches(pattern, key) and value not in got:
+            if not got:
+                continue
+            if done in got:
+                value = done
+        kept.append((key, value))
+    return kept
+
+
+def with_days_left_out(fields, after, pattern):
+    """A series' occurrences that a store gives back with the days that the series leaves out
+    among them, where it keeps no exceptions: as the store gave them back where they hold every
+    one of the series' own."""
+    got = [value for key, value in after if matches(pattern, key)]
+    kept = []
+    for key, value in fields:
+        if matches(pattern, key) and value not in got:
+            value = next((other for other in got if _holds_with_more(other, value)), value)
+        kept.append((key, value))
+    return kept
+
+
+def _holds_with_more(more, fewer):
+    """Whether the occurrences `more` hold every one of `fewer` up to their last and others
+    besides: the days that a series leaves out, which push its later ones out of a list of the
+    first few."""
+    times = _times(more)
+    own = {time for time in _times(fewer) if time <= times[-1]}
+    return own < set(times)
+
+
+def _times(occurrences):
+    """The times of a list of occurrences, a day or a floating time with its word."""
+    return re.findall(r'(?:(?:date|floating) )?\S+', occurrences)
+
+
+def first_occurrence(fields, after, pattern, listed):
+    """A series that ends, which a store keeps as its first occurrence that takes place, an item
+    that does not repeat, where the store gave it back so: an endless one lists `listed`
+    occurrences, one that ends fewer."""
+    got = [value for key, value in after if matches(pattern, key)]
+    start = _first_of(after, 'DTSTART')
+    kept = []
+    for key, value in fields:
+        times = _times(value) if matches(pattern, key) else []
+        if not got and times and len(times) < listed and start == times[0]:
+            continue
+        kept.append((key, value))
+    return kept
+
+
 def _its_day(text):
     """The forms of a time's day that a store keeps: the date, and its midnight on this PC's
     clock; a date's own forms for a date, as a store that keeps a day gives it; none for a time

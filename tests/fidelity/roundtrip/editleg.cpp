@@ -217,14 +217,13 @@ QString editedKinds(const QByteArray& property, bool direct, bool phoneFirst, co
 }
 
 /// The rows of the table beside the phone's own that name a phone synchronised without SyncML,
-/// with what their words say that it keeps otherwise, as the comparison's arguments.
+/// with the fields of its faults not yet mended, as the comparison's arguments.
 QStringList rowsWithoutSyncML()
 {
     QStringList arguments;
     for (const char* store : fidelity::kWithoutSyncML)
         arguments << QString::fromLatin1(store);
-    for (const QString& field :
-         QString::fromLatin1(fidelity::kKeptInWordsWithoutSyncML).split(u' '))
+    for (const QString& field : QString::fromLatin1(fidelity::kUnmendedWithoutSyncML).split(u' '))
         arguments << u"--allow="_qs + field;
     return arguments;
 }

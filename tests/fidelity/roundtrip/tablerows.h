@@ -12,10 +12,11 @@ inline constexpr const char* kWithoutSyncML[] = {"Phone synchronised without Syn
 /// day-long events as their occurrences.
 inline constexpr const char* kNotesWithoutSyncML =
     "Lotus Notes with a phone synchronised without SyncML";
-/// What such a phone keeps otherwise than the table's rules can say, as its rows tell in words: a
-/// meeting half an hour long on its calendar server, with its alarm at the start at the latest, a
-/// series on the days that it leaves out, a to-do's alarm at its time rather than from a start, a
-/// done to-do's due date as the time it was done.
-inline constexpr const char* kKeptInWordsWithoutSyncML = "DTEND VALARM occurrences VTODO.DUE";
+/// The fields in which such a phone's trips still show faults not yet mended, which no row of the
+/// table may excuse: a to-do due on a day that comes back due at 09:00 of that day, and an
+/// event's alarm that the phone shows at the start where the PC gets it as it was set, or that
+/// rings at the start where it fell on the day before a meeting at midnight. Each comes out once
+/// its fault is mended.
+inline constexpr const char* kUnmendedWithoutSyncML = "VEVENT.VALARM VTODO.DUE";
 
 } // namespace fidelity
