@@ -43,11 +43,7 @@ QStringList storesOf(const Trip& trip)
     QStringList stores{QString::fromLatin1(trip.first), QString::fromLatin1(trip.middle)};
     if (qstrcmp(trip.phone, "KV-40") != 0)
         return stores;
-    for (const char* store : kWithoutSyncML)
-        stores << QString::fromLatin1(store);
-    for (const QString& field : QString::fromLatin1(kUnmendedWithoutSyncML).split(u' '))
-        stores << u"--allow="_qs + field;
-    return stores;
+    return stores << rowsWithoutSyncML();
 }
 
 /// A field that trips lose through a fault that is not mended yet, which no row of the table may

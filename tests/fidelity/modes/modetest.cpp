@@ -6,6 +6,7 @@
 // that a run with nothing changed writes neither side.
 
 #include "modes.h"
+#include "tablerows.h"
 
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -32,9 +33,6 @@ struct ModeTrip
     const char* first;
     const char* middle;
     const char* phone = "KV-500";
-    /// Fields that the phone keeps otherwise than the table of fields can say, each named as a
-    /// warning in the run that carries it.
-    const char* allowed = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const ModeTrip& trip)
@@ -113,18 +111,14 @@ TEST_P(ModeFidelity, WhatTheDirectionCarriesArrivesAndTheOtherSideStaysAsItWas)
     ASSERT_EQ(travelled.exitCode, 0)
         << travelled.output.constData() << travelled.errors.constData();
     QStringList stores{QString::fromLatin1(trip.first), QString::fromLatin1(trip.middle)};
-    for (const QString& field : QString::fromLatin1(trip.allowed).split(u' ', Qt::SkipEmptyParts))
-        stores << u"--allow="_qs + field;
+    if (qstrcmp(trip.phone, "KV-40") == 0)
+        stores << fidelity::rowsWithoutSyncML();
     // The first run carries the file along the path's first leg in every direction.
     expectSame(input, itemFile(output, "middle", trip.middle, input), stores);
     const bool secondCarries = startsOnThePhone(trip) ? mode->toPhone : mode->toPc;
     if (secondCarries)
         expectSame(input, itemFile(output, "last", trip.first, input), stores);
 }
-
-/// What a phone with a calendar server only keeps otherwise of an event: the end of a meeting,
-/// and of a series that ends, only its first occurrence.
-constexpr const char* kServerOnly = "DTEND RRULE EXDATE occurrences";
 
 // Both ways the corpus goes in the table of the round trips; here every other direction takes the
 // hard files, each over a contacts and a calendar store.
@@ -172,12 +166,10 @@ constexpr ModeTrip kModeTrips[] = {
     // A phone synchronised without SyncML, through its own engine, which offers no replacing of
     // its content. Its calendar server gives every meeting half an hour and a series that ends
     // its first occurrence alone.
-    {"afresh", "wincalendar-phone-wincalendar", "days.ics", "Windows Calendar", "Phone", "KV-40",
-     kServerOnly},
-    {"from-phone", "phone-wincalendar-phone", "zones.ics", "Phone", "Windows Calendar", "KV-40",
-     kServerOnly},
+    {"afresh", "wincalendar-phone-wincalendar", "days.ics", "Windows Calendar", "Phone", "KV-40"},
+    {"from-phone", "phone-wincalendar-phone", "zones.ics", "Phone", "Windows Calendar", "KV-40"},
     {"from-pc", "wincalendar-phone-wincalendar", "recurrence.ics", "Windows Calendar", "Phone",
-     "KV-40", kServerOnly},
+     "KV-40"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, ModeFidelity, testing::ValuesIn(kModeTrips));

@@ -216,18 +216,6 @@ QString editedKinds(const QByteArray& property, bool direct, bool phoneFirst, co
     return kinds.isEmpty() ? u"none"_qs : kinds.join(u',');
 }
 
-/// The rows of the table beside the phone's own that name a phone synchronised without SyncML,
-/// with the fields of its faults not yet mended, as the comparison's arguments.
-QStringList rowsWithoutSyncML()
-{
-    QStringList arguments;
-    for (const char* store : fidelity::kWithoutSyncML)
-        arguments << QString::fromLatin1(store);
-    for (const QString& field : QString::fromLatin1(fidelity::kUnmendedWithoutSyncML).split(u' '))
-        arguments << u"--allow="_qs + field;
-    return arguments;
-}
-
 /// The middle store after the first run holds every field of the first store that both can hold,
 /// each as the table of fields says that they keep it.
 void expectCarriedToTheMiddle(const Side& first, const Side& middle, const QString& filled,
@@ -235,7 +223,7 @@ void expectCarriedToTheMiddle(const Side& first, const Side& middle, const QStri
 {
     QStringList arguments = {filled, carried, tableName(first.kind), tableName(middle.kind)};
     if (direct)
-        arguments << rowsWithoutSyncML();
+        arguments << fidelity::rowsWithoutSyncML();
     if (direct && (first.kind == Store::Notes || middle.kind == Store::Notes))
         arguments << QString::fromLatin1(fidelity::kNotesWithoutSyncML);
     const QString failure = compareAlongStores(arguments);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 /// What the table of fields names a phone that the PC synchronises without SyncML by, for the
 /// comparisons of the fidelity tests and of sync-roundtrip's leg of an edit in the middle.
 namespace fidelity {
@@ -18,5 +21,17 @@ inline constexpr const char* kNotesWithoutSyncML =
 /// rings at the start where it fell on the day before a meeting at midnight. Each comes out once
 /// its fault is mended.
 inline constexpr const char* kUnmendedWithoutSyncML = "VEVENT.VALARM VTODO.DUE";
+
+/// The rows of the table beside the phone's own that name a phone synchronised without SyncML,
+/// with the fields of its faults not yet mended, as the comparison's arguments.
+inline QStringList rowsWithoutSyncML()
+{
+    QStringList arguments;
+    for (const char* store : kWithoutSyncML)
+        arguments << QString::fromLatin1(store);
+    for (const QString& field : QString::fromLatin1(kUnmendedWithoutSyncML).split(u' '))
+        arguments << QStringLiteral("--allow=") + field;
+    return arguments;
+}
 
 } // namespace fidelity
