@@ -748,21 +748,31 @@ TEST_P(PhoneWholeRun, ARunKilledWhileWritingThePhoneLeavesBothSidesWholeAndTheNe
     EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
 }
 
-// Two events changed on the PC, which the phone keeps shorter; the run is killed while the phone
-// stores the second, once the first is on the phone and before anything else happens.
+// Two events of the PC, which the phone keeps as the PC's, are changed on the PC, and the phone
+// keeps them shorter; the run is killed while the phone stores the second, once the first is on
+// the phone and before anything else happens.
 TEST_P(PhoneWholeRun, AnEventThePhoneStoredJustBeforeAKillIsKnownAsWrittenInTheNextRun)
 {
+    const Finished added = runPython(
+        u"import sys, icalendar, datetime\n"
+        "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+        "start = datetime.datetime.now(datetime.timezone.utc).replace(second=0, microsecond=0)\n"
+        "for day in (3, 4):\n"
+        "    e = icalendar.Event()\n"
+        "    e.add('UID', 'changed-%d' % day)\n"
+        "    e.add('SUMMARY', 'Planning %d' % day)\n"
+        "    e.add('DTSTART', start + datetime.timedelta(days=day))\n"
+        "    e.add('DTEND', start + datetime.timedelta(days=day, hours=1))\n"
+        "    cal.add_component(e)\n"
+        "open(sys.argv[1], 'wb').write(cal.to_ical())\n"_qs,
+        {calendar});
+    ASSERT_EQ(added.exitCode, 0) << added.errors.constData();
     ASSERT_EQ(synchronise(), 0);
     const QString longer = u" of the regional offices with the board and guests"_qs;
     const Finished changed = runPython(
-        u"import sys, icalendar, datetime\n"
+        u"import sys, icalendar\n"
         "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
-        "now = datetime.datetime.now(datetime.timezone.utc)\n"
-        "def soon(e):\n"
-        "    start = e.decoded('DTSTART')\n"
-        "    return isinstance(start, datetime.datetime) and 'RRULE' not in e "
-        "and 1 < (start - now).days < 60\n"
-        "events = sorted(filter(soon, cal.walk('VEVENT')), key=lambda e: str(e['UID']))[:2]\n"
+        "events = [e for e in cal.walk('VEVENT') if str(e['UID']).startswith('changed-')]\n"
         "for e in events:\n"
         "    e['SUMMARY'] = icalendar.vText(str(e['SUMMARY']) + sys.argv[2])\n"
         "    print(e['SUMMARY'])\n"
@@ -1135,6 +1145,57 @@ TEST_P(PhoneWholeRun, ASeriesThatThePhoneKeepsOnItsItemServerKeepsItsEndThroughA
     ASSERT_EQ(synchronise(), 0);
     EXPECT_TRUE(support::readFile(calendar).contains("Room 5")) << "the phone's edit came";
     EXPECT_EQ(icsTimes(calendar, summaries), before);
+}
+
+/// The phone's user gives a meeting an hour, which the item server keeps; the PC's user then
+/// changes its end, and the phone takes the new one, where it kept the hour and the PC the
+/// other end without a word.
+TEST_P(PhoneWholeRun, ThePcsNewEndOfAMeetingThatThePhoneKeepsWithItsOwnEndReachesThePhone)
+{
+    const struct
+    {
+        const char* summary;
+        const char* newEnd;
+        const char* phoneEnd;
+    } meetings[] = {
+        {"Shortened", "20270111T103000Z", "2027-01-11T10:30:00Z"},
+        {"Lengthened", "20270112T120000Z", "2027-01-12T12:00:00Z"},
+    };
+    for (const auto& each : meetings) {
+        const QByteArray day = QByteArray(each.newEnd).left(8);
+        device.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:"
+                                         + QByteArray(each.summary) + "\r\nDTSTART:" + day
+                                         + "T100000Z\r\nDTEND:" + day
+                                         + "T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+    ASSERT_EQ(synchronise(), 0);
+    for (const auto& each : meetings) {
+        const Finished changed = runPython(
+            u"import sys, icalendar, datetime\n"
+            "path = sys.argv[1]\n"
+            "cal = icalendar.Calendar.from_ical(open(path, 'rb').read())\n"
+            "for e in cal.walk('VEVENT'):\n"
+            "    if str(e.get('SUMMARY')) == sys.argv[2]:\n"
+            "        del e['DTEND']\n"
+            "        e.add('DTEND', datetime.datetime.strptime(sys.argv[3], "
+            "'%Y%m%dT%H%M%SZ').replace(tzinfo=datetime.timezone.utc))\n"
+            "open(path, 'wb').write(cal.to_ical())\n"_qs,
+            {calendar, QString::fromLatin1(each.summary), QString::fromLatin1(each.newEnd)});
+        ASSERT_EQ(changed.exitCode, 0) << changed.errors.constData();
+    }
+    ASSERT_EQ(synchronise(), 0);
+    std::map<QString, QString> phoneEnds;
+    for (const QJsonValue entry : device.dump(u"calendar"_qs))
+        phoneEnds[entry[u"subject"].toString()] = entry[u"end"].toString();
+    for (const auto& each : meetings) {
+        SCOPED_TRACE(each.summary);
+        EXPECT_EQ(phoneEnds[QString::fromLatin1(each.summary)].toStdString(), each.phoneEnd);
+    }
+    const QByteArray pcAfter = support::readFile(calendar);
+    const QJsonArray phoneAfter = device.dump(u"calendar"_qs);
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(support::readFile(calendar), pcAfter);
+    EXPECT_EQ(device.dump(u"calendar"_qs), phoneAfter);
 }
 
 /// The event of that summary as python3-icalendar reads it: its start, end and alarm triggers.
