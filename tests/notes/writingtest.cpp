@@ -909,6 +909,42 @@ TEST_F(EngineWriteTest, ASeriesOnSeveralDaysOfTheMonthReachesThePhoneAsItsFirstA
     EXPECT_EQ(documentsWith(u"$CSFlags"_qs, u"c"_qs).size(), 1);
 }
 
+TEST_F(EngineWriteTest, AChangeWithoutItsRuleKeepsEveryInstanceOfASeriesOnSeveralDays)
+{
+    // The parent counts such a series in weeks or months: its last one may hold fewer instances
+    // than its days.
+    const struct
+    {
+        const char* rule;
+        int instances;
+    } series[] = {
+        {"W1 MO WE #4", 4},
+        {"W1 MO WE #3", 3},
+        {"W2 MO WE FR #7", 7},
+        {"MD1 1 3 5 #5", 5},
+    };
+    // A Monday, the first of its month.
+    const QString start = u"20270301"_qs;
+    for (const auto& each : series) {
+        SCOPED_TRACE(each.rule);
+        ASSERT_EQ(write(kApt, kAdd,
+                        event(u"SUMMARY:Several days\r\nDTSTART:%1T090000\r\nDTEND:%1T100000\r\n"
+                              u"RRULE:%2\r\n"_qs.arg(start, QString::fromLatin1(each.rule)))),
+                  0);
+        const QString uid = replyUid();
+        const QJsonArray instances =
+            items(u"mail.nsf"_qs, uid)[u"RepeatInstanceDates"_qs].toArray();
+        ASSERT_EQ(instances.size(), each.instances);
+
+        ASSERT_EQ(write(kApt, kReplace,
+                        event(u"SUMMARY:Several days\r\nDTSTART:%1T090000\r\nDTEND:%1T100000\r\n"
+                              u"DESCRIPTION:Bring the minutes\r\n"_qs.arg(start),
+                              uid)),
+                  0);
+        EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"RepeatInstanceDates"_qs].toArray(), instances);
+    }
+}
+
 TEST_F(EngineWriteTest, ARuleThatDoesNotStepForwardIsNotStoredAndIsLogged)
 {
     // A zero or negative interval, or an unknown frequency, would put every instance on the
