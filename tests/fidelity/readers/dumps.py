@@ -181,8 +181,8 @@ def address_book_contact(entry):
 
 # Outlook's contact properties by tag, and its named ones by their id in the address set.
 OUTLOOK_TEXTS = [
-    ('3A17001F', 'TITLE', ()), ('3A1F001F', 'TEL', ()), ('3A1A001F', 'TEL', ('PREF',)),
-    ('3A08001F', 'TEL', ('WORK', 'VOICE')),
+    ('3A17001F', 'TITLE', ()), ('3A19001F', 'X-KAVREL-OFFICE', ()), ('3A1F001F', 'TEL', ()),
+    ('3A1A001F', 'TEL', ('PREF',)), ('3A08001F', 'TEL', ('WORK', 'VOICE')),
     ('3A09001F', 'TEL', ('HOME', 'VOICE')), ('3A1C001F', 'TEL', ('CELL',)),
     ('3A23001F', 'TEL', ('FAX',)), ('3A24001F', 'TEL', ('WORK', 'FAX')),
     ('3A25001F', 'TEL', ('HOME', 'FAX')), ('3A21001F', 'TEL', ('PAGER',)),

@@ -67,8 +67,14 @@ class Slots:
         self.stand_ins = stand_ins or {}
 
     def take(self, key):
-        """The place for a field of that key, or None when none is left."""
-        return self.take_kinds(name_of(key), kinds_of(key) - {'PREF'})
+        """The place for a field of that key, or None when none is left: a preferred field takes
+        a place of its own where the window has one, and otherwise one of its other kinds."""
+        kinds = kinds_of(key)
+        if 'PREF' in kinds:
+            place = self.take_kinds(name_of(key), kinds)
+            if place:
+                return place
+        return self.take_kinds(name_of(key), kinds - {'PREF'})
 
     def take_stand_in(self, key):
         """The place of another kind that the user types the field into, or None."""
@@ -331,12 +337,14 @@ ADDRESS_SET = '{00062004-0000-0000-C000-000000000046}'
 PUBLIC_STRINGS = '{00020329-0000-0000-C000-000000000046}'
 # Outlook's places: (property, kinds, tag).
 OUTLOOK_SLOTS = [
-    ('TITLE', (), '3A17001F'), ('TEL', (), '3A1F001F'), ('TEL', ('WORK',), '3A08001F'),
+    ('TITLE', (), '3A17001F'), ('X-KAVREL-OFFICE', (), '3A19001F'), ('TEL', ('PREF',), '3A1A001F'),
+    ('TEL', (), '3A1F001F'), ('TEL', ('WORK',), '3A08001F'),
     ('TEL', ('WORK',), '3A1B001F'), ('TEL', ('HOME',), '3A09001F'), ('TEL', ('HOME',), '3A2F001F'),
     ('TEL', ('CELL',), '3A1C001F'), ('TEL', ('FAX',), '3A23001F'),
     ('TEL', ('FAX', 'WORK'), '3A24001F'), ('TEL', ('FAX', 'HOME'), '3A25001F'),
     ('TEL', ('PAGER',), '3A21001F'), ('TEL', ('CAR',), '3A1E001F'), ('URL', ('WORK',), '3A51001F'),
-    ('URL', ('HOME',), '3A50001F'), ('X-ASSISTANT', (), '3A30001F'), ('X-SPOUSE', (), '3A48001F'),
+    ('URL', ('HOME',), '3A50001F'), ('X-ASSISTANT', (), '3A30001F'),
+    ('TEL', ('X-ASSISTANT',), '3A2E001F'), ('X-SPOUSE', (), '3A48001F'),
     ('NICKNAME', (), '3A4F001F'), ('NOTE', (), '1000001F'),
     # How the names sound, in the yomi names that Outlook's window shows beside them.
     ('X-PHONETIC-FIRST-NAME', (), '%s#%d/001F' % (ADDRESS_SET, 0x802C)),

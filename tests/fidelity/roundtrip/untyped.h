@@ -53,7 +53,7 @@ inline constexpr Untyped kUntyped[] = {
      "the table of fields has no row for a contact's categories, which the store has no place for"},
     {"Address book", "kinds.vcf", "EMAIL EMAIL;PREF",
      "the typist types a preferred address as one of no kind, for which the table has no row"},
-    {"Outlook,Lotus Notes", "desk.vcf", "X-KAVREL-OFFICE",
+    {"Lotus Notes", "desk.vcf", "X-KAVREL-OFFICE",
      "the typist leaves out the office of a position, for which the table has no row"},
     {"Lotus Notes", "desk.vcf", "EMAIL EMAIL;WORK",
      "the reader gives a person's mail address of no kind, for which the table has no row"},
@@ -63,9 +63,6 @@ inline constexpr Untyped kUntyped[] = {
      "the typist leaves out a home mobile number, where a person has a personal mobile one"},
     {"Organizer", "desk.vcf", "CATEGORIES",
      "the typist gives a contact the first of its categories, for which the table has no row"},
-    {"Outlook", "rows.vcf", "TEL;PREF TEL;X-ASSISTANT",
-     "the typist leaves out a preferred number and an assistant's, for which the table has no "
-     "row"},
     {"Outlook", "rows.vcf", "TEL;HOME TEL;WORK",
      "Outlook's user types a home or business mobile beside a mobile as the second home or "
      "business number, which the rows of the table say in words alone"},
