@@ -11,7 +11,6 @@
 #include "quenlo2/config/kavrelconfig.h"
 
 #include "support/files.h"
-#include "support/process.h"
 #include "support/surroundings.h"
 
 #include <QDate>
@@ -123,11 +122,7 @@ bool importIntoPhone(const PhoneLink& link, const QString& input)
         QFile::remove(file);
         QFile::copy(input, file);
     }
-    const support::Finished imported =
-        support::run(u"vphone"_qs, {u"import"_qs, link.m_phone.serial(), file});
-    EXPECT_EQ(imported.exitCode, 0)
-        << "the phone did not take the file: " << imported.errors.toStdString();
-    return imported.exitCode == 0;
+    return link.m_phone.importFiles({file});
 }
 
 namespace {

@@ -49,10 +49,20 @@ const char16_t* VirtualPhone::wideSerial() const
 
 QByteArray VirtualPhone::run(const QString& command, const QStringList& arguments) const
 {
+    QByteArray output;
+    runChecked(command, arguments, &output);
+    return output;
+}
+
+bool VirtualPhone::runChecked(const QString& command, const QStringList& arguments,
+                              QByteArray* output) const
+{
     const Finished result = support::run(u"vphone"_qs, QStringList{command, m_serial} + arguments);
     EXPECT_EQ(result.exitCode, 0) << "vphone " << command.toStdString() << ": "
                                   << result.errors.toStdString();
-    return result.output;
+    if (output)
+        *output = result.output;
+    return result.exitCode == 0;
 }
 
 void VirtualPhone::plug() const
@@ -86,9 +96,9 @@ void VirtualPhone::deliver(const QString& from, const QString& text) const
     run(u"deliver"_qs, {u"--from"_qs, from, u"--text"_qs, text});
 }
 
-void VirtualPhone::importFiles(const QStringList& paths) const
+bool VirtualPhone::importFiles(const QStringList& paths) const
 {
-    run(u"import"_qs, paths);
+    return runChecked(u"import"_qs, paths);
 }
 
 void VirtualPhone::importData(const QString& suffix, const QByteArray& contents) const

@@ -33,7 +33,8 @@ public:
 
     void seed(int contacts, int messages = 0, int events = 0) const;
     void deliver(const QString& from, const QString& text) const;
-    void importFiles(const QStringList& paths) const;
+    /// Whether the phone took the files; a refusal fails the test with the phone's reason.
+    bool importFiles(const QStringList& paths) const;
     /// `suffix` is "vcf", "vcs", "vmg" or "mms".
     void importData(const QString& suffix, const QByteArray& contents) const;
 
@@ -57,6 +58,10 @@ public:
     QByteArray fileContents(const QString& phonePath) const;
 
 private:
+    /// "vphone COMMAND SERIAL ARGUMENTS", failing the test where it fails; whether it succeeded.
+    bool runChecked(const QString& command, const QStringList& arguments,
+                    QByteArray* output = nullptr) const;
+
     QString m_serial;
     mutable QMap<QString, QString> m_memoryFolders;
 };
