@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <algorithm>
 #include <functional>
@@ -173,6 +174,12 @@ QRect windowGeometry(const QString& window)
          lines(run("xdotool", {"getwindowgeometry", "--shell", window}).output))
         values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
     return {values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT")};
+}
+
+bool waitUntilPlaced(const QWidget& window, std::chrono::milliseconds deadline)
+{
+    const QString id = QString::number(window.winId());
+    return waitUntil([&] { return windowGeometry(id) == window.geometry(); }, deadline);
 }
 
 bool pressKeys(const QString& window, const QStringList& keys)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QImage;
+class QWidget;
 
 namespace support {
 
@@ -58,6 +59,12 @@ bool isShown(const QString& window);
 
 /// Where the window lies on the screen, or an empty rectangle when it is not there.
 QRect windowGeometry(const QString& window);
+
+/// Waits until the X server has the window of that top-level widget where Qt holds it to be. Qt
+/// takes a move at once, while the window manager carries it out a while later: a click given
+/// within the window in between lands where the window was. Whether it came there in time.
+[[nodiscard]] bool waitUntilPlaced(const QWidget& window,
+                                   std::chrono::milliseconds deadline = kPatience);
 
 /// Presses the keys, one after another, in that window once it has the focus. The keys after
 /// the first go on even when the first opened a menu that now holds the keyboard.

@@ -16,7 +16,6 @@
 
 #include <QDialog>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -43,14 +42,11 @@ protected:
 
 /// Clicks the middle of the widget with the pointer, given within its own window so that the
 /// click lands wherever the window manager put the window.
-void clickLater(const QWidget* widget)
+bool click(const QWidget* widget)
 {
     const QWidget* window = widget->window();
     const QPoint middle = widget->mapTo(window, widget->rect().center());
-    QProcess::startDetached(u"xdotool"_qs,
-                            {u"mousemove"_qs, u"--window"_qs, QString::number(window->winId()),
-                             QString::number(middle.x()), QString::number(middle.y()), u"click"_qs,
-                             u"1"_qs});
+    return support::clickInWindow(QString::number(window->winId()), middle);
 }
 
 class BoxesOnScreen : public pagestest::PagesTest
@@ -81,23 +77,27 @@ TEST_F(BoxesOnScreen, APagesQuestionStandsOverItsSheetWhereverTheSheetWasMoved)
     syncdialogs::AddPageToSheet(sheet, engine);
 
     const QPoint moved(200, 120);
+    bool asked = false;
     support::whenModal([&](QDialog& window) {
         EXPECT_TRUE(support::waitUntil([&] { return window.isActiveWindow(); }));
         window.move(moved);
-        EXPECT_TRUE(support::waitUntil([&] { return window.frameGeometry().topLeft() == moved; }));
-        clickLater(page.GetDlgItem(CDataTypePage::kResetButton));
+        ASSERT_TRUE(support::waitUntilPlaced(window))
+            << "the window manager did not move the sheet to where it was moved";
+        EXPECT_EQ(window.frameGeometry().topLeft(), moved);
+        ASSERT_TRUE(click(page.GetDlgItem(CDataTypePage::kResetButton)));
+        // The question is shown and answered while this waits.
+        EXPECT_TRUE(support::waitUntil([&] { return asked; }))
+            << "no question came after the click on the page's reset button";
     });
     QRect question;
     QRect held;
-    // Until the click arrives the sheet is the modal window: only the box that it opens is taken.
     support::offerModalWidgets([&](QWidget& box) {
-        if (&box == sheet.window())
-            return false;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
         QTest::qWait(300);
         question = box.frameGeometry();
         held = sheet.window()->frameGeometry();
         support::saveScreen(u"quenlo2-screen-reset-question-over-sheet"_qs);
+        asked = true;
         // Yes: the reset is confirmed, which ends the sheet.
         QTest::keyClick(&box, Qt::Key_Return);
         return true;
