@@ -92,6 +92,12 @@ void dropWaitingAnswers()
     endingEveryModal = false;
 }
 
+bool waitUntilClosed(QWidget& window, std::chrono::milliseconds deadline)
+{
+    const QPointer<QWidget> shown = &window;
+    return waitUntil([&] { return !shown || !shown->isVisible(); }, deadline);
+}
+
 bool isFileDialogIdle(const QWidget& dialog)
 {
     bool folderShown = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/wait.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -33,6 +35,12 @@ void whenModal(Answer answer)
         return true;
     });
 }
+
+/// Runs the event loop until the window is hidden or deleted: for an answer that clicks a button
+/// which ends its dialog, so that a click that went astray fails the test and the dialog is
+/// ended, where the dialog would wait for the click until the test's time ran out. Whether it
+/// closed within the deadline.
+[[nodiscard]] bool waitUntilClosed(QWidget& window, std::chrono::milliseconds deadline = kPatience);
 
 /// Forgets the answers that no dialog has asked for, and ends the ending of modal widgets after a
 /// failed check.

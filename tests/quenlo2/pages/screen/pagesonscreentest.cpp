@@ -113,6 +113,8 @@ TEST_F(PagesOnScreen, AContactsFolderOneLevelDownIsOpenedAndChosen)
         support::saveScreen(u"quenlo2-screen-outlook-folders"_qs);
         folderTaken = true;
         clickLater(folders->GetDlgItem(syncdialogs::IDOK));
+        EXPECT_TRUE(support::waitUntilClosed(window))
+            << "the folders dialog stayed open after the click on OK";
     });
     support::whenModal([&](QDialog& window) {
         EXPECT_TRUE(support::waitUntil([&] { return window.isActiveWindow(); }));
@@ -133,6 +135,8 @@ TEST_F(PagesOnScreen, AContactsFolderOneLevelDownIsOpenedAndChosen)
         ASSERT_TRUE(browser);
         EXPECT_TRUE(browser->GetDlgItem(syncdialogs::IDOK)->isEnabled());
         clickLater(browser->GetDlgItem(syncdialogs::IDOK));
+        EXPECT_TRUE(support::waitUntilClosed(window))
+            << "the folder browser stayed open after the click on OK";
     });
     EXPECT_EQ(sheet.DoModal(), syncdialogs::IDCANCEL);
     EXPECT_EQ(chosenPath, u"Personal Folders\\Contacts\\Family"_qs);

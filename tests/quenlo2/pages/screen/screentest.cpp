@@ -101,6 +101,9 @@ TEST_F(SheetsOnScreen, CancellingTheWizardClosesItsOpenAdvancedSettingsToo)
     support::whenModal([&](QDialog& window) {
         EXPECT_TRUE(support::waitUntil([&] { return window.isActiveWindow(); }));
         clickLater(final.GetDlgItem(CFinalPage::kAdvancedButton));
+        // The advanced settings are shown and the wizard cancelled while this waits.
+        EXPECT_TRUE(support::waitUntil([&] { return advanced != nullptr; }))
+            << "no advanced settings came after the click on Advanced";
     });
     support::whenModal([&](QDialog& window) {
         advanced = &window;

@@ -3,6 +3,7 @@
 #include "quenlo2/pages/pimselectionpage.h"
 
 #include "ostrel/skin/skinmessages.h"
+#include "support/modal.h"
 #include "support/wait.h"
 #include "support/xwindows.h"
 #include "syncdialogs/base/dialogenvironment.h"
@@ -189,7 +190,12 @@ std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_
                  && step(CKavrelPropertySheet::ID_WIZNEXT);
     while (going && !item(wizard, CKavrelPropertySheet::ID_WIZFINISH) && messages.isEmpty())
         going = step(CKavrelPropertySheet::ID_WIZNEXT);
-    if (!going || !clickButton(wizard, CKavrelPropertySheet::ID_WIZFINISH))
+    going = going && clickButton(wizard, CKavrelPropertySheet::ID_WIZFINISH);
+    if (going) {
+        going = support::waitUntilClosed(wizard);
+        EXPECT_TRUE(going) << "the wizard stayed open after the click on Finish";
+    }
+    if (!going)
         wizard.reject();
     return steps;
 }
