@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -195,21 +196,10 @@ TEST_P(HeldOut, StillShowsItsFault)
         << travelled.output.constData();
 }
 
-constexpr char kPlaceCutUnnamed[] =
-    "a KV-40 keeps a meeting's place up to 64 16-bit units and cuts a longer one without the run "
-    "naming it, as its engine names a cut only where the phone's whole text of the meeting "
-    "overflows";
-/// How the comparison names the place of 71 letters that the phone holds cut.
-constexpr char kPlaceOfSeventyOne[] = "event Fold 80 script 0: LOCATION ";
-
-constexpr HeldLeg kHeldLegs[] = {
-    {{"phone-organizer-phone", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
-    {{"wincalendar-phone-wincalendar", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
-    {{"outlook-phone-outlook", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
-    {{"notes-phone-notes", "folds.ics", "KV-40"}, kPlaceCutUnnamed, kPlaceOfSeventyOne},
-};
+constexpr std::initializer_list<HeldLeg> kHeldLegs = {};
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HeldOut);
 
 /// A file that the phone refuses whole, as it should, since it cannot hold what the file says:
 /// no leg can start with it on the phone. Each such leg is run to see that the phone's import

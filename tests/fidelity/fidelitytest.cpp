@@ -397,30 +397,7 @@ struct HeldTrip
     const char* shows;
 };
 
-constexpr char kPlaceCutUnnamed[] =
-    "a KV-40 keeps a meeting's place up to 64 16-bit units and cuts a longer one without the run "
-    "naming it, as its engine names a cut only where the phone's whole text of the meeting "
-    "overflows";
-/// How the comparison names the place of 71 letters that the phone holds cut.
-constexpr char kPlaceOfSeventyOne[] = "event Fold 80 script 0: LOCATION ";
-
-constexpr std::initializer_list<HeldTrip> kHeldTrips = {
-    {{"wincalendar-phone-wincalendar", "folds.ics", "Windows Calendar", "Phone", "KV-40"},
-     kPlaceCutUnnamed,
-     kPlaceOfSeventyOne},
-    {{"phone-wincalendar-phone", "folds.ics", "Phone", "Windows Calendar", "KV-40"},
-     kPlaceCutUnnamed,
-     kPlaceOfSeventyOne},
-    {{"phone-outlook-phone", "folds.ics", "Phone", "Outlook", "KV-40"},
-     kPlaceCutUnnamed,
-     kPlaceOfSeventyOne},
-    {{"phone-notes-phone", "folds.ics", "Phone", "Lotus Notes", "KV-40"},
-     kPlaceCutUnnamed,
-     kPlaceOfSeventyOne},
-    {{"notes-phone-notes", "folds.ics", "Lotus Notes", "Phone", "KV-40"},
-     kPlaceCutUnnamed,
-     kPlaceOfSeventyOne},
-};
+constexpr std::initializer_list<HeldTrip> kHeldTrips = {};
 
 bool isHeld(const Trip& trip)
 {

@@ -313,6 +313,56 @@ TEST_P(Calendar, AWriteNamesEveryFieldOfTheEntryThatThePhoneHasNoPlaceFor)
                                     "ATTENDEE (2)."_qs});
 }
 
+/// A meeting's place reaches the phone up to the phone's length of a place, never inside a
+/// character of two units, and the run names one that it cut as it names a text too long.
+TEST_P(Calendar, APlaceLongerThanThePhoneKeepsIsCutToItsLengthAndNamed)
+{
+    const std::uint16_t options = GetParam();
+    start(kCalendarTypes, [options](CKavrelSetup& limits) {
+        limits.ModifyDataOptions(options, 0);
+        limits.SetCalTextSize(160);
+        limits.SetLocationSize(20);
+    });
+    const QString emoji = u"\U0001F3E0"_qs;
+    const struct
+    {
+        const char* name;
+        QString place;
+        QString kept;
+        bool named;
+    } cases[] = {
+        {"a place that fits", u"Hall"_qs, u"Hall"_qs, false},
+        {"a place of the phone's length", u"Main hall, floor 12"_qs + u'!',
+         u"Main hall, floor 12!"_qs, false},
+        {"a longer place", u"The great hall of the old town"_qs, u"The great hall of th"_qs, true},
+        {"a pair at the cut", u"Hall "_qs + emoji.repeated(10), u"Hall "_qs + emoji.repeated(7),
+         true},
+    };
+    const QString shortened = u"The text was shortened to fit the phone."_qs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink->log.clear();
+        std::vector<std::unique_ptr<CEntry>> reply;
+        ASSERT_EQ(
+            write(
+                kAppointments, 1,
+                vEvent({},
+                       u"SUMMARY:Review\r\nLOCATION;CHARSET=UTF-8:%1\r\nDTSTART:20270111T100000\r\n"
+                       "DTEND:20270111T103000\r\n"_qs.arg(c.place)),
+                &reply),
+            0);
+        ASSERT_EQ(reply.size(), 1u);
+        EXPECT_EQ(valueOf(*reply.front(), u"LOCATION"_qs), c.kept);
+        EXPECT_EQ(valueOf(*reply.front(), u"SUMMARY"_qs), u"Review");
+        const bool named = std::ranges::any_of(sink->log, [&](const support::LogRecord& record) {
+            return record.type == kLogWrn && record.text == shortened;
+        });
+        EXPECT_EQ(named, c.named);
+        ASSERT_EQ(write(kAppointments, 3, vEvent(uidOf(*reply.front()), u"SUMMARY:Review\r\n"_qs)),
+                  0);
+    }
+}
+
 TEST_P(Calendar, AnExpandedRepeatComesAsOneRecordPerInstanceInTheWindow)
 {
     startCalendar(1u << kAppointments);

@@ -219,6 +219,42 @@ TEST(ItemCommands, ImportNamesAToDosStateAndTheParametersOfATextThatThePhoneDoes
     EXPECT_EQ(calendar.count("STATUS:COMPLETED"), 1) << calendar.constData();
 }
 
+/// A phone synchronised without SyncML keeps an event's texts up to lengths of its own, which its
+/// import names where it cuts them; a phone synchronised over SyncML keeps them whole.
+TEST(ItemCommands, ImportNamesTheTextsOfAnEventThatAPhoneWithoutSyncMLCuts)
+{
+    const QString place = u"The great hall of the old town, by the river, under the clock tower"_qs;
+    const QString summary = u"Review of the plans "_qs.repeated(9);
+    const QString calendar = support::writeFile(
+        "long.vcs", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\nSUMMARY:"
+                        + summary.toUtf8() + "\r\nLOCATION:" + place.toUtf8()
+                        + "\r\nDTSTART:20270111T090000Z\r\nDTEND:20270111T093000Z\r\n"
+                          "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const struct
+    {
+        const char* model;
+        QStringList report;
+        QString summary;
+        QString place;
+    } phones[] = {
+        {"KV-40",
+         {QString::fromStdString(leftOutOf(calendar, "SUMMARY beyond 160 characters (1), "
+                                                     "LOCATION beyond 60 characters (1)"))},
+         summary.left(160),
+         place.left(60)},
+        {"KV-500", {u""_qs}, summary, place},
+    };
+    for (const auto& phone : phones) {
+        SCOPED_TRACE(phone.model);
+        const support::VirtualPhone device{{u"--model"_qs, QString::fromLatin1(phone.model)}};
+        EXPECT_EQ(importReport(device, {calendar}), phone.report);
+        const QJsonArray stored = device.dump("calendar");
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored[0][u"subject"].toString(), phone.summary);
+        EXPECT_EQ(stored[0][u"location"].toString(), phone.place);
+    }
+}
+
 TEST(ItemCommands, ImportNamesWhatItLeavesOutOfLinesFoldedAfterAQuotedColon)
 {
     // Calendars fold attendees' long parameter lists anywhere, also after a quoted address. The

@@ -12,27 +12,12 @@ using namespace phone;
 constexpr qint64 kMostOccurrences = 100'000;
 constexpr int kDaysInWeek = 7;
 
-int sizeProperty(const PhoneState& phone, const QString& name, int fallback)
-{
-    bool isNumber = false;
-    const int size = phone.properties.value(name).toInt(&isNumber);
-    return isNumber && size >= 0 ? size : fallback;
-}
-
 std::uint32_t weekdayBit(const QDateTime& moment)
 {
     return 1u << (moment.date().dayOfWeek() - 1);
 }
 
 } // namespace
-
-CalendarSizes CalendarSizes::of(const PhoneState& phone)
-{
-    const CalendarSizes defaults;
-    return {sizeProperty(phone, u"CalTextSize"_qs, defaults.text),
-            sizeProperty(phone, u"CalNumberSize"_qs, defaults.number),
-            sizeProperty(phone, u"CalLocationSize"_qs, defaults.location)};
-}
 
 CalendarRecord::CalendarRecord(std::int32_t id, CalendarEntry entry)
     : m_id(id)
@@ -217,20 +202,7 @@ CalendarEntry CalendarRecord::toStored(const CalendarSizes& sizes) const
                                    ? toDateRecord(occurrence(m_occurrences - 1).toUTC())
                                    : Date();
     }
-    const std::pair<std::uint32_t, int> limits[] = {{field::kSubject, sizes.text},
-                                                    {field::kLocation, sizes.location}};
-    for (Field& field : stored.fields) {
-        auto* text = std::get_if<QString>(&field.value);
-        if (!text)
-            continue;
-        const auto limit =
-            std::ranges::find(limits, field.subType, &std::pair<std::uint32_t, int>::first);
-        const bool isNumber = field.subType == field::kDescription && stored.type == kEntryCall;
-        if (limit != std::end(limits))
-            text->truncate(limit->second);
-        else if (isNumber)
-            text->truncate(sizes.number);
-    }
+    fitToSizes(stored, sizes);
     return stored;
 }
 

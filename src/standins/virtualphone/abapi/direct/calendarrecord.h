@@ -1,5 +1,6 @@
 #pragma once
 
+#include "virtualphone/content/calendarsizes.h"
 #include "virtualphone/content/items.h"
 
 #include <QDateTime>
@@ -9,17 +10,6 @@
 namespace virtualphone {
 
 class PhoneState;
-
-/// How long the phone lets a calendar entry's texts be.
-struct CalendarSizes
-{
-    int text = 160;
-    int number = 48;
-    int location = 64;
-
-    /// The phone's own, from its properties "CalTextSize", "CalNumberSize" and "CalLocationSize".
-    static CalendarSizes of(const PhoneState& phone);
-};
 
 /// A calendar entry as the direct calendar servers show it: local times, a rule that the entry's
 /// start places, and the stored fields that neither server shows kept as they are.

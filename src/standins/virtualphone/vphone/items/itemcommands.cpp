@@ -1,6 +1,7 @@
 #include "virtualphone/vphone/items/itemcommands.h"
 
 #include "phone/api/conversions.h"
+#include "virtualphone/content/calendarsizes.h"
 #include "virtualphone/vphone/items/filling.h"
 #include "virtualphone/vphone/items/itemfiles.h"
 #include "virtualphone/vphone/samples/demophone.h"
@@ -9,20 +10,37 @@
 namespace virtualphone {
 namespace {
 
-/// The items of the file, naming what the phone cannot keep of them.
-std::vector<Content> readAndName(const QString& path)
+/// A phone synchronised without SyncML keeps a calendar entry's texts up to lengths of its own:
+/// the entries as it holds them, with each text that it cut named.
+void fitToThePhone(std::vector<Content>& items, const PhoneState& phone,
+                   versit::Leftovers& leftovers)
+{
+    if (phone.model->syncKind != SyncKind::Direct)
+        return;
+    const CalendarSizes sizes = CalendarSizes::of(phone);
+    for (Content& item : items) {
+        if (auto* entry = std::get_if<CalendarEntry>(&item)) {
+            for (const QString& cut : fitToSizes(*entry, sizes))
+                leftovers.add(cut);
+        }
+    }
+}
+
+/// The items of the file as the phone keeps them, naming what it cannot keep of them.
+std::vector<Content> readAndName(const QString& path, const PhoneState& phone)
 {
     versit::Leftovers leftovers;
     std::vector<Content> items = readItemFile(path, &leftovers);
+    fitToThePhone(items, phone, leftovers);
     if (!leftovers.isEmpty())
         printLine(leftovers.leftOutOf(path));
     return items;
 }
 
 /// The one item that the file at `path` holds.
-Content readOneItem(const QString& path)
+Content readOneItem(const QString& path, const PhoneState& phone)
 {
-    std::vector<Content> items = readAndName(path);
+    std::vector<Content> items = readAndName(path, phone);
     if (items.size() != 1)
         throw CommandError(u"%1 holds %2 items; an edit takes one"_qs.arg(path).arg(items.size()));
     return std::move(items.front());
@@ -49,7 +67,7 @@ void runImport(Arguments& arguments)
     const QString firstPath = arguments.next(u"FILE"_qs);
     std::vector<Content> items;
     for (const QString& path : QStringList(firstPath) + arguments.takeRest())
-        std::ranges::move(readAndName(path), std::back_inserter(items));
+        std::ranges::move(readAndName(path, phone), std::back_inserter(items));
 
     Filling::run(phone, [&](Filling& filling) {
         for (const Content& item : items)
@@ -107,7 +125,7 @@ void runEdit(Arguments& arguments)
 {
     const PhoneState phone = arguments.nextPhone();
     const QByteArray uid = arguments.next(u"UID"_qs).toLatin1();
-    const Content content = readOneItem(arguments.next(u"FILE"_qs));
+    const Content content = readOneItem(arguments.next(u"FILE"_qs), phone);
     arguments.finish();
 
     ItemStore store(phone.serial);

@@ -316,10 +316,12 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
             QString present;
             if (phone::succeeded(phone->text(present)))
                 write.text.Parse(present);
+            // The phone keeps a meeting's place up to a length of its own, in the text or
+            // apart from it: a longer one is cut there and named as a text too long for it.
             if (name == u"SUMMARY")
                 write.text.SetText(value);
             else
-                write.text.SetDetail(value);
+                write.text.SetDetail(write.cut(value, phoneLimits().GetLocationSize()));
             write.put(phone->setText(write.composed()));
         } else if (name == u"DESCRIPTION" && entryType == kCallEntry) {
             const QString number = KeepCharacters(value, kNumberCharacters);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "virtualphone/content/items.h"
+
+#include <QStringList>
+
+namespace virtualphone {
+
+class PhoneState;
+
+/// How long a phone synchronised without SyncML lets a calendar entry's texts be, in 16-bit
+/// units. The defaults are those that the PC's record of such a phone gives it.
+struct CalendarSizes
+{
+    int text = 160;
+    int number = 48;
+    int location = 60;
+
+    /// The phone's own, from its properties "CalTextSize", "CalNumberSize" and "CalLocationSize".
+    static CalendarSizes of(const PhoneState& phone);
+};
+
+/// Cuts the entry's summary, place and a call's number to the sizes, never inside a character
+/// of two units. Names each field that it cut as "LOCATION beyond 60 characters".
+QStringList fitToSizes(CalendarEntry& entry, const CalendarSizes& sizes);
+
+} // namespace virtualphone
