@@ -1117,10 +1117,12 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
 /// did, so the place that the phone's user gives it reaches the PC without another end.
 TEST_P(PhoneWholeRun, ASeriesThatThePhoneKeepsOnItsItemServerKeepsItsEndThroughAPhoneEdit)
 {
+    // An hour that ends on its start's day on the PC's clock east and west of UTC: the phone cuts
+    // a meeting that passes midnight there, which is not what this run is about.
     support::writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
                                  "BEGIN:VEVENT\r\nUID:weekdays\r\nDTSTAMP:20270101T000000Z\r\n"
-                                 "SUMMARY:Every weekday\r\nDTSTART:20270104T120000Z\r\n"
-                                 "DTEND:20270104T130000Z\r\n"
+                                 "SUMMARY:Every weekday\r\nDTSTART:20270104T100000Z\r\n"
+                                 "DTEND:20270104T110000Z\r\n"
                                  "RRULE:FREQ=WEEKLY;COUNT=10;BYDAY=MO,TU,WE,TH,FR\r\nEND:VEVENT\r\n"
                                  "END:VCALENDAR\r\n");
     const QStringList summaries{u"Every weekday"_qs};
@@ -1133,14 +1135,14 @@ TEST_P(PhoneWholeRun, ASeriesThatThePhoneKeepsOnItsItemServerKeepsItsEndThroughA
             held = entry;
     }
     ASSERT_TRUE(held.isObject());
-    EXPECT_EQ(held[u"end"].toString().toStdString(), "2027-01-04T13:00:00Z");
+    EXPECT_EQ(held[u"end"].toString().toStdString(), "2027-01-04T11:00:00Z");
     device.run(u"edit"_qs, {held[u"uid"_qs].toString(),
                             support::writeFile(support::scratchPath(u"placed.vcs"_qs),
                                                "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"
                                                "BEGIN:VEVENT\r\nSUMMARY:Every weekday\r\n"
                                                "LOCATION:Room 5\r\n"
-                                               "DTSTART:20270104T120000Z\r\n"
-                                               "DTEND:20270104T130000Z\r\nEND:VEVENT\r\n"
+                                               "DTSTART:20270104T100000Z\r\n"
+                                               "DTEND:20270104T110000Z\r\nEND:VEVENT\r\n"
                                                "END:VCALENDAR\r\n")});
     ASSERT_EQ(synchronise(), 0);
     EXPECT_TRUE(support::readFile(calendar).contains("Room 5")) << "the phone's edit came";
