@@ -113,11 +113,21 @@ private:
     roundtrip::TripOptions m_options;
 };
 
+/// The one trip always runs: a test program that starts this one passes on its own sharding and
+/// filter in the environment, which would leave nothing to run here and a success with no files.
+void takeNoTestSelection()
+{
+    qunsetenv("GTEST_SHARD_INDEX");
+    qunsetenv("GTEST_TOTAL_SHARDS");
+    GTEST_FLAG_SET(filter, "*");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    takeNoTestSelection();
     QStringList arguments;
     for (int at = 1; at < argc; ++at)
         arguments << QString::fromLocal8Bit(argv[at]);
@@ -143,5 +153,6 @@ int main(int argc, char** argv)
         [path, file = input.absoluteFilePath(), outputFolder, options]() -> testing::Test* {
             return new Trip(*path, file, outputFolder, options);
         });
-    return RUN_ALL_TESTS() == 0 ? 0 : 1;
+    const bool passed = RUN_ALL_TESTS() == 0;
+    return passed && testing::UnitTest::GetInstance()->test_to_run_count() == 1 ? 0 : 1;
 }
