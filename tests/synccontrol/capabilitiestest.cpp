@@ -206,6 +206,77 @@ INSTANTIATE_TEST_SUITE_P(Forms, DevInf11Test,
                          ::testing::Values(Form{"xml", false}, Form{"wbxml", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// The flat capabilities of 1.1 in the form that names TYPE and lists its values after it, which
+/// the list gives the property's group; PHOTO names the kinds of its VALUE too.
+constexpr char kTypeValues11[] = R"(<DevInf xmlns="syncml:devinf">
+<VerDTD>1.1</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>IMEI:350000000000004</DevID>
+<DevTyp>phone</DevTyp>
+<DataStore>
+<SourceRef>./Contacts</SourceRef>
+<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
+<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
+<SyncCap><SyncType>1</SyncType></SyncCap>
+</DataStore>
+<CTCap>
+<CTType>text/x-vcard</CTType>
+<PropName>BEGIN</PropName><ValEnum>VCARD</ValEnum>
+<PropName>N</PropName>
+<PropName>TEL</PropName><ParamName>TYPE</ParamName>
+<ValEnum>CELL</ValEnum><ValEnum>HOME</ValEnum><ValEnum>WORK</ValEnum><ValEnum>X-ASSISTANT</ValEnum>
+<PropName>EMAIL</PropName><ParamName>TYPE</ParamName><ValEnum>INTERNET</ValEnum>
+<PropName>ADR</PropName>
+<PropName>PHOTO</PropName><ParamName>TYPE</ParamName><ValEnum>JPEG</ValEnum>
+<ParamName>VALUE</ParamName><ValEnum>INLINE</ValEnum><ValEnum>BINARY</ValEnum>
+</CTCap>
+</DevInf>)";
+
+TEST_P(DevInf11Test, TheValuesOfTypeAreTheKindsThatThePhoneTakes)
+{
+    auto read = GetParam().wbxml ? readDevInf(wbxmlOf(kTypeValues11), true)
+                                 : readDevInf(kTypeValues11, false);
+    ASSERT_GE(read->result, 0);
+    CSyncMLSetupHandler handler;
+    handler.SetDevInfVersion(kDevInf11);
+    ASSERT_EQ(handler.ApplyDevInf(&read->device), 0);
+    auto stream = platform::createMemoryStream();
+    ASSERT_GE(handler.Save(stream.get()), 0);
+    CSyncMLSetupHandler loaded;
+    ASSERT_GE(loaded.Load(stream.get()), 0);
+
+    const struct
+    {
+        const char16_t* name;
+        const char16_t* parameters;
+        bool expected;
+    } cases[] = {
+        {u"TEL", nullptr, true},
+        {u"TEL", u"CELL", true},
+        {u"TEL", u"HOME;CELL", true},
+        {u"TEL", u"X-MMS", false},
+        {u"TEL", u"PAGER", false},
+        {u"TEL", u"WORK;FAX", false},
+        {u"EMAIL", u"INTERNET", true},
+        {u"EMAIL", u"X400", false},
+        // A property that names no kinds takes all.
+        {u"ADR", u"POSTAL", true},
+        {u"PHOTO", u"JPEG", true},
+        {u"PHOTO", u"GIF", false},
+    };
+    for (const CSyncMLSetupHandler* phone : {&handler, &loaded}) {
+        const CSyncMLSetupAccessor& fields = *phone->GetSetup().GetAccessor();
+        EXPECT_EQ(fields.GetVCardTelParameters(),
+                  telParameter(u"CELL") | telParameter(u"HOME") | telParameter(u"WORK"));
+        EXPECT_EQ(fields.GetVCardAdrParameters(), 0u);
+        for (const auto& [name, parameters, expected] : cases) {
+            const QString given = parameters ? QString::fromUtf16(parameters) : QString();
+            EXPECT_EQ(phone->IsPropertyDeclared(QString::fromUtf16(name),
+                                                parameters ? &given : nullptr, 0x2),
+                      expected)
+                << QString::fromUtf16(name).toStdString() << ';' << given.toStdString();
+        }
+    }
+}
+
 /// One question of the phone side: does the phone take this property (with this parameter)?
 struct Declared
 {

@@ -1368,6 +1368,36 @@ INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredValueKindsRun,
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// The PC knows the kinds of each property that the phone keeps from the values that its
+/// capabilities give TYPE, in the flat list of SyncML 1.1 as in each store's of 1.2.
+class DeclaredKindsRun : public WholeRun
+{
+};
+
+TEST_P(DeclaredKindsRun, AKindThatThePhoneDoesNotKeepIsNamedAsOneThatOnlyThePcKeeps)
+{
+    auto& pc = engine(u"MEMB"_qs).store;
+    pc[u"k1"_qs] = {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs,
+                    u"TEL;X-MMS:+15557000002"_qs, u"EMAIL;X400:maja@example.org"_qs,
+                    u"ADR;POSTAL:;;Box 12;Lund;;22100;Sweden"_qs};
+    pc[u"k2"_qs] = {u"N:Berg;Ola"_qs, u"TEL;WORK;FAX:+15557000003"_qs,
+                    u"EMAIL;HOME:ola@example.org"_qs};
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()).join(u" | "_qs).toStdString(),
+              "The phone has no place for these fields of the contact, which the PC keeps: "
+              "TEL;X-MMS, EMAIL;X400.")
+        << "kinds that the phone names reach it";
+    EXPECT_EQ(phoneNumbers(), "Maja Lindqvist +15557000001; Ola Berg +15557000003");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredKindsRun,
+                         ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
+                                           Dialect{0x11, true, "SyncML11Wbxml"},
+                                           Dialect{0x12, false, "SyncML12Xml"},
+                                           Dialect{0x12, true, "SyncML12Wbxml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 /// Runs that cross hundreds of messages, each a round of the engine's 20 ms steps, take half a
 /// minute; they are run in the densest encoding only. The other dialects' chunking and small
 /// messages are tested by the server's session tests.

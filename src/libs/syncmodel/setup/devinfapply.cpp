@@ -116,7 +116,26 @@ MaskAdder vCardParameterMask(std::uint32_t property)
     }
 }
 
-/// The bits that the names of a property's parameters stand for.
+/// The bit of a parameter's name or of a TYPE value; 0 for one that stands for none.
+std::uint32_t parameterBit(const QString& name, std::uint32_t bit, std::uint16_t dataType)
+{
+    const std::uint32_t parameter = GetParameterIdByName(name, bit, std::int16_t(dataType));
+    return parameter == kExtensionProperty ? 0 : parameter;
+}
+
+/// The bits of the kinds that a property lists as values of its TYPE parameter. The flat list
+/// gives the property every value of its group, its parameters' too, so where it names TYPE its
+/// values that are kinds of the property stand for their bits; other values stand for none.
+std::uint32_t typeValueBits(const CPropNameObject& property, std::uint32_t bit,
+                            std::uint16_t dataType)
+{
+    std::uint32_t bits = 0;
+    for (const QString& value : property.ValEnum())
+        bits |= parameterBit(value, bit, dataType);
+    return bits;
+}
+
+/// The bits that the names of a property's parameters stand for, and the values of its TYPE.
 std::uint32_t parameterBits(const CPropNameObject& property, std::uint32_t bit,
                             std::uint16_t dataType)
 {
@@ -126,10 +145,10 @@ std::uint32_t parameterBits(const CPropNameObject& property, std::uint32_t bit,
         const auto* name = dynamic_cast<const CParamNameObject*>(names->GetAt(i));
         if (!name)
             continue;
-        const std::uint32_t parameter =
-            GetParameterIdByName(name->GetParamName(), bit, std::int16_t(dataType));
-        if (parameter != 0 && parameter != kExtensionProperty)
-            bits |= parameter;
+        if (name->GetParamName() == u"TYPE")
+            bits |= typeValueBits(property, bit, dataType);
+        else
+            bits |= parameterBit(name->GetParamName(), bit, dataType);
     }
     return bits;
 }
