@@ -315,7 +315,21 @@ TEST_F(ToDos, AWriteKeepsTheNineOClockRuleTheAlarmBeforeTheDueTimeAndALeadThePho
         std::int32_t lead;
         std::uint16_t adjustment;
     } cases[] = {
-        {"a date alone", u"20270304"_qs, {}, 1000, local(2027, 3, 4, 9), 0, 0},
+        {"a date alone",
+         u"20270304"_qs,
+         {},
+         1000,
+         local(2027, 3, 4, 9),
+         0,
+         phoneengine::todoloss::kDueAtNine},
+        {"at midnight",
+         u"20270304T000000"_qs,
+         {},
+         1000,
+         local(2027, 3, 4, 9),
+         0,
+         phoneengine::todoloss::kDueAtNine},
+        {"at nine", u"20270304T090000"_qs, {}, 1000, local(2027, 3, 4, 9), 0, 0},
         {"after a nine o'clock due", u"20270304T090000"_qs, u"20270304T100000;;;"_qs, 1000,
          local(2027, 3, 4, 10), 0, 0},
         {"after a due time", u"20270304T093000"_qs, u"20270304T100000;;;"_qs, 1000,
@@ -501,7 +515,7 @@ TEST_F(ToDos, ARepeatingToDoGoesAsTheOneDueFirstNamedWithAWarning)
     start(kToDosAndNotes);
     const auto vTodo = [](const QByteArray& rule) {
         return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Water the plants\r\n"
-               "DUE:20270112T000000\r\n"
+               "DUE:20270112T090000\r\n"
                + rule + "END:VTODO\r\nEND:VCALENDAR\r\n";
     };
     const auto warnings = [&] {
@@ -510,7 +524,7 @@ TEST_F(ToDos, ARepeatingToDoGoesAsTheOneDueFirstNamedWithAWarning)
         }));
     };
     std::vector<std::unique_ptr<CEntry>> reply;
-    ASSERT_EQ(write(kToDos, 1, vTodo("RRULE:W1 TU #4\r\nEXDATE:20270119T000000\r\n"), &reply), 0);
+    ASSERT_EQ(write(kToDos, 1, vTodo("RRULE:W1 TU #4\r\nEXDATE:20270119T090000\r\n"), &reply), 0);
     ASSERT_EQ(reply.size(), 1u);
     EXPECT_EQ(valueOf(*reply.front(), u"DUE"_qs), u"20270112T090000");
     EXPECT_EQ(phoneengine::FindProperty(*reply.front(), u"RRULE"_qs), nullptr);

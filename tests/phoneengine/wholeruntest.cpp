@@ -1401,6 +1401,32 @@ TEST_P(PhoneWholeRun, ThePhonesToDosReachThePcAndAToDoChangedOnThePcReachesThePh
     EXPECT_EQ(phoneTodos().join(u"\n"_qs).toStdString(), afterChange.join(u"\n"_qs).toStdString());
 }
 
+TEST_P(PhoneWholeRun, AToDoDueOnADayIsDueAtNineOnThePhoneNamedByTheRunThatCarriesIt)
+{
+    support::writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                                 "BEGIN:VTODO\r\nUID:tax\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:File the tax return\r\nDUE;VALUE=DATE:20270115\r\n"
+                                 "END:VTODO\r\n"
+                                 "BEGIN:VTODO\r\nUID:plants\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Water the plants\r\nDUE:20270116T120000Z\r\n"
+                                 "END:VTODO\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(synchronise(), 0);
+
+    QStringList named;
+    for (const LogRecord& record : sink->log) {
+        if (record.type == kLogWrn)
+            named << record.title.section(u'\n', -1) + u": "_qs + record.text;
+    }
+    EXPECT_EQ(named.join(u" | "_qs).toStdString(),
+              "File the tax return: The phone keeps a due date with its time: the to-do is due "
+              "there at 09:00 of its day.");
+    const QString onThePhone = phoneTodos().join(u'\n');
+    EXPECT_TRUE(onThePhone.contains(u"File the tax return|20270115T0900|0"_qs))
+        << onThePhone.toStdString();
+    const QByteArray kept = support::readFile(calendar);
+    EXPECT_TRUE(kept.contains("DUE;VALUE=DATE:20270115")) << kept.constData();
+}
+
 TEST_P(PhoneWholeRun, AToDosPlaceAndDescriptionStayOnThePcNamedByTheRunThatCarriesThem)
 {
     support::writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"

@@ -27,7 +27,7 @@ constexpr int kFieldsNotHeldString = 12030;
 constexpr LossText kLossTexts[] = {
     {todoloss::kTextCut, 12018},     {todoloss::kDueLost, 12025},   {todoloss::kDoneLost, 12026},
     {todoloss::kAlarmMoved, 12014},  {todoloss::kAlarmLost, 12017}, {todoloss::kRepeatLost, 12024},
-    {todoloss::kAlarmSounds, 12029},
+    {todoloss::kAlarmSounds, 12029}, {todoloss::kDueAtNine, 12036},
 };
 
 /// What a phone's to-do holds: a text, a priority, whether it is done, a due date and an alarm;

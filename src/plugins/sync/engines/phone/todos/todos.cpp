@@ -269,8 +269,10 @@ HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize
         CDateTime due;
         if (!value.isEmpty()) {
             due = ParseDate(value);
-            if (IsTimeOfDay(due, 0, 0, 0))
+            if (IsTimeOfDay(due, 0, 0, 0)) {
                 due = AtTime(due, kDueHourOfDate, 0, 0);
+                *adjustment |= kDueAtNine;
+            }
             if (value < minStart) {
                 shift = windowShift(value, minStart, found.rule);
                 if (shift.valid)
