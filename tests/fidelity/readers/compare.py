@@ -9,11 +9,11 @@ none") may come with the values of X, one that it writes of its own ("added wher
 may come where the item had none, one that it keeps otherwise comes as it keeps it ("kept as
 `X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
 none", "kept as done or not done", "kept at the start", "kept as half an hour after the start",
-"kept as the time it was done", "kept with the days that it leaves out", "kept as its first
-occurrence", "kept with "?" for each
-character that Windows-1252 lacks", "joined into `N.family`", "shortened to N characters", which passes the
-text cut at that length and finds a contact by the beginning of its name, "kept as the phone dials
-it"), and nothing else may differ. table.py says how a row names its fields. A store that keeps a series "as its
+"kept as the time it was done", "kept at 09:00 of its day", "kept with the days that it leaves
+out", "kept as its first occurrence", "kept with "?" for each character that Windows-1252 lacks",
+"joined into `N.family`", "shortened to N characters", which passes the text cut at that length
+and finds a contact by the beginning of its name, "kept as the phone dials it"), and nothing else
+may differ. table.py says how a row names its fields. A store that keeps a series "as its
 occurrences" keeps those that start before DAY, the first day after the synchronisation
 window; an entry that is no series and starts on DAY or later may be missing afterwards."""
 
@@ -387,6 +387,8 @@ def as_kept(before, after, rules, formats):
             before = keptotherwise.server_end(before, after, pattern)
         elif rule.effect == 'completion':
             before = keptotherwise.done_at_its_completion(before, after, pattern)
+        elif rule.effect == 'nine':
+            before = keptotherwise.at_nine(before, after, pattern)
         elif rule.effect == 'days-left-out':
             before = keptotherwise.with_days_left_out(before, after, pattern)
         elif rule.effect == 'first-occurrence':

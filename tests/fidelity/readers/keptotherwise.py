@@ -258,6 +258,39 @@ def done_at_its_completion(fields, after, pattern):
     return kept
 
 
+def _nine_of(moment):
+    """09:00 on this PC's clock of the day that a date names, or of a time at its midnight, as a
+    UTC instant and as a floating time; none for another moment."""
+    if moment.startswith('date '):
+        day = datetime.date.fromisoformat(moment[len('date '):])
+    else:
+        local = _instant(moment) or _floating(moment)
+        if local is None:
+            return []
+        local = local.astimezone()
+        if local.time() != datetime.time(0, 0):
+            return []
+        day = local.date()
+    nine = datetime.datetime.combine(day, datetime.time(9, 0))
+    return [_as_text(nine.astimezone()), 'floating ' + nine.isoformat()]
+
+
+def at_nine(fields, after, pattern):
+    """A due day, or a due time at midnight, that a phone keeps at 09:00 of that day: as the
+    store gave it back where it did so; any other time is a difference."""
+    def named(key):
+        return matches(pattern, key) or matches(pattern, key.split(';')[0])
+
+    got = [(key, value) for key, value in after if named(key)]
+    kept = []
+    for key, value in fields:
+        if named(key) and (key, value) not in got:
+            forms = _nine_of(value)
+            key, value = next(((k, v) for k, v in got if v in forms), (key, value))
+        kept.append((key, value))
+    return kept
+
+
 def with_days_left_out(fields, after, pattern):
     """A series' occurrences that a store gives back with the days that the series leaves out
     among them, where it keeps no exceptions: as the store gave them back where they hold every
