@@ -261,6 +261,14 @@ TEST_P(DevInf11Test, TheValuesOfTypeAreTheKindsThatThePhoneTakes)
         {u"ADR", u"POSTAL", true},
         {u"PHOTO", u"JPEG", true},
         {u"PHOTO", u"GIF", false},
+        {u"PHOTO", u"JPEG;VALUE=inline", true},
+        {u"PHOTO", u"VALUE=BINARY", true},
+        {u"PHOTO", u"VALUE=URI", false},
+        {u"PHOTO", u"JPEG;VALUE=URL", false},
+        // A property that names no kinds of value takes any, and the record of the picture's is
+        // no extension property.
+        {u"TEL", u"VALUE=URI", true},
+        {u"X-PHOTO", nullptr, false},
     };
     for (const CSyncMLSetupHandler* phone : {&handler, &loaded}) {
         const CSyncMLSetupAccessor& fields = *phone->GetSetup().GetAccessor();

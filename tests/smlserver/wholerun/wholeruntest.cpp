@@ -1340,8 +1340,8 @@ INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredLengthsRun,
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-/// The PC knows the kinds of value that a property takes from a phone of SyncML 1.2, whose
-/// capabilities give each parameter its values.
+/// The PC knows the kinds of value that a property takes from the values that the phone's
+/// capabilities give its VALUE parameter.
 class DeclaredValueKindsRun : public WholeRun
 {
 };
@@ -1364,7 +1364,9 @@ TEST_P(DeclaredValueKindsRun, APictureGivenByItsAddressIsNamedAsOneThatOnlyThePc
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredValueKindsRun,
-                         ::testing::Values(Dialect{0x12, false, "SyncML12Xml"},
+                         ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
+                                           Dialect{0x11, true, "SyncML11Wbxml"},
+                                           Dialect{0x12, false, "SyncML12Xml"},
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -10,6 +10,7 @@
 #include "syncmodel/devinf/smldeviceobject.h"
 #include "syncmodel/names/vobjectnames.h"
 
+#include <algorithm>
 #include <array>
 
 namespace syncmodel {
@@ -151,6 +152,57 @@ std::uint32_t parameterBits(const CPropNameObject& property, std::uint32_t bit,
             bits |= parameterBit(name->GetParamName(), bit, dataType);
     }
     return bits;
+}
+
+/// The kinds of value that vCard 2.1 and 3.0 give VALUE, which are no kinds of a property's TYPE.
+constexpr std::array<const char16_t*, 6> kValueKinds{u"INLINE", u"URL", u"CONTENT-ID",
+                                                     u"CID",    u"URI", u"BINARY"};
+
+bool isValueKind(const QString& value)
+{
+    return std::ranges::any_of(kValueKinds, [&](const char16_t* kind) {
+        return value.compare(QString::fromUtf16(kind), Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool namesParameter(const CPropNameObject& property, const QString& parameter)
+{
+    const CXMLObjectArray* names = property.GetParamNames();
+    for (int i = 0; names && i < names->GetSize(); ++i) {
+        const auto* name = dynamic_cast<const CParamNameObject*>(names->GetAt(i));
+        if (name && name->GetParamName() == parameter)
+            return true;
+    }
+    return false;
+}
+
+/// The kinds of value that a property names for its VALUE parameter, each as "VALUE=kind": the
+/// values of its group that are kinds of value, where it names VALUE.
+QStringList valueKindsOf(const CPropNameObject& property)
+{
+    QStringList kinds;
+    if (!namesParameter(property, u"VALUE"_qs))
+        return kinds;
+    for (const QString& value : property.ValEnum()) {
+        if (isValueKind(value))
+            kinds.append(u"VALUE="_qs + value.toUpper());
+    }
+    return kinds;
+}
+
+/// The kinds of value that a property of the masks takes, where it names them: a record of its
+/// name among the content type's other properties, whose parameter names are "VALUE=kind", which
+/// stand for no bit of the masks.
+void recordValueKinds(CDataType11& type, const CPropNameObject& property)
+{
+    QStringList kinds = valueKindsOf(property);
+    if (kinds.isEmpty())
+        return;
+    auto record = std::make_unique<CPropSupport11>();
+    record->PropertyName = property.GetPropName().toUpper();
+    record->ParamNames = std::make_unique<QStringList>(std::move(kinds));
+    CreateList(type.MiscProperties);
+    type.MiscProperties->Add(std::move(record));
 }
 
 /// The extension property as the phone declared it, with its parameter names.
@@ -310,6 +362,7 @@ std::unique_ptr<CDataType11> CSyncMLSetupHandler::vCardCapabilities(const CXMLOb
         fields.AddVCardProperties(bit);
         if (MaskAdder addParameters = vCardParameterMask(bit))
             (fields.*addParameters)(parameterBits(property, bit, kVCardType));
+        recordValueKinds(*type, property);
     });
     return type;
 }

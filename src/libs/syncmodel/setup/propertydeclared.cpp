@@ -4,6 +4,7 @@
 
 #include "syncmodel/names/vobjectnames.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace syncmodel {
@@ -14,22 +15,42 @@ constexpr std::uint16_t kVCardType = 0x2;
 constexpr std::uint16_t kVCalendarTypes = 0x11;
 constexpr std::uint32_t kTelProperty = 0x40;
 
+/// The kinds of value that the parameters' VALUE gives, in capitals.
+QStringList valueKindsGiven(const QString* parameters)
+{
+    static const QString kValue = u"VALUE="_qs;
+    QStringList kinds;
+    if (!parameters)
+        return kinds;
+    for (const QString& parameter : parameters->split(u';', Qt::SkipEmptyParts)) {
+        if (parameter.trimmed().startsWith(kValue, Qt::CaseInsensitive))
+            kinds.append(parameter.trimmed().mid(kValue.size()).toUpper());
+    }
+    return kinds;
+}
+
 /// Whether the phone takes the kind of value that the parameters' VALUE gives, where it named
 /// the kinds that it takes: a phone that keeps a picture as its bytes does not keep it by the
 /// address of its file.
 bool takesValueKind(const CPropSupport& property, const QString* parameters)
 {
-    static const QString kValue = u"VALUE="_qs;
-    if (!parameters)
+    return std::ranges::all_of(valueKindsGiven(parameters), [&](const QString& kind) {
+        return property.SupportsParamValue(u"VALUE"_qs, kind) != 0;
+    });
+}
+
+/// The same for a phone of 1.1, which names the kinds of value of a property as parameter names
+/// "VALUE=kind" of a record of the property's name beside the extension properties.
+bool takesValueKind11(const CDataType11* type, const QString& name, const QString* parameters)
+{
+    const CPropSupport11* record = type ? type->FindMiscProperty(name) : nullptr;
+    if (!record || !record->ParamNames)
         return true;
-    for (const QString& parameter : parameters->split(u';', Qt::SkipEmptyParts)) {
-        if (!parameter.trimmed().startsWith(kValue, Qt::CaseInsensitive))
-            continue;
-        const QString kind = parameter.trimmed().mid(kValue.size());
-        if (!property.SupportsParamValue(u"VALUE"_qs, kind))
-            return false;
-    }
-    return true;
+    const QStringList named = record->ParamNames->filter(u"VALUE="_qs);
+    return named.isEmpty()
+           || std::ranges::all_of(valueKindsGiven(parameters), [&](const QString& kind) {
+                  return named.contains(u"VALUE="_qs + kind);
+              });
 }
 
 std::uint32_t parameterMask(const QString* parameters, std::uint32_t property,
@@ -104,6 +125,9 @@ bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString*
         return type->FindMiscProperty(name) != nullptr;
     }
     if (declared != 0 && !(declared & id))
+        return false;
+    if (dataType == kVCardType
+        && !takesValueKind11(FindDataType11ByType(dataType), name, parameters))
         return false;
     const std::uint32_t wanted = parameterMask(parameters, id, dataType);
     const std::optional<std::uint32_t> mask =
