@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 using namespace syncmodel;
 using namespace synccontroltest;
 
@@ -25,6 +27,37 @@ constexpr std::uint32_t kNameBit = 0x2;
 std::uint32_t telParameter(const char16_t* name)
 {
     return GetParameterIdByName(QString::fromUtf16(name), kTelBit, 0x2);
+}
+
+/// Applies the phone's device information to the settings, saves them with the profile and
+/// reads them back into a second handler, so that a test asks both.
+void applyAndReload(DevInfDocument& read, std::int16_t version, CSyncMLSetupHandler& handler,
+                    CSyncMLSetupHandler& loaded)
+{
+    handler.SetDevInfVersion(version);
+    ASSERT_EQ(handler.ApplyDevInf(&read.device), 0);
+    auto stream = platform::createMemoryStream();
+    ASSERT_GE(handler.Save(stream.get()), 0);
+    ASSERT_GE(loaded.Load(stream.get()), 0);
+}
+
+/// A property, with its parameters or none, and whether the phone takes it.
+struct AskedProperty
+{
+    const char16_t* name;
+    const char16_t* parameters;
+    bool expected;
+};
+
+void expectDeclared(const CSyncMLSetupHandler& phone, std::span<const AskedProperty> cases)
+{
+    for (const auto& [name, parameters, expected] : cases) {
+        const QString given = parameters ? QString::fromUtf16(parameters) : QString();
+        EXPECT_EQ(
+            phone.IsPropertyDeclared(QString::fromUtf16(name), parameters ? &given : nullptr, 0x2),
+            expected)
+            << QString::fromUtf16(name).toStdString() << ';' << given.toStdString();
+    }
 }
 
 /// The device information as the phone sends it: text, or WBXML of the same document.
@@ -236,19 +269,10 @@ TEST_P(DevInf11Test, TheValuesOfTypeAreTheKindsThatThePhoneTakes)
                                  : readDevInf(kTypeValues11, false);
     ASSERT_GE(read->result, 0);
     CSyncMLSetupHandler handler;
-    handler.SetDevInfVersion(kDevInf11);
-    ASSERT_EQ(handler.ApplyDevInf(&read->device), 0);
-    auto stream = platform::createMemoryStream();
-    ASSERT_GE(handler.Save(stream.get()), 0);
     CSyncMLSetupHandler loaded;
-    ASSERT_GE(loaded.Load(stream.get()), 0);
+    ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, kDevInf11, handler, loaded));
 
-    const struct
-    {
-        const char16_t* name;
-        const char16_t* parameters;
-        bool expected;
-    } cases[] = {
+    const AskedProperty cases[] = {
         {u"TEL", nullptr, true},
         {u"TEL", u"CELL", true},
         {u"TEL", u"HOME;CELL", true},
@@ -275,13 +299,7 @@ TEST_P(DevInf11Test, TheValuesOfTypeAreTheKindsThatThePhoneTakes)
         EXPECT_EQ(fields.GetVCardTelParameters(),
                   telParameter(u"CELL") | telParameter(u"HOME") | telParameter(u"WORK"));
         EXPECT_EQ(fields.GetVCardAdrParameters(), 0u);
-        for (const auto& [name, parameters, expected] : cases) {
-            const QString given = parameters ? QString::fromUtf16(parameters) : QString();
-            EXPECT_EQ(phone->IsPropertyDeclared(QString::fromUtf16(name),
-                                                parameters ? &given : nullptr, 0x2),
-                      expected)
-                << QString::fromUtf16(name).toStdString() << ';' << given.toStdString();
-        }
+        expectDeclared(*phone, cases);
     }
 }
 
@@ -366,19 +384,10 @@ TEST(ValueKindsDeclaredTest, APictureByItsAddressIsNotTakenByAPhoneThatKeepsItsB
     auto read = readDevInf(kPictureAsBytes, false);
     ASSERT_GE(read->result, 0);
     CSyncMLSetupHandler handler;
-    handler.SetDevInfVersion(kDevInf12);
-    ASSERT_EQ(handler.ApplyDevInf(&read->device), 0);
-    auto stream = platform::createMemoryStream();
-    ASSERT_GE(handler.Save(stream.get()), 0);
     CSyncMLSetupHandler loaded;
-    ASSERT_GE(loaded.Load(stream.get()), 0);
+    ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, kDevInf12, handler, loaded));
 
-    const struct
-    {
-        const char16_t* name;
-        const char16_t* parameters;
-        bool expected;
-    } cases[] = {
+    const AskedProperty cases[] = {
         {u"PHOTO", nullptr, true},
         {u"PHOTO", u"JPEG", true},
         {u"PHOTO", u"VALUE=INLINE", true},
@@ -389,13 +398,7 @@ TEST(ValueKindsDeclaredTest, APictureByItsAddressIsNotTakenByAPhoneThatKeepsItsB
         {u"TEL", u"VALUE=URI", true},
     };
     for (const CSyncMLSetupHandler* phone : {&handler, &loaded}) {
-        for (const auto& [name, parameters, expected] : cases) {
-            const QString given = parameters ? QString::fromUtf16(parameters) : QString();
-            EXPECT_EQ(phone->IsPropertyDeclared(QString::fromUtf16(name),
-                                                parameters ? &given : nullptr, 0x2),
-                      expected)
-                << QString::fromUtf16(name).toStdString() << ';' << given.toStdString();
-        }
+        expectDeclared(*phone, cases);
     }
 }
 
