@@ -313,8 +313,9 @@ TEST_P(Calendar, AWriteNamesEveryFieldOfTheEntryThatThePhoneHasNoPlaceFor)
                                     "ATTENDEE (2)."_qs});
 }
 
-/// A meeting's place reaches the phone up to the phone's length of a place, never inside a
-/// character of two units, and the run names one that it cut as it names a text too long.
+/// A meeting's place, and a day-long event's, reaches the phone up to the phone's length of a
+/// place, never inside a character of two units, and the run names one that it cut as it names a
+/// text too long.
 TEST_P(Calendar, APlaceLongerThanThePhoneKeepsIsCutToItsLengthAndNamed)
 {
     const std::uint16_t options = GetParam();
@@ -338,28 +339,38 @@ TEST_P(Calendar, APlaceLongerThanThePhoneKeepsIsCutToItsLengthAndNamed)
         {"a pair at the cut", u"Hall "_qs + emoji.repeated(10), u"Hall "_qs + emoji.repeated(7),
          true},
     };
+    const struct
+    {
+        const char* name;
+        int dataType;
+        QString times;
+    } kinds[] = {
+        {"a meeting", kAppointments, u"DTSTART:20270111T100000\r\nDTEND:20270111T103000\r\n"_qs},
+        {"a day-long event", kEvents, u"DTSTART:20270111T000000\r\nDTEND:20270112T000000\r\n"_qs},
+    };
     const QString shortened = u"The text was shortened to fit the phone."_qs;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        sink->log.clear();
-        std::vector<std::unique_ptr<CEntry>> reply;
-        ASSERT_EQ(
-            write(
-                kAppointments, 1,
-                vEvent({},
-                       u"SUMMARY:Review\r\nLOCATION;CHARSET=UTF-8:%1\r\nDTSTART:20270111T100000\r\n"
-                       "DTEND:20270111T103000\r\n"_qs.arg(c.place)),
-                &reply),
-            0);
-        ASSERT_EQ(reply.size(), 1u);
-        EXPECT_EQ(valueOf(*reply.front(), u"LOCATION"_qs), c.kept);
-        EXPECT_EQ(valueOf(*reply.front(), u"SUMMARY"_qs), u"Review");
-        const bool named = std::ranges::any_of(sink->log, [&](const support::LogRecord& record) {
-            return record.type == kLogWrn && record.text == shortened;
-        });
-        EXPECT_EQ(named, c.named);
-        ASSERT_EQ(write(kAppointments, 3, vEvent(uidOf(*reply.front()), u"SUMMARY:Review\r\n"_qs)),
-                  0);
+    for (const auto& kind : kinds) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+            sink->log.clear();
+            std::vector<std::unique_ptr<CEntry>> reply;
+            ASSERT_EQ(write(kind.dataType, 1,
+                            vEvent({}, u"SUMMARY:Review\r\nLOCATION;CHARSET=UTF-8:"_qs + c.place
+                                           + u"\r\n"_qs + kind.times),
+                            &reply),
+                      0);
+            ASSERT_EQ(reply.size(), 1u);
+            EXPECT_EQ(valueOf(*reply.front(), u"LOCATION"_qs), c.kept);
+            EXPECT_EQ(valueOf(*reply.front(), u"SUMMARY"_qs), u"Review");
+            const bool named =
+                std::ranges::any_of(sink->log, [&](const support::LogRecord& record) {
+                    return record.type == kLogWrn && record.text == shortened;
+                });
+            EXPECT_EQ(named, c.named);
+            ASSERT_EQ(
+                write(kind.dataType, 3, vEvent(uidOf(*reply.front()), u"SUMMARY:Review\r\n"_qs)),
+                0);
+        }
     }
 }
 

@@ -110,6 +110,15 @@ std::int32_t OccurrenceCount(phone::IPhoneCalendarItem& item, std::int32_t repea
     return count;
 }
 
+/// The value within `size`; one that the phone cannot hold whole is named in `*flags`.
+QString cutToFit(const QString& value, int size, std::uint16_t* flags)
+{
+    QString kept = CutText(value, size);
+    if (kept.size() != value.size())
+        *flags |= kTextCut;
+    return kept;
+}
+
 /// What one write of a calendar entry shares between its properties.
 class CalendarWrite
 {
@@ -221,14 +230,7 @@ public:
         return tried == taken ? set : item.setAlarmLead(taken);
     }
 
-    /// The value within `size`; one that the phone cannot hold whole is named.
-    QString cut(const QString& value, int size) const
-    {
-        QString kept = CutText(value, size);
-        if (kept.size() != value.size())
-            *flags |= kTextCut;
-        return kept;
-    }
+    QString cut(const QString& value, int size) const { return cutToFit(value, size, flags); }
 
     /// A meeting's text as it stands after its summary or place; what the last of them leaves
     /// counts.
@@ -265,7 +267,7 @@ bool CSynchApp::KeepsMemoPlace(std::uint32_t entryType)
            && OpenCalendarItemServer();
 }
 
-HRESULT CSynchApp::WriteMemoPlace(std::uint32_t id, const CEntry& record)
+HRESULT CSynchApp::WriteMemoPlace(std::uint32_t id, const CEntry& record, std::uint16_t* flags)
 {
     const CvProperty* location = record.GetData()->Find(u"LOCATION"_qs);
     if (!location)
@@ -274,7 +276,8 @@ HRESULT CSynchApp::WriteMemoPlace(std::uint32_t id, const CEntry& record)
     if (const HRESULT fetched = m_pCalendarItemServer->fetch(std::int32_t(id), item); fetched < 0)
         return fetched;
     const QString value = ReplaceLineBreaks(location->GetValue(), u' ');
-    if (const HRESULT set = item->setLocation(value.left(phoneLimits().GetLocationSize())); set < 0)
+    const QString kept = cutToFit(value, phoneLimits().GetLocationSize(), flags);
+    if (const HRESULT set = item->setLocation(kept); set < 0)
         return set;
     return m_pCalendarItemServer->store(std::int32_t(id), item.get());
 }

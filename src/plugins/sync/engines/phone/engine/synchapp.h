@@ -129,8 +129,8 @@ public:
     /// Adds the place that the calendar item server holds for the memo of `id`, if any.
     HRESULT ReadMemoPlace(std::uint32_t id, CEntry& entry);
     /// Gives the memo of `id` the record's LOCATION, when it has one, on the calendar item
-    /// server.
-    HRESULT WriteMemoPlace(std::uint32_t id, const CEntry& record);
+    /// server, cut to the phone's length of a place; a cut sets the text flag of `*flags`.
+    HRESULT WriteMemoPlace(std::uint32_t id, const CEntry& record, std::uint16_t* flags);
 
     // Contacts (contacts/).
 

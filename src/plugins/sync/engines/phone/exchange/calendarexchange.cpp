@@ -276,7 +276,8 @@ CSynchApp::CalendarCallFailure CSynchApp::StoreCalendarEntry(CEntry& record,
     if (stored < 0)
         return {stored, adding};
     if (KeepsMemoPlace(entryType)) {
-        if (const HRESULT placed = WriteMemoPlace(std::uint32_t(id), record); placed < 0)
+        if (const HRESULT placed = WriteMemoPlace(std::uint32_t(id), record, &kept.flags);
+            placed < 0)
             return {placed, false};
     }
     if (const HRESULT fetched = m_pCalendarServer->fetch(id, phoneEntry); fetched < 0)
