@@ -169,6 +169,20 @@ constexpr Case kCases[] = {
      "| Store | `VTODO.DUE` | kept at 09:00 of its day | no due day |", Format::ICalendar,
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE;VALUE=DATE:20270104\r\nEND:VTODO\r\n",
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270104T100000\r\nEND:VTODO\r\n", false},
+    {"a to-do due on a day due at its alarm later that day",
+     "| Store | `VTODO.DUE` | kept at 09:00 of its day | no due day |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE;VALUE=DATE:20270104\r\nBEGIN:VALARM\r\n"
+     "ACTION:AUDIO\r\nTRIGGER;RELATED=END:PT10H\r\nEND:VALARM\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270104T100000\r\nBEGIN:VALARM\r\n"
+     "ACTION:AUDIO\r\nTRIGGER;RELATED=END:PT0S\r\nEND:VALARM\r\nEND:VTODO\r\n",
+     true},
+    {"a to-do due on a day due at an alarm of another day",
+     "| Store | `VTODO.DUE` | kept at 09:00 of its day | no due day |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE;VALUE=DATE:20270104\r\nBEGIN:VALARM\r\n"
+     "ACTION:AUDIO\r\nTRIGGER;RELATED=END:PT34H\r\nEND:VALARM\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T100000\r\nBEGIN:VALARM\r\n"
+     "ACTION:AUDIO\r\nTRIGGER;RELATED=END:PT0S\r\nEND:VALARM\r\nEND:VTODO\r\n",
+     false},
     {"a to-do due at a time moved to 09:00",
      "| Store | `VTODO.DUE` | kept at 09:00 of its day | no due day |", Format::ICalendar,
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270104T150000\r\nEND:VTODO\r\n",

@@ -329,6 +329,8 @@ TEST_F(ToDos, AWriteKeepsTheNineOClockRuleTheAlarmBeforeTheDueTimeAndALeadThePho
          local(2027, 3, 4, 9),
          0,
          phoneengine::todoloss::kDueAtNine},
+        {"a date alone with an alarm after nine", u"20270304"_qs, u"20270304T100000;;;"_qs, 1000,
+         local(2027, 3, 4, 10), 0, phoneengine::todoloss::kDueAtNine},
         {"at nine", u"20270304T090000"_qs, {}, 1000, local(2027, 3, 4, 9), 0, 0},
         {"after a nine o'clock due", u"20270304T090000"_qs, u"20270304T100000;;;"_qs, 1000,
          local(2027, 3, 4, 10), 0, 0},

@@ -1409,9 +1409,14 @@ TEST_P(PhoneWholeRun, AToDoDueOnADayIsDueAtNineOnThePhoneNamedByTheRunThatCarrie
                                  "END:VTODO\r\n"
                                  "BEGIN:VTODO\r\nUID:plants\r\nDTSTAMP:20270101T000000Z\r\n"
                                  "SUMMARY:Water the plants\r\nDUE:20270116T120000Z\r\n"
+                                 "END:VTODO\r\n"
+                                 "BEGIN:VTODO\r\nUID:rent\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Pay the rent\r\nDUE;VALUE=DATE:20270114\r\n"
+                                 "STATUS:COMPLETED\r\nCOMPLETED:20270113T100000Z\r\n"
                                  "END:VTODO\r\nEND:VCALENDAR\r\n");
     ASSERT_EQ(synchronise(), 0);
 
+    // A done to-do holds the time it was done there, which no warning speaks of.
     QStringList named;
     for (const LogRecord& record : sink->log) {
         if (record.type == kLogWrn)
@@ -1419,7 +1424,7 @@ TEST_P(PhoneWholeRun, AToDoDueOnADayIsDueAtNineOnThePhoneNamedByTheRunThatCarrie
     }
     EXPECT_EQ(named.join(u" | "_qs).toStdString(),
               "File the tax return: The phone keeps a due date with its time: the to-do is due "
-              "there at 09:00 of its day.");
+              "there at 09:00 of its day, or at its alarm where that rings later on that day.");
     const QString onThePhone = phoneTodos().join(u'\n');
     EXPECT_TRUE(onThePhone.contains(u"File the tax return|20270115T0900|0"_qs))
         << onThePhone.toStdString();

@@ -258,35 +258,55 @@ def done_at_its_completion(fields, after, pattern):
     return kept
 
 
-def _nine_of(moment):
-    """09:00 on this PC's clock of the day that a date names, or of a time at its midnight, as a
-    UTC instant and as a floating time; none for another moment."""
+def _on_this_clock(moment):
+    """A UTC instant or a floating time as the moment on this PC's clock; None for another text."""
+    found = _instant(moment) or _floating(moment)
+    return found.astimezone() if found else None
+
+
+def _due_day(moment):
+    """The day that a due date names, or that a due time at midnight on this PC's clock begins;
+    None for another moment."""
     if moment.startswith('date '):
-        day = datetime.date.fromisoformat(moment[len('date '):])
-    else:
-        local = _instant(moment) or _floating(moment)
-        if local is None:
-            return []
-        local = local.astimezone()
-        if local.time() != datetime.time(0, 0):
-            return []
-        day = local.date()
-    nine = datetime.datetime.combine(day, datetime.time(9, 0))
-    return [_as_text(nine.astimezone()), 'floating ' + nine.isoformat()]
+        return datetime.date.fromisoformat(moment[len('date '):])
+    local = _on_this_clock(moment)
+    if local is None or local.time() != datetime.time(0, 0):
+        return None
+    return local.date()
+
+
+def _alarm_moments(fields):
+    """The moments at which the item's alarms ring, where they are given as moments."""
+    moments = (_on_this_clock(value[len('at '):]) for key, value in fields
+               if key == 'VALARM' and value.startswith('at '))
+    return [moment for moment in moments if moment is not None]
+
+
+def _due_as_kept(value, day, alarms):
+    """Whether a due time is where a phone puts a due day: 09:00 of that day, or the time of the
+    to-do's alarm where that rings later on that day."""
+    local = _on_this_clock(value)
+    if local is None or local.date() != day:
+        return False
+    nine = datetime.time(9, 0)
+    return local.time() == nine or (local.time() > nine and local in alarms)
 
 
 def at_nine(fields, after, pattern):
-    """A due day, or a due time at midnight, that a phone keeps at 09:00 of that day: as the
-    store gave it back where it did so; any other time is a difference."""
+    """A due day, or a due time at midnight, that a phone keeps at 09:00 of that day, or at the
+    time of the to-do's alarm where that rings later on that day: as the store gave it back where
+    it did so; any other time is a difference."""
     def named(key):
         return matches(pattern, key) or matches(pattern, key.split(';')[0])
 
     got = [(key, value) for key, value in after if named(key)]
+    alarms = _alarm_moments(after)
     kept = []
     for key, value in fields:
-        if named(key) and (key, value) not in got:
-            forms = _nine_of(value)
-            key, value = next(((k, v) for k, v in got if v in forms), (key, value))
+        day = _due_day(value) if named(key) and (key, value) not in got else None
+        if day is not None:
+            key, value = next(((k, v) for k, v in got if _due_as_kept(v, day, alarms)),
+                              (key, value))
         kept.append((key, value))
     return kept
 

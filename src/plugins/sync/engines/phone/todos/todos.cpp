@@ -263,6 +263,8 @@ HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize
     if (found.completed && found.completed->GetValue().isEmpty())
         todo.setStatus(0);
 
+    // A to-do that is done holds the time it was done in place of its due date.
+    const bool done = found.completed && !found.completed->GetValue().isEmpty();
     DateSpan shift;
     if (found.due && !isDone(todo)) {
         const QString value = found.due->GetValue();
@@ -271,7 +273,8 @@ HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize
             due = ParseDate(value);
             if (IsTimeOfDay(due, 0, 0, 0)) {
                 due = AtTime(due, kDueHourOfDate, 0, 0);
-                *adjustment |= kDueAtNine;
+                if (!done)
+                    *adjustment |= kDueAtNine;
             }
             if (value < minStart) {
                 shift = windowShift(value, minStart, found.rule);
@@ -281,7 +284,7 @@ HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize
         }
         todo.setDueDate(value.isEmpty() ? QDateTime() : PhoneDateOf(due));
     }
-    if (found.completed && !found.completed->GetValue().isEmpty()) {
+    if (done) {
         todo.setStatus(kDone);
         todo.setDueDate(PhoneDateOf(ParseDate(found.completed->GetValue())));
     }
