@@ -437,14 +437,19 @@ NOTES_SLOTS = [
     ('TITLE', (), 'JobTitle'), ('TEL', ('WORK',), 'OfficePhoneNumber'),
     ('TEL', ('WORK',), 'PhoneNumber_9'), ('TEL', ('HOME',), 'PhoneNumber'),
     ('TEL', ('HOME',), 'PhoneNumber_10'), ('TEL', ('CELL',), 'CellPhoneNumber'),
+    ('TEL', ('CELL', 'HOME'), 'PersPager'),
     ('TEL', ('FAX', 'WORK'), 'OfficeFAXPhoneNumber'), ('TEL', ('FAX', 'HOME'), 'HomeFAXPhoneNumber'),
     ('TEL', ('PAGER',), 'PhoneNumber_6'), ('TEL', ('X-ASSISTANT',), 'PhoneNumber_8'),
-    ('EMAIL', ('WORK',), 'MiscPhone3'), ('EMAIL', ('HOME',), 'MiscPhone1'),
-    ('EMAIL', ('WORK',), 'MiscPhone2'), ('EMAIL', ('HOME',), 'email_5'), ('URL', (), 'WebSite'),
+    ('EMAIL', ('WORK',), 'email_1'), ('EMAIL', ('WORK',), 'MiscPhone3'),
+    ('EMAIL', ('HOME',), 'MiscPhone1'), ('EMAIL', ('WORK',), 'MiscPhone2'),
+    ('EMAIL', ('HOME',), 'email_5'), ('URL', (), 'WebSite'),
     ('URL', ('WORK',), 'WebSite'), ('URL', ('HOME',), 'Blogsite'), ('NOTE', (), 'Comment'),
     ('X-ASSISTANT', (), 'Assistant'), ('X-SPOUSE', (), 'Spouse'), ('NICKNAME', (), 'ShortName'),
     ('X-CHILDREN', (), 'Children'),
 ]
+# A person's e-mail addresses are business and personal ones: Notes' user types one of no kind
+# into a business place left free.
+NOTES_STAND_INS = {('EMAIL', frozenset()): [('WORK',)]}
 NOTES_NAME = {'family': 'LastName', 'given': 'FirstName', 'middle': 'MiddleInitial',
               'prefix': 'Title', 'suffix': 'Suffix'}
 NOTES_ADDRESSES = {
@@ -468,21 +473,29 @@ def notes_person(fields, photo):
     for part, item in (('company', 'CompanyName'), ('department', 'Department')):
         if org.get(part):
             items.append(notes_item(item, org[part]))
-    slots = Slots(NOTES_SLOTS)
-    mail = None
+    slots = Slots(NOTES_SLOTS, NOTES_STAND_INS)
+    homeless, mails = [], []
     for key, value in fields:
         if key == 'FN':
             items.append(notes_item('FullName', value))
-        elif name_of(key) == 'EMAIL' and mail is None:
-            mail = value
-            items.append(notes_item('MailAddress', value))
         elif key == 'BDAY':
             items.append(notes_item('Birthday', day_utc(value, '.00'), 'time'))
-
         else:
             item = slots.take(key)
             if item:
                 items.append(notes_item(item, value))
+            else:
+                homeless.append((key, value))
+            if item and name_of(key) == 'EMAIL':
+                mails.append((key, value))
+    for key, value in homeless:
+        item = slots.take_stand_in(key)
+        if item:
+            items.append(notes_item(item, value))
+            if name_of(key) == 'EMAIL':
+                mails.append((key, value))
+    if mails:
+        items.append(notes_item('MailAddress', notes_mail_address(mails)))
     taken = set()
     for key, address in addresses(fields):
         kind = next((kind for kind in ('WORK', 'HOME') if kind in kinds_of(key)), '')
@@ -501,6 +514,12 @@ def notes_person(fields, photo):
     items.append(notes_file_item(NOTES_PICTURE_NAME, NOTES_PICTURE_OBJECT, len(photo)))
     picture = base64.b64encode(photo).decode()
     return {'items': items, 'objects': {str(NOTES_PICTURE_OBJECT): picture}}
+
+
+def notes_mail_address(mails):
+    """The person's mail address: of the addresses that its user typed, (key, value) in the
+    card's order, the one marked preferred, or else the first."""
+    return next((value for key, value in mails if 'PREF' in kinds_of(key)), mails[0][1])
 
 
 # A person's picture: the file attached as "ContactPhoto", the first object of the document.
@@ -576,7 +595,7 @@ def organizer_contact(fields, photo):
     if anniversary(fields):
         record['125'] = {'date': anniversary(fields) + ' 00:00:00'}
     if categories(fields):
-        record[str(ORGANIZER_CATEGORIES)] = {'list': categories(fields)[:1]}
+        record[str(ORGANIZER_CATEGORIES)] = {'list': categories(fields)}
     return {'fields': record}
 
 
@@ -594,6 +613,15 @@ def with_display_name(fields):
     return sorted(fields + [('FN', shown)]) if shown else fields
 
 
+def with_spouse_of_relations(fields):
+    """The card with the spouse that RELATED;SPOUSE names, as vCard 4.0 writes it, as the spouse
+    of the store's window where the card names none by X-SPOUSE: the window has one field for a
+    spouse."""
+    if any(key == 'X-SPOUSE' for key, _ in fields):
+        return fields
+    return [('X-SPOUSE' if key == 'RELATED;SPOUSE' else key, value) for key, value in fields]
+
+
 def with_addresses_in_order(fields, ordered):
     """The card's fields sorted, but its addresses in the card's order, so that the parts of each
     stay together."""
@@ -604,7 +632,8 @@ def with_addresses_in_order(fields, ordered):
 def main():
     store, input_path, out = sys.argv[1:4]
     pictures = photos(input_path)
-    cards = [with_addresses_in_order(with_display_name(sorted(ordered)), ordered)
+    cards = [with_addresses_in_order(with_display_name(sorted(with_spouse_of_relations(ordered))),
+                                     ordered)
              for ordered in contacts.read(input_path, ordered=True)]
     items = [STORES[store](fields, pictures.get(contacts.identity(fields))) for fields in cards]
     json.dump(items, open(out, 'w', encoding='utf-8'), ensure_ascii=False, indent=1)

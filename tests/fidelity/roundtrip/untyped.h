@@ -25,8 +25,8 @@ struct Untyped
 /// phone keeps, and the rows of the table say what the phone drops, but not yet what each PC
 /// store has no place for.
 inline constexpr char kWideCardFields[] =
-    "ADR;* AGENT ANNIVERSARY CALADRURI CALURI CLASS EMAIL;* FBURL GENDER GEO IMPP;* KEY;* KIND "
-    "LABEL;* LANG;* LOGO;* MAILER NAME ORG RELATED;* ROLE SORT-STRING SOUND;* SOURCE;* TEL;* TZ "
+    "ADR;* AGENT CALADRURI CALURI CLASS EMAIL;* FBURL GENDER GEO IMPP;* KEY;* KIND "
+    "LABEL;* LANG;* LOGO;* MAILER NAME ORG ROLE SORT-STRING SOUND;* SOURCE;* TEL;* TZ "
     "X-AB*;* X-AIM;* X-ANNIVERSARY X-BLOG X-EVOLUTION-*;* X-GADUGADU X-GENDER X-GROUPWISE X-ICQ;* "
     "X-JABBER;* X-KAVREL-UNKNOWN;* X-MANAGER X-MOZILLA-HTML X-MSN X-SKYPE X-YAHOO";
 inline constexpr char kWideCardFiles[] = "wide21.vcf,wide30.vcf,rare21.vcf,rare30.vcf";
@@ -42,27 +42,12 @@ inline constexpr char kNoRowYet[] =
 inline constexpr Untyped kUntyped[] = {
     {"Windows Contacts,Address book,Outlook,Lotus Notes,Organizer", kWideCardFiles, kWideCardFields,
      kNoRowYet},
-    {"Windows Contacts,Address book,Organizer", kWideCardFiles, "CATEGORIES", kNoRowYet},
     {"Outlook", kWideCardFiles, "X-SIP;*", kNoRowYet},
     {"Outlook,Lotus Notes,Organizer", kWideEntryFiles, kWideEntryFields, kNoRowYet},
     {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH X-KAVREL-UNKNOWN;*", kNoRowYet},
     {"Outlook", kWideEntryFiles, "DTSTART", kNoRowYet},
     {"Lotus Notes", kWideEntryFiles, "PRIORITY", kNoRowYet},
     {"Organizer", kWideEntryFiles, "DTSTART DUE PRIORITY", kNoRowYet},
-    {"Windows Contacts,Address book", "desk.vcf", "CATEGORIES",
-     "the table of fields has no row for a contact's categories, which the store has no place for"},
-    {"Address book", "kinds.vcf", "EMAIL EMAIL;PREF",
-     "the typist types a preferred address as one of no kind, for which the table has no row"},
-    {"Lotus Notes", "desk.vcf", "X-KAVREL-OFFICE",
-     "the typist leaves out the office of a position, for which the table has no row"},
-    {"Lotus Notes", "desk.vcf", "EMAIL EMAIL;WORK",
-     "the reader gives a person's mail address of no kind, for which the table has no row"},
-    {"Lotus Notes", "kinds.vcf", "EMAIL;PREF",
-     "the typist leaves out a preferred address, for which the table has no row"},
-    {"Lotus Notes", "rows.vcf", "TEL;CELL;HOME",
-     "the typist leaves out a home mobile number, where a person has a personal mobile one"},
-    {"Organizer", "desk.vcf", "CATEGORIES",
-     "the typist gives a contact the first of its categories, for which the table has no row"},
     {"Outlook", "rows.vcf", "TEL;HOME TEL;WORK",
      "Outlook's user types a home or business mobile beside a mobile as the second home or "
      "business number, which the rows of the table say in words alone"},
