@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <span>
 
 using namespace syncmodel;
@@ -112,7 +113,8 @@ TEST_P(DevInf12Test, StoresPropertiesAndModes)
     EXPECT_EQ(tel->MaxPropertySize, 32767);
     EXPECT_EQ(tel->MaxPropertyOccur, 32767);
     ASSERT_NE(tel->Params, nullptr);
-    EXPECT_EQ(tel->Params->GetSize(), 2);
+    // Each value of TYPE, and each also by its name as "TYPE=value".
+    EXPECT_EQ(tel->Params->GetSize(), 4);
     EXPECT_NE(tel->FindParam(telParameter(u"HOME")), nullptr);
     EXPECT_EQ(tel->SupportsParams(telParameter(u"HOME") | telParameter(u"WORK")), 1);
     EXPECT_EQ(tel->SupportsParams(telParameter(u"CELL")), 0);
@@ -302,6 +304,139 @@ TEST_P(DevInf11Test, TheValuesOfTypeAreTheKindsThatThePhoneTakes)
         expectDeclared(*phone, cases);
     }
 }
+
+/// A phone that declares which kinds of a number it keeps together, and the kinds of its e-mail
+/// addresses and pictures one by one, in the flat list of 1.1 and the stores of 1.2.
+constexpr char kKindsTogether11[] = R"(<DevInf xmlns="syncml:devinf">
+<VerDTD>1.1</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>IMEI:350000000000005</DevID>
+<DevTyp>phone</DevTyp>
+<DataStore>
+<SourceRef>./Contacts</SourceRef>
+<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
+<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
+<SyncCap><SyncType>1</SyncType></SyncCap>
+</DataStore>
+<CTCap>
+<CTType>text/x-vcard</CTType>
+<PropName>N</PropName>
+<PropName>TEL</PropName><ParamName>TYPE</ParamName><ValEnum>CELL</ValEnum>
+<ValEnum>CELL,HOME</ValEnum><ValEnum>PAGER</ValEnum><ValEnum>HOME</ValEnum><ValEnum>WORK</ValEnum>
+<ValEnum>PREF</ValEnum>
+<PropName>EMAIL</PropName><ParamName>TYPE</ParamName><ValEnum>HOME</ValEnum><ValEnum>WORK</ValEnum>
+<PropName>ADR</PropName>
+<PropName>PHOTO</PropName><ParamName>TYPE</ParamName><ValEnum>JPEG</ValEnum><ValEnum>PNG</ValEnum>
+<ParamName>VALUE</ParamName><ValEnum>INLINE</ValEnum>
+</CTCap>
+</DevInf>)";
+
+constexpr char kKindsTogether12[] = R"(<DevInf xmlns="syncml:devinf">
+<VerDTD>1.2</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>IMEI:350000000000005</DevID>
+<DevTyp>phone</DevTyp>
+<DataStore>
+<SourceRef>./Contacts</SourceRef>
+<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
+<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
+<CTCap>
+<CTType>text/x-vcard</CTType><VerCT>2.1</VerCT>
+<Property><PropName>N</PropName></Property>
+<Property><PropName>TEL</PropName><PropParam><ParamName>TYPE</ParamName><ValEnum>CELL</ValEnum>
+<ValEnum>CELL,HOME</ValEnum><ValEnum>PAGER</ValEnum><ValEnum>HOME</ValEnum><ValEnum>WORK</ValEnum>
+<ValEnum>PREF</ValEnum></PropParam></Property>
+<Property><PropName>EMAIL</PropName><PropParam><ParamName>TYPE</ParamName><ValEnum>HOME</ValEnum>
+<ValEnum>WORK</ValEnum></PropParam></Property>
+<Property><PropName>ADR</PropName></Property>
+<Property><PropName>PHOTO</PropName>
+<PropParam><ParamName>TYPE</ParamName><ValEnum>JPEG</ValEnum><ValEnum>PNG</ValEnum></PropParam>
+<PropParam><ParamName>VALUE</ParamName><ValEnum>INLINE</ValEnum></PropParam></Property>
+</CTCap>
+<SyncCap><SyncType>1</SyncType></SyncCap>
+</DataStore>
+</DevInf>)";
+
+/// The device information in one of the four dialects. The WBXML of 1.2 is the suite's own
+/// writer's, whose tokens are not those of the independent converter.
+std::unique_ptr<DevInfDocument> readDialect(const QByteArray& xml, std::int16_t version, bool wbxml)
+{
+    if (!wbxml)
+        return readDevInf(xml, false);
+    if (version == kDevInf11)
+        return readDevInf(wbxmlOf(xml), true);
+    auto text = readDevInf(xml, false);
+    const CProtocolMode mode(kDevInf12);
+    text->device.Write(true, text->parser.get(), &mode);
+    CByteStream bytes;
+    text->device.GetOutput(bytes);
+    return readDevInf(QByteArray(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetLength()),
+                      true);
+}
+
+struct DevInfDialect
+{
+    const char* name;
+    std::int16_t version;
+    bool wbxml;
+};
+
+class KindsKeptTest : public ::testing::TestWithParam<DevInfDialect>
+{
+};
+
+TEST_P(KindsKeptTest, TheKindsThatThePhoneDeclaresAreKeptAndTheRestLeftOut)
+{
+    const DevInfDialect& dialect = GetParam();
+    auto read = readDialect(dialect.version == kDevInf11 ? kKindsTogether11 : kKindsTogether12,
+                            dialect.version, dialect.wbxml);
+    ASSERT_GE(read->result, 0);
+    CSyncMLSetupHandler handler;
+    CSyncMLSetupHandler loaded;
+    ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, dialect.version, handler, loaded));
+
+    struct Case
+    {
+        const char16_t* name;
+        const char16_t* parameters;
+        const char* kept;
+        const char* leftOut;
+    };
+    const Case cases[] = {
+        // Kinds that the phone keeps together, and a pager, which it keeps without its home.
+        {u"TEL", u"TYPE=CELL,HOME", "CELL HOME", ""},
+        {u"TEL", u"HOME;CELL;VOICE", "HOME CELL", ""},
+        {u"TEL", u"HOME;PAGER", "PAGER", "HOME"},
+        {u"TEL", u"TYPE=WORK,PREF", "WORK", "PREF"},
+        {u"TEL", u"X-MMS", "", "X-MMS"},
+        {u"TEL", u"", "", ""},
+        // Kinds declared one by one: a kind that stands for no bit is left out by its name.
+        {u"EMAIL", u"TYPE=OTHER", "", "OTHER"},
+        {u"EMAIL", u"HOME;INTERNET", "HOME", ""},
+        {u"EMAIL", u"X-SERVICE-TYPE=Jabber;WORK", "WORK", ""},
+        {u"PHOTO", u"TYPE=TIFF;VALUE=INLINE", "", "TIFF"},
+        {u"PHOTO", u"PNG", "PNG", ""},
+        // A property that declares no kinds keeps every one.
+        {u"ADR", u"POSTAL;HOME", "POSTAL HOME", ""},
+    };
+    for (const CSyncMLSetupHandler* phone : {&handler, &loaded}) {
+        for (const Case& c : cases) {
+            const CSyncMLSetupHandler::Kinds kinds =
+                phone->KindsKept(QString::fromUtf16(c.name), QString::fromUtf16(c.parameters), 0x2);
+            const std::string given = QString::fromUtf16(c.name).toStdString() + ';'
+                                      + QString::fromUtf16(c.parameters).toStdString();
+            EXPECT_EQ(kinds.kept.join(u' ').toStdString(), c.kept) << given;
+            EXPECT_EQ(kinds.leftOut.join(u' ').toStdString(), c.leftOut) << given;
+        }
+        // The kinds that go together are each kinds that the phone takes.
+        expectDeclared(*phone, std::array{AskedProperty{u"TEL", u"HOME;CELL", true},
+                                          AskedProperty{u"TEL", u"FAX", false},
+                                          AskedProperty{u"PHOTO", u"VALUE=URI", false}});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, KindsKeptTest,
+                         ::testing::Values(DevInfDialect{"SyncML11Xml", kDevInf11, false},
+                                           DevInfDialect{"SyncML11Wbxml", kDevInf11, true},
+                                           DevInfDialect{"SyncML12Xml", kDevInf12, false},
+                                           DevInfDialect{"SyncML12Wbxml", kDevInf12, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 /// One question of the phone side: does the phone take this property (with this parameter)?
 struct Declared

@@ -1384,13 +1384,21 @@ TEST_P(DeclaredKindsRun, AKindThatThePhoneDoesNotKeepIsNamedAsOneThatOnlyThePcKe
                     u"ADR;POSTAL:;;Box 12;Lund;;22100;Sweden"_qs};
     pc[u"k2"_qs] = {u"N:Berg;Ola"_qs, u"TEL;WORK;FAX:+15557000003"_qs,
                     u"EMAIL;HOME:ola@example.org"_qs};
+    pc[u"k3"_qs] = {u"N:Holm;Eva"_qs, u"TEL;HOME;PAGER:+15557000004"_qs,
+                    u"EMAIL;TYPE=OTHER:eva@example.org"_qs,
+                    u"ADR;TYPE=POSTAL:;;Box 7;Malmo;;21100;Sweden"_qs,
+                    u"PHOTO;ENCODING=BASE64;TYPE=TIFF:"_qs
+                        + QString::fromLatin1(photoBytes(4, 300).toBase64())};
     m_sink->log.clear();
     ASSERT_EQ(run().results, kSucceeded);
+    // The phone keeps each number and address under the kinds that it names.
     EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()).join(u" | "_qs).toStdString(),
               "The phone has no place for these fields of the contact, which the PC keeps: "
-              "TEL;X-MMS, EMAIL;X400.")
-        << "kinds that the phone names reach it";
-    EXPECT_EQ(phoneNumbers(), "Maja Lindqvist +15557000001; Ola Berg +15557000003");
+              "X-MMS of TEL, X400 of EMAIL. | The phone has no place for these fields of the "
+              "contact, which the PC keeps: OTHER of EMAIL, TIFF of PHOTO.")
+        << "kinds that the phone names reach it without a word";
+    EXPECT_EQ(phoneNumbers(), "Eva Holm +15557000004; Maja Lindqvist +15557000001,+15557000002; "
+                              "Ola Berg +15557000003");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredKindsRun,

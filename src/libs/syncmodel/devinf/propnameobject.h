@@ -20,7 +20,9 @@ public:
     /// `CParamNameObject`s: null until made.
     CXMLObjectArray* GetParamNames() const { return m_paramNames.get(); }
 
-    /// The range is the PropName's group: up to the next PropName or the group's end.
+    /// The range is the PropName's group: up to the next PropName or the group's end. Each
+    /// ParamName takes the values, data type and size that follow it, up to the next ParamName;
+    /// the property takes those before its first ParamName.
     HRESULT Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end) override;
     HRESULT WriteElement(CByteStream* out, bool wbxml, CXMLParser* parser,
                          const CProtocolMode* version = nullptr);

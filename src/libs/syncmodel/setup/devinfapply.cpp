@@ -117,41 +117,19 @@ MaskAdder vCardParameterMask(std::uint32_t property)
     }
 }
 
-/// The bit of a parameter's name or of a TYPE value; 0 for one that stands for none.
+/// The bit of a parameter's name; 0 for one that stands for none.
 std::uint32_t parameterBit(const QString& name, std::uint32_t bit, std::uint16_t dataType)
 {
     const std::uint32_t parameter = GetParameterIdByName(name, bit, std::int16_t(dataType));
     return parameter == kExtensionProperty ? 0 : parameter;
 }
 
-/// The bits of the kinds that a property lists as values of its TYPE parameter. The flat list
-/// gives the property every value of its group, its parameters' too, so where it names TYPE its
-/// values that are kinds of the property stand for their bits; other values stand for none.
-std::uint32_t typeValueBits(const CPropNameObject& property, std::uint32_t bit,
-                            std::uint16_t dataType)
+/// The bits of one value of TYPE, which may name several kinds that the phone keeps together
+/// ("CELL,HOME"); 0 for one that stands for none.
+std::uint32_t typeValueBits(const QString& value, std::uint32_t bit, std::uint16_t dataType)
 {
-    std::uint32_t bits = 0;
-    for (const QString& value : property.ValEnum())
-        bits |= parameterBit(value, bit, dataType);
-    return bits;
-}
-
-/// The bits that the names of a property's parameters stand for, and the values of its TYPE.
-std::uint32_t parameterBits(const CPropNameObject& property, std::uint32_t bit,
-                            std::uint16_t dataType)
-{
-    std::uint32_t bits = 0;
-    const CXMLObjectArray* names = property.GetParamNames();
-    for (int i = 0; names && i < names->GetSize(); ++i) {
-        const auto* name = dynamic_cast<const CParamNameObject*>(names->GetAt(i));
-        if (!name)
-            continue;
-        if (name->GetParamName() == u"TYPE")
-            bits |= typeValueBits(property, bit, dataType);
-        else
-            bits |= parameterBit(name->GetParamName(), bit, dataType);
-    }
-    return bits;
+    const std::uint32_t bits = GetParameterMaskFromNames(value, bit, std::int16_t(dataType), true);
+    return bits == kExtensionProperty ? 0 : bits;
 }
 
 /// The kinds of value that vCard 2.1 and 3.0 give VALUE, which are no kinds of a property's TYPE.
@@ -165,42 +143,87 @@ bool isValueKind(const QString& value)
     });
 }
 
-bool namesParameter(const CPropNameObject& property, const QString& parameter)
+const CParamNameObject* parameterNamed(const CPropNameObject& property, const QString& parameter)
 {
     const CXMLObjectArray* names = property.GetParamNames();
     for (int i = 0; names && i < names->GetSize(); ++i) {
         const auto* name = dynamic_cast<const CParamNameObject*>(names->GetAt(i));
         if (name && name->GetParamName() == parameter)
-            return true;
+            return name;
     }
-    return false;
+    return nullptr;
 }
 
-/// The kinds of value that a property names for its VALUE parameter, each as "VALUE=kind": the
-/// values of its group that are kinds of value, where it names VALUE.
-QStringList valueKindsOf(const CPropNameObject& property)
+/// The values that the phone lists for a parameter of the property, where it names the
+/// parameter: those that follow the parameter's name, or, from a phone that lists them after the
+/// property's name, those of the property that `belongs` takes.
+QStringList valuesOf(const CPropNameObject& property, const QString& parameter,
+                     bool (*belongs)(const QString&))
 {
-    QStringList kinds;
-    if (!namesParameter(property, u"VALUE"_qs))
-        return kinds;
+    const CParamNameObject* named = parameterNamed(property, parameter);
+    if (!named)
+        return {};
+    if (!named->ValEnum().isEmpty())
+        return named->ValEnum();
+    QStringList values;
     for (const QString& value : property.ValEnum()) {
-        if (isValueKind(value))
-            kinds.append(u"VALUE="_qs + value.toUpper());
+        if (belongs(value))
+            values.append(value);
     }
-    return kinds;
+    return values;
 }
 
-/// The kinds of value that a property of the masks takes, where it names them: a record of its
-/// name among the content type's other properties, whose parameter names are "VALUE=kind", which
-/// stand for no bit of the masks.
-void recordValueKinds(CDataType11& type, const CPropNameObject& property)
+bool isKind(const QString& value)
 {
-    QStringList kinds = valueKindsOf(property);
-    if (kinds.isEmpty())
+    return !value.isEmpty() && !isValueKind(value);
+}
+
+QStringList typeValuesOf(const CPropNameObject& property)
+{
+    return valuesOf(property, u"TYPE"_qs, &isKind);
+}
+
+/// The bits that the names of a property's parameters stand for, and the values of its TYPE.
+std::uint32_t parameterBits(const CPropNameObject& property, std::uint32_t bit,
+                            std::uint16_t dataType)
+{
+    std::uint32_t bits = 0;
+    const CXMLObjectArray* names = property.GetParamNames();
+    for (int i = 0; names && i < names->GetSize(); ++i) {
+        const auto* name = dynamic_cast<const CParamNameObject*>(names->GetAt(i));
+        if (name && name->GetParamName() != u"TYPE")
+            bits |= parameterBit(name->GetParamName(), bit, dataType);
+    }
+    for (const QString& value : typeValuesOf(property))
+        bits |= typeValueBits(value, bit, dataType);
+    return bits;
+}
+
+/// What a property of the masks declares beyond its bits, each as "NAME=value": the kinds of
+/// value of its VALUE and the values of its TYPE, each of which may name several kinds that the
+/// phone keeps together. The masks hold bits, which neither a kind of value nor a kind that
+/// stands for no bit has, nor which kinds go together.
+QStringList declaredValuesOf(const CPropNameObject& property)
+{
+    QStringList values;
+    for (const QString& kind : valuesOf(property, u"VALUE"_qs, &isValueKind))
+        values.append(u"VALUE="_qs + kind.toUpper());
+    for (const QString& kind : typeValuesOf(property))
+        values.append(u"TYPE="_qs + kind.toUpper());
+    return values;
+}
+
+/// A record of a property of the masks under its name among the content type's other
+/// properties, whose parameter names are what it declares beyond its bits; none where it
+/// declares nothing more.
+void recordDeclaredValues(CDataType11& type, const CPropNameObject& property)
+{
+    QStringList values = declaredValuesOf(property);
+    if (values.isEmpty())
         return;
     auto record = std::make_unique<CPropSupport11>();
     record->PropertyName = property.GetPropName().toUpper();
-    record->ParamNames = std::make_unique<QStringList>(std::move(kinds));
+    record->ParamNames = std::make_unique<QStringList>(std::move(values));
     CreateList(type.MiscProperties);
     type.MiscProperties->Add(std::move(record));
 }
@@ -219,6 +242,8 @@ void recordExtension(CDataType11& type, const CPropNameObject& property)
             record->ParamNames = std::make_unique<QStringList>();
         record->ParamNames->append(name->GetParamName());
     }
+    for (const QString& value : typeValuesOf(property))
+        record->ParamNames->append(u"TYPE="_qs + value.toUpper());
     CreateList(type.MiscProperties);
     type.MiscProperties->Add(std::move(record));
 }
@@ -362,7 +387,7 @@ std::unique_ptr<CDataType11> CSyncMLSetupHandler::vCardCapabilities(const CXMLOb
         fields.AddVCardProperties(bit);
         if (MaskAdder addParameters = vCardParameterMask(bit))
             (fields.*addParameters)(parameterBits(property, bit, kVCardType));
-        recordValueKinds(*type, property);
+        recordDeclaredValues(*type, property);
     });
     return type;
 }

@@ -145,7 +145,8 @@ HRESULT CPropSupport::SetFromDevInf(const CPropertyObject* property, std::uint16
         const auto* parameter = dynamic_cast<const CPropParamObject*>(parameters->GetAt(i));
         if (!parameter)
             continue;
-        if (parameter->GetParamName() == u"TYPE") {
+        const bool isType = parameter->GetParamName() == u"TYPE";
+        if (isType) {
             for (const QString& value : parameter->ValEnum()) {
                 if (value.isEmpty())
                     continue;
@@ -154,19 +155,21 @@ HRESULT CPropSupport::SetFromDevInf(const CPropertyObject* property, std::uint16
                 CreateList(Params);
                 Params->Add(std::move(record));
             }
-            continue;
+        } else {
+            auto record = std::make_unique<CParamSupport>();
+            record->SetFromPropParam(parameter, PropertyID, dataType);
+            CreateList(Params);
+            Params->Add(std::move(record));
         }
-        auto record = std::make_unique<CParamSupport>();
-        record->SetFromPropParam(parameter, PropertyID, dataType);
-        CreateList(Params);
-        Params->Add(std::move(record));
-        // Each value that the phone names of another parameter is a record of its own,
-        // "NAME=value", which stands for no bit of the masks.
+        // Each value that the phone names is also a record of its own, "NAME=value", which
+        // stands for no bit of the masks: the kinds of TYPE by their names too, since a kind may
+        // stand for no bit, and which kinds one value names together.
         for (const QString& value : parameter->ValEnum()) {
             if (value.isEmpty())
                 continue;
             auto named = std::make_unique<CParamSupport>();
             named->ParameterName = parameter->GetParamName() + u'=' + value.toUpper();
+            CreateList(Params);
             Params->Add(std::move(named));
         }
     }

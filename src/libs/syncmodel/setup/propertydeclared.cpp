@@ -87,7 +87,116 @@ std::optional<std::uint32_t> vCardParameters(const CSyncMLSetupAccessor& fields,
     }
 }
 
+/// The kinds that the parameters give, each once, in capitals: the values of TYPE and the bare
+/// kinds of vCard 2.1. Other parameters (`VALUE=URI`, `X-SERVICE-TYPE=...`) and position numbers
+/// are no kinds.
+QStringList kindsGiven(const QString& parameters)
+{
+    static const QString kType = u"TYPE="_qs;
+    QStringList kinds;
+    for (const QString& piece : parameters.split(u';', Qt::SkipEmptyParts)) {
+        const QString parameter = piece.trimmed().toUpper();
+        QStringList values;
+        if (parameter.startsWith(kType))
+            values = parameter.mid(kType.size()).split(u',', Qt::SkipEmptyParts);
+        else if (!parameter.contains(u'='))
+            values = {parameter};
+        for (const QString& value : values) {
+            bool isNumber = false;
+            value.toInt(&isNumber);
+            if (!isNumber && !value.isEmpty() && !kinds.contains(value))
+                kinds.append(value);
+        }
+    }
+    return kinds;
+}
+
+/// The kind that vCard gives a property that names none: a number is for the voice and an
+/// e-mail address one of the internet unless they say otherwise, so that a phone that keeps the
+/// property keeps it.
+bool isImpliedKind(const QString& property, const QString& kind)
+{
+    return (property.compare(u"TEL"_qs, Qt::CaseInsensitive) == 0 && kind == u"VOICE")
+           || (property.compare(u"EMAIL"_qs, Qt::CaseInsensitive) == 0 && kind == u"INTERNET");
+}
+
+/// The values recorded as "TYPE=value" among the names of a record's parameters.
+QStringList typeValuesAmong(const QStringList& names)
+{
+    static const QString kType = u"TYPE="_qs;
+    QStringList values;
+    for (const QString& name : names) {
+        if (name.startsWith(kType, Qt::CaseInsensitive))
+            values.append(name.mid(kType.size()).toUpper());
+    }
+    return values;
+}
+
+/// The declared value that names the most of the kinds given, and no other kind; of equals the
+/// first. Empty where none does.
+QStringList bestValue(const QStringList& declared, const QStringList& given)
+{
+    QStringList best;
+    for (const QString& value : declared) {
+        const QStringList kinds = value.split(u',', Qt::SkipEmptyParts);
+        const bool fits = std::ranges::all_of(
+            kinds, [&](const QString& kind) { return given.contains(kind.trimmed()); });
+        if (fits && kinds.size() > best.size())
+            best = kinds;
+    }
+    for (QString& kind : best)
+        kind = kind.trimmed();
+    return best;
+}
+
 } // namespace
+
+QStringList CSyncMLSetupHandler::declaredTypeValues(const QString& name,
+                                                    std::uint16_t storeMask) const
+{
+    QStringList names;
+    if (m_devInfVersion && m_devInfVersion->GetMode() == kDevInf12) {
+        const CDataStore* store = FindDataStoreByType(storeMask);
+        if (!store)
+            return {};
+        const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(store->DataType));
+        const CPropSupport* property =
+            id == kExtensionProperty ? store->FindMiscProperty(name) : store->FindProperty(id);
+        for (int i = 0; property && property->Params && i < property->Params->GetSize(); ++i) {
+            if (const auto* parameter = property->Params->GetAt<CParamSupport>(i))
+                names.append(parameter->ParameterName);
+        }
+        return typeValuesAmong(names);
+    }
+    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
+    if (!(storeMask & (kVCardType | kVCalendarTypes)))
+        return {};
+    const CDataType11* type = FindDataType11ByType(dataType);
+    const CPropSupport11* record = type ? type->FindMiscProperty(name) : nullptr;
+    return record && record->ParamNames ? typeValuesAmong(*record->ParamNames) : QStringList();
+}
+
+CSyncMLSetupHandler::Kinds CSyncMLSetupHandler::KindsKept(const QString& name,
+                                                          const QString& parameters,
+                                                          std::uint16_t storeMask) const
+{
+    Kinds kinds;
+    QStringList given = kindsGiven(parameters);
+    given.removeIf([&](const QString& kind) { return isImpliedKind(name, kind); });
+    const QStringList declared = declaredTypeValues(name, storeMask);
+    if (declared.isEmpty()) {
+        kinds.kept = given;
+        return kinds;
+    }
+    const bool together =
+        std::ranges::any_of(declared, [](const QString& value) { return value.contains(u','); });
+    const QStringList best = together ? bestValue(declared, given) : QStringList();
+    for (const QString& kind : given) {
+        const bool kept = together ? best.contains(kind) : declared.contains(kind);
+        (kept ? kinds.kept : kinds.leftOut).append(kind);
+    }
+    return kinds;
+}
 
 bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString* parameters,
                                              std::uint16_t storeMask) const

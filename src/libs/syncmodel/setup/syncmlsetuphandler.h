@@ -63,6 +63,20 @@ public:
     bool IsPropertyDeclared(const QString& name, const QString* parameters,
                             std::uint16_t storeMask) const;
 
+    /// The kinds of a property, given as TYPE values or bare kinds in the `;`-separated
+    /// parameters, that the phone keeps and those that it leaves out, in capitals, as the values
+    /// that it declares for the property's TYPE say. A phone that declares values that each name
+    /// one kind keeps those that it names; one that declares values naming several kinds that it
+    /// keeps together keeps the value with the most of the kinds given, and leaves out the rest.
+    /// The kind that vCard gives a property of none (a TEL's VOICE, an EMAIL's INTERNET) is never
+    /// left out. Nothing is left out where the phone declares no values.
+    struct Kinds
+    {
+        QStringList kept;
+        QStringList leftOut;
+    };
+    Kinds KindsKept(const QString& name, const QString& parameters, std::uint16_t storeMask) const;
+
     void SetDevInfVersion(std::int16_t version);
     /// −1 without a version.
     std::int16_t GetDevInfVersion() const;
@@ -92,6 +106,9 @@ private:
     void applyDevInf11(const CSMLDeviceObject& devInf);
     std::unique_ptr<CDataType11> vCalendarCapabilities(const CXMLObject& ctType);
     std::unique_ptr<CDataType11> vCardCapabilities(const CXMLObject& ctType);
+    /// The values that the phone declares for the property's TYPE, in capitals, each as it
+    /// declares it ("CELL,HOME"); empty where it declares none.
+    QStringList declaredTypeValues(const QString& name, std::uint16_t storeMask) const;
     HRESULT saveDevInf11(platform::IStream* stream) const;
     HRESULT saveDevInf12(platform::IStream* stream) const;
     HRESULT loadDevInf12(platform::IStream* stream);

@@ -273,6 +273,32 @@ void markNumber(CvProperty& property, const ContactSettings& settings)
     property.SetParameters(parameters);
 }
 
+/// The parameters without the kinds, bare or as TYPE values: the phone that takes a property
+/// keeps its value whatever kinds it gives, under those kinds that it keeps.
+QString withoutKinds(const QString& parameters)
+{
+    QStringList kept;
+    for (const QString& piece : parameters.split(u';', Qt::SkipEmptyParts)) {
+        const QString parameter = piece.trimmed();
+        if (parameter.contains(u'=') && !parameter.startsWith(u"TYPE="_qs, Qt::CaseInsensitive))
+            kept.append(parameter);
+    }
+    return kept.join(u';');
+}
+
+/// Adds a property that the phone takes, within its limits; where it goes, each kind of it that
+/// the phone leaves out is named.
+void addWithKindsKept(CSynchApp2& application, CvData& data, std::unique_ptr<CvProperty> property,
+                      const QString& parameters)
+{
+    const QString name = property->GetName();
+    const auto kinds = application.KindsKept(name, parameters, kContacts);
+    const int before = data.GetCount();
+    application.AddPropertyWithLimits(&data, std::move(property));
+    if (data.GetCount() > before)
+        application.NoteKindsLeftOut(name, kinds);
+}
+
 } // namespace
 
 std::unique_ptr<CEntry> EmptyCopyWithUid(const CEntry& entry)
@@ -314,8 +340,9 @@ std::unique_ptr<CEntry> NormaliseContactToPhone(const CEntry* entry, CSynchApp2&
         markNumber(*property, settings);
         nicknameForPhone(*property, application);
         const QString plain = syncmodel::StripTransferParameters(*property);
-        if (application.IsPropertySupported(property->GetName(), &plain, kContacts))
-            application.AddPropertyWithLimits(copy->GetData(), std::move(property));
+        const QString withoutItsKinds = withoutKinds(plain);
+        if (application.IsPropertySupported(property->GetName(), &withoutItsKinds, kContacts))
+            addWithKindsKept(application, *copy->GetData(), std::move(property), plain);
         else
             application.NoteNotHeld(*property, plain, kContacts);
     }

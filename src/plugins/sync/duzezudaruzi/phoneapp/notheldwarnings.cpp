@@ -24,6 +24,7 @@ constexpr int kStringNothingDeclaredReason = 4090;
 constexpr int kStringToDoFieldsNotHeldReason = 4091;
 constexpr int kStringEntryFieldsNotHeldReason = 4092;
 constexpr int kStringFieldCutShort = 4093;
+constexpr int kStringKindLeftOut = 4094;
 constexpr std::int16_t kContacts = 4;
 
 /// Properties that describe the writer's record rather than the item, or that only the PC side
@@ -80,6 +81,16 @@ void CSynchApp2::NoteCutShort(const QString& name, int units)
     if (!isBookkeeping(name))
         m_notHeld.add(syncmodel::FormatText(module().string(kStringFieldCutShort),
                                             {name, QString::number(units)}));
+}
+
+void CSynchApp2::NoteKindsLeftOut(const QString& name,
+                                  const syncmodel::CSyncMLSetupHandler::Kinds& kinds)
+{
+    if (kinds.leftOut.isEmpty() || isBookkeeping(name))
+        return;
+    const QString keptAs = (QStringList{name} + kinds.kept).join(u';');
+    for (const QString& kind : kinds.leftOut)
+        m_notHeld.add(syncmodel::FormatText(module().string(kStringKindLeftOut), {kind, keptAs}));
 }
 
 void CSynchApp2::LogFieldsNotHeld(const syncmodel::CEntry& record,

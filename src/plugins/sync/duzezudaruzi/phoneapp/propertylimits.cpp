@@ -56,6 +56,17 @@ bool CSynchApp2::IsPropertyListed(const QString& name, std::int16_t dataType) co
     return m_pEngineSession->m_SyncMLSetup.IsPropertyListed(name, mask);
 }
 
+syncmodel::CSyncMLSetupHandler::Kinds
+CSynchApp2::KindsKept(const QString& name, const QString& parameters, std::int16_t dataType) const
+{
+    if (!m_pEngineSession)
+        return {};
+    std::uint16_t mask = GetStoreTypeMask(dataType);
+    if (m_pSyncSession)
+        mask &= m_pSyncSession->m_wDataType;
+    return m_pEngineSession->m_SyncMLSetup.KindsKept(name, parameters, mask);
+}
+
 std::int32_t CSynchApp2::AddPropertyWithLimits(syncmodel::CvData* data,
                                                std::unique_ptr<syncmodel::CvProperty> property)
 {

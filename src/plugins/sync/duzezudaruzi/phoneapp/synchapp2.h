@@ -9,6 +9,7 @@
 
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/setup/syncmlsetuphandler.h"
 
 #include "platform/component.h"
 
@@ -99,6 +100,11 @@ public:
     /// Whether the phone's device information names the property itself for a store that serves
     /// the data type; a phone that declared nothing names nothing.
     bool IsPropertyListed(const QString& name, std::int16_t dataType) const;
+    /// The kinds of the property that the phone keeps and those that it leaves out, as its
+    /// declaration for a store that serves the data type says; all kept without an engine
+    /// session.
+    syncmodel::CSyncMLSetupHandler::Kinds KindsKept(const QString& name, const QString& parameters,
+                                                    std::int16_t dataType) const;
     /// Adds the property under the phone's declared occurrence and size limits, or drops it:
     /// E_FAIL for a null argument, else 0.
     std::int32_t AddPropertyWithLimits(syncmodel::CvData* data,
@@ -111,6 +117,9 @@ public:
     /// Counts a property of the record being converted whose value goes cut to the `units`
     /// that the phone declares: the run names what stays on the PC alone.
     void NoteCutShort(const QString& name, int units);
+    /// Counts each kind that the phone leaves out of a property that it takes, by the kinds that
+    /// it keeps ("HOME of TEL;PAGER"): the phone keeps the value, and the PC the kind.
+    void NoteKindsLeftOut(const QString& name, const syncmodel::CSyncMLSetupHandler::Kinds& kinds);
     /// The phone's store types that can serve a data type; 0 for an unknown one.
     static std::uint16_t GetStoreTypeMask(std::int16_t dataType);
     /// Takes the "CHARSET=UTF-8" parameters out of every property of the entry.
