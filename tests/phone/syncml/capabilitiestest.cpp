@@ -235,17 +235,28 @@ QByteArray everyPartOfAnEntry()
 }
 
 /// What is declared and never written: what the phone reads under another name than its own, the
-/// kinds that it reads a value under but keeps it without, so that a card of such kinds reaches
-/// it, and the formats of a picture other than the record's, which the phone names by its bytes.
+/// kinds that say nothing that it loses, a number's voice and an e-mail address's internet, and
+/// the formats of a picture other than the record's, which the phone names by its bytes.
 const Declared kReadOnly = {
-    {"X-NICKNAME", {}},
-    {"X-VALTSECONDNAME", {}},
-    {"ANNIVERSARY", {}},
-    {"TEL", {"VOICE", "MSG", "ISDN", "BBS"}},
-    {"EMAIL", {"INTERNET", "PREF"}},
-    {"ADR", {"POSTAL", "PARCEL", "DOM", "INTL"}},
-    {"PHOTO", {"JPEG", "GIF", "BMP"}},
+    {"X-NICKNAME", {}}, {"X-VALTSECONDNAME", {}}, {"ANNIVERSARY", {}},
+    {"TEL", {"VOICE"}}, {"EMAIL", {"INTERNET"}},  {"PHOTO", {"JPEG", "GIF", "BMP"}},
 };
+
+/// The declared values each split into the kinds that they name together ("CELL,HOME").
+Declared eachKind(Declared declared)
+{
+    for (auto& [property, values] : declared) {
+        QByteArrayList kinds;
+        for (const QByteArray& value : values) {
+            for (const QByteArray& kind : value.split(',')) {
+                if (!kinds.contains(kind))
+                    kinds.append(kind);
+            }
+        }
+        values = kinds;
+    }
+    return declared;
+}
 
 /// Each property and kind of `some` that `all` lacks.
 QByteArrayList missingFrom(const Declared& all, const Declared& some)
@@ -328,8 +339,13 @@ TEST_P(DeclaredCapabilities, EveryPropertyAndKindThatACardDeclaresIsKeptAndNoOth
     const Declared& card = declared.at("text/x-vcard");
     for (const char* property : {"TEL", "X-SIP", "X-ASSISTANT", "X-SPOUSE", "X-ANNIVERSARY"})
         EXPECT_TRUE(card.contains(property)) << property;
-    for (const char* type : {"PAGER", "CAR", "PREF", "CELL", "FAX"})
+    for (const char* type : {"PAGER", "CAR", "PREF", "CELL", "FAX", "CELL,HOME", "FAX,WORK"})
         EXPECT_TRUE(card.at("TEL").contains(type)) << type;
+    // Kinds that the phone keeps together are one value; those that it drops are not declared.
+    for (const char* type : {"PAGER,HOME", "HOME,PAGER", "MSG", "ISDN"})
+        EXPECT_FALSE(card.at("TEL").contains(type)) << type;
+    EXPECT_EQ(card.at("ADR"), (QByteArrayList{"HOME", "WORK"}));
+    EXPECT_EQ(card.at("EMAIL"), (QByteArrayList{"HOME", "WORK", "INTERNET"}));
     // Named by servers' own cards; the phone keeps none of them.
     for (const char* property :
          {"ROLE", "CATEGORIES", "GEO", "CALURI", "FBURL", "LABEL", "X-MANAGER", "X-KAVREL-FIELD"})
@@ -414,11 +430,11 @@ TEST_P(DeclaredCapabilities, WhatThePhoneSendsIsDeclaredAndNothingMore)
     };
     for (const Store& store : stores) {
         ASSERT_TRUE(declared.contains(store.type)) << store.type;
+        const Declared kinds = eachKind(declared.at(store.type));
         const Declared frameless = withoutReadOnly(
-            withoutReadOnly(declared.at(store.type), {{"BEGIN", {}}, {"END", {}}, {"VERSION", {}}}),
-            kReadOnly);
+            withoutReadOnly(kinds, {{"BEGIN", {}}, {"END", {}}, {"VERSION", {}}}), kReadOnly);
         const Declared written = writtenProperties(store.written);
-        EXPECT_EQ(missingFrom(declared.at(store.type), written).join(' ').toStdString(), "")
+        EXPECT_EQ(missingFrom(kinds, written).join(' ').toStdString(), "")
             << store.type << " sends what it does not declare:\n"
             << store.written.constData();
         EXPECT_EQ(missingFrom(written, frameless).join(' ').toStdString(), "")

@@ -1394,8 +1394,9 @@ TEST_P(DeclaredKindsRun, AKindThatThePhoneDoesNotKeepIsNamedAsOneThatOnlyThePcKe
     // The phone keeps each number and address under the kinds that it names.
     EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()).join(u" | "_qs).toStdString(),
               "The phone has no place for these fields of the contact, which the PC keeps: "
-              "X-MMS of TEL, X400 of EMAIL. | The phone has no place for these fields of the "
-              "contact, which the PC keeps: OTHER of EMAIL, TIFF of PHOTO.")
+              "X-MMS of TEL, X400 of EMAIL, POSTAL of ADR. | The phone has no place for these "
+              "fields of the contact, which the PC keeps: HOME of TEL;PAGER, OTHER of EMAIL, "
+              "POSTAL of ADR, TIFF of PHOTO.")
         << "kinds that the phone names reach it without a word";
     EXPECT_EQ(phoneNumbers(), "Eva Holm +15557000004; Maja Lindqvist +15557000001,+15557000002; "
                               "Ola Berg +15557000003");

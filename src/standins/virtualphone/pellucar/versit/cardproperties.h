@@ -74,13 +74,14 @@ inline constexpr CardProperty kCardProperties[] = {
     {phone::field::kInstantMessaging, "IMPP"},
 };
 
-/// Kinds that a property is read under though the phone keeps no such kind: it keeps the value
-/// as the row without them, so that `EMAIL;INTERNET;PREF` is a general e-mail address, and a
-/// picture whatever format its kind names.
+/// Kinds that the phone declares though it keeps no such kind, since they say nothing that it
+/// loses: a number is for the voice and an e-mail address one of the internet unless they say
+/// otherwise, and a picture is kept whatever format its kind names. Any other kind that the rows
+/// do not name, such as a preferred e-mail address or one for parcels, the phone leaves out of a
+/// value that it keeps as the row without it, and does not declare.
 inline constexpr CardProperty kKindsReadWithout[] = {
-    {phone::field::kAny, "TEL", "VOICE,MSG,ISDN,BBS"},
-    {phone::field::kAny, "EMAIL", "INTERNET,PREF"},
-    {phone::field::kAny, "ADR", "POSTAL,PARCEL,DOM,INTL"},
+    {phone::field::kAny, "TEL", "VOICE"},
+    {phone::field::kAny, "EMAIL", "INTERNET"},
     {phone::field::kAny, "PHOTO", "JPEG,PNG,GIF,BMP"},
 };
 

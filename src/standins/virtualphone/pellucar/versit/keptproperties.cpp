@@ -33,10 +33,19 @@ public:
             add(name);
     }
 
+    /// Each row's kinds are one value, which names the kinds that the phone keeps together, so
+    /// that a server knows that a pager has no home kind where a mobile has.
     void add(std::span<const CardProperty> rows)
     {
         for (const CardProperty& row : rows)
-            add(row.name, *row.types ? QByteArray(row.types).split(',') : QByteArrayList());
+            add(row.name, *row.types ? QByteArrayList{row.types} : QByteArrayList());
+    }
+
+    /// Kinds that the phone reads and declares one by one, though it keeps no such kind.
+    void addEach(std::span<const CardProperty> rows)
+    {
+        for (const CardProperty& row : rows)
+            add(row.name, QByteArray(row.types).split(','));
     }
 
     void add(std::span<const ValueKinds> rows)
@@ -61,7 +70,7 @@ std::vector<KeptProperty> cardProperties()
     list.add(kFrame);
     list.add(kOwnReadProperties);
     list.add(kCardProperties);
-    list.add(kKindsReadWithout);
+    list.addEach(kKindsReadWithout);
     list.add(kReadValueKinds);
     return list.take();
 }
