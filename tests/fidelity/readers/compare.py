@@ -8,8 +8,8 @@ missing afterwards, one that a store makes where an item has none ("made from `X
 none") may come with the values of X, one that it writes of its own ("added where it has none")
 may come where the item had none, one that it keeps otherwise comes as it keeps it ("kept as
 `X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
-none", "kept as done or not done", "kept at the start", "kept as half an hour after the start",
-"kept as the time it was done", "kept at 09:00 of its day", "kept with the days that it leaves
+none", "kept as done or not done", "kept as private or not", "kept at the start", "kept as half
+an hour after the start", "kept as the time it was done", "kept at 09:00 of its day", "kept with the days that it leaves
 out", "kept as its first occurrence", "kept with "?" for each character that Windows-1252 lacks",
 "joined into `N.family`", "shortened to N characters", which passes the text cut at that length
 and finds a contact by the beginning of its name, "kept as the phone dials it"), and nothing else
@@ -379,6 +379,9 @@ def as_kept(before, after, rules, formats):
         elif rule.effect == 'done':
             before = keptotherwise.done_or_not(before, pattern)
             after = keptotherwise.done_or_not(after, pattern)
+        elif rule.effect == 'private':
+            before = keptotherwise.private_or_not(before, pattern)
+            after = keptotherwise.private_or_not(after, pattern)
         elif rule.effect == 'start':
             before = keptotherwise.at_the_start(before, pattern)
         elif rule.effect == 'day':

@@ -160,6 +160,19 @@ def done_or_not(fields, pattern):
             if not matches(pattern, key) or value.upper() == 'COMPLETED']
 
 
+def private_or_not(fields, pattern):
+    """A class as a store that marks an item private or not keeps it: a confidential item as a
+    private one, and a public one as one of no class, which says the same."""
+    kept = []
+    for key, value in fields:
+        if matches(pattern, key) and value.upper() == 'PUBLIC':
+            continue
+        if matches(pattern, key) and value.upper() == 'CONFIDENTIAL':
+            value = 'PRIVATE'
+        kept.append((key, value))
+    return kept
+
+
 def _alarm_offset(value):
     found = ALARM_TIME.match(value)
     return int(found.group(1)) if found else None
