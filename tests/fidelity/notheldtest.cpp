@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Outlook keeps a contact's categories, which the phone drops,
         // and gives its phonetic names also as a SOUND.
         NamedTrip{"outlook-phone-outlook", "wide30.vcf", {u"SOUND"_qs, u"X-CATEGORIES"_qs}},
-        NamedTrip{"outlook-phone-outlook", "wide.ics", {}},
+        // Outlook keeps a to-do's categories and whether an entry is private.
+        NamedTrip{"outlook-phone-outlook", "wide.ics", {u"CATEGORIES"_qs, u"CLASS"_qs}},
         NamedTrip{"wincalendar-phone-wincalendar", "wide.ics", {}}));
 
 } // namespace

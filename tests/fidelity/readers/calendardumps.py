@@ -39,8 +39,15 @@ def add_occurrences(component, starts, whole_days):
 APPOINTMENT = '{00062002-0000-0000-C000-000000000046}'
 TASK = '{00062003-0000-0000-C000-000000000046}'
 COMMON = '{00062008-0000-0000-C000-000000000046}'
+PUBLIC_STRINGS = '{00020329-0000-0000-C000-000000000046}'
 
-SUBJECT, BODY, IMPORTANCE = '0037001F', '1000001F', '00170003'
+SUBJECT, BODY, IMPORTANCE, SENSITIVITY = '0037001F', '1000001F', '00170003', '00360003'
+KEYWORDS = (PUBLIC_STRINGS, 'Keywords')
+BUSY_STATUS = (APPOINTMENT, 0x8205)
+# PR_SENSITIVITY as iCalendar's classes: normal, personal, private, confidential.
+CLASSES = {2: 'PRIVATE', 3: 'CONFIDENTIAL'}
+# How an appointment shows its time: free, tentative, busy, out of the office.
+FREE, TENTATIVE = 0, 1
 START, END = (APPOINTMENT, 0x820D), (APPOINTMENT, 0x820E)
 LOCATION, ALL_DAY, RECURRENCE = (APPOINTMENT, 0x8208), (APPOINTMENT, 0x8215), (APPOINTMENT, 0x8216)
 ZONE = (APPOINTMENT, 0x8233)
@@ -49,6 +56,10 @@ REMINDER_TIME = (COMMON, 0x8502)
 REMINDER_PLAY_SOUND = (COMMON, 0x851E)
 TASK_START, TASK_DUE, TASK_COMPLETED = (TASK, 0x8104), (TASK, 0x8105), (TASK, 0x810F)
 TASK_COMPLETE, TASK_RECURRENCE = (TASK, 0x811C), (TASK, 0x8116)
+TASK_STATUS, TASK_SHARE_DONE = (TASK, 0x8101), (TASK, 0x8102)
+# A task's state as a to-do's STATUS: in progress; not started says nothing, and complete is the
+# task's own flag.
+TASK_STATES = {1: 'IN-PROCESS'}
 # PR_IMPORTANCE as iCalendar priorities: low, normal, high.
 PRIORITIES = {0: 9, 1: 5, 2: 1}
 # An appointment's importance as its priority: a normal one has none.
@@ -77,6 +88,9 @@ class Outlook:
             if '#' in name:
                 guid, lid = name.split('#')
                 self.named[(guid, int(lid))] = value
+            elif ':' in name:
+                guid, _, string = name.partition(':')
+                self.named[(guid, string)] = value
 
     def get(self, key, default=None):
         if isinstance(key, tuple):
@@ -306,6 +320,23 @@ def local_occurrences(pattern):
     return found
 
 
+def outlook_marks(component, message):
+    """The item's categories, and whether it is private or confidential."""
+    if message.get(KEYWORDS):
+        component.add('CATEGORIES', message.get(KEYWORDS))
+    if message.get(SENSITIVITY) in CLASSES:
+        component.add('CLASS', CLASSES[message.get(SENSITIVITY)])
+
+
+def outlook_shown_as(event, message):
+    """An appointment that shows its time as free takes none, and one shown as tentative is not
+    yet confirmed; busy and out of the office say no more of the event."""
+    if message.get(BUSY_STATUS) == FREE:
+        event.add('TRANSP', 'TRANSPARENT')
+    elif message.get(BUSY_STATUS) == TENTATIVE:
+        event.add('STATUS', 'TENTATIVE')
+
+
 def outlook_appointment(message, calendar):
     # The pattern of an appointment without a zone of its own is on the PC's clock.
     zone = Zone(message.binary(ZONE)) if message.binary(ZONE) else PcClock()
@@ -320,6 +351,8 @@ def outlook_appointment(message, calendar):
         event.add('LOCATION', message.get(LOCATION))
     if message.get(IMPORTANCE) in APPOINTMENT_PRIORITIES:
         event.add('PRIORITY', APPOINTMENT_PRIORITIES[message.get(IMPORTANCE)])
+    outlook_marks(event, message)
+    outlook_shown_as(event, message)
     day = (lambda moment: zone.to_local(moment).date()) if whole_days else (lambda moment: moment)
     if start:
         event.add('DTSTART', day(start))
@@ -399,9 +432,12 @@ def outlook_task(message):
         # A completion is a moment in iCalendar: the day's midnight on the PC's clock.
         if message.day(TASK_COMPLETED):
             todo.add('COMPLETED', datetime.datetime.combine(
-                message.day(TASK_COMPLETED), datetime.time()).astimezone())
+                message.day(TASK_COMPLETED), datetime.time()).astimezone().astimezone(UTC))
+    else:
+        outlook_task_progress(todo, message)
     if message.get(IMPORTANCE) in PRIORITIES:
         todo.add('PRIORITY', PRIORITIES[message.get(IMPORTANCE)])
+    outlook_marks(todo, message)
     # A task's reminder is a moment of its own, not a time before its start.
     if message.get(REMINDER_SET) and message.time(REMINDER_TIME):
         alarm = icalendar.Alarm()
@@ -412,6 +448,15 @@ def outlook_task(message):
     if pattern and message.day(TASK_START):
         add_task_occurrences(todo, read_pattern(pattern, task=True), message.day(TASK_START))
     return todo
+
+
+def outlook_task_progress(todo, message):
+    """An open task's state and the share of it that is done, in whole per cent."""
+    if message.get(TASK_STATUS) in TASK_STATES:
+        todo.add('STATUS', TASK_STATES[message.get(TASK_STATUS)])
+    share = message.get(TASK_SHARE_DONE) or 0
+    if share:
+        todo.add('PERCENT-COMPLETE', round(share * 100))
 
 
 def add_task_occurrences(todo, pattern, start):
@@ -434,6 +479,8 @@ def outlook_note(message):
     journal.add('SUMMARY', summary)
     if description:
         journal.add('DESCRIPTION', description)
+    if message.get(KEYWORDS):
+        journal.add('CATEGORIES', message.get(KEYWORDS))
     return journal
 
 

@@ -4,6 +4,8 @@ the store's tool adds them. STORE is "notes" or "organizer", whose typists filln
 fillorganizer.py describe, or "outlook", whose items are {"folder": FOLDER, "properties": {...},
 "attachments": [...]} for `vmapi add PROFILE FOLDER FILE`: an event becomes an appointment of the
 Calendar folder, a to-do a task of the Tasks folder and a journal entry a note of the Notes folder.
+An item gets its categories and, where private or confidential, its Private box; an appointment
+shows its time as free, tentative or busy, and a task has its state and the share of it done.
 Times are typed on the PC's clock; a series that Outlook's window can repeat gets its pattern and
 the days it leaves out, and an occurrence moved by RECURRENCE-ID is changed in its series as the
 window changes one: an exception of the pattern, with what it says other than the series, and an
@@ -72,6 +74,13 @@ EMPTY_BLOCK = struct.pack('<I', 0)
 NO_HIGHLIGHT = struct.pack('<2I', 4, 0)
 # The original start of the occurrence that an exception replaces.
 REPLACED_START = edit.APPOINTMENT + '#33320'
+# The categories of an item, and whether it is private.
+KEYWORDS = '{00020329-0000-0000-C000-000000000046}:Keywords'
+SENSITIVITY, PRIVATE = '00360003', 2
+# How an appointment shows its time: free, tentative or busy.
+FREE, TENTATIVE, BUSY = 0, 1, 2
+# A task's state in its window beside not started and complete, by the to-do's STATUS.
+TASK_STATES = {'IN-PROCESS': 1}
 
 
 class NotTyped(Exception):
@@ -297,6 +306,34 @@ def set_texts(item, component):
         item.properties[edit.BODY] = str(component['DESCRIPTION']).replace('\n', '\r\n')
     if 'PRIORITY' in component and int(component['PRIORITY']):
         item.properties[edit.IMPORTANCE] = importance(int(component['PRIORITY']))
+    set_marks(item, component)
+
+
+def categories(component):
+    """The entry's categories, in their order, from every CATEGORIES line."""
+    found = []
+    for listed in as_list(component.get('CATEGORIES')):
+        found += [str(value) for value in listed.cats]
+    return found
+
+
+def set_marks(item, component):
+    """The categories that the user picks for the item, and its Private box, which the user ticks
+    for a confidential entry too."""
+    if categories(component):
+        item.set(KEYWORDS, '101F', categories(component))
+    if is_private(component):
+        item.properties[SENSITIVITY] = PRIVATE
+
+
+def shown_as(component):
+    """How the appointment shows its time: free where it takes none, tentative where it is not
+    yet confirmed, busy otherwise."""
+    if str(component.get('TRANSP', '')).upper() == 'TRANSPARENT':
+        return FREE
+    if str(component.get('STATUS', '')).upper() == 'TENTATIVE':
+        return TENTATIVE
+    return BUSY
 
 
 def set_reminder(item, component, start, end, task):
@@ -342,7 +379,8 @@ def appointment(component, moved):
     for name, kind, value in ((edit.START, '0040', edit.outlook_time(moments[0])),
                               (edit.END, '0040', edit.outlook_time(moments[1])),
                               (DURATION, '0003', minutes_between(start, end)),
-                              (edit.BUSY_STATUS, '0003', 2), (edit.ALL_DAY, '000B', whole_days),
+                              (edit.BUSY_STATUS, '0003', shown_as(component)),
+                              (edit.ALL_DAY, '000B', whole_days),
                               (edit.RECURRING, '000B', False),
                               (edit.REMINDER_SET, '000B', False)):
         item.set(name, kind, value)
@@ -486,15 +524,15 @@ def task(component):
     item = Typed({edit.MESSAGE_CLASS: 'IPM.Task', edit.ICON: edit.TASK_ICON})
     set_texts(item, component)
     done = str(component.get('STATUS', '')).upper() == 'COMPLETED' or 'COMPLETED' in component
-    for name, kind, value in ((edit.TASK_STATUS, '0003', edit.COMPLETE if done
-                               else edit.NOT_STARTED),
-                              (edit.TASK_SHARE_DONE, '0005', 1.0 if done else 0.0),
+    state = task_state(component, done)
+    for name, kind, value in ((edit.TASK_STATUS, '0003', state),
+                              (edit.TASK_SHARE_DONE, '0005', share_done(component, done)),
                               (edit.TASK_DONE, '000B', done), (edit.TASK_RECURRING, '000B', False),
                               (edit.REMINDER_SET, '000B', False)):
         item.set(name, kind, value)
     done_copy, status_copy, done_second_copy = TASK_STATE_COPIES
     item.set(done_copy, '000B', done)
-    item.set(status_copy, '0003', edit.COMPLETE if done else edit.NOT_STARTED)
+    item.set(status_copy, '0003', state)
     item.set(done_second_copy, '000B', done)
     if due is not None:
         item.set(edit.TASK_DUE, '0040', edit.outlook_day(due.date()))
@@ -518,14 +556,30 @@ def task(component):
     return item
 
 
+def task_state(component, done):
+    """The task's state as its window offers it: complete, in progress or not started."""
+    if done:
+        return edit.COMPLETE
+    return TASK_STATES.get(str(component.get('STATUS', '')).upper(), edit.NOT_STARTED)
+
+
+def share_done(component, done):
+    """The share of the task that is done, which its window takes in whole per cent."""
+    if done:
+        return 1.0
+    return int(component.get('PERCENT-COMPLETE', 0)) / 100
+
+
 def note(component):
-    """A note of Outlook holds its text alone: the summary is its first line."""
+    """A note of Outlook holds its text and its categories: the summary is its first line."""
     text = str(component.get('SUMMARY', ''))
     if 'DESCRIPTION' in component:
         text += '\n' + str(component['DESCRIPTION'])
-    return Typed({edit.MESSAGE_CLASS: 'IPM.StickyNote',
-                             edit.SUBJECT: text.split('\n')[0],
-                             edit.BODY: text.replace('\n', '\r\n')})
+    item = Typed({edit.MESSAGE_CLASS: 'IPM.StickyNote', edit.SUBJECT: text.split('\n')[0],
+                  edit.BODY: text.replace('\n', '\r\n')})
+    if categories(component):
+        item.set(KEYWORDS, '101F', categories(component))
+    return item
 
 
 def moved_occurrences(calendar):

@@ -36,6 +36,11 @@ inline constexpr char kWideEntryFields[] =
     "REQUEST-STATUS RESOURCES STATUS TRANSP URL VALARM X-ALT-DESC;* X-KAVREL-UNKNOWN;* "
     "X-MICROSOFT-CDO-BUSYSTATUS";
 inline constexpr char kWideEntryFiles[] = "wide.ics,rare.ics";
+/// What Outlook's windows have no place for of the wide and rare calendars.
+inline constexpr char kOutlookEntryFields[] =
+    "ATTACH ATTENDEE COMMENT CONTACT GEO ORGANIZER RELATED-TO REQUEST-STATUS RESOURCES "
+    "VEVENT.STATUS URL VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary "
+    "VJOURNAL.CLASS VJOURNAL.DTSTART X-ALT-DESC;* X-KAVREL-UNKNOWN;* X-MICROSOFT-CDO-BUSYSTATUS";
 inline constexpr char kNoRowYet[] =
     "the table of fields has no row for what the store has no place for of the wide files";
 
@@ -43,9 +48,13 @@ inline constexpr Untyped kUntyped[] = {
     {"Windows Contacts,Address book,Outlook,Lotus Notes,Organizer", kWideCardFiles, kWideCardFields,
      kNoRowYet},
     {"Outlook", kWideCardFiles, "X-SIP;*", kNoRowYet},
-    {"Outlook,Lotus Notes,Organizer", kWideEntryFiles, kWideEntryFields, kNoRowYet},
+    {"Lotus Notes,Organizer", kWideEntryFiles, kWideEntryFields, kNoRowYet},
+    {"Outlook", kWideEntryFiles, kOutlookEntryFields,
+     "an appointment's window has no place for them: it takes one reminder, its time before the "
+     "start and whether it plays a sound, a plain description, and shows its time as free, "
+     "tentative or busy, which says no more of a confirmed meeting than of one of no status; a "
+     "note has no date and no Private box; the meeting's attendees and organiser are not typed"},
     {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH X-KAVREL-UNKNOWN;*", kNoRowYet},
-    {"Outlook", kWideEntryFiles, "DTSTART", kNoRowYet},
     {"Lotus Notes", kWideEntryFiles, "PRIORITY", kNoRowYet},
     {"Organizer", kWideEntryFiles, "DTSTART DUE PRIORITY", kNoRowYet},
     {"Outlook", "rows.vcf", "TEL;HOME TEL;WORK",
@@ -59,9 +68,6 @@ inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", "alarms.ics", "VALARM",
      "the to-do window's alarm counts from the start, which Notes keeps at 12:01, and a to-do "
      "without a start, or whose alarm rings at its own time, gets none"},
-    {"Outlook", "todos.ics,wide.ics", "COMPLETED COMPLETED;FLOATING",
-     "a done task is kept done on its day, which the reader gives as a time of no zone east of "
-     "UTC, for which the table has no row"},
     {"Lotus Notes", "places.ics,fifth.ics", "occurrences;LATER",
      "a series that a phone cannot repeat is typed as Notes repeats it, whose later occurrences "
      "the reader does not list"},
