@@ -9,13 +9,6 @@ namespace {
 
 using namespace phone;
 
-int sizeProperty(const PhoneState& phone, const QString& name, int fallback)
-{
-    bool isNumber = false;
-    const int size = phone.properties.value(name).toInt(&isNumber);
-    return isNumber && size >= 0 ? size : fallback;
-}
-
 /// A text field that the phone keeps up to a size, and its name in a calendar file.
 struct SizedField
 {
@@ -53,9 +46,9 @@ bool cutTo(QString& text, int size)
 CalendarSizes CalendarSizes::of(const PhoneState& phone)
 {
     const CalendarSizes defaults;
-    return {sizeProperty(phone, u"CalTextSize"_qs, defaults.text),
-            sizeProperty(phone, u"CalNumberSize"_qs, defaults.number),
-            sizeProperty(phone, u"CalLocationSize"_qs, defaults.location)};
+    return {phone.sizeProperty(u"CalTextSize"_qs, defaults.text),
+            phone.sizeProperty(u"CalNumberSize"_qs, defaults.number),
+            phone.sizeProperty(u"CalLocationSize"_qs, defaults.location)};
 }
 
 QStringList fitToSizes(CalendarEntry& entry, const CalendarSizes& sizes)

@@ -175,6 +175,13 @@ void decode(const QJsonValue& json, Value& value)
 
 } // namespace
 
+int PhoneState::sizeProperty(const QString& name, int fallback) const
+{
+    bool isNumber = false;
+    const int size = properties.value(name).toInt(&isNumber);
+    return isNumber && size >= 0 ? size : fallback;
+}
+
 bool PhoneState::isInWrongUsbMode() const
 {
     const bool usable = usbPersonality == phone::kUsbPersonalitySuite

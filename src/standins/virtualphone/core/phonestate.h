@@ -146,6 +146,9 @@ struct PhoneState
     std::int32_t sessionRefusal = 0;
 
     bool has(Feature feature) const { return features & feature; }
+    /// A length that the phone keeps, from its property `name`, or `fallback` where that holds
+    /// no size.
+    int sizeProperty(const QString& name, int fallback) const;
     /// Plugged by USB in a role in which the PC sees only that it is there.
     bool isInWrongUsbMode() const;
     /// Kills the handles of the time before, as unplugging and plugging in again does.

@@ -11,19 +11,12 @@ namespace {
 
 using namespace phone;
 
-int sizeProperty(const PhoneState& phone, const QString& name, int fallback)
-{
-    bool isNumber = false;
-    const int size = phone.properties.value(name).toInt(&isNumber);
-    return isNumber && size >= 0 ? size : fallback;
-}
-
 DirectContact::Sizes sizesOf(const PhoneState& phone)
 {
     const DirectContact::Sizes defaults;
-    return {sizeProperty(phone, u"ContactNameSize"_qs, defaults.name),
-            sizeProperty(phone, u"ContactTextSize"_qs, defaults.text),
-            sizeProperty(phone, u"ContactNumberSize"_qs, defaults.number)};
+    return {phone.sizeProperty(u"ContactNameSize"_qs, defaults.name),
+            phone.sizeProperty(u"ContactTextSize"_qs, defaults.text),
+            phone.sizeProperty(u"ContactNumberSize"_qs, defaults.number)};
 }
 
 } // namespace

@@ -14,9 +14,7 @@ constexpr int kLongestNote = 3000;
 /// A phone's own limit, from its property "NoteTextSize", or the usual one.
 int longestNoteOf(const PhoneState& phone)
 {
-    bool isNumber = false;
-    const int size = phone.properties.value(u"NoteTextSize"_qs).toInt(&isNumber);
-    return isNumber && size >= 0 ? size : kLongestNote;
+    return phone.sizeProperty(u"NoteTextSize"_qs, kLongestNote);
 }
 
 Note noteOf(const DirectNote& note, const PhoneState& phone)
