@@ -241,9 +241,13 @@ INSTANTIATE_TEST_SUITE_P(Forms, DevInf11Test,
                          ::testing::Values(Form{"xml", false}, Form{"wbxml", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-/// The flat capabilities of 1.1 in the form that names TYPE and lists its values after it, which
-/// the list gives the property's group; PHOTO names the kinds of its VALUE too.
-constexpr char kTypeValues11[] = R"(<DevInf xmlns="syncml:devinf">
+/// The flat capabilities of 1.1 in the form that names TYPE and lists its values after it; PHOTO
+/// names the kinds of its VALUE too, and N the size of its value. The document names its type, so
+/// that the independent converter writes it with the tokens of 1.1, which has a size where 1.2
+/// has none.
+constexpr char kTypeValues11[] =
+    R"(<!DOCTYPE DevInf PUBLIC "-//SYNCML//DTD DevInf 1.1//EN" "http://www.syncml.org/docs/devinf_v11_20020215.dtd">
+<DevInf xmlns="syncml:devinf">
 <VerDTD>1.1</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>IMEI:350000000000004</DevID>
 <DevTyp>phone</DevTyp>
 <DataStore>
@@ -255,7 +259,8 @@ constexpr char kTypeValues11[] = R"(<DevInf xmlns="syncml:devinf">
 <CTCap>
 <CTType>text/x-vcard</CTType>
 <PropName>BEGIN</PropName><ValEnum>VCARD</ValEnum>
-<PropName>N</PropName>
+<PropName>N</PropName><DataType>chr</DataType><Size>24</Size>
+<PropName>NOTE</PropName><ParamName>X-SHORT</ParamName><DataType>chr</DataType><Size>8</Size>
 <PropName>TEL</PropName><ParamName>TYPE</ParamName>
 <ValEnum>CELL</ValEnum><ValEnum>HOME</ValEnum><ValEnum>WORK</ValEnum><ValEnum>X-ASSISTANT</ValEnum>
 <PropName>EMAIL</PropName><ParamName>TYPE</ParamName><ValEnum>INTERNET</ValEnum>
@@ -302,12 +307,22 @@ TEST_P(DevInf11Test, TheValuesOfTypeAreTheKindsThatThePhoneTakes)
                   telParameter(u"CELL") | telParameter(u"HOME") | telParameter(u"WORK"));
         EXPECT_EQ(fields.GetVCardAdrParameters(), 0u);
         expectDeclared(*phone, cases);
+        // The size that follows a property's name is its own; one that follows a parameter's
+        // name is that parameter's.
+        const CDataType11* card = phone->FindDataType11ByType(0x2);
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(card->FindMiscProperty(u"N"_qs), nullptr);
+        EXPECT_EQ(card->FindMiscProperty(u"N"_qs)->DeclaredSize(), 24);
+        EXPECT_EQ(card->FindMiscProperty(u"NOTE"_qs), nullptr);
+        EXPECT_EQ(card->FindMiscProperty(u"TEL"_qs)->DeclaredSize(), -1);
     }
 }
 
 /// A phone that declares which kinds of a number it keeps together, and the kinds of its e-mail
 /// addresses and pictures one by one, in the flat list of 1.1 and the stores of 1.2.
-constexpr char kKindsTogether11[] = R"(<DevInf xmlns="syncml:devinf">
+constexpr char kKindsTogether11[] =
+    R"(<!DOCTYPE DevInf PUBLIC "-//SYNCML//DTD DevInf 1.1//EN" "http://www.syncml.org/docs/devinf_v11_20020215.dtd">
+<DevInf xmlns="syncml:devinf">
 <VerDTD>1.1</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>IMEI:350000000000005</DevID>
 <DevTyp>phone</DevTyp>
 <DataStore>

@@ -1313,15 +1313,16 @@ INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-/// Only a phone of SyncML 1.2 declares how long a value it keeps may be.
+/// A phone declares how long a value it keeps may be, in the flat list of SyncML 1.1 as in each
+/// store's of 1.2.
 class DeclaredLengthsRun : public WholeRun
 {
 };
 
 TEST_P(DeclaredLengthsRun, ACardThatThePhoneKeepsCutShortNamesWhatOnlyThePcKeeps)
 {
-    // A phone of SyncML 1.2 that declares a name of 24 characters and a note of ten, which one
-    // card passes and the other fills.
+    // A phone that declares a name of 24 characters and a note of ten, which one card passes
+    // and the other fills.
     m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
     engine(u"MEMB"_qs).store[u"c1"_qs] = {u"N:Lindqvist-Abendroth;Maja-Theodora"_qs,
                                           u"TEL;CELL:+15557000001"_qs,
@@ -1336,7 +1337,9 @@ TEST_P(DeclaredLengthsRun, ACardThatThePhoneKeepsCutShortNamesWhatOnlyThePcKeeps
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredLengthsRun,
-                         ::testing::Values(Dialect{0x12, false, "SyncML12Xml"},
+                         ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
+                                           Dialect{0x11, true, "SyncML11Wbxml"},
+                                           Dialect{0x12, false, "SyncML12Xml"},
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

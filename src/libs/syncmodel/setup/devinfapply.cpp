@@ -199,10 +199,19 @@ std::uint32_t parameterBits(const CPropNameObject& property, std::uint32_t bit,
     return bits;
 }
 
+/// The largest size of the property's value that the phone keeps, where it declares one, as
+/// "SIZE=n".
+QStringList declaredSizeOf(const CPropNameObject& property)
+{
+    if (property.GetSize() == 0)
+        return {};
+    return {QString::fromUtf16(kDeclaredSizePrefix) + QString::number(property.GetSize())};
+}
+
 /// What a property of the masks declares beyond its bits, each as "NAME=value": the kinds of
 /// value of its VALUE and the values of its TYPE, each of which may name several kinds that the
-/// phone keeps together. The masks hold bits, which neither a kind of value nor a kind that
-/// stands for no bit has, nor which kinds go together.
+/// phone keeps together, and the largest size of its value. The masks hold bits, which neither a
+/// kind of value nor a kind that stands for no bit has, nor which kinds go together, nor a size.
 QStringList declaredValuesOf(const CPropNameObject& property)
 {
     QStringList values;
@@ -210,7 +219,7 @@ QStringList declaredValuesOf(const CPropNameObject& property)
         values.append(u"VALUE="_qs + kind.toUpper());
     for (const QString& kind : typeValuesOf(property))
         values.append(u"TYPE="_qs + kind.toUpper());
-    return values;
+    return values + declaredSizeOf(property);
 }
 
 /// A record of a property of the masks under its name among the content type's other
@@ -224,6 +233,19 @@ void recordDeclaredValues(CDataType11& type, const CPropNameObject& property)
     auto record = std::make_unique<CPropSupport11>();
     record->PropertyName = property.GetPropName().toUpper();
     record->ParamNames = std::make_unique<QStringList>(std::move(values));
+    CreateList(type.MiscProperties);
+    type.MiscProperties->Add(std::move(record));
+}
+
+/// The same for a property of the masks that declares only the largest size of its value.
+void recordDeclaredSize(CDataType11& type, const CPropNameObject& property)
+{
+    QStringList size = declaredSizeOf(property);
+    if (size.isEmpty())
+        return;
+    auto record = std::make_unique<CPropSupport11>();
+    record->PropertyName = property.GetPropName().toUpper();
+    record->ParamNames = std::make_unique<QStringList>(std::move(size));
     CreateList(type.MiscProperties);
     type.MiscProperties->Add(std::move(record));
 }
@@ -244,6 +266,11 @@ void recordExtension(CDataType11& type, const CPropNameObject& property)
     }
     for (const QString& value : typeValuesOf(property))
         record->ParamNames->append(u"TYPE="_qs + value.toUpper());
+    if (const QStringList size = declaredSizeOf(property); !size.isEmpty()) {
+        if (!record->ParamNames)
+            record->ParamNames = std::make_unique<QStringList>();
+        *record->ParamNames += size;
+    }
     CreateList(type.MiscProperties);
     type.MiscProperties->Add(std::move(record));
 }
@@ -355,6 +382,7 @@ std::unique_ptr<CDataType11> CSyncMLSetupHandler::vCalendarCapabilities(const CX
             return;
         }
         fields.AddVCalendarProperties(bit);
+        recordDeclaredSize(*type, property);
         if (bit == kAttendee || bit == kAudioAlarm)
             fields.AddVCalendarParameters(parameterBits(property, bit, kVCalendarType));
     });

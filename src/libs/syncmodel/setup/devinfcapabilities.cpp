@@ -287,6 +287,20 @@ int CPropSupport11::HasParamName(const QString& name) const
     return ParamNames && ParamNames->contains(name) ? 1 : 0;
 }
 
+std::int32_t CPropSupport11::DeclaredSize() const
+{
+    const QString prefix = QString::fromUtf16(kDeclaredSizePrefix);
+    for (const QString& name : ParamNames ? *ParamNames : QStringList()) {
+        if (!name.startsWith(prefix))
+            continue;
+        bool isNumber = false;
+        const std::int32_t size = name.mid(prefix.size()).toInt(&isNumber);
+        if (isNumber && size > 0)
+            return size;
+    }
+    return -1;
+}
+
 CPropSupport11* CDataType11::FindMiscProperty(const QString& name) const
 {
     const QString wanted = name.toUpper();

@@ -129,6 +129,10 @@ public:
     std::unique_ptr<CBaseSetupArray> MiscProperties;
 };
 
+/// How a record of 1.0 and 1.1 keeps among its parameter names the largest size of the value
+/// that the phone declares: "SIZE=n".
+inline constexpr char16_t kDeclaredSizePrefix[] = u"SIZE=";
+
 class KAVREL_EXPORT CPropSupport11 : public CDevInfRecord
 {
 public:
@@ -136,6 +140,8 @@ public:
     HRESULT ReadFrom(platform::IStream* stream) override;
 
     int HasParamName(const QString& name) const;
+    /// The largest size of the value that the phone declares; −1 where it declares none.
+    std::int32_t DeclaredSize() const;
 
     QString PropertyName;
     /// Absent until the first name.

@@ -8,6 +8,8 @@
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/property.h"
 
+#include <optional>
+
 namespace duzezudaruzi {
 namespace {
 
@@ -31,6 +33,34 @@ const syncmodel::CPropSupport* declaredProperty(const syncmodel::CDataStore& sto
     if (id == 0 || id == syncmodel::kExtensionProperty)
         return store.FindMiscProperty(name);
     return store.FindProperty(id);
+}
+
+/// How many of a property the phone keeps and how long a value, where it says; −1 for no limit.
+struct DeclaredLimits
+{
+    int maxOccur = -1;
+    int maxSize = -1;
+    bool noTruncate = false;
+};
+
+/// The limits that the phone declares for the property in a store of the data-type mask: those
+/// of its 1.2 record, or the size that 1.0 and 1.1 declare; none where it declares no limit.
+std::optional<DeclaredLimits> declaredLimits(const syncmodel::CSyncMLSetupHandler& handler,
+                                             std::uint16_t mask, const QString& name)
+{
+    if (handler.GetDevInfVersion() == kDevInf12) {
+        const syncmodel::CDataStore* store = handler.FindDataStoreByType(mask);
+        const syncmodel::CPropSupport* limits = store ? declaredProperty(*store, name) : nullptr;
+        if (!limits)
+            return std::nullopt;
+        return DeclaredLimits{limits->MaxPropertyOccur, limits->MaxPropertySize,
+                              limits->NoTruncate != 0};
+    }
+    const syncmodel::CDataType11* type = handler.FindDataType11ByType(mask);
+    const syncmodel::CPropSupport11* record = type ? type->FindMiscProperty(name) : nullptr;
+    if (!record || record->DeclaredSize() < 0)
+        return std::nullopt;
+    return DeclaredLimits{.maxSize = record->DeclaredSize()};
 }
 
 } // namespace
@@ -72,14 +102,10 @@ std::int32_t CSynchApp2::AddPropertyWithLimits(syncmodel::CvData* data,
 {
     if (!data || !property)
         return syncmodel::E_FAIL;
-    const syncmodel::CSyncMLSetupHandler* handler =
-        m_pEngineSession ? &m_pEngineSession->m_SyncMLSetup : nullptr;
-    const syncmodel::CDataStore* store =
-        handler && handler->GetDevInfVersion() == kDevInf12 && m_pSyncSession
-            ? handler->FindDataStoreByType(m_pSyncSession->m_wDataType)
-            : nullptr;
-    const syncmodel::CPropSupport* limits =
-        store ? declaredProperty(*store, property->GetName()) : nullptr;
+    const std::optional<DeclaredLimits> limits =
+        m_pEngineSession && m_pSyncSession ? declaredLimits(
+            m_pEngineSession->m_SyncMLSetup, m_pSyncSession->m_wDataType, property->GetName())
+                                           : std::nullopt;
     if (!limits) {
         data->AddProperty(std::move(property));
         return 0;
@@ -90,23 +116,23 @@ std::int32_t CSynchApp2::AddPropertyWithLimits(syncmodel::CvData* data,
         NoteNotHeld(*property, QString(), 0);
         return 0;
     };
-    if (limits->MaxPropertyOccur == 0)
+    if (limits->maxOccur == 0)
         return notHeld();
-    if (limits->MaxPropertyOccur > 0) {
+    if (limits->maxOccur > 0) {
         int present = 0;
         for (int i = 0; i < data->GetCount(); ++i)
             present += data->GetAt(i)->GetName() == property->GetName() ? 1 : 0;
-        if (present >= limits->MaxPropertyOccur)
+        if (present >= limits->maxOccur)
             return notHeld();
     }
-    const int size = limits->MaxPropertySize;
+    const int size = limits->maxSize;
     if (size == 0 && !property->GetValue().isEmpty()) {
-        if (limits->NoTruncate)
+        if (limits->noTruncate)
             return notHeld();
         NoteNotHeld(*property, QString(), 0);
         property->SetValue(QString());
     } else if (size > 0 && property->GetValue().size() > size) {
-        if (limits->NoTruncate)
+        if (limits->noTruncate)
             return notHeld();
         NoteCutShort(property->GetName(), size);
         property->SetValue(cutAtCharacter(property->GetValue(), size));

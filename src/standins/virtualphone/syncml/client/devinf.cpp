@@ -83,11 +83,16 @@ Element propertyOf(const Property& property)
 }
 
 /// The properties of one content type, in the flat form of 1.1: each property's name followed
-/// by its parameters, each with its values.
+/// by its size where it has one, then by its parameters, each with its values. The flat form has
+/// no count of a property.
 void addFlatProperties(Element& capability, const std::vector<Property>& properties)
 {
     for (const Property& property : properties) {
         capability.add("PropName", property.name);
+        if (property.maxSize > 0) {
+            capability.add("DataType", "chr");
+            capability.add("Size", QByteArray::number(property.maxSize));
+        }
         for (const auto& [name, values] : parametersOf(property)) {
             capability.add("ParamName", name);
             for (const QByteArray& value : values)
@@ -98,8 +103,8 @@ void addFlatProperties(Element& capability, const std::vector<Property>& propert
 
 std::vector<Property> declaredProperties(const Store& store, const ClientSettings& settings)
 {
-    const bool small = settings.declaresSmallLimits && settings.version == Version::V12;
-    return small ? smallCapabilities(store.kind) : keptCapabilities(store.kind);
+    return settings.declaresSmallLimits ? smallCapabilities(store.kind)
+                                        : keptCapabilities(store.kind);
 }
 
 /// The CTCap of a 1.2 data store; nothing for a store whose items have no properties to name.
