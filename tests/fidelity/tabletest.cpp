@@ -137,6 +137,24 @@ constexpr Case kCases[] = {
     {"a private event come back public", "| Store | `CLASS` | kept as private or not | box |",
      Format::ICalendar, "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nCLASS:PRIVATE\r\nEND:VEVENT\r\n",
      "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nEND:VEVENT\r\n", false},
+    {"a series that a phone cannot repeat kept as its occurrences",
+     "| Store | a series | kept as its occurrences | none |", Format::ICalendar,
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nDTEND:20270105T093000Z\r\n"
+     "RRULE:FREQ=HOURLY;INTERVAL=2;COUNT=3\r\nEND:VEVENT\r\n",
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nDTEND:20270105T093000Z\r\n"
+     "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:2\r\nSUMMARY:S\r\nDTSTART:20270105T110000Z\r\n"
+     "DTEND:20270105T113000Z\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:3\r\nSUMMARY:S\r\n"
+     "DTSTART:20270105T130000Z\r\nDTEND:20270105T133000Z\r\nEND:VEVENT\r\n",
+     true},
+    {"a later occurrence an hour late", "| Store | a series | kept as its occurrences | none |",
+     Format::ICalendar,
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nDTEND:20270105T093000Z\r\n"
+     "RRULE:FREQ=HOURLY;INTERVAL=2;COUNT=3\r\nEND:VEVENT\r\n",
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nDTEND:20270105T093000Z\r\n"
+     "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:2\r\nSUMMARY:S\r\nDTSTART:20270105T110000Z\r\n"
+     "DTEND:20270105T113000Z\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:3\r\nSUMMARY:S\r\n"
+     "DTSTART:20270105T140000Z\r\nDTEND:20270105T143000Z\r\nEND:VEVENT\r\n",
+     false},
     {"a meeting's end half an hour after its start, as a calendar server keeps it",
      "| Store | `VEVENT.DTEND` | kept as half an hour after the start | server |",
      Format::ICalendar,

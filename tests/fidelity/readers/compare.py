@@ -1,5 +1,5 @@
-"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD | --window-end=DAY]...: the items of
-BEFORE and AFTER, field by field.
+"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD | --window-end=DAY | --as-occurrences]...:
+the items of BEFORE and AFTER, field by field.
 
 Prints one line for each field that changed, went missing or came new, naming the item, the
 field and both values, and exits 1 when any did that the table of fields in TABLE does not
@@ -15,7 +15,9 @@ out", "kept as its first occurrence", "kept with "?" for each character that Win
 and finds a contact by the beginning of its name, "kept as the phone dials it"), and nothing else
 may differ. table.py says how a row names its fields. A store that keeps a series "as its
 occurrences" keeps those that start before DAY, the first day after the synchronisation
-window; an entry that is no series and starts on DAY or later may be missing afterwards."""
+window; an entry that is no series and starts on DAY or later may be missing afterwards. With
+--as-occurrences, AFTER may hold a series as its occurrences, each an item of its own, as a
+store's user types one that its window cannot repeat."""
 
 import datetime
 import re
@@ -73,9 +75,10 @@ def kept_under(key, renames):
             if '*' not in target and matches(pattern, key)]
 
 
-def keeps_series_as_occurrences(rules):
-    """Whether a store on the way keeps a series as its occurrences, each an item of its own."""
-    return any(rule.effect == 'occurrences' for rule in rules)
+def keeps_series_as_occurrences(rules, typed_as_occurrences):
+    """Whether a store on the way keeps a series as its occurrences, each an item of its own, or
+    its user typed them so."""
+    return typed_as_occurrences or any(rule.effect == 'occurrences' for rule in rules)
 
 
 def in_window(occurrences, window_end):
@@ -131,15 +134,35 @@ def unlike_occurrences(name, occurrences):
             for one in occurrences[1:] if shape_of(one) != first]
 
 
+# The field of a series' occurrences: all of them, or where a phone cannot repeat its rule, those
+# after its first that takes place.
+SERIES_OCCURRENCES = ('occurrences', 'occurrences;LATER')
+
+
+def occurrences_key(fields):
+    """The field under which an item lists the occurrences of its series; None for no series."""
+    return next((key for key, _ in fields if key in SERIES_OCCURRENCES), None)
+
+
+def folded_occurrences(key, occurrences):
+    """Occurrences, each an item of its own, as the one series of the key: the fields of the
+    first, and the starts of all or of those after the first."""
+    starts = [start_of(fields) for fields in occurrences[:calendars.OCCURRENCES]]
+    listed = starts[1:] if key == 'occurrences;LATER' else starts
+    return occurrences[0] + [(key, ' '.join(listed))]
+
+
 def as_series(name, old, new, window_end):
     """The items of one name from a store that keeps a series as its occurrences: those that
     are not items of their own in the original, such as a moved occurrence, are the series again,
-    with the fields of the first and the starts of all as its `occurrences`; the original keeps
-    the occurrences of its series that lie in the window. Items that do not fold stay as they
-    are. Also the lines for occurrences that differ from the first in more than their day."""
-    series = [fields for fields in old if 'occurrences' in dict(fields)]
+    with the fields of the first and the starts of all as its `occurrences`, or of those after
+    the first as its `occurrences;LATER`; the original keeps the occurrences of its series that
+    lie in the window. Items that do not fold stay as they are. Also the lines for occurrences
+    that differ from the first in more than their day."""
+    series = [fields for fields in old if occurrences_key(fields)]
     if len(series) != 1 or len(new) <= len(old):
         return old, new, []
+    key = occurrences_key(series[0])
     occurrences = list(new)
     for single in old:
         same = [fields for fields in occurrences if start_of(fields) == start_of(single)]
@@ -148,10 +171,9 @@ def as_series(name, old, new, window_end):
         if single is not series[0]:
             occurrences.remove(same[0])
     occurrences.sort(key=start_of)
-    starts = ' '.join(start_of(fields) for fields in occurrences[:calendars.OCCURRENCES])
-    folded = occurrences[0] + [('occurrences', starts)]
-    kept = [(key, in_window(value, window_end) if key == 'occurrences' else value)
-            for key, value in series[0]]
+    folded = folded_occurrences(key, occurrences)
+    kept = [(field, in_window(value, window_end) if field == key else value)
+            for field, value in series[0]]
     singles = [fields for fields in new if not any(fields is one for one in occurrences)]
     return ([kept if fields is series[0] else fields for fields in old], [folded] + singles,
             unlike_occurrences(name, occurrences))
@@ -443,7 +465,7 @@ def main():
         after = with_whole_names(before, after)
     report = []
     faults = 0
-    folds = keeps_series_as_occurrences(rules)
+    folds = keeps_series_as_occurrences(rules, '--as-occurrences' in sys.argv[4:])
     for name in sorted(set(before) | set(after)):
         old, new = before.get(name, []), after.get(name, [])
         if folds:

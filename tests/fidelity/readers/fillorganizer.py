@@ -7,22 +7,18 @@ An event of times is an appointment of the Calendar, one of whole days an entry 
 one of whole days that repeats yearly an anniversary; a to-do is a task of the To Do section and a
 journal entry a page of the Notepad. Times are those of the PC's clock, as the Organizer keeps
 them. The Organizer has no repeating entries of its own: its repeat window makes an entry for each
-occurrence of a series, up to its end or, for one without an end, for a year, leaving out those
-that the file cancels or moves; a moved occurrence is an entry of its own. An alarm rings a number
+occurrence of a series, at its time on the clock of the series' zone, up to its end or, for one
+without an end, for a year, leaving out those that the file cancels or moves; a moved occurrence
+is an entry of its own. An alarm rings a number
 of minutes before or after the entry's start, or for a task at a time of its own. What the windows
 have no place for is not typed: a place, every alarm but the first, and every category of a task
 but the first."""
 
 import datetime
 
-import icalendar
-from dateutil import rrule as rrules
-
 import fillcalendar as shared
 
 TIME = '%Y-%m-%d %H:%M:%S'
-# A series without an end is repeated for a year.
-ENDLESS_SPAN = datetime.timedelta(days=365)
 # A task's priority: high, normal, low, none; from iCalendar's PRIORITY 1 to 4, 5, 6 to 9, 0.
 PRIORITY_OF = [(4, 0), (5, 1), (9, 2)]
 NO_PRIORITY = 3
@@ -90,17 +86,12 @@ def with_alarm(section, record, alarm):
 
 
 def starts_of(component, start, moved):
-    """The start of the entry, or of each occurrence of its series that takes place."""
+    """The start of the entry, or of each occurrence of its series that takes place, on the PC's
+    clock: the series repeats on the clock of its own zone, and leaves out the occurrences that
+    the file cancels or moves, whatever their time of day."""
     if 'RRULE' not in component or 'RECURRENCE-ID' in component:
         return [start]
-    rule = component['RRULE']
-    listed = shared.occurrences(start, rule)
-    if listed is None:
-        text_rule = icalendar.vRecur(rule).to_ical().decode()
-        listed = list(rrules.rrulestr(text_rule, dtstart=start, forceset=True).between(
-            start, start + ENDLESS_SPAN, inc=True))
-    left_out = set(shared.left_out_days(component, moved))
-    return [one for one in listed if one.replace(hour=0, minute=0, second=0) not in left_out]
+    return [shared.wall_start(one) for one in shared.series_starts(component, moved)]
 
 
 def zodiac_sign(month, day):
@@ -202,8 +193,8 @@ def organizer_records(calendar):
     records = []
     for component in calendar.walk():
         if component.name == 'VEVENT' and 'DTSTART' in component:
-            series_moved = [] if 'RECURRENCE-ID' in component else [
-                one.decoded('RECURRENCE-ID') for one in moved.get(str(component.get('UID')), [])]
+            series_moved = [] if 'RECURRENCE-ID' in component else moved.get(
+                str(component.get('UID')), [])
             records += events(component, series_moved)
         elif component.name == 'VTODO':
             records.append(task(component))

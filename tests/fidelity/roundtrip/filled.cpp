@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace roundtrip {
@@ -39,12 +38,10 @@ void expectFilledAsGiven(const QString& input, const QString& filled, Store stor
     const QString table = tableName(store);
     QStringList arguments{input, filled, table};
     for (const Untyped* untyped : untypedOn(table, QFileInfo(input).fileName())) {
-        if (!untyped->fields) {
-            std::printf("the first store as its user filled it is not compared: %s\n",
-                        untyped->why);
-            return;
-        }
-        for (const QString& field : QString::fromLatin1(untyped->fields).split(u' '))
+        if (untyped->typedAsOccurrences)
+            arguments << u"--as-occurrences"_qs;
+        for (const QString& field :
+             QString::fromLatin1(untyped->fields).split(u' ', Qt::SkipEmptyParts))
             arguments << u"--allow="_qs + field;
     }
     const QString failure = compareTyped(arguments);

@@ -14,11 +14,12 @@ struct Untyped
     /// The stores, as the table of fields names them, and the files; each list parted by commas.
     const char* stores;
     const char* inputs;
-    /// The fields that may differ, as the table writes them, parted by blanks; null where the
-    /// file is not compared at all, since the store holds a series of it as items of their own
-    /// that the comparison cannot fold into the series.
+    /// The fields that may differ, as the table writes them, parted by blanks; empty where none.
     const char* fields;
     const char* why;
+    /// Whether the store holds a series of the file as its occurrences, each an item of its own,
+    /// which the comparison folds into the series.
+    bool typedAsOccurrences = false;
 };
 
 /// The wide and rare contact files hold every property of the formats; the typists type what the
@@ -77,10 +78,12 @@ inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", "firsts.ics", "DTSTART DTEND occurrences occurrences;LATER",
      "a series whose first occurrence is cancelled or moved starts, as Notes keeps it, on that "
      "first day"},
-    {"Outlook,Organizer", "fifth.ics,firsts.ics", nullptr,
-     "a series that the store cannot repeat is typed as its occurrences, each an item of its own"},
-    {"Organizer", "places.ics", nullptr,
-     "a series that the store cannot repeat is typed as its occurrences, each an item of its own"},
+    {"Outlook,Organizer", "fifth.ics,firsts.ics", "",
+     "a series that the store cannot repeat is typed as its occurrences, each an item of its own",
+     true},
+    {"Organizer", "places.ics", "",
+     "a series that the store cannot repeat is typed as its occurrences, each an item of its own",
+     true},
 };
 
 } // namespace roundtrip
