@@ -313,7 +313,8 @@ TEST_P(DevInf11Test, TheValuesOfTypeAreTheKindsThatThePhoneTakes)
         ASSERT_NE(card, nullptr);
         ASSERT_NE(card->FindMiscProperty(u"N"_qs), nullptr);
         EXPECT_EQ(card->FindMiscProperty(u"N"_qs)->DeclaredSize(), 24);
-        EXPECT_EQ(card->FindMiscProperty(u"NOTE"_qs), nullptr);
+        ASSERT_NE(card->FindMiscProperty(u"NOTE"_qs), nullptr);
+        EXPECT_EQ(card->FindMiscProperty(u"NOTE"_qs)->DeclaredSize(), -1);
         EXPECT_EQ(card->FindMiscProperty(u"TEL"_qs)->DeclaredSize(), -1);
     }
 }
@@ -452,6 +453,70 @@ INSTANTIATE_TEST_SUITE_P(Dialects, KindsKeptTest,
                                            DevInfDialect{"SyncML12Xml", kDevInf12, false},
                                            DevInfDialect{"SyncML12Wbxml", kDevInf12, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// The older form of the flat list, which names each kind of a property as a parameter of its
+/// own, and every extension property by a wildcard.
+constexpr char kKindsAsParameters11[] =
+    R"(<!DOCTYPE DevInf PUBLIC "-//SYNCML//DTD DevInf 1.1//EN" "http://www.syncml.org/docs/devinf_v11_20020215.dtd">
+<DevInf xmlns="syncml:devinf">
+<VerDTD>1.1</VerDTD><Man>Kavrel</Man><Mod>KV-600</Mod><DevID>IMEI:350000000000006</DevID>
+<DevTyp>phone</DevTyp>
+<DataStore>
+<SourceRef>./Contacts</SourceRef>
+<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
+<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
+<SyncCap><SyncType>1</SyncType></SyncCap>
+</DataStore>
+<CTCap>
+<CTType>text/x-vcard</CTType>
+<PropName>N</PropName>
+<PropName>TEL</PropName><ParamName>HOME</ParamName><ParamName>CELL</ParamName>
+<ParamName>X-KAVREL-RADIO</ParamName>
+<PropName>EMAIL</PropName><ParamName>HOME</ParamName><ParamName>INTERNET</ParamName>
+<PropName>ADR</PropName><ParamName>HOME</ParamName><ParamName>WORK</ParamName>
+<PropName>PHOTO</PropName><ParamName>TYPE</ParamName><ParamName>VALUE</ParamName>
+<PropName>X-*</PropName>
+</CTCap>
+</DevInf>)";
+
+TEST_P(DevInf11Test, KindsNamedAsParametersAreTheKindsThatThePhoneKeeps)
+{
+    auto read = GetParam().wbxml ? readDevInf(wbxmlOf(kKindsAsParameters11), true)
+                                 : readDevInf(kKindsAsParameters11, false);
+    ASSERT_GE(read->result, 0);
+    CSyncMLSetupHandler handler;
+    CSyncMLSetupHandler loaded;
+    ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, kDevInf11, handler, loaded));
+
+    struct Case
+    {
+        const char16_t* name;
+        const char16_t* parameters;
+        const char* leftOut;
+    };
+    const Case cases[] = {
+        {u"TEL", u"HOME;CELL", ""},
+        {u"TEL", u"X-KAVREL-RADIO", ""},
+        {u"TEL", u"X-MMS", "X-MMS"},
+        {u"TEL", u"TYPE=PAGER,HOME", "PAGER"},
+        {u"EMAIL", u"TYPE=OTHER", "OTHER"},
+        {u"ADR", u"POSTAL;HOME", "POSTAL"},
+        // A picture that names TYPE without its values keeps every kind.
+        {u"PHOTO", u"TYPE=TIFF", ""},
+    };
+    for (const CSyncMLSetupHandler* phone : {&handler, &loaded}) {
+        for (const Case& c : cases) {
+            const auto kinds =
+                phone->KindsKept(QString::fromUtf16(c.name), QString::fromUtf16(c.parameters), 0x2);
+            EXPECT_EQ(kinds.leftOut.join(u' ').toStdString(), c.leftOut)
+                << QString::fromUtf16(c.name).toStdString() << ';'
+                << QString::fromUtf16(c.parameters).toStdString();
+        }
+        // The wildcard declares every extension property.
+        expectDeclared(*phone, std::array{AskedProperty{u"X-KAVREL-UNKNOWN", nullptr, true},
+                                          AskedProperty{u"ROLE", nullptr, false}});
+    }
+}
 
 /// One question of the phone side: does the phone take this property (with this parameter)?
 struct Declared

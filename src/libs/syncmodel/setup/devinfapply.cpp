@@ -208,16 +208,41 @@ QStringList declaredSizeOf(const CPropNameObject& property)
     return {QString::fromUtf16(kDeclaredSizePrefix) + QString::number(property.GetSize())};
 }
 
+/// Parameters of a card's property that say how its value is written or in which language,
+/// not what kind of value it is.
+bool isKindOfCard(const QString& parameter)
+{
+    static const QStringList kNoKinds = {u"TYPE"_qs,    u"VALUE"_qs,    u"ENCODING"_qs,
+                                         u"CHARSET"_qs, u"LANGUAGE"_qs, u"X-SERVICE-TYPE"_qs};
+    return !parameter.isEmpty() && !parameter.contains(u'=')
+           && !kNoKinds.contains(parameter, Qt::CaseInsensitive);
+}
+
+/// The kinds that a card's property names as parameters of their own, in the form of 1.1 that
+/// lists `<ParamName>HOME</ParamName>` for each kind in place of TYPE's values.
+QStringList kindsNamedAsParameters(const CPropNameObject& property)
+{
+    QStringList kinds;
+    const CXMLObjectArray* names = property.GetParamNames();
+    for (int i = 0; names && i < names->GetSize(); ++i) {
+        const auto* name = dynamic_cast<const CParamNameObject*>(names->GetAt(i));
+        if (name && isKindOfCard(name->GetParamName()))
+            kinds.append(name->GetParamName());
+    }
+    return kinds;
+}
+
 /// What a property of the masks declares beyond its bits, each as "NAME=value": the kinds of
-/// value of its VALUE and the values of its TYPE, each of which may name several kinds that the
-/// phone keeps together, and the largest size of its value. The masks hold bits, which neither a
-/// kind of value nor a kind that stands for no bit has, nor which kinds go together, nor a size.
+/// value of its VALUE and its kinds, each of TYPE's values, which may name several kinds that the
+/// phone keeps together, or each parameter that names a kind, and the largest size of its value.
+/// The masks hold bits, which neither a kind of value nor a kind that stands for no bit has, nor
+/// which kinds go together, nor a size.
 QStringList declaredValuesOf(const CPropNameObject& property)
 {
     QStringList values;
     for (const QString& kind : valuesOf(property, u"VALUE"_qs, &isValueKind))
         values.append(u"VALUE="_qs + kind.toUpper());
-    for (const QString& kind : typeValuesOf(property))
+    for (const QString& kind : typeValuesOf(property) + kindsNamedAsParameters(property))
         values.append(u"TYPE="_qs + kind.toUpper());
     return values + declaredSizeOf(property);
 }

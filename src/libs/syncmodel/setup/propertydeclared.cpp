@@ -14,6 +14,8 @@ constexpr std::int16_t kDevInf12 = 4;
 constexpr std::uint16_t kVCardType = 0x2;
 constexpr std::uint16_t kVCalendarTypes = 0x11;
 constexpr std::uint32_t kTelProperty = 0x40;
+/// The name under which a phone declares that it keeps every extension property.
+const QString kEveryExtension = u"X-*"_qs;
 
 /// The kinds of value that the parameters' VALUE gives, in capitals.
 QStringList valueKindsGiven(const QString* parameters)
@@ -211,7 +213,7 @@ bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString*
             return true;
         const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(store->DataType));
         if (id == kExtensionProperty)
-            return store->FindMiscProperty(name) != nullptr;
+            return store->FindMiscProperty(name) || store->FindMiscProperty(kEveryExtension);
         const CPropSupport* property = store->FindProperty(id);
         return property && property->SupportsParams(parameterMask(parameters, id, store->DataType))
                && takesValueKind(*property, parameters);
@@ -231,7 +233,7 @@ bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString*
             type && type->MiscProperties && type->MiscProperties->GetSize() > 0;
         if (!declaresExtensions)
             return declared == 0;
-        return type->FindMiscProperty(name) != nullptr;
+        return type->FindMiscProperty(name) || type->FindMiscProperty(kEveryExtension);
     }
     if (declared != 0 && !(declared & id))
         return false;
