@@ -55,6 +55,10 @@ def addresses(fields):
     return found
 
 
+# The kinds that say where a field belongs rather than what it is.
+LOCATIONS = {'HOME', 'WORK'}
+
+
 class Slots:
     """The places of one store's window: each takes one field of its kinds, the first free. A
     place that fields of several kinds may take, such as Notes' one web site for an address of no
@@ -63,27 +67,42 @@ class Slots:
     def __init__(self, table, stand_ins=None):
         """`stand_ins` gives, by (property, kinds), the kinds of the places that the user takes
         in turn for a field whose kinds have no place, or none left."""
+        self.table = list(table)
         self.free = list(table)
         self.stand_ins = stand_ins or {}
 
     def take(self, key):
         """The place for a field of that key, or None when none is left: a preferred field takes
         a place of its own where the window has one, and otherwise one of its other kinds."""
-        kinds = kinds_of(key)
+        return self.take_said(name_of(key), kinds_of(key))
+
+    def take_said(self, name, kinds):
         if 'PREF' in kinds:
-            place = self.take_kinds(name_of(key), kinds)
+            place = self.take_kinds(name, kinds)
             if place:
                 return place
-        return self.take_kinds(name_of(key), kinds - {'PREF'})
+        return self.take_kinds(name, kinds - {'PREF'})
 
     def take_stand_in(self, key):
-        """The place of another kind that the user types the field into, or None."""
-        name, kinds = name_of(key), kinds_of(key) - {'PREF'}
-        for other in self.stand_ins.get((name, frozenset(kinds)), ()):
+        """The place of another kind that the user types the field into, or None: one that the
+        store's user takes for it, else one without the kinds that no place of the window has,
+        such as that of an ISDN number, and then without its home or business kind, as a home
+        pager's number takes the pager's place."""
+        name, kinds = name_of(key), kinds_of(key)
+        said = kinds & (self.kinds_of_places(name) | {'PREF'})
+        for other in self.stand_ins.get((name, frozenset(said - {'PREF'})), ()):
             place = self.take_kinds(name, set(other))
             if place:
                 return place
+        for typed in (said, said - LOCATIONS):
+            place = typed != kinds and self.take_said(name, typed)
+            if place:
+                return place
         return None
+
+    def kinds_of_places(self, name):
+        return {kind for slot_name, slot_kinds, _ in self.table if slot_name == name
+                for kind in slot_kinds}
 
     def take_kinds(self, name, kinds):
         for slot_name, slot_kinds, place in self.free:
@@ -305,7 +324,7 @@ def address_book_contact(fields, photo):
         if org.get(part):
             entry[tag] = org[part]
     slots = Slots(ADDRESS_BOOK_SLOTS)
-    mails = []
+    mails, homeless = [], []
     for key, value in fields:
         if key == 'FN':
             entry['3001001F'] = value
@@ -317,6 +336,12 @@ def address_book_contact(fields, photo):
             tag = slots.take(key)
             if tag:
                 entry[tag] = value
+            else:
+                homeless.append((key, value))
+    for key, value in homeless:
+        tag = slots.take_stand_in(key)
+        if tag:
+            entry[tag] = value
     add_family(entry, fields, ANNIVERSARY_AND_CHILDREN_TAGS, day_utc)
     if mails:
         # The window keeps the list of addresses beside the default one, which comes first.

@@ -22,16 +22,9 @@ struct Untyped
     bool typedAsOccurrences = false;
 };
 
-/// The wide and rare contact files hold every property of the formats; the typists type what the
+/// The wide and rare calendars hold every property of the formats; the typists type what the
 /// phone keeps, and the rows of the table say what the phone drops, but not yet what each PC
 /// store has no place for.
-inline constexpr char kWideCardFields[] =
-    "ADR;* AGENT CALADRURI CALURI CLASS EMAIL;* FBURL GENDER GEO IMPP;* KEY;* KIND "
-    "LABEL;* LANG;* LOGO;* MAILER NAME ORG ROLE SORT-STRING SOUND;* SOURCE;* TEL;* TZ "
-    "X-AB*;* X-AIM;* X-ANNIVERSARY X-BLOG X-EVOLUTION-*;* X-GADUGADU X-GENDER X-GROUPWISE X-ICQ;* "
-    "X-JABBER;* X-KAVREL-UNKNOWN;* X-MANAGER X-MOZILLA-HTML X-MSN X-SKYPE X-YAHOO";
-inline constexpr char kWideCardFiles[] = "wide21.vcf,wide30.vcf,rare21.vcf,rare30.vcf";
-/// The same of the wide and rare calendars.
 inline constexpr char kWideEntryFields[] =
     "ATTACH ATTENDEE CATEGORIES CLASS COMMENT CONTACT GEO ORGANIZER PERCENT-COMPLETE RELATED-TO "
     "REQUEST-STATUS RESOURCES STATUS TRANSP URL VALARM X-ALT-DESC;* X-KAVREL-UNKNOWN;* "
@@ -46,9 +39,6 @@ inline constexpr char kNoRowYet[] =
     "the table of fields has no row for what the store has no place for of the wide files";
 
 inline constexpr Untyped kUntyped[] = {
-    {"Windows Contacts,Address book,Outlook,Lotus Notes,Organizer", kWideCardFiles, kWideCardFields,
-     kNoRowYet},
-    {"Outlook", kWideCardFiles, "X-SIP;*", kNoRowYet},
     {"Lotus Notes,Organizer", kWideEntryFiles, kWideEntryFields, kNoRowYet},
     {"Outlook", kWideEntryFiles, kOutlookEntryFields,
      "an appointment's window has no place for them: it takes one reminder, its time before the "
@@ -58,7 +48,7 @@ inline constexpr Untyped kUntyped[] = {
     {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH X-KAVREL-UNKNOWN;*", kNoRowYet},
     {"Lotus Notes", kWideEntryFiles, "PRIORITY", kNoRowYet},
     {"Organizer", kWideEntryFiles, "DTSTART DUE PRIORITY", kNoRowYet},
-    {"Outlook", "rows.vcf", "TEL;HOME TEL;WORK",
+    {"Outlook", "rows.vcf,wide21.vcf,wide30.vcf", "TEL;HOME TEL;WORK",
      "Outlook's user types a home or business mobile beside a mobile as the second home or "
      "business number, which the rows of the table say in words alone"},
     {"Outlook,Lotus Notes,Organizer", "times.ics", "DTSTART DTEND DTSTART;FLOATING DTEND;FLOATING",
