@@ -89,6 +89,16 @@ TEST_P(TableOfFields, AllowsWhatTheRowSays)
         << compared.output.constData() << compared.errors.constData();
 }
 
+/// A meeting at 09:00 on the PC's clock with one alarm that sounds at the trigger.
+#define MEETING_AT_NINE_WITH_ALARM(trigger)                                                        \
+    "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000\r\n"                            \
+    "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:" trigger "\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+
+/// The row of a store that rings an alarm on its meeting's start day, at the start at the latest.
+constexpr const char* kOnTheStartDay =
+    "| Store | `VEVENT.VALARM` | kept on its start's day, at the start at the latest, named as a "
+    "warning | day |";
+
 constexpr Case kCases[] = {
     {"the first number kept", "| Store | `TEL#2` | dropped | one number |", Format::Card,
      "TEL:1\r\nTEL:2\r\n", "TEL:2\r\n", true},
@@ -246,6 +256,19 @@ constexpr Case kCases[] = {
      "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:A\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"
      "END:VEVENT\r\n",
      true},
+    {"an alarm on the day before a meeting at 00:00 of the meeting's day", kOnTheStartDay,
+     Format::ICalendar, MEETING_AT_NINE_WITH_ALARM("-P1D"), MEETING_AT_NINE_WITH_ALARM("-PT9H"),
+     true},
+    {"an alarm on the day before a meeting at its start", kOnTheStartDay, Format::ICalendar,
+     MEETING_AT_NINE_WITH_ALARM("-P1D"), MEETING_AT_NINE_WITH_ALARM("PT0S"), false},
+    {"an alarm on the meeting's day moved to its midnight", kOnTheStartDay, Format::ICalendar,
+     MEETING_AT_NINE_WITH_ALARM("-PT1H"), MEETING_AT_NINE_WITH_ALARM("-PT9H"), false},
+    {"an alarm after the start at the start", kOnTheStartDay, Format::ICalendar,
+     MEETING_AT_NINE_WITH_ALARM("PT30M"), MEETING_AT_NINE_WITH_ALARM("PT0S"), true},
+    {"an alarm after the start as it was set", kOnTheStartDay, Format::ICalendar,
+     MEETING_AT_NINE_WITH_ALARM("PT30M"), MEETING_AT_NINE_WITH_ALARM("PT30M"), true},
+    {"an alarm after the start moved elsewhere", kOnTheStartDay, Format::ICalendar,
+     MEETING_AT_NINE_WITH_ALARM("PT30M"), MEETING_AT_NINE_WITH_ALARM("PT10M"), false},
     {"a to-do's start kept as its day, its alarm at its moment",
      "| Store | `VTODO.DTSTART` | kept as its day | a day |", Format::ICalendar,
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\n"

@@ -8,14 +8,15 @@ missing afterwards, one that a store makes where an item has none ("made from `X
 none") may come with the values of X, one that it writes of its own ("added where it has none")
 may come where the item had none, one that it keeps otherwise comes as it keeps it ("kept as
 `X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
-none", "kept as done or not done", "kept as private or not", "kept at the start", "kept as half
-an hour after the start", "kept as the time it was done", "kept at 09:00 of its day", "kept with the days that it leaves
-out", "kept as its first occurrence", "kept with "?" for each character that Windows-1252 lacks",
-"joined into `N.family`", "shortened to N characters", which passes the text cut at that length
-and finds a contact by the beginning of its name, "kept as the phone dials it"), and nothing else
-may differ. table.py says how a row names its fields. A store that keeps a series "as its
-occurrences" keeps those that start before DAY, the first day after the synchronisation
-window; an entry that is no series and starts on DAY or later may be missing afterwards. With
+none", "kept as done or not done", "kept as private or not", "kept at the start", "kept on its
+start's day, at the start at the latest", "kept as half an hour after the start", "kept as the
+time it was done", "kept at 09:00 of its day", "kept with the days that it leaves out", "kept as
+its first occurrence", "kept with "?" for each character that Windows-1252 lacks", "joined into
+`N.family`", "shortened to N characters", which passes the text cut at that length and finds a
+contact by the beginning of its name, "kept as the phone dials it"), and nothing else may
+differ. table.py says how a row names its fields. A store that keeps a series "as its
+occurrences" keeps those that start before DAY, the first day after the synchronisation window;
+an entry that is no series and starts on DAY or later may be missing afterwards. With
 --as-occurrences, AFTER may hold a series as its occurrences, each an item of its own, as a
 store's user types one that its window cannot repeat."""
 
@@ -406,6 +407,8 @@ def as_kept(before, after, rules, formats):
             after = keptotherwise.private_or_not(after, pattern)
         elif rule.effect == 'start':
             before = keptotherwise.at_the_start(before, pattern)
+        elif rule.effect == 'start-day':
+            before = keptotherwise.on_the_start_day(before, after, pattern)
         elif rule.effect == 'day':
             before = keptotherwise.on_its_day(before, after, pattern)
         elif rule.effect == 'server-end':

@@ -197,6 +197,44 @@ def at_the_start(fields, pattern):
     return moved
 
 
+def _start_instant(fields):
+    """The moment at which an item starts, or None for one that starts on a day or not at all."""
+    for key, value in fields:
+        if key.split(';')[0] == 'DTSTART':
+            return _instant(value)
+    return None
+
+
+def _on_the_start_day(offset, start):
+    """An alarm's offset from the start as a calendar server rings it: after the start at the
+    start, before the start's day at its midnight on this PC's clock."""
+    if offset > 0:
+        return 0
+    if start is None:
+        return offset
+    day = start.astimezone().date()
+    midnight = datetime.datetime.combine(day, datetime.time()).astimezone()
+    return max(offset, int((midnight - start).total_seconds()))
+
+
+def on_the_start_day(fields, after, pattern):
+    """An alarm that a store rings on its entry's start day, at the start at the latest, where
+    the store gave it back so: one set after the start at the start, one on a day before the
+    start's day at that day's midnight on this PC's clock. Where it gave the alarm back as it was
+    set, as it was."""
+    got = Counter((key, value) for key, value in after if matches(pattern, key))
+    start = _start_instant(fields)
+    kept = []
+    for key, value in fields:
+        offset = _alarm_offset(value) if _is_alarm(key) and matches(pattern, key) else None
+        if offset is not None:
+            moved = _with_alarm_time(value, 'at %+d s' % _on_the_start_day(offset, start))
+            if got[(key, moved)]:
+                value = moved
+        kept.append((key, value))
+    return kept
+
+
 def _instant(text):
     try:
         return datetime.datetime.strptime(text, '%Y-%m-%dT%H:%M:%SZ').replace(tzinfo=UTC)

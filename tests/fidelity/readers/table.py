@@ -39,6 +39,8 @@ EFFECTS = [
     (re.compile(r'kept as one of three levels'), 'levels'),
     (re.compile(r'kept as done or not done'), 'done'),
     (re.compile(r'kept as private or not'), 'private'),
+    (re.compile(r"kept on its start's day, at the start at the latest(?:, named as a warning)?"),
+     'start-day'),
     (re.compile(r'kept at the start'), 'start'),
     (re.compile(r'kept as half an hour after the start'), 'server-end'),
     (re.compile(r'kept as the time it was done'), 'completion'),

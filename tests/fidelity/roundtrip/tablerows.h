@@ -16,11 +16,9 @@ inline constexpr const char* kWithoutSyncML[] = {"Phone synchronised without Syn
 inline constexpr const char* kNotesWithoutSyncML =
     "Lotus Notes with a phone synchronised without SyncML";
 /// The fields in which such a phone's trips still show faults not yet mended, which no row of the
-/// table may excuse: an event's alarm that the phone shows at the start where the PC gets it as
-/// it was set, or that rings at the start where it fell on the day before a meeting at midnight;
-/// and a to-do that the Organizer's user begins on a day with no due date, which comes back due
-/// at 09:00 two days later. Each comes out once its fault is mended.
-inline constexpr const char* kUnmendedWithoutSyncML = "VEVENT.VALARM VTODO.DUE";
+/// table may excuse: a to-do that the Organizer's user begins on a day with no due date, which
+/// comes back due at 09:00 of that day. Each comes out once its fault is mended.
+inline constexpr const char* kUnmendedWithoutSyncML = "VTODO.DUE";
 
 /// The rows of the table beside the phone's own that name a phone synchronised without SyncML,
 /// with the fields of its faults not yet mended, as the comparison's arguments.
