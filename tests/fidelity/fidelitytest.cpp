@@ -37,7 +37,7 @@ struct Trip
     const char* phone = "KV-500";
 };
 
-/// The stores of the trip's rows, and for a KV-40 the fields of its faults not yet mended.
+/// The stores of the trip's rows, and for a KV-40 the rows that name such a phone.
 QStringList storesOf(const Trip& trip)
 {
     QStringList stores{QString::fromLatin1(trip.first), QString::fromLatin1(trip.middle)};

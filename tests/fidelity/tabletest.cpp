@@ -99,6 +99,11 @@ constexpr const char* kOnTheStartDay =
     "| Store | `VEVENT.VALARM` | kept on its start's day, at the start at the latest, named as a "
     "warning | day |";
 
+/// The rows of a store whose to-do has a due date and no start.
+constexpr const char* kDueAtItsStart =
+    "| Store | `VTODO.DUE` | made from its start where it has none | due |\n"
+    "| Store | `VTODO.DTSTART` | dropped | no start |";
+
 constexpr Case kCases[] = {
     {"the first number kept", "| Store | `TEL#2` | dropped | one number |", Format::Card,
      "TEL:1\r\nTEL:2\r\n", "TEL:2\r\n", true},
@@ -225,6 +230,20 @@ constexpr Case kCases[] = {
      "| Store | `VTODO.DUE` | kept at 09:00 of its day | no due day |", Format::ICalendar,
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270104T150000\r\nEND:VTODO\r\n",
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270104T090000\r\nEND:VTODO\r\n", false},
+    {"a to-do begun with no due date due when it begins", kDueAtItsStart, Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T100000Z\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T100000Z\r\nEND:VTODO\r\n", true},
+    {"a to-do begun on a day with no due date due at 09:00 of it", kDueAtItsStart,
+     Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART;VALUE=DATE:20270105\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T090000\r\nEND:VTODO\r\n", true},
+    {"a to-do begun with no due date due at another time", kDueAtItsStart, Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T100000Z\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T110000Z\r\nEND:VTODO\r\n", false},
+    {"a to-do due at another time than it was", kDueAtItsStart, Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T100000Z\r\n"
+     "DUE:20270106T100000Z\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T100000Z\r\nEND:VTODO\r\n", false},
     {"a series on the days that it leaves out too",
      "| Store | `EXDATE` | dropped | no exceptions |\n"
      "| Store | `occurrences` | kept with the days that it leaves out | no exceptions |",

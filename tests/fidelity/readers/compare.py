@@ -10,15 +10,15 @@ may come where the item had none, one that it keeps otherwise comes as it keeps 
 `X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
 none", "kept as done or not done", "kept as private or not", "kept at the start", "kept on its
 start's day, at the start at the latest", "kept as half an hour after the start", "kept as the
-time it was done", "kept at 09:00 of its day", "kept with the days that it leaves out", "kept as
-its first occurrence", "kept with "?" for each character that Windows-1252 lacks", "joined into
-`N.family`", "shortened to N characters", which passes the text cut at that length and finds a
-contact by the beginning of its name, "kept as the phone dials it"), and nothing else may
-differ. table.py says how a row names its fields. A store that keeps a series "as its
-occurrences" keeps those that start before DAY, the first day after the synchronisation window;
-an entry that is no series and starts on DAY or later may be missing afterwards. With
---as-occurrences, AFTER may hold a series as its occurrences, each an item of its own, as a
-store's user types one that its window cannot repeat."""
+time it was done", "kept at 09:00 of its day", "made from its start where it has none", "kept
+with the days that it leaves out", "kept as its first occurrence", "kept with "?" for each
+character that Windows-1252 lacks", "joined into `N.family`", "shortened to N characters", which
+passes the text cut at that length and finds a contact by the beginning of its name, "kept as
+the phone dials it"), and nothing else may differ. table.py says how a row names its fields. A
+store that keeps a series "as its occurrences" keeps those that start before DAY, the first day
+after the synchronisation window; an entry that is no series and starts on DAY or later may be
+missing afterwards. With --as-occurrences, AFTER may hold a series as its occurrences, each an
+item of its own, as a store's user types one that its window cannot repeat."""
 
 import datetime
 import re
@@ -417,6 +417,8 @@ def as_kept(before, after, rules, formats):
             before = keptotherwise.done_at_its_completion(before, after, pattern)
         elif rule.effect == 'nine':
             before = keptotherwise.at_nine(before, after, pattern)
+        elif rule.effect == 'due-at-start':
+            before = keptotherwise.due_at_its_start(before, after, pattern)
         elif rule.effect == 'days-left-out':
             before = keptotherwise.with_days_left_out(before, after, pattern)
         elif rule.effect == 'first-occurrence':

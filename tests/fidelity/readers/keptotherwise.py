@@ -343,6 +343,28 @@ def _due_as_kept(value, day, alarms):
     return local.time() == nine or (local.time() > nine and local in alarms)
 
 
+def due_at_its_start(fields, after, pattern):
+    """A to-do that begins and has no due date, which a phone that keeps no start holds due when
+    it begins, where it begins on a day or at midnight as a due day: due so where the store gave it
+    back so."""
+    def named(key):
+        return matches(pattern, key) or matches(pattern, key.split(';')[0])
+
+    if any(named(key) for key, _ in fields):
+        return fields
+    start = next((value for key, value in fields if key.split(';')[0] == 'DTSTART'), None)
+    if start is None:
+        return fields
+    day = _due_day(start)
+    alarms = _alarm_moments(fields)
+
+    def kept(value):
+        return value == start or (day is not None and _due_as_kept(value, day, alarms))
+
+    due = next(((key, value) for key, value in after if named(key) and kept(value)), None)
+    return fields + [due] if due else fields
+
+
 def at_nine(fields, after, pattern):
     """A due day, or a due time at midnight, that a phone keeps at 09:00 of that day, or at the
     time of the to-do's alarm where that rings later on that day: as the store gave it back where
