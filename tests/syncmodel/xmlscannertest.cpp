@@ -225,6 +225,24 @@ TEST(XmlScanner, TextAndWbxmlGiveTheSameTagsAndContentsWholeAndByteByByte)
     EXPECT_TRUE(foundCard);
 }
 
+TEST(XmlScanner, ATagThatTheCodePageLacksIsReadByItsNameInTheStringTable)
+{
+    // The independent encoder writes a tag that its code page lacks as a literal: the name in the
+    // string table, with content or empty.
+    const QByteArray xml = "<DevInf xmlns=\"syncml:devinf\"><VerDTD>1.1</VerDTD>"
+                           "<Colour>teal</Colour><Man>Kavrel</Man><Shade/><Mod>KV-500</Mod>"
+                           "</DevInf>";
+    const QByteArray wbxml = encodeWbxml(xml);
+    ASSERT_TRUE(wbxml.contains("Colour")) << "the encoder wrote the tag as a literal";
+    const Document& document = kDocuments[1];
+    const std::vector<Element> fromText = scanWhole(document, xml);
+    EXPECT_EQ(difference(scanWhole(document, wbxml), fromText), "");
+    EXPECT_EQ(difference(scanByteByByte(document, wbxml), fromText), "");
+    ASSERT_EQ(fromText.size(), 11u);
+    EXPECT_EQ(fromText[3], (Element{u"<Colour>"_qs, 1, u"teal"_qs}));
+    EXPECT_EQ(fromText[7].text, u"<Shade/>"_qs);
+}
+
 TEST(XmlScanner, ReferencesAndSplitCdataReadAsOneText)
 {
     const QByteArray xml = "<a>x &amp;amp; <![CDATA[1&amp;<2]]]]><![CDATA[>3]]> y&#x41;</a>";

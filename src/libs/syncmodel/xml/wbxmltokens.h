@@ -11,6 +11,9 @@ inline constexpr std::uint8_t kEnd = 0x01;
 inline constexpr std::uint8_t kEntity = 0x02;
 inline constexpr std::uint8_t kInlineString = 0x03;
 inline constexpr std::uint8_t kTableString = 0x04;
+/// A tag whose name is in the string table: the same byte as a string of the table among the
+/// attributes, where it names an attribute.
+inline constexpr std::uint8_t kLiteral = 0x04;
 inline constexpr std::uint8_t kTableReference = 0x83;
 inline constexpr std::uint8_t kOpaque = 0xC3;
 inline constexpr std::uint8_t kContentBit = 0x40;

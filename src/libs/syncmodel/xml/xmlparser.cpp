@@ -293,34 +293,51 @@ CXMLParser::Step CXMLParser::scanToken(std::uint8_t token)
 {
     QString name;
     const HRESULT kind = TokenToName(token, &name, m_codePage);
+    if (kind == kElementToken || kind == kEmptyElementToken)
+        return scanElement(name, token, kind == kEmptyElementToken);
+    if (kind == kGlobalToken)
+        return (token & ~(kContentBit | kAttributesBit)) == kLiteral ? scanLiteral(token)
+                                                                     : scanGlobalToken(token);
+    return ++m_failures > kMostUnknownTokens ? Step::Stop : Step::Go;
+}
+
+CXMLParser::Step CXMLParser::scanElement(const QString& name, std::uint8_t token, bool empty)
+{
     const std::int32_t position = m_stream->GetPosition();
-    if (kind == kElementToken) {
-        QString attributes;
-        if (token & kAttributesBit) {
-            CByteStreamArray names, values;
-            const HRESULT read = ReadWbxmlAttributes(names, values);
-            if (read == E_ABORT)
-                return Step::Stop;
-            if (damaged(read))
-                return Step::Fail;
-            attributes = attributeText(names, values);
-        }
-        m_openElements.append(name);
-        const std::int32_t at = m_stream->GetPosition();
-        const QString text = attributes.isEmpty() ? sharedTagText(name, kStartTag)
-                                                  : CTag::MakeTagText(name, kStartTag, attributes);
-        appendTag(CTag(text, at, at + 1, -1));
-        saveResumePoint(true);
-        return Step::Go;
+    QString attributes;
+    if (token & kAttributesBit) {
+        CByteStreamArray names, values;
+        const HRESULT read = ReadWbxmlAttributes(names, values);
+        if (read == E_ABORT)
+            return Step::Stop;
+        if (damaged(read))
+            return Step::Fail;
+        attributes = attributeText(names, values);
     }
-    if (kind == kEmptyElementToken) {
+    if (empty) {
         appendTag(CTag(sharedTagText(name, kEmptyTag), position, -1, -1));
         saveResumePoint(true);
         return Step::Go;
     }
-    if (kind == kGlobalToken)
-        return scanGlobalToken(token);
-    return ++m_failures > kMostUnknownTokens ? Step::Stop : Step::Go;
+    m_openElements.append(name);
+    const std::int32_t at = m_stream->GetPosition();
+    const QString text = attributes.isEmpty() ? sharedTagText(name, kStartTag)
+                                              : CTag::MakeTagText(name, kStartTag, attributes);
+    appendTag(CTag(text, at, at + 1, -1));
+    saveResumePoint(true);
+    return Step::Go;
+}
+
+CXMLParser::Step CXMLParser::scanLiteral(std::uint8_t token)
+{
+    CByteStream name;
+    std::uint32_t index = 0;
+    const HRESULT read = m_stream->ReadTableString(name, &index, m_stringTable);
+    if (damaged(read))
+        return Step::Fail;
+    if (read != S_OK)
+        return Step::Stop;
+    return scanElement(name.GetString(m_stringTable.GetCodePage()), token, !(token & kContentBit));
 }
 
 CXMLParser::Step CXMLParser::scanGlobalToken(std::uint8_t token)
@@ -341,7 +358,6 @@ CXMLParser::Step CXMLParser::scanGlobalToken(std::uint8_t token)
         saveResumePoint(true);
         return Step::Go;
     case kInlineString:
-    case kTableString:
     case kTableReference:
     case kOpaque:
         return skipTokenData(token);

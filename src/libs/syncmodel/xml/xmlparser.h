@@ -113,6 +113,11 @@ private:
     Step keepOpeningAsText(std::int32_t opening, bool wasInsideTag);
     Step scanCdata();
     Step scanToken(std::uint8_t token);
+    /// An element of that name, its attributes read where the token says it has some.
+    Step scanElement(const QString& name, std::uint8_t token, bool empty);
+    /// An element whose name the string table holds, as a writer gives a tag that its code page
+    /// lacks.
+    Step scanLiteral(std::uint8_t token);
     Step scanGlobalToken(std::uint8_t token);
     Step skipTokenData(std::uint8_t token);
     /// The text of a tag without attributes, one copy per name and kind for the whole document:
