@@ -219,6 +219,13 @@ constexpr Case kCases[] = {
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270104T100000\r\nBEGIN:VALARM\r\n"
      "ACTION:AUDIO\r\nTRIGGER;RELATED=END:PT0S\r\nEND:VALARM\r\nEND:VTODO\r\n",
      true},
+    {"a to-do due at 09:00 due at its alarm later that day",
+     "| Store | `VTODO.DUE` | kept at 09:00 of its day | no due day |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270104T090000\r\nBEGIN:VALARM\r\n"
+     "ACTION:AUDIO\r\nTRIGGER;RELATED=END:PT1H\r\nEND:VALARM\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270104T100000\r\nBEGIN:VALARM\r\n"
+     "ACTION:AUDIO\r\nTRIGGER;RELATED=END:PT0S\r\nEND:VALARM\r\nEND:VTODO\r\n",
+     true},
     {"a to-do due on a day due at an alarm of another day",
      "| Store | `VTODO.DUE` | kept at 09:00 of its day | no due day |", Format::ICalendar,
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE;VALUE=DATE:20270104\r\nBEGIN:VALARM\r\n"

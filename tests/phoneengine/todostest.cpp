@@ -333,7 +333,7 @@ TEST_F(ToDos, AWriteKeepsTheNineOClockRuleTheAlarmBeforeTheDueTimeAndALeadThePho
          local(2027, 3, 4, 10), 0, phoneengine::todoloss::kDueAtNine},
         {"at nine", u"20270304T090000"_qs, {}, 1000, local(2027, 3, 4, 9), 0, 0},
         {"after a nine o'clock due", u"20270304T090000"_qs, u"20270304T100000;;;"_qs, 1000,
-         local(2027, 3, 4, 10), 0, 0},
+         local(2027, 3, 4, 10), 0, phoneengine::todoloss::kDueAtNine},
         {"after a due time", u"20270304T093000"_qs, u"20270304T100000;;;"_qs, 1000,
          local(2027, 3, 4, 9, 30), 0, 1},
         {"on a later day", u"20270304T180000"_qs, u"20270306T170000;;;"_qs, 1000,

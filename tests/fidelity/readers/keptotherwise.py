@@ -316,12 +316,12 @@ def _on_this_clock(moment):
 
 
 def _due_day(moment):
-    """The day that a due date names, or that a due time at midnight on this PC's clock begins;
-    None for another moment."""
+    """The day that a due date names, or of a due time at midnight or at 09:00 on this PC's
+    clock, which a phone takes for a due day; None for another moment."""
     if moment.startswith('date '):
         return datetime.date.fromisoformat(moment[len('date '):])
     local = _on_this_clock(moment)
-    if local is None or local.time() != datetime.time(0, 0):
+    if local is None or local.time() not in (datetime.time(0, 0), datetime.time(9, 0)):
         return None
     return local.date()
 
@@ -367,8 +367,8 @@ def due_at_its_start(fields, after, pattern):
 
 def at_nine(fields, after, pattern):
     """A due day, or a due time at midnight, that a phone keeps at 09:00 of that day, or at the
-    time of the to-do's alarm where that rings later on that day: as the store gave it back where
-    it did so; any other time is a difference."""
+    time of the to-do's alarm where that rings later on that day, as it keeps a due time at 09:00
+    then: as the store gave it back where it did so; any other time is a difference."""
     def named(key):
         return matches(pattern, key) or matches(pattern, key.split(';')[0])
 

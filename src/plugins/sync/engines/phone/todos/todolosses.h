@@ -22,7 +22,7 @@ inline constexpr std::uint16_t kDoneLost = 0x80;
 /// The alarm shows a text on the PC, and the phone sounds it.
 inline constexpr std::uint16_t kAlarmSounds = 0x100;
 /// The entry is due on a day, or at midnight, and the phone holds it due at 09:00 of that day,
-/// or at its alarm where that rings later on that day.
+/// or at its alarm where that rings later on that day, as it holds one due at 09:00 then.
 inline constexpr std::uint16_t kDueAtNine = 0x200;
 
 } // namespace phoneengine::todoloss

@@ -129,9 +129,10 @@ void writeAlarm(phone::IPhoneTodo& todo, const QString& value, const QString& mi
             ring = due;
             *adjustment |= kAlarmMoved;
         } else if (ring > due) {
-            // A due date without a time of its own moves to the alarm.
+            // The phone holds a due day at 09:00, so a due date at that hour moves to the alarm.
             due = ring;
             todo.setDueDate(PhoneDateOf(due));
+            *adjustment |= kDueAtNine;
         }
     }
     std::int32_t lead = std::int32_t((due.SecondsSince(ring) + 30) / 60);
