@@ -29,6 +29,7 @@ from dateutil import rrule as rrules
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'slowrun'))
 import calendars  # noqa: E402
 import edit  # noqa: E402
+from outlookzone import PC_CLOCK, clock_of  # noqa: E402
 
 UTC = datetime.timezone.utc
 LOCATION = edit.APPOINTMENT + '#33288'
@@ -74,6 +75,8 @@ EMPTY_BLOCK = struct.pack('<I', 0)
 NO_HIGHLIGHT = struct.pack('<2I', 4, 0)
 # The original start of the occurrence that an exception replaces.
 REPLACED_START = edit.APPOINTMENT + '#33320'
+# The zone whose clock an appointment's pattern counts on.
+ZONE_STRUCTURE = edit.APPOINTMENT + '#33331'
 # The categories of an item, and whether it is private.
 KEYWORDS = '{00020329-0000-0000-C000-000000000046}:Keywords'
 SENSITIVITY, PRIVATE = '00360003', 2
@@ -223,13 +226,12 @@ def first_month_minutes(start, months):
     return edit.pattern_minutes(datetime.datetime(1601 + since // 12, since % 12 + 1, 1))
 
 
-def occurrences(start, rule):
-    """The starts of the series on the PC's clock, as far as it ends; None for one without an
-    end."""
+def occurrences(start, rule, clock=PC_CLOCK):
+    """The starts of the series on the clock of its pattern, as far as it ends; None for one
+    without an end."""
     text = icalendar.vRecur(rule).to_ical().decode()
     if 'UNTIL' in rule:
-        until = rule['UNTIL'][0]
-        wall = wall_start(until) if is_day(until) else pc_wall(until)
+        wall = clock.wall(rule['UNTIL'][0])
         text = icalendar.vRecur({key: value for key, value in rule.items() if key != 'UNTIL'})
         text = text.to_ical().decode() + ';UNTIL=' + wall.strftime('%Y%m%dT%H%M%S')
     elif 'COUNT' not in rule:
@@ -237,25 +239,26 @@ def occurrences(start, rule):
     return list(rrules.rrulestr(text, dtstart=start))
 
 
-def left_out_days(component, moved):
-    """The days of the occurrences that the series leaves out or that moved, on the PC's clock."""
+def left_out_days(component, moved, clock=PC_CLOCK):
+    """The days of the occurrences that the series leaves out or that moved, on the clock of its
+    pattern."""
     days = set()
     exdates = component.get('EXDATE', [])
     for entry in exdates if isinstance(exdates, list) else [exdates]:
         for when in entry.dts:
-            days.add(wall_start(when.dt).replace(hour=0, minute=0, second=0))
+            days.add(clock.wall(when.dt).replace(hour=0, minute=0, second=0))
     for when in moved:
-        days.add(wall_start(when).replace(hour=0, minute=0, second=0))
+        days.add(clock.wall(when).replace(hour=0, minute=0, second=0))
     return sorted(days)
 
 
-def pattern_bytes(component, start, minutes_long, task, moved, exceptions=()):
+def pattern_bytes(component, start, minutes_long, task, moved, exceptions=(), clock=PC_CLOCK):
     """The recurrence pattern of the entry's rule, its days left out, and of an appointment the
     times of day of its occurrences and its exceptions, `MovedOccurrence`s in the order of
-    their original starts."""
+    their original starts; `start` and every day of the pattern are on `clock`."""
     rule = component['RRULE']
     frequency, kind, period, first, fields = pattern_block(rule, start)
-    listed = occurrences(start, rule)
+    listed = occurrences(start, rule, clock)
     day = start.replace(hour=0, minute=0, second=0)
     if listed is None:
         end_type, count, last = NEVER_ENDS, NEVER_COUNT, NEVER_LAST_DAY
@@ -265,7 +268,7 @@ def pattern_bytes(component, start, minutes_long, task, moved, exceptions=()):
         end_type = edit.END_AFTER_COUNT if 'COUNT' in rule else END_BY_DATE
         count = len(listed)
         last = edit.pattern_minutes(listed[-1].replace(hour=0, minute=0, second=0))
-    deleted = [edit.pattern_minutes(one) for one in left_out_days(component, moved)]
+    deleted = [edit.pattern_minutes(one) for one in left_out_days(component, moved, clock)]
     blob = struct.pack('<5H', edit.PATTERN_VERSION, edit.PATTERN_VERSION, frequency, kind, 0)
     blob += struct.pack('<3I', first, period, 0)
     blob += struct.pack('<%dI' % len(fields), *fields)
@@ -386,7 +389,7 @@ def appointment(component, moved):
         item.set(name, kind, value)
     set_reminder(item, component, start, end, task=False)
     if 'RRULE' in component and window_repeats(component):
-        add_appointment_pattern(item, component, start, end, moved)
+        add_appointment_pattern(item, component, minutes_between(start, end), moved)
     return item
 
 
@@ -394,13 +397,19 @@ def minutes_between(start, end):
     return int((end - start).total_seconds() // 60)
 
 
-def add_appointment_pattern(item, component, start, end, moved):
-    minutes_long = minutes_between(start, end)
-    exceptions = sorted((MovedOccurrence(component, one) for one in moved),
+def add_appointment_pattern(item, component, minutes_long, moved):
+    """The pattern of a series, on the clock of its own zone, which its user picks for it, or
+    the PC's for a series of days or of floating times."""
+    clock = clock_of(component.decoded('DTSTART'))
+    start = clock.wall(component.decoded('DTSTART'))
+    exceptions = sorted((MovedOccurrence(component, one, clock) for one in moved),
                         key=lambda exception: exception.original)
     originals = [one.decoded('RECURRENCE-ID') for one in moved]
     blob, frequency, listed = pattern_bytes(component, start, minutes_long, False, originals,
-                                            exceptions)
+                                            exceptions, clock)
+    structure = clock.structure(start.year)
+    if structure is not None:
+        item.set(ZONE_STRUCTURE, '0102', base64.b64encode(structure).decode())
     item.attachments = [exception.attachment() for exception in exceptions]
     item.set(edit.RECURRENCE, '0102', base64.b64encode(blob).decode())
     item.set(edit.RECURRING, '000B', True)
@@ -443,14 +452,20 @@ def lead_of(start, rings):
 
 class MovedOccurrence:
     """An occurrence that a component with a RECURRENCE-ID moves, as Outlook keeps it: an
-    exception of its series' pattern, with its times on the PC's clock and what it says other
-    than the series, and an attachment that holds it as an appointment of its own."""
+    exception of its series' pattern, with its times on the clock of the pattern and what it says
+    other than the series, and an attachment that holds it as an appointment of its own."""
 
-    def __init__(self, series, moved):
+    def __init__(self, series, moved, clock=PC_CLOCK):
         self.series, self.moved = series, moved
-        self.original = wall_start(moved.decoded('RECURRENCE-ID'))
-        self.start = wall_start(moved.decoded('DTSTART'))
-        self.end = max(end_of(moved, self.start), self.start)
+        self.original = clock.wall(moved.decoded('RECURRENCE-ID'))
+        self.start = clock.wall(moved.decoded('DTSTART'))
+        self.end = self.start + (self.pc_end() - self.pc_start())
+
+    def pc_start(self):
+        return wall_start(self.moved.decoded('DTSTART'))
+
+    def pc_end(self):
+        return max(end_of(self.moved, self.pc_start()), self.pc_start())
 
     def start_day(self):
         return edit.pattern_minutes(self.start.replace(hour=0, minute=0, second=0))
@@ -466,7 +481,7 @@ class MovedOccurrence:
         series_start = wall_start(self.series.decoded('DTSTART'))
         series_lead = reminder_lead(self.series, series_start,
                                     end_of(self.series, series_start))
-        lead = reminder_lead(self.moved, self.start, self.end)
+        lead = reminder_lead(self.moved, self.pc_start(), self.pc_end())
         if lead is not None and lead != series_lead:
             fields.append((REMINDER_DELTA_OVERRIDE, struct.pack('<i', lead)))
         if (lead is None) != (series_lead is None):
@@ -506,7 +521,8 @@ class MovedOccurrence:
         description, found by the occurrence's times on the PC's clock."""
         occurrence = appointment(self.moved, [])
         occurrence.properties[edit.MESSAGE_CLASS] = EXCEPTION_CLASS
-        occurrence.set(REPLACED_START, '0040', edit.outlook_time(utc_of_wall(self.original)))
+        replaced = utc_of_wall(wall_start(self.moved.decoded('RECURRENCE-ID')))
+        occurrence.set(REPLACED_START, '0040', edit.outlook_time(replaced))
         properties = {ATTACH_METHOD: EMBEDDED_MESSAGE,
                       EXCEPTION_START: edit.outlook_time(self.start),
                       EXCEPTION_END: edit.outlook_time(self.end),
@@ -592,10 +608,11 @@ def moved_occurrences(calendar):
 
 
 def window_repeats(component):
-    """Whether Outlook's window repeats the event's rule."""
-    start = wall_start(component.decoded('DTSTART'))
+    """Whether Outlook's window repeats the event's rule, on the clock of the series."""
+    clock = clock_of(component.decoded('DTSTART'))
+    start = clock.wall(component.decoded('DTSTART'))
     try:
-        pattern_bytes(component, start, 0, False, [])
+        pattern_bytes(component, start, 0, False, [], clock=clock)
     except NotTyped:
         return False
     return True

@@ -62,9 +62,6 @@ inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", "places.ics,fifth.ics", "occurrences;LATER",
      "a series that a phone cannot repeat is typed as Notes repeats it, whose later occurrences "
      "the reader does not list"},
-    {"Outlook", "places.ics", "occurrences;LATER",
-     "the typist repeats a series of another zone on the PC's clock, so that an occurrence after "
-     "that zone's change to summer time starts an hour late"},
     {"Lotus Notes", "firsts.ics", "DTSTART DTEND occurrences occurrences;LATER",
      "a series whose first occurrence is cancelled or moved starts, as Notes keeps it, on that "
      "first day"},

@@ -89,6 +89,46 @@ void holdFirstOccurrence(syncmodel::CEntry& entry, std::int64_t seconds, const Q
         syncmodel::MarkNotRepeated(entry, warning);
 }
 
+/// A pattern's day on the machine's clock: the occurrence on the pattern's `day`, kept on the
+/// clock of the item's zone, at the series' time of day on the machine's clock, `start`'s.
+CDateTime machineDay(const COutlookRepeatWrapper& wrapper, const COutlookTimeZoneWrapper& zone,
+                     const CDateTime& day, const CDateTime& start)
+{
+    std::uint32_t minutes = 0;
+    CDateTime occurrence;
+    if (COutlookRepeatWrapper::DateToMinutes(day.GetDate(), minutes) != S_OK
+        || COutlookRepeatWrapper::MinutesToDate(minutes + wrapper.StartTimeOffset, occurrence,
+                                                &zone)
+               != S_OK)
+        return CDateTime::Invalid();
+    return occurrence.GetDate().AddSeconds(start.SecondsSince(start.GetDate()));
+}
+
+/// A pattern kept on the clock of the item's zone, where its user set the appointment in
+/// another zone than the machine's, repeats on the machine's clock in the rule: the rule's days
+/// follow the start's day there, and its end and each day that it leaves out become the day of
+/// that occurrence there. A zone whose day is the machine's changes nothing.
+void followMachineClock(const COutlookRepeatWrapper& wrapper, const COutlookTimeZoneWrapper& zone,
+                        const CDateTime& start, syncmodel::CvRepeat& repeat)
+{
+    CDateTime zoneStart;
+    if (COutlookRepeatWrapper::MinutesToDate(wrapper.StartDate + wrapper.StartTimeOffset, zoneStart)
+        != S_OK)
+        return;
+    repeat.FollowStartDay(zoneStart, start);
+    CDateTime end;
+    if (!repeat.endDate.isEmpty() && wrapper.EndDate != 0
+        && COutlookRepeatWrapper::MinutesToDate(wrapper.EndDate, end) == S_OK) {
+        if (const CDateTime last = machineDay(wrapper, zone, end, start); last.IsValid())
+            repeat.endDate = last.Format();
+    }
+    repeat.exceptionDates.clear();
+    for (const CDateTime& day : wrapper.DeletedInstanceDates) {
+        if (const CDateTime left = machineDay(wrapper, zone, day, start); left.IsValid())
+            repeat.exceptionDates << left.Format();
+    }
+}
+
 } // namespace
 
 HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::int16_t dataType,
@@ -110,8 +150,9 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
     FILETIME startTime{};
     const bool hasStart = helper.GetSysTimeValue(values.at(kCalStartWhole), startTime) == S_OK;
     COutlookTimeZoneWrapper zone;
-    if (itemZone(context, values.at(kCalTimeZoneStruct), values.at(kCalTimeZoneDescription),
-                 message, zone)) {
+    const bool zoned = itemZone(context, values.at(kCalTimeZoneStruct),
+                                values.at(kCalTimeZoneDescription), message, zone);
+    if (zoned) {
         QString text;
         if (zone.FormatBias(text) == S_OK)
             appendProperty(*entry, u"TZ"_qs, text);
@@ -188,6 +229,8 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
                     : syncmodel::FormatText(context.seriesNotRepeatedText, {subject}));
             return result;
         }
+        if (zoned)
+            followMachineClock(wrapper, zone, start, repeat);
         QString rule;
         QString exceptions;
         repeat.Format(rule, &exceptions, false);
