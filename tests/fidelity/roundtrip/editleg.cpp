@@ -189,7 +189,7 @@ void expectEveryField(const QString& before, const QString& after, const QByteAr
 }
 
 /// The kinds of entries whose edited property the first store holds after the second run, beside
-/// the notepad pages whose text the middle store's user changed: events and to-dos; events alone
+/// the notes whose text the middle store's user changed: events and to-dos; events alone
 /// where the middle store's user gives a to-do no place; none where a phone synchronised without
 /// SyncML takes no description from the PC, whose change stays there, or where the first store
 /// keeps no place that the phone's user gives, as the Organizer.
@@ -207,11 +207,11 @@ QStringList editedEntries(const QByteArray& property, bool direct, bool phoneFir
 
 /// The kinds of items whose edited property the first store holds after the second run, as the
 /// checker names them: the entries of `editedEntries`, and the journal entries, which a phone
-/// keeps as notes, where the middle store's user changed the text of its notepad pages.
+/// keeps as notes, where the middle store's user changed the text of its notes.
 QString editedKinds(const QByteArray& property, bool direct, bool phoneFirst, const PcStore& store)
 {
     QStringList kinds = editedEntries(property, direct, phoneFirst, store);
-    if (phoneFirst && property == "DESCRIPTION" && store.changesNotepadPages())
+    if (phoneFirst && property == "DESCRIPTION" && store.changesNotes())
         kinds << u"journal"_qs;
     return kinds.isEmpty() ? u"none"_qs : kinds.join(u',');
 }

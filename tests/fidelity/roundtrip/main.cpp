@@ -55,7 +55,7 @@ void printUsage()
         "to-do's where the middle store keeps none, on a KV-40, in Outlook and Notes,\n"
         "and with KV-40 its description in the Organizer, which keeps no place: that\n"
         "change stays on the PC; the Organizer's user changes the text of each notepad\n"
-        "page too, which the phone keeps as a note):\n"
+        "page too, and Outlook's the text of each note, which the phone keeps as notes):\n"
         "OUTDIR gets filled.*, middle.*, changed.*, edited.* and settled.*, the stores\n"
         "before and after each step, and result1.txt to result3.txt. The first store\n"
         "must keep every field that it held, the edited one with the middle store's\n"

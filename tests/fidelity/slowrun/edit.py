@@ -14,7 +14,8 @@ many minutes before it starts, and `weekly N` and `count N` repeat one of a Wind
 Outlook or Notes; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name,
 keeping its moments. A SUMMARY of "*" changes every entry: `location TEXT` gives every entry of a
 Windows Calendar file and every appointment of Outlook or Notes that place, and `description TEXT`
-every entry of any store that description, and every notepad page of the Organizer that text. STORE is "ics" (a Windows Calendar file), "outlook" (a
+every entry of any store that description, and every notepad page of the Organizer and the text
+of every note of Outlook below its first line that text. STORE is "ics" (a Windows Calendar file), "outlook" (a
 profile's Calendar folder, beside its Tasks folder), "notes" (a mail database's folder) or
 "organizer" (an Organizer file).
 
@@ -376,6 +377,7 @@ NOT_STARTED, COMPLETE = 0, 2
 TASK_PATTERN_TAIL = 18
 OUTLOOK_IMPORTANCE = {HIGH: 2, NORMAL: 1, LOW: 0}
 TASKS_FOLDER = 'Tasks'
+NOTES_FOLDER = 'Notes'
 
 
 def outlook_day(day):
@@ -470,9 +472,27 @@ def edit_outlook(folder, summary, edits):
         changed = True
         if summary != '*':
             return
+    if summary == '*' and edits[0][0] == 'description':
+        changed = edit_every_outlook_note(os.path.join(os.path.dirname(folder), NOTES_FOLDER),
+                                          edits[0][1]) or changed
     # Every entry of a calendar that holds tasks alone changes no place.
     if not changed and summary != '*':
         sys.exit('no appointment called %s' % summary)
+
+
+def edit_every_outlook_note(folder, text):
+    """Each note's text below its first line, which is its subject, becomes the text, as the note's
+    window saves it; whether there was a note to change."""
+    changed = False
+    for path in sorted(glob.glob(os.path.join(folder, '*.msg'))):
+        message = json.load(open(path, encoding='utf-8'))
+        if message['properties'].get(MESSAGE_CLASS) != 'IPM.StickyNote':
+            continue
+        first = message['properties'].get(BODY, '').replace('\r\n', '\n').split('\n')[0]
+        message['properties'][BODY] = first + '\r\n' + text.replace('\n', '\r\n')
+        save_outlook_message(path, message)
+        changed = True
+    return changed
 
 
 def notes_item(note, name):
