@@ -57,6 +57,10 @@ def addresses(fields):
 
 # The kinds that say where a field belongs rather than what it is.
 LOCATIONS = {'HOME', 'WORK'}
+# The properties of which a value of a kind that the window lacks is still typed, as one of its
+# other kinds: an ISDN number is a number. An internet call address of a kind that a window's
+# place does not say is another address than that place's.
+KINDS_LEFT_OUT = {'TEL', 'EMAIL'}
 
 
 class Slots:
@@ -85,11 +89,13 @@ class Slots:
 
     def take_stand_in(self, key):
         """The place of another kind that the user types the field into, or None: one that the
-        store's user takes for it, else one without the kinds that no place of the window has,
-        such as that of an ISDN number, and then without its home or business kind, as a home
-        pager's number takes the pager's place."""
+        store's user takes for it, else for a number or an e-mail address one without the kinds
+        that no place of the window has, such as that of an ISDN number, and then one without its
+        home or business kind, as a home pager's number takes the pager's place."""
         name, kinds = name_of(key), kinds_of(key)
-        said = kinds & (self.kinds_of_places(name) | {'PREF'})
+        said = kinds
+        if name in KINDS_LEFT_OUT:
+            said = kinds & (self.kinds_of_places(name) | {'PREF'})
         for other in self.stand_ins.get((name, frozenset(said - {'PREF'})), ()):
             place = self.take_kinds(name, set(other))
             if place:
