@@ -105,7 +105,7 @@ void applyBookmarkDefaults(CSynchSetup& setup, std::uint32_t deviceOptions)
 void applySyncMLDefaults(CSetupCollection& setups)
 {
     CSynchSetup& setup = setups.m_SynchSetup;
-    setup.SetApplicationNodes(0, 0xFF, u"SYNCML"_qs);
+    setup.SetApplicationNodes(0, 0xFF, syncmodel::kSyncMLPhoneKey);
     CSyncMLSetup& syncml = *setups.GetSyncMLSetup();
     syncml.SetServerLocURI(u"Harvane"_qs);
     for (const ServerStore& store : kServerStores)

@@ -112,7 +112,7 @@ QString GetEngineDisplayName(const QString& key, int, const CSynchSetup* setting
         }
         text = registeredText(key, *environment);
     }
-    if (text.isEmpty() && (key == u"DRAVEK" || key == u"SYNCML"))
+    if (text.isEmpty() && (key == u"DRAVEK" || key == kSyncMLPhoneKey))
         text = textOf(kPhoneString, strings);
     else if (text.isEmpty() && key.isEmpty())
         text = textOf(kNoApplicationString, strings);

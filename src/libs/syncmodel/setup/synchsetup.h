@@ -46,6 +46,10 @@ inline constexpr std::uint32_t kOldestAcceptedSetupVersion = 0x20000;
 /// The bit of ExtendedDataTypes that enables files and folders.
 inline constexpr std::uint32_t kFilesEnabledBit = 0x10000;
 
+/// The application key of a SyncML phone's side, in `GetApplicationKey`: the synchronizer, the
+/// engines and the phone side tell a SyncML phone from the other phones by it.
+inline const QString kSyncMLPhoneKey = u"SYNCML"_qs;
+
 /// The re-synchronisation flags of a profile, handed to engine records and pages.
 class KAVREL_EXPORT CResynchFlags
 {

@@ -20,7 +20,6 @@ constexpr int kCloseTraceType = 8;
 constexpr std::int32_t kPlainCancel = -1;
 constexpr char16_t kAddressBookKey[] = u"WADRB";
 constexpr char16_t kMailKey[] = u"OUTLOOKX";
-const QString kSyncMlKey = u"SYNCML"_qs;
 
 bool isProtocolAnswer(std::int32_t value)
 {
@@ -167,7 +166,7 @@ void CSynch::markServedTypes(int application, EngineDriver* engine, std::int32_t
         if (value == kRereadSource) {
             answers.sourceMask[application] |= bit;
             answers.sourceFlag = true;
-        } else if (m_pPhoneApp && applicationKey(0, type) == kSyncMlKey) {
+        } else if (m_pPhoneApp && applicationKey(0, type) == syncmodel::kSyncMLPhoneKey) {
             // The phone side cannot be synchronised slowly now: next time.
             m_Setup.GetResynchFlags()->SetResynch(type, 1);
             answers.changed = true;

@@ -40,8 +40,6 @@ constexpr std::int16_t kDelete = 3;
 constexpr int kStringOccurrenceKeptTitle = 4061;
 constexpr int kStringOccurrenceKeptDetail = 4062;
 
-const QString kPhoneKey = u"SYNCML"_qs;
-
 /// The PC applications whose calendar has no repeating appointments: for them the data types
 /// that the settings expand travel as single occurrences. Lotus Notes, which asks for its events
 /// so too, keeps their series as the phone sends them.
@@ -97,7 +95,8 @@ SeriesWindow CSynchApp2::SeriesWindowOf(std::int16_t dataType) const
     const bool loaded = m_pMainSetup && syncmodel::succeeded(run.Load(m_pMainSetup.get()));
     const syncmodel::CSynchSetup& setup = loaded ? run : m_pEngineSession->m_SynchSetup;
     const QString firstKey = setup.GetApplicationKey(0, dataType);
-    const QString pcKey = firstKey == kPhoneKey ? setup.GetApplicationKey(1, dataType) : firstKey;
+    const QString pcKey =
+        firstKey == syncmodel::kSyncMLPhoneKey ? setup.GetApplicationKey(1, dataType) : firstKey;
     SeriesWindow window;
     window.expands = (dataType == kAppointments || dataType == kEvents)
                      && ((setup.GetExpandRepeatMask() >> dataType) & 1)

@@ -27,8 +27,6 @@ constexpr std::uint16_t kCallTrace = 0x1000;
 constexpr std::uint16_t kSettingsSnapshots = 0x8000;
 constexpr int kStringErrorTitle = 4004;
 
-const QString kPhoneKey = u"SYNCML"_qs;
-
 constexpr std::int16_t kProtocolSyncML12 = 4;
 /// The PC application writes TZ and DAYLIGHT itself.
 constexpr std::uint32_t kPcUsesTimeZones = 0x2;
@@ -106,7 +104,7 @@ std::uint16_t loggingLevel()
 /// The node of the phone: 0 when its key for the first type with one is "SYNCML", else 1.
 int phoneNode(const syncmodel::CSynchSetup& setup)
 {
-    return setup.GetApplicationKey(0, syncmodel::kAnyType) == kPhoneKey ? 0 : 1;
+    return setup.GetApplicationKey(0, syncmodel::kAnyType) == syncmodel::kSyncMLPhoneKey ? 0 : 1;
 }
 
 } // namespace
@@ -290,7 +288,7 @@ void CSynchApp2::AdjustSetup(syncmodel::CSynchSetup& setup)
     }
 
     for (int type = 0; type < 8; ++type)
-        setup.SetApplicationKey(node, type, kPhoneKey);
+        setup.SetApplicationKey(node, type, syncmodel::kSyncMLPhoneKey);
 }
 
 void CSynchApp2::LogSetupSnapshot()

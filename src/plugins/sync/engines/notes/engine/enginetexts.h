@@ -7,8 +7,6 @@
 namespace notesengine {
 
 inline const QString kEngineKey = u"NOTES50"_qs;
-/// The key of the phone side that a SyncML phone synchronises through.
-inline const QString kSyncmlPhoneKey = u"SYNCML"_qs;
 inline const QString kAddInLibrary = u"Vossa_Notes50.dll"_qs;
 
 enum EngineText : int {

@@ -98,7 +98,8 @@ int CSynchApp::engineNode(std::int16_t dataType) const
 
 bool CSynchApp::partnerRepeatsByPhoneRules(std::int16_t dataType) const
 {
-    return mainSettings().GetApplicationKey(1 - engineNode(dataType), dataType) == kSyncmlPhoneKey;
+    return mainSettings().GetApplicationKey(1 - engineNode(dataType), dataType)
+           == syncmodel::kSyncMLPhoneKey;
 }
 
 DBHANDLE CSynchApp::databaseOf(std::int16_t dataType) const
