@@ -4,6 +4,7 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/icalendar/icalhelper.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/dialcharacters.h"
 #include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -28,9 +29,6 @@ constexpr int kDayLength = 8;
 constexpr int kDateTimeLength = 15;
 /// The length of a date-time up to its minute, "YYYYMMDDTHHMM".
 constexpr int kUpToTheMinute = 13;
-const QString kDialCharacters = u"0123456789*#pw"_qs;
-/// What a phone keeps of a number, and cuts to its length: the dial characters and a plus sign.
-const QString kPhoneNumberCharacters = u"+0123456789*#pw"_qs;
 const QString kNumberName = u"TEL"_qs;
 const QString kTemplateParameters = u"VOICE"_qs;
 
@@ -560,7 +558,7 @@ bool IsSameMailDate(const QString& a, const QString& b)
     return onTheMinute(first) || onTheMinute(second);
 }
 
-void KeepOnly(QString& text, const QString& allowed)
+void KeepOnly(QString& text, QStringView allowed)
 {
     text.removeIf([&allowed](QChar character) { return !allowed.contains(character); });
 }

@@ -119,7 +119,7 @@ bool SameInSubstance(const syncmodel::CvProperty& a, const syncmodel::CvProperty
 /// the same minute where one store keeps no seconds and gives the minute whole.
 bool IsSameMailDate(const QString& a, const QString& b);
 /// Removes every character not in `allowed`.
-void KeepOnly(QString& text, const QString& allowed);
+void KeepOnly(QString& text, QStringView allowed);
 /// Removes every character in `characters`.
 void RemoveAny(QString& text, const QString& characters);
 /// The components whose bit is clear in `mask`, each with its line breaks turned into spaces and

@@ -10,6 +10,7 @@
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/dialcharacters.h"
 #include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/data.h"
@@ -42,7 +43,6 @@ constexpr std::uint16_t kUseNewLocation = 0x200;
 
 constexpr std::int32_t kUnknownYear = 9996;
 constexpr std::int32_t kLongestLead = std::numeric_limits<std::int32_t>::max();
-const QString kNumberCharacters = u"+0123456789*#pw"_qs;
 const QString kBirthdayBound = u"10000101T000000"_qs;
 
 CDateTime today()
@@ -327,7 +327,7 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
                 write.text.SetDetail(write.cut(value, phoneLimits().GetLocationSize()));
             write.put(phone->setText(write.composed()));
         } else if (name == u"DESCRIPTION" && entryType == kCallEntry) {
-            const QString number = KeepCharacters(value, kNumberCharacters);
+            const QString number = KeepCharacters(value, kPhoneNumberCharacters);
             write.put(phone->setPhoneNumber(write.cut(number, phoneLimits().GetCalNumberSize())));
         } else if (name == u"DTSTART") {
             const bool birthday = entryType == kBirthdayEntry;
@@ -630,7 +630,7 @@ HRESULT CSynchApp::WriteCalendarItem(std::uint32_t entryType, CEntry* entry,
         } else if (name == u"SUMMARY" || (name == u"LOCATION" && hasPlace(write, entryType))) {
             writeItemText(write, *item, entryType, name == u"SUMMARY", value);
         } else if (name == u"DESCRIPTION" && entryType == kCallEntry) {
-            const QString number = KeepCharacters(value, kNumberCharacters);
+            const QString number = KeepCharacters(value, kPhoneNumberCharacters);
             write.put(item->setPhoneNumber(write.cut(number, phoneLimits().GetCalNumberSize())));
         } else if (name == u"DTSTART") {
             writeItemStart(write, *item, entryType, value);

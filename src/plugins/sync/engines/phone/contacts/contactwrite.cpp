@@ -5,6 +5,7 @@
 #include "sync/engines/phone/engine/texts.h"
 
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/dialcharacters.h"
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/data.h"
@@ -23,7 +24,6 @@ constexpr std::uint16_t kReverseName = 0x200;
 constexpr std::uint16_t kForceName = 0x800;
 /// "%s beyond %d characters": a value that the phone holds only the start of.
 constexpr int kCutFieldString = 12032;
-const QString kNumberCharacters = u"+0123456789*#pw"_qs;
 
 /// The phone book's set-up of a contact that is not stored yet, in the order that the phone
 /// expects; the first failure is the answer.
@@ -292,7 +292,7 @@ void ContactWrite::takeTelephone(const QString& parameters, int index, std::int1
         target = work ? &m_map.work[index - 1] : &m_map.home[index - 1];
         type = work ? df::kWorkNumber : df::kHomeNumber;
     }
-    const QString number = KeepCharacters(value, kNumberCharacters);
+    const QString number = KeepCharacters(value, kPhoneNumberCharacters);
     if (number.isEmpty()) {
         if (target)
             remove(*target, &m_map.numbers);

@@ -31,7 +31,7 @@ QString ToCrLf(const QString& text)
     return result;
 }
 
-QString KeepCharacters(const QString& text, const QString& kept)
+QString KeepCharacters(const QString& text, QStringView kept)
 {
     QString result;
     for (const QChar character : text) {
