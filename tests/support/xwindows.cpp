@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -34,6 +35,16 @@ QStringList lines(const QByteArray& output)
 
 /// Windows come and go only so fast: a few searches in a row are not all cut short.
 constexpr int kSearchAttempts = 20;
+
+/// xdotool's words that move the pointer to that point of the widget, counted from the top left
+/// of its window.
+QStringList pointerMove(const QWidget* widget, QPoint point)
+{
+    const QWidget* window = widget->window();
+    const QPoint place = widget->mapTo(window, point);
+    return {"mousemove", "--window", QString::number(window->winId()), QString::number(place.x()),
+            QString::number(place.y())};
+}
 
 } // namespace
 
@@ -202,6 +213,24 @@ bool clickInWindow(const QString& window, QPoint at)
                            QString::number(at.y()), "click", "1"})
                .exitCode
            == 0;
+}
+
+void pointLater(const QWidget* widget, QPoint point)
+{
+    QProcess::startDetached("xdotool", pointerMove(widget, point));
+}
+
+void clickLater(const QWidget* widget, QPoint point, int clicks)
+{
+    QStringList arguments = pointerMove(widget, point) << "click";
+    if (clicks > 1)
+        arguments << "--repeat" << QString::number(clicks);
+    QProcess::startDetached("xdotool", arguments << "1");
+}
+
+void clickLater(const QWidget* widget)
+{
+    clickLater(widget, widget->rect().center());
 }
 
 QImage grabScreen()

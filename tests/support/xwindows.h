@@ -77,6 +77,19 @@ QRect windowGeometry(const QString& window);
 /// would. Whether xdotool could.
 [[nodiscard]] bool clickInWindow(const QString& window, QPoint at);
 
+/// Moves the pointer to `point` of the widget, where a user's pointer would go, without waiting:
+/// the move lands while the test's event loop runs, such as that of a modal dialog opened next.
+/// The point is given within the widget's own window, so that it lands wherever the window
+/// manager has put the window.
+void pointLater(const QWidget* widget, QPoint point);
+
+/// Clicks the left button at `point` of the widget as `pointLater` moves there; `clicks` 2
+/// double-clicks.
+void clickLater(const QWidget* widget, QPoint point, int clicks = 1);
+
+/// Clicks the middle of the widget as `pointLater` moves there.
+void clickLater(const QWidget* widget);
+
 /// What the test's screen shows now; a null image when it could not be grabbed.
 QImage grabScreen();
 

@@ -23,42 +23,19 @@
 
 #include <QDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTreeWidget>
 
 using namespace quenlo2;
+using support::clickLater;
 using syncdialogs::CKavrelPropertySheet;
 
 namespace {
-
-/// Clicks a point of the widget with the pointer, given within the widget's own window so that
-/// it lands wherever the window manager put the window; `clicks` 2 double-clicks.
-void clickAt(const QWidget* widget, QPoint point, int clicks = 1)
-{
-    const QWidget* window = widget->window();
-    const QPoint place = widget->mapTo(window, point);
-    QStringList arguments{u"mousemove"_qs,
-                          u"--window"_qs,
-                          QString::number(window->winId()),
-                          QString::number(place.x()),
-                          QString::number(place.y()),
-                          u"click"_qs};
-    if (clicks > 1)
-        arguments << u"--repeat"_qs << QString::number(clicks);
-    arguments << u"1"_qs;
-    QProcess::startDetached(u"xdotool"_qs, arguments);
-}
-
-void clickLater(const QWidget* widget)
-{
-    clickAt(widget, widget->rect().center());
-}
 
 /// Clicks the tree item's text.
 void clickItem(QTreeWidget& tree, QTreeWidgetItem* item, int clicks = 1)
 {
     const QRect area = tree.visualItemRect(item);
-    clickAt(tree.viewport(), QPoint(area.left() + 30, area.center().y()), clicks);
+    clickLater(tree.viewport(), QPoint(area.left() + 30, area.center().y()), clicks);
 }
 
 QTreeWidgetItem* childNamed(QTreeWidgetItem* parent, const QString& name)

@@ -20,25 +20,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 
 using namespace quenlo2;
+using support::clickLater;
 using syncdialogs::CKavrelPropertySheet;
 
 namespace {
-
-/// Clicks the middle of the widget with the pointer, as a user would; the click arrives once
-/// the event loop runs again. The place is given within the widget's own window, so that the
-/// click still lands when the window manager has moved the window since Qt last heard of it.
-void clickLater(const QWidget* widget)
-{
-    const QWidget* window = widget->window();
-    const QPoint middle = widget->mapTo(window, widget->rect().center());
-    QProcess::startDetached(u"xdotool"_qs,
-                            {u"mousemove"_qs, u"--window"_qs, QString::number(window->winId()),
-                             QString::number(middle.x()), QString::number(middle.y()), u"click"_qs,
-                             u"1"_qs});
-}
 
 QString autostartEntry()
 {

@@ -251,7 +251,7 @@ TEST_P(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
     support::whenModal([&](QDialog& wizard) {
         steps = wizardscreen::finishWizard(wizard, u"program-"_qs + name, store.listText, messages);
     });
-    wizardscreen::click(synchronise);
+    support::clickLater(synchronise);
     const bool arrived = support::waitUntil([&] { return store.contacts() == 4; }, 120s);
     support::saveScreen(u"quenlo2-screen-program-after-run-"_qs + name);
     ASSERT_TRUE(arrived) << "the phone's contacts did not arrive: "
@@ -283,7 +283,7 @@ TEST_P(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
     });
     QWidget* configure = dialog.GetDlgItem(CQuenlo2Dlg::kConfigureButton);
     ASSERT_TRUE(support::waitUntil([&] { return configure->isEnabled(); }));
-    wizardscreen::click(configure);
+    support::clickLater(configure);
     ASSERT_TRUE(support::waitUntil([&] { return !shown.empty(); }, 60s));
     EXPECT_EQ(shown.front(), 20503u) << "the data type page first";
     SetPartnershipPages(&pages);

@@ -16,7 +16,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QProcess>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -25,23 +24,6 @@ using quenlo2::CPimSelectionPage;
 using syncdialogs::CKavrelPropertySheet;
 
 namespace wizardscreen {
-
-/// Clicks a point of the widget with the pointer, given within the widget's own window so that
-/// it lands wherever the window manager put the window.
-void clickAt(const QWidget* widget, QPoint point)
-{
-    const QWidget* window = widget->window();
-    const QPoint place = widget->mapTo(window, point);
-    QProcess::startDetached(u"xdotool"_qs,
-                            {u"mousemove"_qs, u"--window"_qs, QString::number(window->winId()),
-                             QString::number(place.x()), QString::number(place.y()), u"click"_qs,
-                             u"1"_qs});
-}
-
-void click(const QWidget* widget)
-{
-    clickAt(widget, widget->rect().center());
-}
 
 /// The control of that id on the sheet or on the page that it shows.
 QWidget* item(const QDialog& wizard, std::uint32_t id)
@@ -88,18 +70,8 @@ bool clickButton(const QDialog& wizard, int id)
         return button && button->isEnabled();
     });
     if (ready)
-        click(button);
+        support::clickLater(button);
     return ready;
-}
-
-/// Moves the pointer to a point of the widget, given within the widget's own window.
-void pointAt(const QWidget* widget, QPoint point)
-{
-    const QWidget* window = widget->window();
-    const QPoint place = widget->mapTo(window, point);
-    QProcess::startDetached(u"xdotool"_qs,
-                            {u"mousemove"_qs, u"--window"_qs, QString::number(window->winId()),
-                             QString::number(place.x()), QString::number(place.y())});
 }
 
 /// Whether the pointer, as the X server has it, rests on that entry of the list and the list has
@@ -119,7 +91,7 @@ bool pointAtEntry(QAbstractItemView* list, const QModelIndex& index)
 {
     QElapsedTimer sincePointed;
     const auto point = [&] {
-        pointAt(list->viewport(), list->visualRect(index).center());
+        support::pointLater(list->viewport(), list->visualRect(index).center());
         sincePointed.start();
     };
     point();
@@ -139,7 +111,7 @@ bool chooseFromList(QComboBox* box, const QString& text)
     const int entry = box ? box->findText(text) : -1;
     if (entry < 0)
         return false;
-    click(box);
+    support::clickLater(box);
     QAbstractItemView* list = box->view();
     if (!support::waitUntil([&] { return list->isVisible(); }))
         return false;
@@ -151,7 +123,7 @@ bool chooseFromList(QComboBox* box, const QString& text)
     const QModelIndex neighbour = list->model()->index(entry == 0 ? 1 : entry - 1, 0);
     if (!pointAtEntry(list, neighbour) || !pointAtEntry(list, index))
         return false;
-    clickAt(list->viewport(), list->visualRect(index).center());
+    support::clickLater(list->viewport(), list->visualRect(index).center());
     return support::waitUntil([&] { return !list->isVisible() && box->currentIndex() == entry; });
 }
 

@@ -3,7 +3,6 @@
 // Working the wizard as a user does, with the pointer through xdotool: the clicks land within
 // a widget's own window, wherever the window manager put it.
 
-#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -20,10 +19,6 @@ class CKavrelPropertySheet;
 
 namespace wizardscreen {
 
-void clickAt(const QWidget* widget, QPoint point);
-void click(const QWidget* widget);
-/// Moves the pointer there without clicking.
-void pointAt(const QWidget* widget, QPoint point);
 /// The control of that id on the sheet or on the page that it shows.
 QWidget* item(const QDialog& wizard, std::uint32_t id);
 QString stepCaption(const QDialog& wizard);

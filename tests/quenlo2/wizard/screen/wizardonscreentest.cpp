@@ -42,7 +42,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -212,7 +211,7 @@ TEST_P(WizardOnScreen, CancelledWithItsAdvancedSettingsOpenItClosesBothAndKeepsT
         }
         QWidget* advanced = going ? item(wizard, CFinalPage::kAdvancedButton) : nullptr;
         if (advanced)
-            click(advanced);
+            support::clickLater(advanced);
         // The answer below takes the advanced settings while this waits; without them the wizard
         // ends here rather than waiting for a click that never comes.
         if (!advanced || !support::waitUntil([&] { return advancedShown; })) {
