@@ -23,7 +23,7 @@ const std::vector<StoreAlert> kAlerted = {
 };
 
 /// The values of one parameter, TYPE unless said otherwise, that the device information names
-/// for each property of a content type.
+/// for each property of a content type; with no parameter, the values of the property itself.
 using Declared = std::map<QByteArray, QByteArrayList>;
 
 /// The declared properties of each content type, read from the phone's first message in either
@@ -414,6 +414,37 @@ TEST_P(DeclaredCapabilities, ACalendarDeclaresWhatAnEntryHolds)
     for (const char* property : {"CATEGORIES", "CLASS", "TRANSP", "ATTENDEE", "ORGANIZER", "URL",
                                  "PERCENT-COMPLETE", "COMPLETED"})
         EXPECT_FALSE(calendar.contains(property)) << property;
+}
+
+TEST_P(DeclaredCapabilities, AStatusIsDeclaredWithTheValuesOfAToDoThatThePhoneKeeps)
+{
+    const Declared values = declaredProperties(firstMessage(), "").at("text/x-vcalendar");
+    ASSERT_TRUE(values.contains("STATUS"));
+    EXPECT_EQ(values.at("STATUS"), (QByteArrayList{"NEEDS ACTION", "COMPLETED"}));
+    // No other property names values of its own.
+    for (const auto& [property, kept] : values)
+        EXPECT_TRUE(property == "STATUS" || kept.isEmpty()) << property.constData();
+
+    const auto leftOfStatus = [](const QByteArray& component, const QByteArray& status) {
+        const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:" + component
+                                + "\r\nSUMMARY:Review\r\nDTSTART:20270110T090000Z\r\n"
+                                  "DTEND:20270110T100000Z\r\nDUE:20270110T100000Z\r\nSTATUS:"
+                                + status + "\r\nEND:" + component + "\r\nEND:VCALENDAR\r\n";
+        virtualphone::versit::Leftovers leftovers;
+        const auto items =
+            virtualphone::versit::readClassic(virtualphone::Kind::CalendarEntry, text, &leftovers);
+        EXPECT_EQ(items.size(), 1u) << text.constData();
+        return leftovers.describe();
+    };
+    // A to-do keeps every value declared; an event keeps none, and the values of its STATUS are
+    // not among them.
+    for (const QByteArray& status : values.at("STATUS"))
+        EXPECT_EQ(leftOfStatus("VTODO", status).toStdString(), "") << status.constData();
+    for (const char* status : {"TENTATIVE", "CONFIRMED", "CANCELLED"}) {
+        EXPECT_FALSE(values.at("STATUS").contains(status)) << status;
+        EXPECT_NE(leftOfStatus("VEVENT", status).toStdString(), "") << status;
+    }
+    EXPECT_NE(leftOfStatus("VTODO", "IN-PROCESS").toStdString(), "");
 }
 
 TEST_P(DeclaredCapabilities, WhatThePhoneSendsIsDeclaredAndNothingMore)

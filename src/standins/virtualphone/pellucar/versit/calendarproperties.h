@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <utility>
 
 namespace virtualphone::versit {
@@ -45,13 +46,19 @@ inline constexpr const char* kEntryTimeProperties[] = {"DTSTART", "DTEND",  "DUE
 /// keeps, and a server keeps its own.
 inline constexpr char kCompletedProperty[] = "COMPLETED";
 
-/// Whether the phone keeps a to-do's STATUS as it stands: it marks a to-do as done or not, so
-/// that one in process or cancelled would come back as one not done.
+/// The values of STATUS that the phone keeps, as vCalendar writes them: it marks a to-do as done
+/// or not, so that one in process or cancelled would come back as one not done, and it keeps no
+/// STATUS of an event, whose values are others (TENTATIVE, CONFIRMED, ...).
+inline constexpr const char* kKeptTodoStatuses[] = {"NEEDS ACTION", "COMPLETED"};
+
+/// Whether the phone keeps a to-do's STATUS as it stands. iCalendar writes a word with a hyphen
+/// where vCalendar has a blank.
 inline bool keepsTodoStatus(QStringView status)
 {
-    const QString word = status.trimmed().toString().toUpper();
-    return word.isEmpty() || word == u"COMPLETED" || word == u"NEEDS-ACTION"
-           || word == u"NEEDS ACTION";
+    const QString word = status.trimmed().toString().toUpper().replace(u'-', u' ');
+    return word.isEmpty() || std::ranges::any_of(kKeptTodoStatuses, [&](const char* kept) {
+               return word == QLatin1StringView(kept);
+           });
 }
 
 class Leftovers;

@@ -18,7 +18,7 @@ public:
     {
         auto known = std::ranges::find(m_properties, name, &KeptProperty::name);
         if (known == m_properties.end()) {
-            m_properties.push_back({name, {}, {}});
+            m_properties.push_back({name, {}, {}, {}});
             known = std::prev(m_properties.end());
         }
         for (const QByteArray& type : types) {
@@ -58,6 +58,16 @@ public:
         }
     }
 
+    /// The property keeps only these values.
+    void keepOnly(const QByteArray& name, std::span<const char* const> values)
+    {
+        const auto known = std::ranges::find(m_properties, name, &KeptProperty::name);
+        if (known == m_properties.end())
+            return;
+        for (const char* value : values)
+            known->values.append(value);
+    }
+
     std::vector<KeptProperty> take() { return std::move(m_properties); }
 
 private:
@@ -85,6 +95,8 @@ std::vector<KeptProperty> calendarProperties()
     list.add(kEntryTimeProperties);
     for (const auto& [state, name] : kAlarms)
         list.add(name);
+    // Events and to-dos share one STATUS; its values tell a server which of them the phone keeps.
+    list.keepOnly("STATUS", kKeptTodoStatuses);
     return list.take();
 }
 

@@ -17,6 +17,8 @@ struct KeptProperty
     QByteArrayList types; ///< The values of its TYPE parameter that the phone reads.
     /// The values of its VALUE parameter that the phone reads; empty where it reads any.
     QByteArrayList valueKinds;
+    /// The values of the property itself that the phone keeps; empty where it keeps any.
+    QByteArrayList values;
 
     bool operator==(const KeptProperty&) const = default;
 };

@@ -17,6 +17,7 @@ struct Property
     int maxOccur = 0;          ///< 0 for none.
     QByteArrayList types;      ///< The values of its TYPE parameter.
     QByteArrayList valueKinds; ///< The values of its VALUE parameter; empty for any.
+    QByteArrayList values;     ///< The values that it keeps; empty for any.
 };
 
 /// What a phone of few and short contact fields declares: one name, two numbers, a short note.
@@ -34,8 +35,10 @@ std::vector<Property> keptCapabilities(Kind kind)
 {
     std::vector<Property> properties;
     for (const versit::KeptProperty& kept : versit::keptProperties(kind))
-        properties.push_back(
-            {.name = kept.name, .types = kept.types, .valueKinds = kept.valueKinds});
+        properties.push_back({.name = kept.name,
+                              .types = kept.types,
+                              .valueKinds = kept.valueKinds,
+                              .values = kept.values});
     return properties;
 }
 
@@ -73,6 +76,8 @@ Element propertyOf(const Property& property)
         element.add("MaxOccur", QByteArray::number(property.maxOccur));
     if (property.maxSize > 0)
         element.add("MaxSize", QByteArray::number(property.maxSize));
+    for (const QByteArray& value : property.values)
+        element.add("ValEnum", value);
     for (const auto& [name, values] : parametersOf(property)) {
         Element& parameter = element.add("PropParam");
         parameter.add("ParamName", name);
@@ -83,13 +88,16 @@ Element propertyOf(const Property& property)
 }
 
 /// The properties of one content type, in the flat form of 1.1: each property's name followed
-/// by its size where it has one, then by its parameters, each with its values. The flat form has
-/// no count of a property.
+/// by the values that it keeps or, where it keeps any, by its size where it has one (1.1 gives a
+/// property one or the other), then by its parameters, each with its values. The flat form has no
+/// count of a property.
 void addFlatProperties(Element& capability, const std::vector<Property>& properties)
 {
     for (const Property& property : properties) {
         capability.add("PropName", property.name);
-        if (property.maxSize > 0) {
+        for (const QByteArray& value : property.values)
+            capability.add("ValEnum", value);
+        if (property.values.isEmpty() && property.maxSize > 0) {
             capability.add("DataType", "chr");
             capability.add("Size", QByteArray::number(property.maxSize));
         }
