@@ -102,6 +102,20 @@ QByteArray everyPropertyCard()
     return made.output;
 }
 
+/// The event of the fidelity corpus that holds every property of iCalendar, with attendees, an
+/// organizer and alarms of each action, made by the corpus's own script.
+QByteArray everyPropertyEvent()
+{
+    const support::Finished made = support::runPython(
+        u"import sys\nsys.path.insert(0, sys.argv[1])\nimport icalendar, wide\n"
+        "calendar = icalendar.Calendar()\ncalendar.add('PRODID', '-//Kavrel tests//Event//EN')\n"
+        "calendar.add('VERSION', '2.0')\ncalendar.add_component(wide.wide_event())\n"
+        "sys.stdout.write(calendar.to_ical().decode('utf-8'))\n"_qs,
+        {QStringLiteral(WIDE_CORPUS_FOLDER)});
+    EXPECT_EQ(made.exitCode, 0) << made.errors.toStdString();
+    return made.output;
+}
+
 /// What the server writes of its own that says nothing of the item: its name and stamps, the
 /// zone of its clock, and the copies that it keeps of some X- properties under names of its own.
 bool isServersOwn(const QByteArray& line)
@@ -138,6 +152,20 @@ QByteArrayList comparable(QByteArray text)
     return lines;
 }
 
+/// Where the value of a line begins: at its first colon outside the quotes of a parameter, such
+/// as an attendee's `DELEGATED-FROM="mailto:..."`; -1 for a line of no value.
+qsizetype valueColon(const QByteArray& line)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return i;
+    }
+    return -1;
+}
+
 /// Each property of the card as its name and value, without its group, its parameters or the
 /// escapes and dashes in which the server writes it otherwise, sorted: the server rewrites a card
 /// in a form of its own whenever it stores one.
@@ -146,7 +174,7 @@ QByteArrayList propertyValues(QByteArray text)
     text.replace("\r\n ", "").replace("\n ", "").replace("\r\n", "\n");
     QByteArrayList values;
     for (const QByteArray& line : text.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
+        const qsizetype colon = valueColon(line);
         if (colon < 0 || line.endsWith(':') || isServersOwn(line))
             continue;
         QByteArray name = line.left(colon).split(';').first();
@@ -239,6 +267,28 @@ protected:
                 missing << line;
         }
         return missing;
+    }
+
+    /// A server whose calendar store keeps iCalendar 2.0, in place of the one of vCalendar.
+    void keepICalendarOnTheServer()
+    {
+        m_server.reset();
+        m_server = std::make_unique<SyncEvolutionServer>(SyncEvolutionServer::Options{
+            .deviceId = u"IMEI:"_qs + m_phone.serial(), .calendarFormat = u"text/calendar"_qs});
+        ASSERT_TRUE(m_server->isReady()) << m_server->output().toStdString();
+    }
+
+    /// The names of the properties of `original` whose values `changed` lacks.
+    static QByteArrayList lostProperties(const QByteArray& original, const QByteArray& changed)
+    {
+        const QByteArrayList kept = propertyValues(changed);
+        QByteArrayList lost;
+        for (const QByteArray& value : propertyValues(original)) {
+            const QByteArray name = value.left(value.indexOf(':'));
+            if (!kept.contains(value) && !lost.contains(name))
+                lost << name;
+        }
+        return lost;
     }
 
     support::VirtualPhone m_phone{{u"--model"_qs, u"KV-500"_qs}};
@@ -340,6 +390,34 @@ TEST_P(ServerKeeps, AnEditOnThePhoneKeepsEveryPropertyOfTheCorpusCardThatTheServ
     // book has no place for, which it drops whenever a card changes, whoever changed it.
     EXPECT_EQ(lost.join(' ').toStdString(),
               "AGENT CLASS KEY LABEL LOGO MAILER NAME ORG SORT-STRING SOUND SOURCE TEL");
+}
+
+TEST_P(ServerKeeps, AnEditOnThePhoneLeavesTheCorpusEventAsTheServerKeepsIt)
+{
+    keepICalendarOnTheServer();
+    const QByteArray original = everyPropertyEvent();
+    ASSERT_FALSE(original.isEmpty());
+    support::writeFile(m_server->storeFolder(u"calendar"_qs) + u"/event"_qs, original);
+    const QByteArray slow = sync(u"slow"_qs);
+    // What the phone was sent and cannot keep is named.
+    EXPECT_TRUE(slow.contains("the text of DALARM (1)") && slow.contains("STATUS of an event (1)"))
+        << slow.toStdString();
+    editOnPhone(u"calendar"_qs, "SUMMARY:Everything meeting", "SUMMARY:Everything moved");
+    sync(u"two-way"_qs);
+
+    const QByteArray event = serverItem(u"calendar"_qs);
+    EXPECT_TRUE(propertyValues(event).contains("SUMMARY:Everything moved")) << event.toStdString();
+    // What the server's own store drops whenever it rewrites the event, with or without the phone
+    // (the same edit between two file stores of its own, by its local sync, loses the same): the
+    // properties that it has no field for, two of the three alarms, the text and the relative
+    // trigger of the third, and its DTSTAMP; then the edited summary. Beside them two that it
+    // erases because the phone has no place for them: an event's STATUS, which it keeps in the
+    // one field that serves a to-do's STATUS too, which the phone declares; and ORGANIZER, which
+    // its script for incoming items gives every event that has none, empty, whatever the phone
+    // declares.
+    EXPECT_EQ(lostProperties(original, event).join(' ').toStdString(),
+              "ACTION ATTACH COMMENT CONTACT DESCRIPTION DTSTAMP ORGANIZER RELATED-TO RESOURCES "
+              "STATUS SUMMARY TRIGGER URL X-KAVREL-UNKNOWN");
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ServerKeeps, testing::ValuesIn(kVariants),
