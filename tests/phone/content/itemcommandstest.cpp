@@ -146,7 +146,8 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
         leftOutOf(card,
                   "ORG parts after the second (1), ROLE (1), CATEGORIES (1), GEO (1), "
                   "LABEL (1), HOME of TEL;PAGER (1), OTHER of EMAIL (1), POSTAL of "
-                  "ADR;HOME (1), X-ABLABEL (1), X-SERVICE-TYPE of IMPP (1), X-MANAGER (2), "
+                  "ADR;HOME (1), the group of TEL (1), X-ABLABEL (1), X-SERVICE-TYPE of IMPP (1), "
+                  "X-MANAGER (2), "
                   "X-FOO (1), an unreadable BDAY (1), an unreadable PHOTO (1), a PHOTO given by "
                   "its address (1)"));
     EXPECT_EQ(lines[1].toStdString(),

@@ -374,7 +374,12 @@ TEST_P(ServerKeeps, AnEditOnThePhoneKeepsEveryPropertyOfTheCorpusCardThatTheServ
     const QByteArray original = everyPropertyCard();
     ASSERT_FALSE(original.isEmpty());
     support::writeFile(m_server->storeFolder(u"contacts"_qs) + u"/card"_qs, original);
-    sync(u"slow"_qs);
+    const QByteArray slow = sync(u"slow"_qs);
+    // The server sends the groups of an address book's labels, but not the labels, which the
+    // phone does not declare; the phone names each group that it leaves out.
+    for (const char* named : {"the group of TEL (1)", "the group of EMAIL (1)",
+                              "the group of URL (1)", "the group of ADR (1)"})
+        EXPECT_TRUE(slow.contains(named)) << named << "\n" << slow.toStdString();
     editOnPhone(u"contacts"_qs, "TEL;TYPE=HOME:+44 1223 000002", "TEL;TYPE=HOME:+44 1223 000092");
     sync(u"two-way"_qs);
 

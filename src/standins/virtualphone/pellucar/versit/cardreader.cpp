@@ -209,13 +209,19 @@ void nameDropped(const Property& property, const CardProperty& row, Leftovers& l
     }
 }
 
+/// The phone keeps a value without the group that ties it to other lines of the card, such as
+/// an address book's label of a number (`item1.TEL` with `item1.X-ABLabel`): a server that keeps
+/// the label loses which value it names once the phone sends the value back.
 void addKnown(Contact& contact, const Property& property, const CardProperty& row,
               Leftovers& leftovers)
 {
     const std::size_t before = contact.fields.size();
     addField(contact, property, row.subType, leftovers);
-    if (contact.fields.size() > before)
-        nameDropped(property, row, leftovers);
+    if (contact.fields.size() == before)
+        return;
+    nameDropped(property, row, leftovers);
+    if (!property.group.isEmpty())
+        leftovers.add(u"the group of "_qs + QString::fromLatin1(row.name));
 }
 
 } // namespace

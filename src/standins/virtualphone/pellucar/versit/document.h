@@ -13,6 +13,7 @@ namespace virtualphone::versit {
 struct Property
 {
     QByteArray name;                         ///< In capitals, without its group.
+    QByteArray group;                        ///< As written, "item1"; empty for none.
     QByteArrayList types;                    ///< In capitals: TYPE values and bare parameters.
     QMap<QByteArray, QByteArray> parameters; ///< The others, by their name in capitals.
     QByteArray value;                        ///< Unfolded, but still encoded.

@@ -139,7 +139,9 @@ std::optional<Property> Property::parse(QByteArrayView line)
         return std::nullopt;
 
     Property property;
-    property.name = fullName.mid(fullName.lastIndexOf('.') + 1).toUpper();
+    const qsizetype dot = fullName.lastIndexOf('.');
+    property.name = fullName.mid(dot + 1).toUpper();
+    property.group = dot < 0 ? QByteArray() : fullName.left(dot);
     property.value = line.sliced(valueStart).toByteArray();
     for (const QByteArray& parameter : head)
         addParameter(property, parameter);
