@@ -101,6 +101,16 @@ TEST_F(ContactsTest, AReplacedCardClearsWhatThePhoneEmptiedAndKeepsWhatItLeftOut
     EXPECT_EQ(properties.value(u"3A16001F").toString(), u"Kavrel"_qs);
 }
 
+TEST_F(ContactsTest, AConfidentialCardIsKeptPrivate)
+{
+    start();
+    ASSERT_EQ(write(kCon, kAdd, card("N:Doe;Jane\r\nX-CLASS:CONFIDENTIAL\r\n")), 0);
+    const QJsonObject properties = messages(u"Contacts"_qs)[0][u"properties"_qs].toObject();
+    EXPECT_EQ(properties.value(u"00360003").toInt(), 2);
+    ASSERT_EQ(readPass(kCon, 0), 0);
+    EXPECT_TRUE(read.contains("X-CLASS:PRIVATE\r\n")) << read.constData();
+}
+
 TEST_F(ContactsTest, EachRowIsKeptInItsOwnPropertyAndReadsBackUnderItsKind)
 {
     // The card's line, the property that keeps it, and the line it reads back as.

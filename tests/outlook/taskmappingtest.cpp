@@ -112,6 +112,19 @@ protected:
     syncmodel::CTimeZoneInfoHelper m_zones;
 };
 
+TEST_F(TaskMappingTest, AConfidentialTaskIsKeptPrivate)
+{
+    // The class that a sync brings, and the one that the task gives back.
+    const std::pair<QString, QString> classes[] = {{u"PRIVATE"_qs, u"PRIVATE"_qs},
+                                                   {u"CONFIDENTIAL"_qs, u"PRIVATE"_qs},
+                                                   {u"PUBLIC"_qs, u"PUBLIC"_qs}};
+    for (const auto& [written, kept] : classes) {
+        const syncmodel::CByteStream id =
+            write({{u"SUMMARY"_qs, u"Report"_qs}, {u"CLASS"_qs, written}});
+        EXPECT_EQ(read(id).value(u"CLASS"_qs), kept) << written.toStdString();
+    }
+}
+
 TEST_F(TaskMappingTest, DaysComeBackAsTheyWereWrittenWestOfUtc)
 {
     const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Report"_qs},

@@ -180,6 +180,21 @@ TEST_F(VersitToCalendarTest, DatesOutsideOutlooksRangeStoreNothing)
     EXPECT_TRUE(listFolder().empty());
 }
 
+TEST_F(VersitToCalendarTest, AConfidentialEntryIsKeptPrivate)
+{
+    // The class that a sync brings, and the one that the appointment gives back.
+    const std::pair<QString, QString> classes[] = {{u"PRIVATE"_qs, u"PRIVATE"_qs},
+                                                   {u"CONFIDENTIAL"_qs, u"PRIVATE"_qs},
+                                                   {u"PUBLIC"_qs, u"PUBLIC"_qs}};
+    for (const auto& [written, kept] : classes) {
+        const syncmodel::CByteStream id = write({{u"DTSTART"_qs, u"20300115T100000"_qs},
+                                                 {u"DTEND"_qs, u"20300115T110000"_qs},
+                                                 {u"CLASS"_qs, written}},
+                                                0);
+        EXPECT_EQ(read(id, 0).value(u"CLASS"_qs), kept) << written.toStdString();
+    }
+}
+
 TEST_F(VersitToCalendarTest, AlarmsBecomeRemindersBeforeTheStart)
 {
     const syncmodel::CByteStream id = write({{u"DTSTART"_qs, u"20300115T100000"_qs},

@@ -1,6 +1,7 @@
 #include "calendartoversit.h"
 
 #include "sync/engines/outlook/common/eventimportance.h"
+#include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/properties/calendarpropertyset.h"
 #include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
@@ -30,7 +31,6 @@ using syncmodel::CDateTime;
 using syncmodel::CvProperty;
 
 constexpr std::int32_t kTentative = 1;
-constexpr std::int32_t kPrivate = 2;
 const QString kAlarmTail = u";;;"_qs;
 
 /// An all-day item's end is the start of the day after: one day earlier, never before the
@@ -183,7 +183,7 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
         appendProperty(*entry, u"STATUS"_qs,
                        number == kTentative ? u"TENTATIVE"_qs : u"CONFIRMED"_qs);
     if (helper.GetLongValue(values.at(kCalSensitivity), number) == S_OK)
-        appendProperty(*entry, u"CLASS"_qs, number == kPrivate ? u"PRIVATE"_qs : u"PUBLIC"_qs);
+        appendProperty(*entry, u"CLASS"_qs, ClassOfSensitivity(number));
     if (helper.GetLongValue(values.at(kCalImportance), number) == S_OK) {
         if (const QString priority = EventPriorityOf(number); !priority.isEmpty())
             appendProperty(*entry, u"PRIORITY"_qs, priority);

@@ -2,6 +2,7 @@
 
 #include "sync/engines/outlook/common/eventimportance.h"
 #include "sync/engines/outlook/common/outlookdate.h"
+#include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/properties/calendarpropertyset.h"
 #include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
@@ -38,7 +39,6 @@ constexpr std::int32_t kSingleIcon = 0x400;
 constexpr std::int32_t kRecurringIcon = 0x401;
 constexpr std::int32_t kRecurringSideEffects = 0x171;
 constexpr std::int32_t kTentative = 1;
-constexpr std::int32_t kPrivate = 2;
 constexpr std::int16_t kFirstRtfVersion = 1;
 constexpr std::int16_t kLastRtfVersion = 4;
 
@@ -386,7 +386,7 @@ void writeStatusClassAndLocation(CalendarWrite& write)
         values.setLong(write.tag(kCalBusyStatus),
                        busyOf(scanned.value(u"STATUS"_qs), write.dataType));
     if (!scanned.value(u"CLASS"_qs).isEmpty())
-        values.setLong(PR_SENSITIVITY, scanned.value(u"CLASS"_qs) == u"PRIVATE" ? kPrivate : 0);
+        values.setLong(PR_SENSITIVITY, SensitivityOfClass(scanned.value(u"CLASS"_qs)));
     if (scanned.has(u"PRIORITY"_qs))
         values.setLong(PR_IMPORTANCE, ImportanceOfEventPriority(scanned.value(u"PRIORITY"_qs)));
     if (scanned.has(u"LOCATION"_qs)) {

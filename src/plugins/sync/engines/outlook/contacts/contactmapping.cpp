@@ -2,6 +2,7 @@
 
 #include "contactmapping.h"
 
+#include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
 
 #include "mapi/helper/mapihelper.h"
@@ -134,7 +135,6 @@ constexpr std::array<ULONG, 53> kFixedTags{
 
 static_assert(kContactNames.size() + kFixedTags.size() + 1 == kContactPropertyCount);
 
-constexpr std::int32_t kPrivate = 2;
 constexpr std::int16_t kFirstPictureVersion = 4;
 constexpr std::int16_t kLastPictureVersion = 6;
 
@@ -284,7 +284,7 @@ void CardWriter::write(IMessage* message)
     appendList(u"X-CHILDREN"_qs, kChildrensNames);
     std::int32_t sensitivity = 0;
     if (m_helper.GetLongValue(value(kContactSensitivity), sensitivity) == S_OK)
-        append(u"X-CLASS"_qs, {}, sensitivity == kPrivate ? u"PRIVATE"_qs : u"PUBLIC"_qs);
+        append(u"X-CLASS"_qs, {}, ClassOfSensitivity(sensitivity));
     for (const PlainLine& line : kOwnFields)
         appendPlain(line);
     appendNote(message);

@@ -5,6 +5,7 @@
 #include "contactmapping.h"
 
 #include "sync/engines/outlook/common/outlookdate.h"
+#include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
 
 #include "mapi/helper/mapihelper.h"
@@ -32,7 +33,6 @@ using syncmodel::CDateTime;
 using syncmodel::CvCompoundValue;
 using syncmodel::CvProperty;
 
-constexpr std::int32_t kPrivate = 2;
 constexpr std::int16_t kFirstPictureVersion = 4;
 constexpr std::int16_t kLastPictureVersion = 6;
 constexpr std::int16_t kFirstRtfVersion = 1;
@@ -298,8 +298,7 @@ void ContactWriter::take(const CvProperty& property, IMessage* message)
             m_values.setTexts(tag(target), splitList(property.GetValue()));
     } else if (name == u"X-CLASS") {
         if (!property.GetValue().isEmpty())
-            m_values.setLong(tag(kContactSensitivity),
-                             property.GetValue() == u"PRIVATE" ? kPrivate : 0);
+            m_values.setLong(tag(kContactSensitivity), SensitivityOfClass(property.GetValue()));
     } else if (name == u"NOTE") {
         takeNote(property, message);
     } else if (name == u"PHOTO") {

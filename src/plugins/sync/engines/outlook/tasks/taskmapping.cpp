@@ -1,6 +1,7 @@
 #include "taskmapping.h"
 
 #include "sync/engines/outlook/common/outlookdate.h"
+#include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
 
@@ -58,7 +59,6 @@ constexpr std::int32_t kRecurringIcon = 0x501;
 constexpr std::int32_t kRecurringSideEffects = 0x171;
 constexpr std::int32_t kNotComplete = 1;
 constexpr std::int32_t kComplete = 2;
-constexpr std::int32_t kPrivate = 2;
 constexpr std::int16_t kTodo = 3;
 constexpr std::int16_t kOutlook98 = 1;
 constexpr std::int16_t kFirstRtfVersion = 1;
@@ -301,7 +301,7 @@ void writeClassPriorityAndCategories(TodoWrite& write)
     const Scanned& scanned = write.scanned;
     ValueList& values = write.values;
     if (!scanned.value(u"CLASS"_qs).isEmpty())
-        values.setLong(PR_SENSITIVITY, scanned.value(u"CLASS"_qs) == u"PRIVATE" ? kPrivate : 0);
+        values.setLong(PR_SENSITIVITY, SensitivityOfClass(scanned.value(u"CLASS"_qs)));
     if (scanned.has(u"PRIORITY"_qs))
         values.setLong(PR_IMPORTANCE, importanceOf(scanned.value(u"PRIORITY"_qs)));
     if (!scanned.has(u"CATEGORIES"_qs))
@@ -497,7 +497,7 @@ HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* en
         appendProperty(*entry, u"DUE"_qs, dayText(dateOf(time)));
     std::int32_t number = 0;
     if (helper->GetLongValue(at(kTaskSensitivity), number) == S_OK)
-        appendProperty(*entry, u"CLASS"_qs, number == kPrivate ? u"PRIVATE"_qs : u"PUBLIC"_qs);
+        appendProperty(*entry, u"CLASS"_qs, ClassOfSensitivity(number));
     bool complete = false;
     helper->GetBooleanValue(at(kTaskComplete), complete);
     // The completion day was written as the local day without conversion: it is read so too.
