@@ -143,7 +143,7 @@ void readTodoStatus(const Component& event, CalendarEntry& entry)
         std::ranges::find(entry.fields, field::kTodoStatus, &Field::subType) != entry.fields.end();
     const QString status = event.text("STATUS").trimmed().toUpper();
     const bool isDone = status.isEmpty() ? !event.text(kCompletedProperty).trimmed().isEmpty()
-                                         : status == u"COMPLETED";
+                                         : status == QLatin1StringView(kTodoDone);
     if (entry.type == kEntryTodo && !hasNumber && isDone)
         entry.add(field::kTodoStatus, 1u);
 }
@@ -275,7 +275,7 @@ QByteArray todoStatusLine(const CalendarEntry& entry)
     const auto status = std::ranges::find(entry.fields, field::kTodoStatus, &Field::subType);
     const auto* number =
         status == entry.fields.end() ? nullptr : std::get_if<std::uint32_t>(&status->value);
-    return plainLine("STATUS", number && *number != 0 ? "COMPLETED" : "NEEDS ACTION");
+    return plainLine("STATUS", number && *number != 0 ? kTodoDone : kTodoNotDone);
 }
 
 QByteArray timeLines(const CalendarEntry& entry, bool isTodo, TimeForm form)

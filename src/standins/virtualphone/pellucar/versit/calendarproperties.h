@@ -49,7 +49,9 @@ inline constexpr char kCompletedProperty[] = "COMPLETED";
 /// The values of STATUS that the phone keeps, as vCalendar writes them: it marks a to-do as done
 /// or not, so that one in process or cancelled would come back as one not done, and it keeps no
 /// STATUS of an event, whose values are others (TENTATIVE, CONFIRMED, ...).
-inline constexpr const char* kKeptTodoStatuses[] = {"NEEDS ACTION", "COMPLETED"};
+inline constexpr char kTodoNotDone[] = "NEEDS ACTION";
+inline constexpr char kTodoDone[] = "COMPLETED";
+inline constexpr const char* kKeptTodoStatuses[] = {kTodoNotDone, kTodoDone};
 
 /// Whether the phone keeps a to-do's STATUS as it stands. iCalendar writes a word with a hyphen
 /// where vCalendar has a blank.
