@@ -420,6 +420,24 @@ TEST_F(PropertySheetTest, EscapeInAPageCancelsTheSheet)
     EXPECT_TRUE(first.window()->isVisibleTo(sheet.window()));
 }
 
+TEST_F(PropertySheetTest, ASheetThatSomethingElseEndsAnswersCancel)
+{
+    CKavrelPropertySheet settings(nullptr);
+    AddPageToSheet(settings, &first);
+    CKavrelPropertySheet wizard(nullptr);
+    wizard.SetWizardMode();
+    AddPageToSheet(wizard, &second);
+    for (CKavrelPropertySheet* sheet : {&settings, &wizard}) {
+        SCOPED_TRACE(sheet == &wizard ? "wizard" : "settings");
+        support::whenModal([&](QDialog& window) {
+            EXPECT_EQ(&window, sheet->window());
+            window.reject();
+        });
+        EXPECT_EQ(sheet->DoModal(), IDCANCEL);
+    }
+    EXPECT_EQ(first.applied, 0);
+}
+
 TEST_F(PropertySheetTest, ReturnInAPagePressesOk)
 {
     CKavrelPropertySheet sheet(nullptr);

@@ -264,7 +264,10 @@ int CKavrelPropertySheet::DoModal()
     if (!GetActivePage())
         return -1;
     m_bEnding = false;
-    return m_window->exec();
+    const int answer = m_window->exec();
+    // A sheet that something else ended, as `QDialog::reject` does, was cancelled: only the
+    // sheet's own ending gives its answer.
+    return m_bEnding ? answer : IDCANCEL;
 }
 
 bool CKavrelPropertySheet::OnInitDialog()
