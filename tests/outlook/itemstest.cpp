@@ -318,7 +318,7 @@ TEST_F(ItemsTest, AHeldFullOrDamagedProfileAnswersBusyNoRoomOrCorrupt)
     EXPECT_EQ(message->SaveChanges(0), S_OK);
 }
 
-TEST_F(ItemsTest, AnItemIsAddedWithItsAttachmentsAndTheMessagesTheyHold)
+TEST_F(ItemsTest, AnItemIsAddedWithItsRecipientsAttachmentsAndTheMessagesTheyHold)
 {
     const QString start = u"{00062002-0000-0000-C000-000000000046}#33293/0040"_qs;
     const QJsonObject occurrence{
@@ -328,6 +328,10 @@ TEST_F(ItemsTest, AnItemIsAddedWithItsAttachmentsAndTheMessagesTheyHold)
                      {start, u"2027-01-18T14:00:00.0000000Z"_qs}}}};
     const QJsonObject added{
         {u"properties"_qs, QJsonObject{{u"001A001F"_qs, u"IPM.Appointment"_qs}}},
+        {u"recipients"_qs,
+         QJsonArray{QJsonObject{{u"properties"_qs, QJsonObject{{u"3003001F"_qs, u"a@x.org"_qs}}}},
+                    QJsonObject{{u"properties"_qs, QJsonObject{{u"3003001F"_qs, u"b@x.org"_qs},
+                                                               {u"0C150003"_qs, 2}}}}}},
         {u"attachments"_qs,
          QJsonArray{QJsonObject{{u"properties"_qs, QJsonObject{{u"7FFE000B"_qs, true}}},
                                 {u"message"_qs, occurrence}}}}};
@@ -337,6 +341,12 @@ TEST_F(ItemsTest, AnItemIsAddedWithItsAttachmentsAndTheMessagesTheyHold)
 
     const QJsonObject stored = dump(u"Calendar"_qs)[u"messages"_qs].toArray().at(0).toObject();
     EXPECT_EQ(stored[u"properties"_qs][u"0E1B000B"_qs].toBool(), true);
+    const QJsonArray recipients = stored[u"recipients"_qs].toArray();
+    ASSERT_EQ(recipients.size(), 2);
+    EXPECT_EQ(recipients[0][u"row"_qs].toInt(), 1);
+    EXPECT_EQ(recipients[1][u"row"_qs].toInt(), 2);
+    EXPECT_EQ(recipients[1][u"properties"_qs][u"3003001F"_qs].toString(), u"b@x.org"_qs);
+    EXPECT_EQ(recipients[1][u"properties"_qs][u"0C150003"_qs].toInt(), 2);
     const QJsonObject attachment = stored[u"attachments"_qs].toArray().at(0).toObject();
     EXPECT_EQ(attachment[u"properties"_qs][u"37050003"_qs].toInt(), 5);
     EXPECT_EQ(attachment[u"properties"_qs][u"7FFE000B"_qs].toBool(), true);

@@ -9,6 +9,8 @@ import struct
 import icalendar
 from dateutil import rrule as rrules
 
+import outlookmeeting
+
 UTC = datetime.timezone.utc
 # A series without an end is listed this far.
 LISTED_OCCURRENCES = 24
@@ -82,6 +84,7 @@ class Outlook:
         self.values = message['properties']
         self.entry = message.get('entryid', '')
         self.attachments = message.get('attachments', [])
+        self.recipients = message.get('recipients', [])
         self.named = {}
         for tag, value in self.values.items():
             name = names.get(tag[:4], '')
@@ -353,6 +356,7 @@ def outlook_appointment(message, calendar):
         event.add('PRIORITY', APPOINTMENT_PRIORITIES[message.get(IMPORTANCE)])
     outlook_marks(event, message)
     outlook_shown_as(event, message)
+    outlookmeeting.add_people(event, message.values, message.recipients)
     day = (lambda moment: zone.to_local(moment).date()) if whole_days else (lambda moment: moment)
     if start:
         event.add('DTSTART', day(start))

@@ -376,11 +376,20 @@ def _as_list(value):
     return value if isinstance(value, list) else [value]
 
 
+# The parameters of an attendee that say what one without them is: an individual, required, not
+# yet answered, and asked for no answer.
+PERSON_DEFAULTS = {('CUTYPE', 'INDIVIDUAL'), ('ROLE', 'REQ-PARTICIPANT'),
+                   ('PARTSTAT', 'NEEDS-ACTION'), ('RSVP', 'FALSE')}
+
+
 def _person(name, address, params):
     """An organiser or an attendee: its address, and each of its parameters as a part of its
-    own, "ATTENDEE.PARTSTAT", whose value names the address."""
+    own, "ATTENDEE.PARTSTAT", whose value names the address; a parameter that says no more than
+    its absence is left out."""
     fields = [(name, address)]
     for param, value in sorted(params.items()):
+        if (param.upper(), str(value).upper()) in PERSON_DEFAULTS:
+            continue
         fields.append(('%s.%s' % (name, param.upper()), '%s: %s' % (address, value)))
     return fields
 

@@ -5,7 +5,8 @@ fillorganizer.py describe, or "outlook", whose items are {"folder": FOLDER, "pro
 "attachments": [...]} for `vmapi add PROFILE FOLDER FILE`: an event becomes an appointment of the
 Calendar folder, a to-do a task of the Tasks folder and a journal entry a note of the Notes folder.
 An item gets its categories and, where private or confidential, its Private box; an appointment
-shows its time as free, tentative or busy, and a task has its state and the share of it done.
+shows its time as free, tentative or busy, a meeting has its attendees and organiser as
+outlookmeeting.py says, and a task has its state and the share of it done.
 Times are typed on the PC's clock; a series that Outlook's window can repeat gets its pattern and
 the days it leaves out, and an occurrence moved by RECURRENCE-ID is changed in its series as the
 window changes one: an exception of the pattern, with what it says other than the series, and an
@@ -29,6 +30,7 @@ from dateutil import rrule as rrules
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'slowrun'))
 import calendars  # noqa: E402
 import edit  # noqa: E402
+import outlookmeeting  # noqa: E402
 from outlookzone import PC_CLOCK, clock_of  # noqa: E402
 
 UTC = datetime.timezone.utc
@@ -77,6 +79,8 @@ NO_HIGHLIGHT = struct.pack('<2I', 4, 0)
 REPLACED_START = edit.APPOINTMENT + '#33320'
 # The zone whose clock an appointment's pattern counts on.
 ZONE_STRUCTURE = edit.APPOINTMENT + '#33331'
+# The state of an appointment: a meeting, with attendees and an organiser.
+STATE_FLAGS, MEETING = edit.APPOINTMENT + '#33303', 0x1
 # The categories of an item, and whether it is private.
 KEYWORDS = '{00020329-0000-0000-C000-000000000046}:Keywords'
 SENSITIVITY, PRIVATE = '00360003', 2
@@ -96,9 +100,11 @@ class Typed(edit.OutlookItem):
     def __init__(self, properties):
         super().__init__(properties)
         self.attachments = []
+        self.recipients = []
 
     def message(self):
-        return {'properties': self.properties, 'attachments': self.attachments}
+        return {'properties': self.properties, 'recipients': self.recipients,
+                'attachments': self.attachments}
 
 
 def pc_wall(value):
@@ -388,9 +394,20 @@ def appointment(component, moved):
                               (edit.REMINDER_SET, '000B', False)):
         item.set(name, kind, value)
     set_reminder(item, component, start, end, task=False)
+    set_meeting(item, component)
     if 'RRULE' in component and window_repeats(component):
         add_appointment_pattern(item, component, minutes_between(start, end), moved)
     return item
+
+
+def set_meeting(item, component):
+    """An event with attendees or an organiser is a meeting, which its organiser's user types
+    with its attendees and sends."""
+    if 'ATTENDEE' not in component and 'ORGANIZER' not in component:
+        return
+    item.recipients, properties = outlookmeeting.typed_people(component)
+    item.properties.update(properties)
+    item.set(STATE_FLAGS, '0003', MEETING)
 
 
 def minutes_between(start, end):

@@ -32,9 +32,11 @@ inline constexpr char kWideEntryFields[] =
 inline constexpr char kWideEntryFiles[] = "wide.ics,rare.ics";
 /// What Outlook's windows have no place for of the wide and rare calendars.
 inline constexpr char kOutlookEntryFields[] =
-    "ATTACH ATTENDEE COMMENT CONTACT GEO ORGANIZER RELATED-TO REQUEST-STATUS RESOURCES "
-    "VEVENT.STATUS URL VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary "
-    "VJOURNAL.CLASS VJOURNAL.DTSTART X-ALT-DESC;* X-KAVREL-UNKNOWN;* X-MICROSOFT-CDO-BUSYSTATUS";
+    "ATTACH ATTENDEE.CUTYPE ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO ATTENDEE.DIR "
+    "ATTENDEE.LANGUAGE ATTENDEE.MEMBER ATTENDEE.PARTSTAT ATTENDEE.RSVP COMMENT CONTACT GEO "
+    "RELATED-TO REQUEST-STATUS RESOURCES VEVENT.STATUS URL VALARM#2 VALARM.attach "
+    "VALARM.attendee VALARM.repeat VALARM.summary VJOURNAL.CLASS VJOURNAL.DTSTART X-ALT-DESC;* "
+    "X-KAVREL-UNKNOWN;* X-MICROSOFT-CDO-BUSYSTATUS";
 inline constexpr char kNoRowYet[] =
     "the table of fields has no row for what the store has no place for of the wide files";
 
@@ -44,7 +46,9 @@ inline constexpr Untyped kUntyped[] = {
      "an appointment's window has no place for them: it takes one reminder, its time before the "
      "start and whether it plays a sound, a plain description, and shows its time as free, "
      "tentative or busy, which says no more of a confirmed meeting than of one of no status; a "
-     "note has no date and no Private box; the meeting's attendees and organiser are not typed"},
+     "meeting's attendee is required, optional or a resource, a room among them, has no "
+     "directory entry, language, group or delegate, and answers yes, maybe or no, and the "
+     "meeting asks all or none for an answer; a note has no date and no Private box"},
     {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH X-KAVREL-UNKNOWN;*", kNoRowYet},
     {"Lotus Notes", kWideEntryFiles, "PRIORITY", kNoRowYet},
     {"Organizer", kWideEntryFiles, "DTSTART DUE PRIORITY", kNoRowYet},

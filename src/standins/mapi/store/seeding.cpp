@@ -251,6 +251,13 @@ std::optional<MessageData> messageByNameAt(ProfileStore& store, const QJsonObjec
         return std::nullopt;
     MessageData message;
     message.properties = std::move(*properties);
+    for (const QJsonValue& value : given.value(u"recipients").toArray()) {
+        std::optional<PropertyBag> row =
+            propertiesByName(store, value.toObject().value(u"properties").toObject());
+        if (!value.isObject() || !row)
+            return std::nullopt;
+        message.recipients.push_back({message.nextRowId(), std::move(*row)});
+    }
     for (const QJsonValue& value : given.value(u"attachments").toArray()) {
         std::optional<Attachment> attachment =
             attachmentByName(store, value.toObject(), ULONG(message.attachments.size()), depth);

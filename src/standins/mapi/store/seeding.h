@@ -30,8 +30,9 @@ HRESULT addMessage(ProfileStore& store, const FolderInfo& folder, MessageData me
 std::optional<PropertyBag> propertiesByName(ProfileStore& store, const QJsonObject& properties);
 
 /// A message in a dump's form, its properties as `propertiesByName` reads them, with its
-/// attachments, "attachments": [{"properties": {...}, "message": {...}}], numbered in their
-/// order, each with an embedded message or none. None when a part does not read or embedded
+/// recipients, "recipients": [{"properties": {...}}], and its attachments, "attachments":
+/// [{"properties": {...}, "message": {...}}], each numbered in their order, an attachment with
+/// an embedded message or none. None when a part does not read or embedded
 /// messages nest deeper than a file holds them.
 std::optional<MessageData> messageByName(ProfileStore& store, const QJsonObject& message);
 

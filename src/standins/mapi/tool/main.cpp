@@ -12,9 +12,9 @@
 // recipients and attachments, and the names of the store's named properties. `add` puts a
 // message into the folder as the user's own program would make it: FILE holds it as a dump does,
 // a named property keyed by its set, its number or name and its type, "{set}#number/TYPE" or
-// "{set}:name/TYPE", and the message's entry identifier is printed. Its attachments, each with
-// its properties in the same form and an embedded message or none, are listed as a dump lists
-// them, without their numbers.
+// "{set}:name/TYPE", and the message's entry identifier is printed. Its recipients, each with
+// its properties in the same form, and its attachments, each with its properties and an
+// embedded message or none, are listed as a dump lists them, without their numbers.
 
 #include "mapi/store/profilestore.h"
 #include "mapi/store/seeding.h"
