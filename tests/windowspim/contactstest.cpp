@@ -653,7 +653,7 @@ TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
         {"URL;HOME:http://h.example/", "URL;HOME:http://h.example/"},
         {"URL:http://none.example/", "URL;:http://none.example/"},
         {"ADR;WORK:;;Street 1;Town;;;", "ADR;WORK:;;Street 1;Town;;;"},
-        {"ADR:;;Nowhere;;;;", nullptr},
+        {"ADR:;;Elsewhere;;;;", "ADR;:;;Elsewhere;;;;"},
     };
     ContactsEngine engine;
     for (const Case& step : cases) {
@@ -689,6 +689,8 @@ TEST(Contacts, AContactKeepsEveryAddressNumberAndWebAddressOfAKindInItsPlace)
         u"URL;WORK;2:http://branch.example/"_qs,
         u"ADR;HOME:;;1 Home St;London;;N1;UK"_qs,
         u"ADR;HOME;2:;;2 Home St;Leeds;;L1;UK"_qs,
+        u"ADR:;;3 Other St;York;;Y1;UK"_qs,
+        u"ADR;2:;;4 Other St;Hull;;H1;UK"_qs,
     };
     ContactsEngine engine;
     const auto stored = engine.write(
@@ -746,6 +748,8 @@ TEST(Contacts, EachKindOfAddressAndTheNicknameIsKeptUnderItsLabelsAndReadsBackTh
         {"URL:https://general.example/", ": https://general.example/"},
         {"URL;WORK:https://work.example/", "Business: https://work.example/"},
         {"URL;HOME:https://home.example/", "Personal: https://home.example/"},
+        {"ADR:;;1 Other St;York;;;", ": 1 Other St"},
+        {"ADR;WORK:;;2 Office Rd;Leeds;;;", "Business: 2 Office Rd"},
     };
     QByteArray card = "BEGIN:VCARD\r\nN:Lindqvist;Ada\r\n";
     for (const Row& row : rows)

@@ -247,14 +247,13 @@ def windows_contact(fields, photo):
                 values['%s/%s' % (position, part)] = value
     for key, address in addresses(fields):
         kinds = [WINDOWS_LABELS[kind] for kind in sorted(kinds_of(key)) if kind in WINDOWS_LABELS]
-        # An address is a home or a business one in the window.
-        if not kinds:
-            continue
         at = element('PhysicalAddressCollection/PhysicalAddress')
         for part, value in address.items():
             if part in WINDOWS_ADDRESS:
                 values['%s/%s' % (at, WINDOWS_ADDRESS[part])] = value
-        labels[at] = kinds
+        # An address of neither kind is one of the contact's others, which has no label.
+        if kinds:
+            labels[at] = kinds
     if children(fields):
         packed = base64.b64encode(packed_names(children(fields))).decode()
         values[WINDOWS_CHILDREN] = {'contentType': 'binary/x-ms-wab-mapi', 'base64': packed}

@@ -115,6 +115,7 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "URL;WORK", "URL;WORK"},
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "URL;HOME", "URL;HOME"},
         {{kPimVista, 0, kProtocolSyncML, kTypedContactsOption}, "ADR;HOME", "ADR;HOME"},
+        {{kPimVista, 0, kProtocolSyncML, kTypedContactsOption}, "ADR", "ADR"},
         {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;2", "EMAIL;2"},
         {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;HOME", "TEL;HOME"},
         {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "ADR;HOME", "ADR;HOME"},

@@ -32,8 +32,9 @@ constexpr ContactMapRow kWindowsContactsTableA[] = {
 /// Windows Contacts, a SyncML phone with typed contacts.
 constexpr ContactMapRow kWindowsContactsTableB[] = {
     {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
-    {"ADR", kIn, "ADR;WORK", kNone, ""},
     {"ADR;HOME", kBoth, "ADR;HOME", kBoth, "ADR;HOME"},
+    // An address of neither kind, which a contact keeps without a label.
+    {"ADR", kBoth, "ADR", kBoth, "ADR"},
     {"TEL;PREF", kBoth, "TEL;PREF", kBoth, "TEL;PREF"},
     {"TEL", kBoth, "TEL", kBoth, "TEL"},
     {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},

@@ -301,6 +301,17 @@ void addNotesAndFamily(CEntry& entry, IContactProperties* properties)
     }
 }
 
+/// The business, the personal and the general addresses, each with the parameter of its kind: a
+/// contact holds any number of each, the general ones without a label of either.
+std::array<std::pair<QStringList, QString>, 3> addressesByKind(IContactProperties* properties)
+{
+    return {{
+        {ElementNames(properties, kAddresses, {kBusinessLabel}), u"WORK"_qs},
+        {ElementNames(properties, kAddresses, {kPersonalLabel}), u"HOME"_qs},
+        {GeneralElements(properties, kAddresses), QString()},
+    }};
+}
+
 void addPhoto(CEntry& entry, IContactProperties* properties)
 {
     const QString tile = FirstElement(properties, u"PhotoCollection"_qs, {u"UserTile"_qs});
@@ -332,15 +343,12 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
     const QString name = FirstNumberedElement(kNameCollection, kNameElement);
 
     addNamesAndPosition(*entry, properties, name, keepEmpty);
-    for (const auto& [label, parameter] :
-         {std::pair{u"Business", u"WORK"}, {u"Personal", u"HOME"}}) {
+    for (const auto& [elements, parameter] : addressesByKind(properties)) {
         qsizetype added = 0;
-        for (const QString& element :
-             ElementNames(properties, kAddresses, {QString::fromUtf16(label)})) {
+        for (const QString& element : elements) {
             QString address;
             if (succeeded(ReadContactAddress(properties, element, address)))
-                add(*entry, u"ADR"_qs, numberedParameters(QString::fromUtf16(parameter), added++),
-                    address);
+                add(*entry, u"ADR"_qs, numberedParameters(parameter, added++), address);
         }
     }
     addTelephones(*entry, properties);

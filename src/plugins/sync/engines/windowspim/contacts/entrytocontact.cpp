@@ -405,7 +405,7 @@ QString generalElement(ContactWrite& write, const QString& collection, int place
     return created;
 }
 
-/// The element that an EMAIL or URL of that location and index is kept in: the general ones
+/// The element that an EMAIL, URL or ADR of that location and index is kept in: the general ones
 /// for none, those labelled "Business" for WORK and "Personal" for HOME.
 QString kindElement(ContactWrite& write, const QString& collection, const QString& parameters,
                     int index, const QString& value)
@@ -543,11 +543,8 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
         } else if ((propertyName == u"ORG" || propertyName == u"TITLE") && index == 1) {
             writeOrganisation(write, propertyName, value);
         } else if (propertyName == u"ADR") {
-            const std::int16_t location = GetLocationType(parameters);
-            if (location == kLocationNone)
-                continue;
-            const QString element = rowElement(properties, u"PhysicalAddressCollection"_qs,
-                                               {locationLabel(location)}, index - 1);
+            const QString element =
+                kindElement(write, u"PhysicalAddressCollection"_qs, parameters, index, value);
             if (!element.isEmpty())
                 WriteContactAddress(properties, element, value);
         } else if (propertyName == u"TEL") {
