@@ -1,6 +1,8 @@
 // A run that the PC drives on a SyncML phone names, for each item that it sends, the fields that
 // the phone declared it has no place for, which the PC keeps: the wide files along Windows
-// Contacts and Outlook, whose stores hold more or less than the phone.
+// Contacts and Outlook, whose stores hold more or less than the phone. A run with a KV-40 names
+// the fields of a wide card that the phone has no field for, from every contact store, each kind
+// with the count of its values that stay on the PC.
 
 #include "comparison.h"
 
@@ -23,13 +25,19 @@ struct NamedTrip
     const char* path;
     const char* input;
     /// The fields that the runs name, each in some warning; empty where the middle store holds
-    /// nothing that the phone has no place for.
+    /// nothing that the phone has no place for. With a KV-40, each with its count as named.
     QStringList named;
+    const char* model = "KV-500";
 };
 
 std::ostream& operator<<(std::ostream& out, const NamedTrip& trip)
 {
-    return out << trip.path << " " << trip.input;
+    return out << trip.path << " " << trip.input << " " << trip.model;
+}
+
+bool countsNamed(const NamedTrip& trip)
+{
+    return QString::fromLatin1(trip.model) == u"KV-40";
 }
 
 /// The lists of fields that the results of a trip name as ones the phone has no place for.
@@ -59,10 +67,10 @@ TEST_P(NamedAlongThePath, EachItemNamesEachFieldThatThePhoneLeavesOutOnce)
     const QString output = support::scratchPath(u"named-"_qs + QString::fromLatin1(trip.path) + u'-'
                                                 + QString::fromLatin1(trip.input));
     QDir(output).removeRecursively();
-    const support::Finished travelled =
-        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-                     {u"--phone=KV-500"_qs, QString::fromLatin1(trip.path),
-                      QDir(corpus()).filePath(QString::fromLatin1(trip.input)), output});
+    const support::Finished travelled = support::run(
+        QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+        {u"--phone="_qs + QString::fromLatin1(trip.model), QString::fromLatin1(trip.path),
+         QDir(corpus()).filePath(QString::fromLatin1(trip.input)), output});
     ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
 
     const QStringList lists = namedLists(output);
@@ -70,7 +78,7 @@ TEST_P(NamedAlongThePath, EachItemNamesEachFieldThatThePhoneLeavesOutOnce)
     for (const QString& list : lists) {
         QStringList fields;
         for (const QString& entry : list.split(u", "_qs))
-            fields << entry.section(u" ("_qs, 0, 0);
+            fields << (countsNamed(trip) ? entry : entry.section(u" ("_qs, 0, 0));
         EXPECT_EQ(fields.removeDuplicates(), 0) << "each field once in: " << list.toStdString();
         named += fields;
     }
@@ -78,7 +86,8 @@ TEST_P(NamedAlongThePath, EachItemNamesEachFieldThatThePhoneLeavesOutOnce)
     named.sort();
     QStringList expected = trip.named;
     expected.sort();
-    EXPECT_EQ(named, expected) << lists.join(u" / "_qs).toStdString();
+    EXPECT_EQ(named.join(u", "_qs).toStdString(), expected.join(u", "_qs).toStdString())
+        << lists.join(u" / "_qs).toStdString();
     const QByteArray first = support::readFile(QDir(output).filePath(u"result1.txt"_qs));
     EXPECT_FALSE(first.contains("The phone does not say which fields it keeps"))
         << "the phone declares what it keeps";
@@ -96,5 +105,48 @@ INSTANTIATE_TEST_SUITE_P(
         // Outlook keeps a to-do's categories and whether an entry is private.
         NamedTrip{"outlook-phone-outlook", "wide.ics", {u"CATEGORIES"_qs, u"CLASS"_qs}},
         NamedTrip{"wincalendar-phone-wincalendar", "wide.ics", {}}));
+
+// The phone keeps one address, e-mail and web address, five numbers, and cuts a name, a note and
+// an address; the wide card holds three addresses, e-mail and web addresses of several kinds and
+// nine numbers. Each store gives the phone what it holds of them.
+INSTANTIATE_TEST_SUITE_P(
+    WideCardsWithAKv40, NamedAlongThePath,
+    testing::Values(
+        NamedTrip{"outlook-phone-outlook",
+                  "wide30.vcf",
+                  {u"N beyond 30 characters"_qs, u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs,
+                   u"TEL (3)"_qs, u"EMAIL (2)"_qs, u"URL"_qs, u"BDAY"_qs,
+                   u"X-PHONETIC-LAST-NAME"_qs, u"X-PHONETIC-FIRST-NAME"_qs, u"X-ASSISTANT"_qs,
+                   u"X-SPOUSE"_qs, u"X-ANNIVERSARY"_qs, u"X-CATEGORIES"_qs, u"X-NICKNAME"_qs,
+                   u"X-USER (2)"_qs, u"NOTE beyond 60 characters"_qs, u"PHOTO"_qs},
+                  "KV-40"},
+        NamedTrip{"wincontacts-phone-wincontacts",
+                  "wide30.vcf",
+                  {u"N beyond 30 characters"_qs, u"ORG"_qs, u"TITLE"_qs,
+                   u"ADR beyond 60 characters"_qs, u"ADR"_qs, u"TEL (9)"_qs, u"EMAIL (4)"_qs,
+                   u"URL (2)"_qs, u"BDAY"_qs, u"X-ANNIVERSARY"_qs, u"NOTE beyond 60 characters"_qs,
+                   u"X-SPOUSE"_qs, u"X-NICKNAME"_qs, u"PHOTO"_qs},
+                  "KV-40"},
+        NamedTrip{"addressbook-phone-addressbook",
+                  "wide30.vcf",
+                  {u"N beyond 30 characters"_qs, u"ORG"_qs, u"TITLE"_qs, u"ADR"_qs, u"TEL"_qs,
+                   u"EMAIL (3)"_qs, u"URL"_qs, u"BDAY"_qs, u"NOTE beyond 60 characters"_qs,
+                   u"X-PHONETIC-LAST-NAME"_qs, u"X-PHONETIC-FIRST-NAME"_qs, u"X-SPOUSE"_qs,
+                   u"X-ANNIVERSARY"_qs, u"X-NICKNAME"_qs},
+                  "KV-40"},
+        NamedTrip{"notes-phone-notes",
+                  "wide30.vcf",
+                  {u"N beyond 30 characters"_qs, u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs,
+                   u"TEL (2)"_qs, u"EMAIL (3)"_qs, u"URL"_qs, u"BDAY"_qs,
+                   u"NOTE beyond 60 characters"_qs, u"X-ASSISTANT"_qs, u"X-SPOUSE"_qs,
+                   u"X-CATEGORIES"_qs, u"X-ANNIVERSARY"_qs, u"X-NICKNAME"_qs, u"PHOTO"_qs},
+                  "KV-40"},
+        NamedTrip{"organizer-phone-organizer",
+                  "wide30.vcf",
+                  {u"N beyond 30 characters"_qs, u"ORG"_qs, u"TITLE"_qs, u"ADR"_qs, u"TEL (2)"_qs,
+                   u"EMAIL (3)"_qs, u"URL (2)"_qs, u"BDAY"_qs, u"NOTE beyond 60 characters"_qs,
+                   u"X-ASSISTANT"_qs, u"X-SPOUSE"_qs, u"X-ANNIVERSARY"_qs, u"X-CATEGORIES"_qs,
+                   u"X-CLASS"_qs, u"X-NICKNAME"_qs},
+                  "KV-40"}));
 
 } // namespace

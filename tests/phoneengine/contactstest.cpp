@@ -514,6 +514,32 @@ TEST_F(Contacts, AWriteNamesEveryPropertyThatThePhoneHasNoFieldFor)
                                     "which the PC keeps: FN."_qs});
 }
 
+// Of several e-mail addresses or notes of no kind the phone keeps the last; each earlier one stays
+// on the PC and is named, a cut one as a whole value, not by the end that a cut would lose.
+TEST_F(Contacts, AWriteNamesEachEarlierTextOfAKindThatTheLastReplaces)
+{
+    start(kContactsOnly);
+    const QString longNote =
+        u"A note that runs on well beyond the sixty characters of the phone"_qs;
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kContacts, 1,
+                    vCard({}, u"N:Berg;Anna\r\nTEL;CELL:+4917055\r\nEMAIL:first@example.org\r\n"
+                              "EMAIL:second@example.org\r\nEMAIL:third@example.org\r\nNOTE:"_qs
+                                  + longNote + u"\r\nNOTE:Short\r\n"_qs),
+                    &reply),
+              0);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(valueOf(*reply.front(), u"EMAIL"_qs), u"third@example.org");
+    EXPECT_EQ(valueOf(*reply.front(), u"NOTE"_qs), u"Short");
+    QStringList warned;
+    for (const support::LogRecord& record : sink->log) {
+        if (record.type == kLogWrn)
+            warned << record.text;
+    }
+    EXPECT_EQ(warned, QStringList{u"The phone has no place for these fields of the contact, "
+                                  "which the PC keeps: EMAIL (2), NOTE."_qs});
+}
+
 /// Contacts whose server hands out recording new contacts.
 class NewContacts : public Contacts
 {

@@ -14,11 +14,15 @@
 
 #include "virtualphone/core/phonestore.h"
 
+#include "quenlo2/pimsetup/contactrules.h"
+#include "quenlo2/setup/setupcollection.h"
+
 #include "syncapi/logtypes.h"
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
 
 #include "phone/api/phoneservers.h"
+#include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/setup/kavrelsetup.h"
 #include "syncmodel/setup/pimsetup.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -532,6 +536,81 @@ TEST_P(PhoneWholeRun, PhoneContactsThatHoldNothingTheRunCarriesAreKeptOnBothSide
         EXPECT_EQ(warnings.filter(u"not synchronised"_qs).size(), 1)
             << warnings.join(u'\n').toStdString();
     }
+}
+
+/// The contact maps of a partnership between Windows Contacts and this phone, as the partnership's
+/// settings write them.
+void writePartnershipContactMaps(const QString& profile)
+{
+    auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+    ASSERT_TRUE(synch);
+    ASSERT_EQ(synch->Init(profile, 0), 0);
+    syncmodel::CMapSetup maps;
+    ASSERT_TRUE(quenlo2::WriteContactMaps(
+        maps, quenlo2::ContactMapRows(quenlo2::kPimVista, 0, quenlo2::kProtocolPhoneEngine, 0)));
+    ASSERT_GE(maps.Save(synch->ReadSetup(-2)), 0);
+    ASSERT_EQ(synch->WriteSetup(), 0);
+    synch->Term();
+}
+
+// A PC contact holds more of a kind than the phone keeps: a second and third e-mail address, a
+// home address and web address, a home fax number beside the office's. The phone keeps the
+// first e-mail and address, which fill its two texts, and one fax; the run names each kind of the
+// rest once, with its count, the two web addresses too, and the PC keeps them all.
+TEST_P(PhoneWholeRun, APcContactsValuesThatThePhoneHasNoFieldForAreNamedEachKindOnce)
+{
+    writePartnershipContactMaps(profile);
+    ASSERT_EQ(synchronise(), 0);
+    const QJsonObject contact{
+        {u"values"_qs,
+         QJsonObject{
+             {u"NameCollection/Name[1]/GivenName"_qs, u"Ada"_qs},
+             {u"NameCollection/Name[1]/FamilyName"_qs, u"Fieldwright"_qs},
+             {u"NameCollection/Name[1]/FormattedName"_qs, u"Ada Fieldwright"_qs},
+             {u"EmailAddressCollection/EmailAddress[1]/Address"_qs, u"ada@example.org"_qs},
+             {u"EmailAddressCollection/EmailAddress[2]/Address"_qs, u"ada@example.net"_qs},
+             {u"EmailAddressCollection/EmailAddress[3]/Address"_qs, u"ada@example.com"_qs},
+             {u"UrlCollection/Url[1]/Value"_qs, u"https://work.example.org/"_qs},
+             {u"UrlCollection/Url[2]/Value"_qs, u"https://home.example.org/"_qs},
+             {u"PhysicalAddressCollection/PhysicalAddress[1]/Street"_qs, u"1 Mill Lane"_qs},
+             {u"PhysicalAddressCollection/PhysicalAddress[2]/Street"_qs, u"2 Orchard Row"_qs},
+             {u"PhoneNumberCollection/PhoneNumber[1]/Number"_qs, u"+442079460001"_qs},
+             {u"PhoneNumberCollection/PhoneNumber[2]/Number"_qs, u"+442079460002"_qs},
+         }},
+        {u"labels"_qs,
+         QJsonObject{
+             {u"UrlCollection/Url[1]"_qs, QJsonArray{u"Business"_qs}},
+             {u"UrlCollection/Url[2]"_qs, QJsonArray{u"Personal"_qs}},
+             {u"PhysicalAddressCollection/PhysicalAddress[1]"_qs, QJsonArray{u"Business"_qs}},
+             {u"PhysicalAddressCollection/PhysicalAddress[2]"_qs, QJsonArray{u"Personal"_qs}},
+             {u"PhoneNumberCollection/PhoneNumber[1]"_qs, QJsonArray{u"Business"_qs, u"Fax"_qs}},
+             {u"PhoneNumberCollection/PhoneNumber[2]"_qs, QJsonArray{u"Personal"_qs, u"Fax"_qs}},
+         }}};
+    const QString given =
+        support::writeFile(support::scratchPath(u"ada.json"_qs), QJsonDocument(contact).toJson());
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"add"_qs, contactsFolder(), given}).exitCode, 0);
+    const auto pcBefore = contactFiles();
+
+    ASSERT_EQ(synchronise(), 0);
+    QStringList named;
+    for (const LogRecord& record : sink->log) {
+        if (record.title.endsWith(u"\nAda Fieldwright"_qs))
+            named << record.text;
+    }
+    EXPECT_EQ(named.join(u'\n').toStdString(),
+              "The phone has no place for these fields of the contact, which the PC keeps: ADR, "
+              "TEL, EMAIL (2), URL (2).");
+    const QByteArray phone = device.run(u"dump"_qs, {u"contacts"_qs});
+    for (const char* kept : {"ada@example.org", "1 Mill Lane", "+442079460001"})
+        EXPECT_TRUE(phone.contains(kept)) << kept;
+    for (const char* left :
+         {"ada@example.net", "ada@example.com", "Orchard", "work.example.org", "home.example.org"})
+        EXPECT_FALSE(phone.contains(left)) << left;
+    EXPECT_EQ(contactFiles(), pcBefore);
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(sink->logged(kLogWrn), 0) << "a run that writes nothing names nothing";
+    EXPECT_EQ(contactFiles(), pcBefore);
 }
 
 // The phone gives a contact's name as one field, with a blank for the given name that it keeps

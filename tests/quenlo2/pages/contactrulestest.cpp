@@ -167,15 +167,19 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
     }
 }
 
-TEST(ContactRules, APcPropertyReadOnlyInReachesThePhoneOnlyWhenItsOccurrenceIsWritten)
+// The phone engine is given a further value of a kind as an occurrence that it has no field for,
+// which it names; it never gives one back.
+TEST(ContactRules, APcPropertyReadOnlyInReachesThePhoneEngineAsAnOccurrenceThatItNeverGives)
 {
     auto setups = setupsFor(kVistaPhoneEngine);
     AddContactPropertyRules(kPimVista, 0, *setups);
     const CMapSetup& maps = setups->m_MapSetup;
     EXPECT_EQ(phonePropertyFor(maps, u"ADR;WORK"_qs), u"ADR"_qs);
-    EXPECT_EQ(phonePropertyFor(maps, u"ADR;HOME"_qs), QString());
+    EXPECT_EQ(phonePropertyFor(maps, u"ADR;HOME"_qs), u"ADR;2"_qs);
+    EXPECT_EQ(phonePropertyFor(maps, u"URL;HOME"_qs), u"URL;2"_qs);
     EXPECT_EQ(targetOf(maps.GetMapEntriesIn(kPc, syncmodel::kContacts), u"ADR;HOME"_qs),
               u"ADR;[2]"_qs);
+    EXPECT_EQ(targetOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts), u"ADR;2"_qs), QString());
     EXPECT_EQ(targetOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts), u"TEL"_qs),
               u"TEL;WORK;[3]"_qs);
 }

@@ -37,6 +37,8 @@ int directionFlags(MapDirection direction)
         return syncmodel::CMapSetup::kMapIn;
     case MapDirection::kBoth:
         return syncmodel::CMapSetup::kMapIn | syncmodel::CMapSetup::kMapOut;
+    case MapDirection::kOut:
+        return syncmodel::CMapSetup::kMapOut;
     case MapDirection::kNone:
         break;
     }

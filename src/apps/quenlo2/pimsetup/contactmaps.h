@@ -16,6 +16,9 @@ enum class MapDirection : std::uint8_t {
     kIn,
     /// Read in, and written back from the common property.
     kBoth,
+    /// Only written from the common property: a value that the side is given so that it names
+    /// what it has no place for, and never gives back.
+    kOut,
 };
 
 /// One line of a contact map: a phone property and a PC property that meet in a common property.

@@ -14,19 +14,24 @@ namespace {
 constexpr MapDirection kNone = MapDirection::kNone;
 constexpr MapDirection kIn = MapDirection::kIn;
 constexpr MapDirection kBoth = MapDirection::kBoth;
+constexpr MapDirection kOut = MapDirection::kOut;
+
+// A phone served by the phone engine keeps one or two values of a kind. It is given each further
+// value that the PC holds, as one of an occurrence that it has no field for, so that it names
+// that value as one that only the PC keeps.
 
 /// Windows Contacts, a phone served by the phone engine.
 constexpr ContactMapRow kWindowsContactsTableA[] = {
     {"ADR", kBoth, "ADR", kBoth, "ADR;WORK"},
-    {"", kNone, "ADR", kIn, "ADR;HOME"},
+    {"ADR;2", kOut, "ADR", kIn, "ADR;HOME"},
     {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
     {"TEL;WORK;2, TEL", kIn, "TEL;WORK", kNone, ""},
     {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
     {"TEL;HOME;2", kIn, "TEL;HOME", kNone, ""},
     {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
-    {"", kNone, "TEL;FAX", kIn, "TEL;HOME;FAX"},
+    {"TEL;FAX;2", kOut, "TEL;FAX", kIn, "TEL;HOME;FAX"},
     {"URL", kBoth, "URL", kBoth, "URL;WORK"},
-    {"", kNone, "URL", kIn, "URL;HOME"},
+    {"URL;2", kOut, "URL", kIn, "URL;HOME"},
 };
 
 /// Windows Contacts, a SyncML phone with typed contacts.
@@ -161,15 +166,15 @@ constexpr ContactMapRow kAddressBookTableC[] = {
 constexpr ContactMapRow kOutlookTableA[] = {
     {"", kNone, "ADR", kIn, "ADR;PREF, ADR;PREF;WORK, ADR;PREF;HOME"},
     {"ADR", kBoth, "ADR", kBoth, "ADR"},
-    {"", kNone, "ADR", kIn, "ADR;WORK, ADR;HOME"},
+    {"ADR;2, ADR;3", kOut, "ADR", kIn, "ADR;WORK, ADR;HOME"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"", kNone, "TEL;CELL", kIn, "TEL;CAR"},
+    {"TEL;CELL;2", kOut, "TEL;CELL", kIn, "TEL;CAR"},
     {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
-    {"", kNone, "TEL;FAX", kIn, "TEL;WORK;FAX, TEL;HOME;FAX"},
+    {"TEL;FAX;2, TEL;FAX;3", kOut, "TEL;FAX", kIn, "TEL;WORK;FAX, TEL;HOME;FAX"},
     {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
-    {"", kNone, "EMAIL", kIn, "EMAIL;2, EMAIL;3"},
+    {"EMAIL;2, EMAIL;3", kOut, "EMAIL", kIn, "EMAIL;2, EMAIL;3"},
     {"URL", kBoth, "URL", kBoth, "URL"},
-    {"", kNone, "URL", kIn, "URL;HOME"},
+    {"URL;2", kOut, "URL", kIn, "URL;HOME"},
 };
 
 /// Outlook, a SyncML phone with typed contacts.
@@ -258,21 +263,23 @@ constexpr ContactMapRow kOutlookTableC[] = {
 /// Lotus Organizer, a phone served by the phone engine.
 constexpr ContactMapRow kOrganizerTableA[] = {
     {"ADR", kBoth, "ADR", kBoth, "ADR;WORK"},
-    {"", kNone, "ADR", kIn, "ADR;HOME"},
+    {"ADR;2", kOut, "ADR", kIn, "ADR;HOME"},
     {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
     {"TEL;WORK;2", kBoth, "TEL;WORK", kBoth, "TEL;WORK;2"},
-    {"", kNone, "TEL;WORK", kIn, "TEL;WORK;3"},
+    {"TEL;WORK;3", kOut, "TEL;WORK", kIn, "TEL;WORK;3"},
     {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
     {"TEL;HOME;2", kBoth, "TEL;HOME", kBoth, "TEL;HOME;2"},
-    {"", kNone, "TEL;HOME", kIn, "TEL;HOME;3"},
+    {"TEL;HOME;3", kOut, "TEL;HOME", kIn, "TEL;HOME;3"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"", kNone, "TEL;CELL", kIn, "TEL;CAR"},
+    {"TEL;CELL;2", kOut, "TEL;CELL", kIn, "TEL;CAR"},
     {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
-    {"", kNone, "TEL;FAX", kIn, "TEL;WORK;FAX, TEL;HOME;FAX, TEL;WORK;FAX;2, TEL;WORK;FAX;3"},
+    {"TEL;FAX;2, TEL;FAX;3, TEL;FAX;4, TEL;FAX;5", kOut, "TEL;FAX", kIn,
+     "TEL;WORK;FAX, TEL;HOME;FAX, TEL;WORK;FAX;2, TEL;WORK;FAX;3"},
     {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
-    {"", kNone, "EMAIL", kIn, "EMAIL;WORK, EMAIL;HOME, EMAIL;WORK;2, EMAIL;WORK;3"},
+    {"EMAIL;2, EMAIL;3, EMAIL;4, EMAIL;5", kOut, "EMAIL", kIn,
+     "EMAIL;WORK, EMAIL;HOME, EMAIL;WORK;2, EMAIL;WORK;3"},
     {"URL", kBoth, "URL", kBoth, "URL"},
-    {"", kNone, "URL", kIn, "URL;WORK, URL;HOME, URL;WORK;2, URL;WORK;3"},
+    {"URL;2, URL;3, URL;4, URL;5", kOut, "URL", kIn, "URL;WORK, URL;HOME, URL;WORK;2, URL;WORK;3"},
 };
 
 /// Lotus Organizer, a SyncML phone with typed contacts.
@@ -358,34 +365,35 @@ constexpr ContactMapRow kOrganizerTableC[] = {
 /// Lotus Notes, a phone served by the phone engine, Notes 8.
 constexpr ContactMapRow kNotesTableA1[] = {
     {"ADR", kBoth, "ADR", kBoth, "ADR"},
-    {"", kNone, "ADR", kIn, "ADR;WORK, ADR;HOME"},
+    {"ADR;2, ADR;3", kOut, "ADR", kIn, "ADR;WORK, ADR;HOME"},
     {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
     {"TEL;WORK;2", kBoth, "TEL;WORK", kBoth, "TEL;WORK;2"},
     {"TEL", kBoth, "TEL;WORK", kBoth, "X-ASSISTANT-TEL"},
     {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
     {"TEL;HOME;2", kBoth, "TEL;HOME", kBoth, "TEL;HOME;2"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"", kNone, "TEL;CELL", kIn, "TEL;CELL;2"},
+    {"TEL;CELL;2", kOut, "TEL;CELL", kIn, "TEL;CELL;2"},
     {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
-    {"", kNone, "TEL;FAX", kIn, "TEL;FAX;2"},
+    {"TEL;FAX;2", kOut, "TEL;FAX", kIn, "TEL;FAX;2"},
     {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL;WORK"},
-    {"", kNone, "EMAIL", kIn, "EMAIL;WORK;2, EMAIL;WORK;3, EMAIL;HOME, EMAIL;HOME;2"},
+    {"EMAIL;2, EMAIL;3, EMAIL;4, EMAIL;5", kOut, "EMAIL", kIn,
+     "EMAIL;WORK;2, EMAIL;WORK;3, EMAIL;HOME, EMAIL;HOME;2"},
     {"URL", kBoth, "URL", kBoth, "URL"},
-    {"", kNone, "URL", kIn, "URL;2"},
+    {"URL;2", kOut, "URL", kIn, "URL;2"},
 };
 
 /// Lotus Notes, a phone served by the phone engine, Notes 4.5 to 7.
 constexpr ContactMapRow kNotesTableA2[] = {
     {"ADR", kBoth, "ADR", kBoth, "ADR;WORK"},
-    {"", kNone, "ADR", kIn, "ADR;HOME"},
+    {"ADR;2", kOut, "ADR", kIn, "ADR;HOME"},
     {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
     {"TEL;WORK;2, TEL", kIn, "TEL;WORK", kNone, ""},
     {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
     {"TEL;HOME;2", kIn, "TEL;HOME", kNone, ""},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"", kNone, "TEL;CELL", kIn, "TEL;CELL;HOME"},
+    {"TEL;CELL;2", kOut, "TEL;CELL", kIn, "TEL;CELL;HOME"},
     {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
-    {"", kNone, "TEL;FAX", kIn, "TEL;HOME;FAX"},
+    {"TEL;FAX;2", kOut, "TEL;FAX", kIn, "TEL;HOME;FAX"},
     {"URL", kBoth, "URL", kBoth, "URL;WORK"},
 };
 

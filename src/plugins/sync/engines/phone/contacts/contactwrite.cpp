@@ -100,6 +100,28 @@ private:
     }
     /// A property that the phone has no field for at all.
     void takeUnkept(const CvProperty& property, const QString& value);
+    /// A text that waits for `storePendingTexts`, and the entry that names its cut, if any.
+    struct PendingText
+    {
+        QString value;
+        qsizetype cutEntry = -1;
+    };
+    /// Keeps `value` of the property `name` as the pending text within the phone's `size`. Of
+    /// several values of one kind the phone takes the last: each earlier one stays on the PC as
+    /// it is, and is named, where a cut of it named only its end.
+    void keepPending(const QString& name, PendingText& pending, const QString& value, int size)
+    {
+        if (!pending.value.isEmpty()) {
+            *m_dropped = true;
+            if (pending.cutEntry >= 0)
+                (*m_droppedFields)[pending.cutEntry] = name;
+            else
+                m_droppedFields->append(name);
+        }
+        const qsizetype named = m_droppedFields->size();
+        pending.value = cut(name, value, size);
+        pending.cutEntry = m_droppedFields->size() > named ? named : -1;
+    }
     /// The value of the property `name` within the phone's `size`; the rest, which the PC
     /// keeps, is named. A value cut so is stored, not dropped.
     QString cut(const QString& name, const QString& value, int size)
@@ -170,7 +192,8 @@ private:
     const int m_order;
     bool m_namesAdded = false;
 
-    QString m_pendingEmail, m_pendingAddress, m_pendingNote, m_pendingWeb, m_pendingReading;
+    PendingText m_pendingEmail, m_pendingAddress, m_pendingNote, m_pendingWeb;
+    QString m_pendingReading;
     /// The name that the phone shows, made of N's parts, and the entry's FN.
     QString m_shownName, m_formattedName;
     bool m_readingArmed = false;
@@ -245,7 +268,7 @@ void ContactWrite::takeAddress(int index, std::int16_t location, QString value)
     if (value.isEmpty())
         remove(m_map.address, &m_map.texts);
     else
-        m_pendingAddress = cut(u"ADR"_qs, value, m_limits.GetConTextSize());
+        keepPending(u"ADR"_qs, m_pendingAddress, value, m_limits.GetConTextSize());
 }
 
 /// EMAIL, URL and NOTE.
@@ -258,11 +281,11 @@ void ContactWrite::takeText(const QString& name, int index, std::int16_t locatio
         return;
     }
     std::int32_t& slot = note ? m_map.note : name == u"URL" ? m_map.web : m_map.email;
-    QString& pending = note ? m_pendingNote : name == u"URL" ? m_pendingWeb : m_pendingEmail;
+    PendingText& pending = note ? m_pendingNote : name == u"URL" ? m_pendingWeb : m_pendingEmail;
     if (value.isEmpty())
         remove(slot, &m_map.texts);
     else
-        pending = cut(name, value, m_limits.GetConTextSize());
+        keepPending(name, pending, value, m_limits.GetConTextSize());
 }
 
 /// Voice, cell and fax numbers: one each without a location, two of voice at work and at home.
@@ -319,25 +342,25 @@ void ContactWrite::takeReading(const QString& parameters, int index, const QStri
 
 void ContactWrite::storePendingTexts()
 {
-    struct PendingText
+    struct TextField
     {
         const char16_t* name;
-        QString* value;
+        const PendingText* pending;
         std::int32_t* slot;
         std::int32_t type;
     };
-    const PendingText pendingTexts[] = {
+    const TextField pendingTexts[] = {
         {u"EMAIL", &m_pendingEmail, &m_map.email, df::kEmail},
         {u"ADR", &m_pendingAddress, &m_map.address, df::kAddress},
         {u"NOTE", &m_pendingNote, &m_map.note, df::kNote},
         {u"URL", &m_pendingWeb, &m_map.web, df::kWebAddress},
     };
-    for (const PendingText& text : pendingTexts) {
+    for (const TextField& text : pendingTexts) {
         if (status != S_OK)
             break;
-        if (!text.value->isEmpty())
+        if (!text.pending->value.isEmpty())
             store(QString::fromUtf16(text.name), *text.slot, m_map.texts, m_limits.GetMaxTexts(),
-                  text.type, *text.value);
+                  text.type, text.pending->value);
     }
 }
 
