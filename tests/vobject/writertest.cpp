@@ -344,3 +344,71 @@ TEST(Writer, ACommaInsideOneTextOfAListStaysInItReadAndWrittenAsICalendar)
     const CvProperty made(u"CATEGORIES"_qs, QString(), u"a\\b;c,d"_qs);
     EXPECT_EQ(propertyLine(made, VSF_BACKSLASH_TEXT), "CATEGORIES:a\\\\b\\;c,d\r\n");
 }
+
+/// A list of texts in one of the formats: the object it stands in, the options that read and
+/// write that format, and the line as a writer of the format writes it.
+struct ListLine
+{
+    const char* format;
+    const char* object;
+    std::uint32_t options;
+    const char* line;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListLine& list)
+{
+    return out << list.format << " " << list.line;
+}
+
+class ListOfTexts : public testing::TestWithParam<ListLine>
+{
+};
+
+TEST_P(ListOfTexts, IsWrittenBackAsItCame)
+{
+    const ListLine& list = GetParam();
+    const QByteArray object(list.object);
+    const QByteArray line(list.line);
+    const auto entries =
+        readEntries("BEGIN:" + object + "\r\nUID:e\r\n" + line + "END:" + object + "\r\n",
+                    list.options | VSF_BARE_OBJECTS);
+    ASSERT_EQ(entries.size(), 1u);
+    const QString name = QString::fromLatin1(line.left(line.indexOf(':')));
+    const CvProperty* listed = entries.front()->GetData()->Find(name);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(propertyLine(*listed, list.options), line);
+}
+
+// vCard 3.0 and iCalendar escape a comma inside one of a list's texts; vCard 2.1 and vCalendar
+// 1.0 escape none, and their values go through whole, whatever separates their texts.
+constexpr std::uint32_t kEscapedText = VSF_BACKSLASH_TEXT;
+constexpr std::uint32_t kPlainText = VSF_DECODE_QP;
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ListOfTexts,
+    testing::Values(
+        ListLine{"vCard 3.0", "VCARD", kEscapedText, "CATEGORIES:Work\\, Office,Family\r\n"},
+        ListLine{"vCard 3.0", "VCARD", kEscapedText, "NICKNAME:Bob\\, Jr.,Bobby\r\n"},
+        ListLine{"iCalendar", "VTODO", kEscapedText, "CATEGORIES:A\\,B,C\r\n"},
+        ListLine{"iCalendar", "VEVENT", kEscapedText, "RESOURCES:Room\\, 2,Beamer\r\n"},
+        ListLine{"vCard 2.1", "VCARD", kPlainText, "CATEGORIES:Work, Office,Family\r\n"},
+        ListLine{"vCard 2.1", "VCARD", kPlainText, "X-CATEGORIES:Work;Family\r\n"},
+        ListLine{"vCalendar 1.0", "VEVENT", kPlainText, "CATEGORIES:MEETING;PHONE CALL\r\n"}));
+
+TEST(Writer, ACardsCategoryWithACommaInItIsOneCategoryToAnotherReader)
+{
+    const QByteArray line = "CATEGORIES:Work\\, Office,Family\r\n";
+    const auto entries = readEntries("BEGIN:VCARD\r\nUID:c\r\n" + line + "END:VCARD\r\n",
+                                     VSF_BACKSLASH_TEXT | VSF_BARE_OBJECTS);
+    ASSERT_EQ(entries.size(), 1u);
+    const CvProperty* categories = entries.front()->GetData()->Find(u"CATEGORIES"_qs);
+    ASSERT_NE(categories, nullptr);
+    const QString file =
+        support::writeFile(u"categories.vcf"_qs,
+                           "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Rita Row\r\nN:Row;Rita;;;\r\n"
+                               + propertyLine(*categories, VSF_BACKSLASH_TEXT) + "END:VCARD\r\n");
+    const auto python = support::runPython(u"import sys, vobject\n"
+                                           "card = vobject.readOne(open(sys.argv[1]).read())\n"
+                                           "print(card.categories.value)\n"_qs,
+                                           {file});
+    EXPECT_EQ(python.output.trimmed(), "['Work, Office', 'Family']") << python.errors.toStdString();
+}

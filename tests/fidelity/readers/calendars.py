@@ -320,9 +320,7 @@ def _ical_component(component, moved, texts):
         if component.get(name) is not None:
             fields.append((name, _text(texts.get(name, component.get(name)))))
     for name in LISTS:
-        for listed in _as_list(component.get(name)):
-            values = listed.cats if hasattr(listed, 'cats') else str(listed).split(',')
-            fields += [(name, _text(value)) for value in values]
+        fields += [(name, _text(value)) for value in texts.get(name, [])]
     if component.get('GEO') is not None:
         geo = component.get('GEO')
         fields.append(('GEO', '%s;%s' % (geo.latitude, geo.longitude)))
@@ -476,14 +474,18 @@ def _moved_occurrences(calendar):
 
 def _vobject_texts(data):
     """The texts of each event, to-do and journal entry as python3-vobject reads them, by kind in
-    the file's order: python3-icalendar undoes a backslash's escape twice, so that "C:\\new"
-    would read as a line break."""
+    the file's order, and the texts of each list, all its lines' in turn: python3-icalendar
+    undoes a backslash's escape twice, so that "C:\\new" would read as a line break, and splits a
+    list at an escaped comma too, so that "A\\,B,C" would read as three texts."""
     found = {}
     for child in vobject.readOne(data).getChildren():
         if child.name in KINDS:
-            found.setdefault(child.name, []).append(
-                {name: child.contents[name.lower()][0].value for name in TEXTS
-                 if name.lower() in child.contents})
+            texts = {name: child.contents[name.lower()][0].value for name in TEXTS
+                     if name.lower() in child.contents}
+            for name in LISTS:
+                texts[name] = [text for line in child.contents.get(name.lower(), [])
+                               for text in _as_list(line.value)]
+            found.setdefault(child.name, []).append(texts)
     return found
 
 

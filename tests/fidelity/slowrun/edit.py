@@ -56,6 +56,10 @@ def now():
 # mark becomes the backslash again in what it read. A value of another kind, which escapes none,
 # keeps both backslashes.
 BACKSLASH_MARK = '\ue000'
+# It splits a list of texts, such as CATEGORIES, at an escaped comma too, so that "A\,B,C" would
+# read as three texts: each escaped comma goes in as a mark of its own, which becomes the comma
+# again in what it read.
+COMMA_MARK = '\ue001'
 FOLD = re.compile(rb'\r?\n[ \t]')
 
 
@@ -66,10 +70,11 @@ def with_backslashes(value):
     if isinstance(value, vCategory):
         value.cats = [with_backslashes(one) for one in value.cats]
         return value
-    if not isinstance(value, str) or BACKSLASH_MARK not in value:
+    if not isinstance(value, str) or (BACKSLASH_MARK not in value and COMMA_MARK not in value):
         return value
-    backslash = '\\' if isinstance(value, vText) else '\\\\'
-    restored = type(value)(value.replace(BACKSLASH_MARK, backslash))
+    text = isinstance(value, vText)
+    backslash, comma = ('\\', ',') if text else ('\\\\', '\\,')
+    restored = type(value)(value.replace(BACKSLASH_MARK, backslash).replace(COMMA_MARK, comma))
     restored.params = value.params
     return restored
 
@@ -77,7 +82,8 @@ def with_backslashes(value):
 def read_calendar(data):
     """The calendar of an iCalendar file's bytes, each text as the file escapes it."""
     unfolded = FOLD.sub(b'', data).decode('utf-8')
-    calendar = Calendar.from_ical(unfolded.replace('\\\\', BACKSLASH_MARK))
+    marked = unfolded.replace('\\\\', BACKSLASH_MARK).replace('\\,', COMMA_MARK)
+    calendar = Calendar.from_ical(marked)
     for component in calendar.walk():
         for name, value in list(component.items()):
             component[name] = with_backslashes(value)
