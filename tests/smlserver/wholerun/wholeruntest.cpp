@@ -1412,6 +1412,35 @@ INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredKindsRun,
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// A phone keeps properties of vCard 3.0 that the settings of SyncML 1.1 have no bit for, and
+/// declares them by their names.
+class PropertiesOfNoBitRun : public WholeRun
+{
+};
+
+TEST_P(PropertiesOfNoBitRun, ReachThePhoneThatDeclaresThem)
+{
+    auto& pc = engine(u"MEMB"_qs).store;
+    pc[u"k1"_qs] = {u"N:Lindqvist;Maja"_qs, u"NICKNAME:Majsan"_qs, u"IMPP:xmpp:maja@example.org"_qs,
+                    u"TEL;CELL:+15557000001"_qs};
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()).join(u" | "_qs).toStdString(), "");
+    QStringList values;
+    for (const QJsonValue contact : m_phone.dump(u"contacts"_qs)) {
+        for (const QJsonValue field : contact[u"fields"].toArray())
+            values << field[u"value"].toString();
+    }
+    EXPECT_TRUE(values.contains(u"Majsan"_qs)) << values.join(u" | "_qs).toStdString();
+    EXPECT_TRUE(values.contains(u"xmpp:maja@example.org"_qs))
+        << values.join(u" | "_qs).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, PropertiesOfNoBitRun,
+                         ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
+                                           Dialect{0x12, false, "SyncML12Xml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 /// Runs that cross hundreds of messages, each a round of the engine's 20 ms steps, take half a
 /// minute; they are run in the densest encoding only. The other dialects' chunking and small
 /// messages are tested by the server's session tests.

@@ -300,6 +300,18 @@ void recordExtension(CDataType11& type, const CPropNameObject& property)
     type.MiscProperties->Add(std::move(record));
 }
 
+/// A property that the masks have no bit for, such as a card's NICKNAME or IMPP, which phones of
+/// 1.1 declare too: recorded by its name like an extension property, so that the PC knows that
+/// the phone keeps it. Those that frame an item or give its version say nothing of what it keeps.
+void recordUnnumbered(CDataType11& type, const CPropNameObject& property)
+{
+    static const QStringList kFrame = {u"BEGIN"_qs, u"END"_qs, u"VERSION"_qs};
+    if (property.GetPropName().isEmpty()
+        || kFrame.contains(property.GetPropName(), Qt::CaseInsensitive))
+        return;
+    recordExtension(type, property);
+}
+
 template<typename Visit>
 void forEachPropName(const CXMLObject& ctType, Visit visit)
 {
@@ -396,8 +408,10 @@ std::unique_ptr<CDataType11> CSyncMLSetupHandler::vCalendarCapabilities(const CX
     forEachPropName(ctType, [&](const CPropNameObject& property) {
         const QString& name = property.GetPropName();
         const std::uint32_t bit = GetPropertyIdByName(name, std::int16_t(kVCalendarType));
-        if (bit == 0)
+        if (bit == 0) {
+            recordUnnumbered(*type, property);
             return;
+        }
         if (bit == kExtensionProperty) {
             recordExtension(*type, property);
             if (name == QString::fromUtf16(kAgendaEntryTypeExtension))
@@ -431,8 +445,10 @@ std::unique_ptr<CDataType11> CSyncMLSetupHandler::vCardCapabilities(const CXMLOb
     forEachPropName(ctType, [&](const CPropNameObject& property) {
         const std::uint32_t bit =
             GetPropertyIdByName(property.GetPropName(), std::int16_t(kVCardType));
-        if (bit == 0)
+        if (bit == 0) {
+            recordUnnumbered(*type, property);
             return;
+        }
         if (bit == kExtensionProperty) {
             recordExtension(*type, property);
             return;

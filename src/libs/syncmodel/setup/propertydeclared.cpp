@@ -226,14 +226,17 @@ bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString*
     const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(dataType));
     const std::uint32_t declared =
         dataType == kVCardType ? fields.GetVCardProperties() : fields.GetVCalendarProperties();
-    if (id == kExtensionProperty) {
+    if (id == kExtensionProperty || id == 0) {
         // As with the standard properties, a phone that declared none for the type takes all.
+        // The masks have no bit for some properties, which a phone names beside the extension
+        // properties: they are not extensions, which the wildcard declares.
         const CDataType11* type = FindDataType11ByType(dataType);
         const bool declaresExtensions =
             type && type->MiscProperties && type->MiscProperties->GetSize() > 0;
         if (!declaresExtensions)
             return declared == 0;
-        return type->FindMiscProperty(name) || type->FindMiscProperty(kEveryExtension);
+        return type->FindMiscProperty(name)
+               || (id == kExtensionProperty && type->FindMiscProperty(kEveryExtension));
     }
     if (declared != 0 && !(declared & id))
         return false;
@@ -280,7 +283,7 @@ bool CSyncMLSetupHandler::IsPropertyListed(const QString& name, std::uint16_t st
         return false;
     const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
     const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(dataType));
-    if (id == kExtensionProperty) {
+    if (id == kExtensionProperty || id == 0) {
         const CDataType11* type = FindDataType11ByType(dataType);
         return type && type->FindMiscProperty(name) != nullptr;
     }
