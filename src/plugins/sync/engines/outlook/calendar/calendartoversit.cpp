@@ -1,5 +1,6 @@
 #include "calendartoversit.h"
 
+#include "sync/engines/outlook/common/entryuid.h"
 #include "sync/engines/outlook/common/eventimportance.h"
 #include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
@@ -71,14 +72,6 @@ void appendProperty(syncmodel::CEntry& entry, const QString& name, const QString
     entry.GetData()->AddProperty(std::make_unique<CvProperty>(name, QString(), value));
 }
 
-void setUid(syncmodel::CEntry& entry, const QString& uid)
-{
-    if (CvProperty* existing = entry.GetUid())
-        existing->SetValue(uid);
-    else
-        entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
-}
-
 /// A series whose days the phone's rule cannot say goes as the first of its occurrences that
 /// takes place, `seconds` after the item's start, marked with the warning, when there is one, so
 /// that the run names it.
@@ -143,9 +136,7 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
     if (values.result() < 0)
         return values.result();
 
-    syncmodel::CByteStream entryId;
-    if (helper.GetBinaryValue(values.at(kCalEntryId), entryId) == S_OK)
-        setUid(*entry, entryId.GetHexString());
+    SetUidFromEntryId(helper, values.at(kCalEntryId), *entry);
 
     FILETIME startTime{};
     const bool hasStart = helper.GetSysTimeValue(values.at(kCalStartWhole), startTime) == S_OK;

@@ -2,6 +2,7 @@
 
 #include "contactmapping.h"
 
+#include "sync/engines/outlook/common/entryuid.h"
 #include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
 
@@ -453,9 +454,7 @@ HRESULT CContactMapping::LocalToVersitContact(IMessage* message, syncmodel::CEnt
     const ItemValues values(helper, message, Tags(helper.IsUnicode()));
     if (!values.isRead())
         return E_FAIL;
-    syncmodel::CByteStream entryId;
-    if (helper.GetBinaryValue(values.at(kContactEntryId), entryId) == S_OK)
-        entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), entryId.GetHexString()));
+    SetUidFromEntryId(helper, values.at(kContactEntryId), *entry);
     CardWriter(*this, context, *entry, values).write(message);
     return S_OK;
 }

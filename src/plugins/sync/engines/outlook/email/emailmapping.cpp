@@ -1,5 +1,6 @@
 #include "emailmapping.h"
 
+#include "sync/engines/outlook/common/entryuid.h"
 #include "sync/engines/outlook/common/outlookdate.h"
 #include "sync/engines/outlook/common/writevalues.h"
 
@@ -175,16 +176,7 @@ public:
         m_entry.GetData()->AddProperty(std::make_unique<CvProperty>(name, QString(), value));
     }
 
-    void uid(int index)
-    {
-        syncmodel::CByteStream id;
-        if (m_helper.GetBinaryValue(at(index), id) != S_OK)
-            return;
-        if (CvProperty* existing = m_entry.GetUid())
-            existing->SetValue(id.GetHexString());
-        else
-            m_entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), id.GetHexString()));
-    }
+    void uid(int index) { SetUidFromEntryId(m_helper, at(index), m_entry); }
 
     void subject(int index)
     {

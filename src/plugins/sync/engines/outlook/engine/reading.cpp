@@ -10,6 +10,7 @@
 #include "sync/engines/outlook/engine/synchapp.h"
 
 #include "sync/engines/outlook/calendar/calendartoversit.h"
+#include "sync/engines/outlook/common/entryuid.h"
 #include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/engine/enginetexts.h"
 
@@ -135,11 +136,6 @@ void checkIds(CvStream& stream, std::unique_ptr<Array>& changed, std::unique_ptr
         }
     }
     *unchanged = std::move(kept);
-}
-
-void setUid(CEntry& entry, const QString& text)
-{
-    entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), text));
 }
 
 std::int16_t progressCount(int count)
@@ -502,7 +498,7 @@ HRESULT CSynchApp::writeCalendarPass(CvStream& stream, std::int16_t dataType, st
             continue;
         if (pass == kUnd) {
             CEntry entry(0, DataTypeToObjectCode(dataType));
-            setUid(entry, uidText);
+            outlook::SetEntryUid(entry, uidText);
             stream.WriteEntry(entry, false);
         } else {
             platform::ComponentPtr<mapi::IMessage> item;
@@ -524,7 +520,7 @@ HRESULT CSynchApp::writeCalendarPass(CvStream& stream, std::int16_t dataType, st
                     converted = E_FAIL;
                 }
                 if (converted >= 0) {
-                    setUid(entry, uidText);
+                    outlook::SetEntryUid(entry, uidText);
                     stream.WriteEntry(entry, false);
                     if (progress())
                         progress()->SetValue(progressCount(position));
@@ -565,7 +561,7 @@ HRESULT CSynchApp::writeFolderPass(CvStream& stream, std::int16_t dataType, std:
         if (opened >= 0) {
             CEntry entry(0, DataTypeToObjectCode(dataType));
             if (readItem(item.get(), entry, dataType) >= 0) {
-                setUid(entry, id->GetHexString());
+                outlook::SetEntryUid(entry, id->GetHexString());
                 stream.WriteEntry(entry, false);
                 if (progress())
                     progress()->SetValue(progressCount(position));
@@ -650,7 +646,7 @@ HRESULT CSynchApp::writeMailPass(CvStream& stream, std::int16_t pass)
                 if (opened >= 0) {
                     CEntry entry(0, kVMemo);
                     if (readMail(item.get(), entry) >= 0) {
-                        setUid(entry, id->GetHexString());
+                        outlook::SetEntryUid(entry, id->GetHexString());
                         stream.WriteEntry(entry, false);
                         if (progress())
                             progress()->SetValue(progressCount(position));
@@ -683,7 +679,7 @@ void CSynchApp::writeIdentifiers(CvStream& stream, std::int16_t dataType,
         return;
     for (const auto& id : *ids) {
         CEntry entry(0, DataTypeToObjectCode(dataType));
-        setUid(entry, id->GetHexString());
+        outlook::SetEntryUid(entry, id->GetHexString());
         if (!status.isEmpty())
             entry.GetData()->AddProperty(
                 std::make_unique<CvProperty>(u"STATUS"_qs, QString(), status));

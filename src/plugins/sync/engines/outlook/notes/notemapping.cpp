@@ -1,5 +1,6 @@
 #include "notemapping.h"
 
+#include "sync/engines/outlook/common/entryuid.h"
 #include "sync/engines/outlook/common/writevalues.h"
 
 #include "mapi/helper/mapihelper.h"
@@ -254,14 +255,7 @@ HRESULT CNoteMapping::LocalToVersitNote(IMessage* message, syncmodel::CEntry* en
         data.AddProperty(std::make_unique<syncmodel::CvProperty>(name, QString(), value));
     };
 
-    syncmodel::CByteStream entryId;
-    if (helper->GetBinaryValue(&values[kNoteEntryId], entryId) == S_OK) {
-        if (syncmodel::CvProperty* uid = entry->GetUid())
-            uid->SetValue(entryId.GetHexString());
-        else
-            entry->SetUid(std::make_unique<syncmodel::CvProperty>(u"UID"_qs, QString(),
-                                                                  entryId.GetHexString()));
-    }
+    SetUidFromEntryId(*helper, &values[kNoteEntryId], *entry);
     QString body;
     if (helper->GetStringProperty(&values[kNoteBody], message, Tag(kNoteBody, unicode), body)
         == S_OK) {

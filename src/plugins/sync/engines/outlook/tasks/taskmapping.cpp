@@ -1,5 +1,6 @@
 #include "taskmapping.h"
 
+#include "sync/engines/outlook/common/entryuid.h"
 #include "sync/engines/outlook/common/outlookdate.h"
 #include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
@@ -470,14 +471,7 @@ HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* en
     }
     const auto at = [values](TaskProperty property) { return &values[property]; };
 
-    syncmodel::CByteStream entryId;
-    if (helper->GetBinaryValue(at(kTaskEntryId), entryId) == S_OK) {
-        if (CvProperty* uid = entry->GetUid())
-            uid->SetValue(entryId.GetHexString());
-        else
-            entry->SetUid(
-                std::make_unique<CvProperty>(u"UID"_qs, QString(), entryId.GetHexString()));
-    }
+    SetUidFromEntryId(*helper, at(kTaskEntryId), *entry);
     QString text;
     if (helper->GetStringProperty(at(kTaskSubject), message, Tag(kTaskSubject, unicode), text)
         == S_OK)
