@@ -749,6 +749,8 @@ TEST(Contacts, EachKindOfAddressAndTheNicknameIsKeptUnderItsLabelsAndReadsBackTh
         {"URL;WORK:https://work.example/", "Business: https://work.example/"},
         {"URL;HOME:https://home.example/", "Personal: https://home.example/"},
         {"ADR:;;1 Other St;York;;;", ": 1 Other St"},
+        {"IMPP:xmpp:ada@chat.example", ": xmpp:ada@chat.example"},
+        {"IMPP;2:aim:AdaL", ": aim:AdaL"},
         {"ADR;WORK:;;2 Office Rd;Leeds;;;", "Business: 2 Office Rd"},
     };
     QByteArray card = "BEGIN:VCARD\r\nN:Lindqvist;Ada\r\n";
@@ -820,6 +822,41 @@ TEST(Contacts, AnAddressThatAnotherProgramMadePreferredStaysSoAndComesFirst)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(linesOf(*read.front()).filter(u"EMAIL"_qs),
               (QStringList{u"EMAIL;:jo@example.org"_qs, u"EMAIL;2:jo@second.example"_qs}));
+}
+
+TEST(Contacts, AnInstantMessagingAddressThatThePhoneChangesKeepsItsLabelsAndService)
+{
+    ContactsEngine engine;
+    const auto stored = engine.write(
+        kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\nIMPP:xmpp:jo@chat.example\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(stored);
+    // The contact's own window labels the address a personal one of its service.
+    const QString file = contactsFolder() + u'/' + contactFiles().value(0);
+    const Finished edited = runPython(
+        u"import sys, xml.etree.ElementTree as ET\n"
+        "ns = 'http://schemas.kavrel.com/2026/contact'\n"
+        "ET.register_namespace('c', ns)\n"
+        "tree = ET.parse(sys.argv[1])\n"
+        "address = tree.getroot().find('{%s}IMAddressCollection/{%s}IMAddress' % (ns, ns))\n"
+        "labels = ET.Element('{%s}LabelCollection' % ns)\n"
+        "ET.SubElement(labels, '{%s}Label' % ns).text = 'Personal'\n"
+        "address.insert(0, labels)\n"
+        "ET.SubElement(address, '{%s}Protocol' % ns).text = 'Jabber'\n"
+        "tree.write(sys.argv[1], xml_declaration=True, encoding='utf-8')\n"_qs,
+        {file});
+    ASSERT_EQ(edited.exitCode, 0) << edited.errors.constData();
+
+    const QByteArray uid = stored->GetUid()->GetValue().toUtf8();
+    const auto changed = engine.write(kSynchAppReplace, "BEGIN:VCARD\r\nUID:" + uid
+                                                            + "\r\nIMPP:xmpp:jo@new.example\r\n"
+                                                              "END:VCARD\r\n");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(linesOf(*changed).filter(u"IMPP"_qs), QStringList{u"IMPP;:xmpp:jo@new.example"_qs});
+    const QStringList fields = storedFields();
+    EXPECT_TRUE(fields.contains(u"Personal: xmpp:jo@new.example"_qs))
+        << fields.join(u", "_qs).toStdString();
+    EXPECT_TRUE(fields.contains(u"Personal: Jabber"_qs)) << fields.join(u", "_qs).toStdString();
+    EXPECT_EQ(readFile(file).count("<c:IMAddress>"), 1);
 }
 
 TEST(Contacts, WithoutTheContactsStoreReadsAndWritesFail)

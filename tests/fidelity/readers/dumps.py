@@ -112,6 +112,10 @@ def windows_contact(contact):
                                    ('UrlCollection', 'URL', 'Value')]:
         for element, parts in elements(values, collection):
             add(card, name, parts.get(part), types_of(labels, element))
+    for element, parts in elements(values, 'IMAddressCollection'):
+        add(card, 'IMPP', parts.get('Value'), types_of(labels, element))
+        if parts.get('Value') and parts.get('Protocol'):
+            card.contents['impp'][-1].params['X-SERVICE-TYPE'] = [parts['Protocol']]
     for element, parts in elements(values, 'DateCollection'):
         kinds = labels.get(element, [])
         date = parts.get('Value', '')[:10]

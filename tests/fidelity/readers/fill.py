@@ -228,6 +228,16 @@ def windows_contact(fields, photo):
             kinds = windows_labels(key)
             if kinds:
                 labels[at] = kinds
+        elif name_of(key) == 'IMPP':
+            at = element('IMAddressCollection/IMAddress')
+            values[at + '/Value'] = value
+            service = service_of(key)
+            if service:
+                values[at + '/Protocol'] = service
+            kinds = [WINDOWS_LABELS[kind] for kind in sorted(kinds_of(key)) if kind in LOCATIONS
+                     | {'PREF'}]
+            if kinds:
+                labels[at] = kinds
         elif key in ('BDAY', 'X-ANNIVERSARY', 'ANNIVERSARY'):
             at = element('DateCollection/Date')
             values[at + '/Value'] = value + 'T00:00:00'
@@ -264,6 +274,12 @@ def windows_contact(fields, photo):
             'contentType': picture_type(photo), 'base64': base64.b64encode(photo).decode()}
         labels[at] = ['UserTile']
     return {'values': values, 'labels': labels}
+
+
+def service_of(key):
+    """The service that an instant-messaging address names by X-SERVICE-TYPE, or None."""
+    return next((kind.split('=', 1)[1] for kind in kinds_of(key)
+                 if kind.startswith('X-SERVICE-TYPE=')), None)
 
 
 # The children of a contact, which Windows Contacts keeps as the address book's list of names.

@@ -116,6 +116,7 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "URL;HOME", "URL;HOME"},
         {{kPimVista, 0, kProtocolSyncML, kTypedContactsOption}, "ADR;HOME", "ADR;HOME"},
         {{kPimVista, 0, kProtocolSyncML, kTypedContactsOption}, "ADR", "ADR"},
+        {{kPimVista, 0, kProtocolSyncML, kTypedContactsOption}, "IMPP;2", "IMPP;2"},
         {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;2", "EMAIL;2"},
         {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "TEL;HOME", "TEL;HOME"},
         {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "ADR;HOME", "ADR;HOME"},

@@ -68,6 +68,9 @@ constexpr ContactMapRow kWindowsContactsTableB[] = {
     {"URL", kBoth, "URL", kBoth, "URL"},
     {"URL;WORK", kBoth, "URL;WORK", kBoth, "URL;WORK"},
     {"URL;HOME", kBoth, "URL;HOME", kBoth, "URL;HOME"},
+    {"IMPP", kBoth, "IMPP", kBoth, "IMPP"},
+    {"IMPP;2", kBoth, "IMPP", kBoth, "IMPP;2"},
+    {"IMPP;3", kBoth, "IMPP", kBoth, "IMPP;3"},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
 };

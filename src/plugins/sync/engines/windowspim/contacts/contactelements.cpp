@@ -48,6 +48,17 @@ QString ElementOf(const QString& name)
     return name.section(u'/', 0, 1);
 }
 
+QStringList EveryElement(IContactProperties* properties, const QString& collection, HRESULT* result)
+{
+    QStringList elements;
+    for (const QString& value : ElementNames(properties, collection, {}, result)) {
+        const QString element = ElementOf(value);
+        if (!elements.contains(element))
+            elements << element;
+    }
+    return elements;
+}
+
 QStringList GeneralElements(IContactProperties* properties, const QString& collection,
                             HRESULT* result)
 {

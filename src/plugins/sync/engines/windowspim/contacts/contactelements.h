@@ -22,6 +22,8 @@ inline const QString kPositionElement = u"/Position"_qs;
 inline const QString kEmailCollection = u"EmailAddressCollection"_qs;
 inline const QString kAddressPart = u"/Address"_qs;
 inline const QString kUrlCollection = u"UrlCollection"_qs;
+inline const QString kInstantMessagingCollection = u"IMAddressCollection"_qs;
+inline const QString kValuePart = u"/Value"_qs;
 
 /// The fields of an ADR value and the parts of an address element they are kept in; the
 /// extended address (field 2) has none.
@@ -55,6 +57,9 @@ inline const QString kVoiceLabel = u"Voice"_qs;
 /// a "Preferred" one first: the general addresses. `result` gets the listing's answer.
 QStringList GeneralElements(wincontacts::IContactProperties* properties, const QString& collection,
                             syncmodel::HRESULT* result = nullptr);
+/// Every element of a collection that holds a value, in the contact's order, whatever its labels.
+QStringList EveryElement(wincontacts::IContactProperties* properties, const QString& collection,
+                         syncmodel::HRESULT* result = nullptr);
 /// The element that a name of ElementNames without labels lies in: "EmailAddressCollection/
 /// EmailAddress[2]" of "EmailAddressCollection/EmailAddress[2]/Address".
 QString ElementOf(const QString& name);

@@ -301,6 +301,14 @@ void addNotesAndFamily(CEntry& entry, IContactProperties* properties)
     }
 }
 
+/// The instant-messaging addresses, numbered from the second on: the phone keeps an address
+/// without the labels and the service that the contact gives it, which stay in the contact.
+void addInstantMessaging(CEntry& entry, IContactProperties* properties)
+{
+    addNumbered(entry, properties, EveryElement(properties, kInstantMessagingCollection),
+                u"IMPP"_qs, kValuePart, QString());
+}
+
 /// The business, the personal and the general addresses, each with the parameter of its kind: a
 /// contact holds any number of each, the general ones without a label of either.
 std::array<std::pair<QStringList, QString>, 3> addressesByKind(IContactProperties* properties)
@@ -354,6 +362,7 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
     addTelephones(*entry, properties);
     addEmails(*entry, properties);
     addUrlsAndDates(*entry, properties);
+    addInstantMessaging(*entry, properties);
     addNotesAndFamily(*entry, properties);
 
     const Part nickname = readPart(properties, name + u"/NickName"_qs);

@@ -105,7 +105,8 @@ QString storedFallback(const StoredNames& stored, const NameState& state)
 /// Properties that a contact holds any number of, each kind in order of its place.
 bool isNumbered(const QString& name)
 {
-    return name == u"EMAIL" || name == u"TEL" || name == u"URL" || name == u"ADR";
+    return name == u"EMAIL" || name == u"TEL" || name == u"URL" || name == u"ADR"
+           || name == u"IMPP";
 }
 
 /// The numbered properties of each name in ascending index order, the others where they were:
@@ -430,6 +431,19 @@ void writeUrl(ContactWrite& write, const QString& parameters, int index, const Q
         write.set(target + u"/Value"_qs, value);
 }
 
+/// The instant-messaging address at the index's place among all of the contact's, whatever their
+/// labels and service, which stay as they were; a new element without labels where the contact
+/// has fewer.
+void writeInstantMessaging(ContactWrite& write, int index, const QString& value)
+{
+    const QStringList elements = EveryElement(write.properties, kInstantMessagingCollection);
+    QString target = index - 1 < elements.size() ? elements.at(index - 1) : QString();
+    if (target.isEmpty() && !value.isEmpty())
+        write.helper.CreateArrayNode(write.properties, kInstantMessagingCollection, target);
+    if (!target.isEmpty())
+        write.set(target + kValuePart, value);
+}
+
 /// BDAY and X-ANNIVERSARY; an empty value clears the date.
 void writeDate(ContactWrite& write, const QString& propertyName, const QString& value)
 {
@@ -553,6 +567,8 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
             writeEmail(write, parameters, index, value);
         } else if (propertyName == u"URL") {
             writeUrl(write, parameters, index, value);
+        } else if (propertyName == u"IMPP") {
+            writeInstantMessaging(write, index, value);
         } else if ((propertyName == u"BDAY" || propertyName == u"X-ANNIVERSARY") && index == 1) {
             writeDate(write, propertyName, value);
         } else if (propertyName == u"NOTE" && index == 1) {
