@@ -1121,8 +1121,30 @@ std::map<std::string, std::string> icsTimes(const QString& calendar, const QStri
     return times;
 }
 
+/// Whether the time is a day alone ("2027-01-13"), not a time of day ("2027-01-11T10:00:00").
+bool isDay(const char* time)
+{
+    return !QByteArray(time).contains('T');
+}
+
+/// A time on the PC's clock as the moment in UTC.
+QDateTime onThePcsClock(const char* time)
+{
+    return QDateTime::fromString(QString::fromLatin1(time), Qt::ISODate).toUTC();
+}
+
+/// The day or the time on the PC's clock as a calendar file writes it after the property's name.
+QByteArray icsValueOf(const char* time)
+{
+    if (isDay(time))
+        return ";VALUE=DATE:" + QByteArray(time).replace("-", "");
+    return ":" + onThePcsClock(time).toString(u"yyyyMMddTHHmmssZ"_qs).toLatin1();
+}
+
 TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnEndThere)
 {
+    // Times on the PC's clock, so that each meeting ends where it says in every zone: the phone
+    // cuts one that passes midnight there.
     const struct
     {
         const char* summary;
@@ -1138,28 +1160,28 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
         bool endNamed;
         bool itemEndNamed;
     } events[] = {
-        {"One hour", ":20270111T100000Z", ":20270111T110000Z", "2027-01-11T10:30:00Z",
-         "2027-01-11T11:00:00Z", true, false},
-        {"Two hours and a quarter", ":20270112T091500Z", ":20270112T113000Z",
-         "2027-01-12T09:45:00Z", "2027-01-12T11:30:00Z", true, false},
-        {"Half an hour", ":20270112T140000Z", ":20270112T143000Z", "2027-01-12T14:30:00Z",
-         "2027-01-12T14:30:00Z", false, false},
-        {"All day", ";VALUE=DATE:20270113", ";VALUE=DATE:20270114", "2027-01-14T00:00:00",
-         "2027-01-14T12:00:00", false, false},
-        {"Three days", ";VALUE=DATE:20270117", ";VALUE=DATE:20270120", "2027-01-18T00:00:00",
-         "2027-01-20T12:00:00", true, false},
-        {"No time at all", ":20270114T120000Z", ":20270114T120000Z", "2027-01-14T12:30:00Z",
-         "2027-01-14T12:00:00Z", true, false},
-        {"Past midnight", ":20270115T230000Z", ":20270116T010000Z", "2027-01-15T23:30:00Z",
-         "2027-01-15T23:59:00Z", true, true},
+        {"One hour", "2027-01-11T10:00:00", "2027-01-11T11:00:00", "2027-01-11T10:30:00",
+         "2027-01-11T11:00:00", true, false},
+        {"Two hours and a quarter", "2027-01-12T09:15:00", "2027-01-12T11:30:00",
+         "2027-01-12T09:45:00", "2027-01-12T11:30:00", true, false},
+        {"Half an hour", "2027-01-12T14:00:00", "2027-01-12T14:30:00", "2027-01-12T14:30:00",
+         "2027-01-12T14:30:00", false, false},
+        {"All day", "2027-01-13", "2027-01-14", "2027-01-14T00:00:00", "2027-01-14T12:00:00", false,
+         false},
+        {"Three days", "2027-01-17", "2027-01-20", "2027-01-18T00:00:00", "2027-01-20T12:00:00",
+         true, false},
+        {"No time at all", "2027-01-14T12:00:00", "2027-01-14T12:00:00", "2027-01-14T12:30:00",
+         "2027-01-14T12:00:00", true, false},
+        {"Past midnight", "2027-01-15T23:00:00", "2027-01-16T01:00:00", "2027-01-15T23:30:00",
+         "2027-01-15T23:59:00", true, true},
     };
     QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n";
     QStringList summaries;
     for (const auto& each : events) {
         summaries << QString::fromLatin1(each.summary);
         file += QByteArray("BEGIN:VEVENT\r\nUID:") + each.summary + "\r\nDTSTAMP:20270101T000000Z"
-                + "\r\nSUMMARY:" + each.summary + "\r\nDTSTART" + each.start + "\r\nDTEND"
-                + each.end + "\r\nEND:VEVENT\r\n";
+                + "\r\nSUMMARY:" + each.summary + "\r\nDTSTART" + icsValueOf(each.start)
+                + "\r\nDTEND" + icsValueOf(each.end) + "\r\nEND:VEVENT\r\n";
     }
     support::writeFile(calendar, file + "END:VCALENDAR\r\n");
     const std::map<std::string, std::string> before = icsTimes(calendar, summaries);
@@ -1180,8 +1202,11 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
         SCOPED_TRACE(each.summary);
         const QString summary = QString::fromLatin1(each.summary);
         ASSERT_TRUE(phoneEnds.contains(summary));
+        // A memo's end is a time of the phone's own day; a meeting's is a moment.
+        const char* phoneEnd = GetParam() == 0 ? each.phoneEnd : each.itemPhoneEnd;
         EXPECT_EQ(phoneEnds.at(summary).toStdString(),
-                  GetParam() == 0 ? each.phoneEnd : each.itemPhoneEnd);
+                  isDay(each.start) ? std::string(phoneEnd)
+                                    : onThePcsClock(phoneEnd).toString(Qt::ISODate).toStdString());
         EXPECT_EQ(namedEnds(summary),
                   (GetParam() == 0 ? each.endNamed : each.itemEndNamed) ? 1 : 0);
     }
@@ -1196,14 +1221,16 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
 /// did, so the place that the phone's user gives it reaches the PC without another end.
 TEST_P(PhoneWholeRun, ASeriesThatThePhoneKeepsOnItsItemServerKeepsItsEndThroughAPhoneEdit)
 {
-    // An hour that ends on its start's day on the PC's clock east and west of UTC: the phone cuts
-    // a meeting that passes midnight there, which is not what this run is about.
+    // An hour that ends on its start's day on the PC's clock in every zone: the phone cuts a
+    // meeting that passes midnight there, which is not what this run is about.
+    const QByteArray start = icsValueOf("2027-01-04T10:00:00");
+    const QByteArray end = icsValueOf("2027-01-04T11:00:00");
     support::writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
                                  "BEGIN:VEVENT\r\nUID:weekdays\r\nDTSTAMP:20270101T000000Z\r\n"
-                                 "SUMMARY:Every weekday\r\nDTSTART:20270104T100000Z\r\n"
-                                 "DTEND:20270104T110000Z\r\n"
-                                 "RRULE:FREQ=WEEKLY;COUNT=10;BYDAY=MO,TU,WE,TH,FR\r\nEND:VEVENT\r\n"
-                                 "END:VCALENDAR\r\n");
+                                 "SUMMARY:Every weekday\r\nDTSTART"
+                                     + start + "\r\nDTEND" + end
+                                     + "\r\nRRULE:FREQ=WEEKLY;COUNT=10;BYDAY=MO,TU,WE,TH,FR\r\n"
+                                       "END:VEVENT\r\nEND:VCALENDAR\r\n");
     const QStringList summaries{u"Every weekday"_qs};
     const std::map<std::string, std::string> before = icsTimes(calendar, summaries);
     ASSERT_EQ(synchronise(), 0);
@@ -1214,15 +1241,15 @@ TEST_P(PhoneWholeRun, ASeriesThatThePhoneKeepsOnItsItemServerKeepsItsEndThroughA
             held = entry;
     }
     ASSERT_TRUE(held.isObject());
-    EXPECT_EQ(held[u"end"].toString().toStdString(), "2027-01-04T11:00:00Z");
+    EXPECT_EQ(held[u"end"].toString().toStdString(),
+              onThePcsClock("2027-01-04T11:00:00").toString(Qt::ISODate).toStdString());
     device.run(u"edit"_qs, {held[u"uid"_qs].toString(),
                             support::writeFile(support::scratchPath(u"placed.vcs"_qs),
                                                "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"
                                                "BEGIN:VEVENT\r\nSUMMARY:Every weekday\r\n"
-                                               "LOCATION:Room 5\r\n"
-                                               "DTSTART:20270104T100000Z\r\n"
-                                               "DTEND:20270104T110000Z\r\nEND:VEVENT\r\n"
-                                               "END:VCALENDAR\r\n")});
+                                               "LOCATION:Room 5\r\nDTSTART"
+                                                   + start + "\r\nDTEND" + end
+                                                   + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")});
     ASSERT_EQ(synchronise(), 0);
     EXPECT_TRUE(support::readFile(calendar).contains("Room 5")) << "the phone's edit came";
     EXPECT_EQ(icsTimes(calendar, summaries), before);
@@ -1233,35 +1260,38 @@ TEST_P(PhoneWholeRun, ASeriesThatThePhoneKeepsOnItsItemServerKeepsItsEndThroughA
 /// other end without a word.
 TEST_P(PhoneWholeRun, ThePcsNewEndOfAMeetingThatThePhoneKeepsWithItsOwnEndReachesThePhone)
 {
+    // Each an hour from 10:00 on the PC's clock, which the phone takes whole in every zone.
     const struct
     {
         const char* summary;
+        const char* start;
+        const char* end;
         const char* newEnd;
-        const char* phoneEnd;
     } meetings[] = {
-        {"Shortened", "20270111T103000Z", "2027-01-11T10:30:00Z"},
-        {"Lengthened", "20270112T120000Z", "2027-01-12T12:00:00Z"},
+        {"Shortened", "2027-01-11T10:00:00", "2027-01-11T11:00:00", "2027-01-11T10:30:00"},
+        {"Lengthened", "2027-01-12T10:00:00", "2027-01-12T11:00:00", "2027-01-12T12:00:00"},
     };
     for (const auto& each : meetings) {
-        const QByteArray day = QByteArray(each.newEnd).left(8);
         device.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:"
-                                         + QByteArray(each.summary) + "\r\nDTSTART:" + day
-                                         + "T100000Z\r\nDTEND:" + day
-                                         + "T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+                                         + QByteArray(each.summary) + "\r\nDTSTART"
+                                         + icsValueOf(each.start) + "\r\nDTEND"
+                                         + icsValueOf(each.end)
+                                         + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     }
     ASSERT_EQ(synchronise(), 0);
     for (const auto& each : meetings) {
-        const Finished changed = runPython(
-            u"import sys, icalendar, datetime\n"
-            "path = sys.argv[1]\n"
-            "cal = icalendar.Calendar.from_ical(open(path, 'rb').read())\n"
-            "for e in cal.walk('VEVENT'):\n"
-            "    if str(e.get('SUMMARY')) == sys.argv[2]:\n"
-            "        del e['DTEND']\n"
-            "        e.add('DTEND', datetime.datetime.strptime(sys.argv[3], "
-            "'%Y%m%dT%H%M%SZ').replace(tzinfo=datetime.timezone.utc))\n"
-            "open(path, 'wb').write(cal.to_ical())\n"_qs,
-            {calendar, QString::fromLatin1(each.summary), QString::fromLatin1(each.newEnd)});
+        const Finished changed =
+            runPython(u"import sys, icalendar, datetime\n"
+                      "path = sys.argv[1]\n"
+                      "cal = icalendar.Calendar.from_ical(open(path, 'rb').read())\n"
+                      "for e in cal.walk('VEVENT'):\n"
+                      "    if str(e.get('SUMMARY')) == sys.argv[2]:\n"
+                      "        del e['DTEND']\n"
+                      "        e.add('DTEND', datetime.datetime.strptime(sys.argv[3], "
+                      "'%Y%m%dT%H%M%SZ').replace(tzinfo=datetime.timezone.utc))\n"
+                      "open(path, 'wb').write(cal.to_ical())\n"_qs,
+                      {calendar, QString::fromLatin1(each.summary),
+                       onThePcsClock(each.newEnd).toString(u"yyyyMMddTHHmmssZ"_qs)});
         ASSERT_EQ(changed.exitCode, 0) << changed.errors.constData();
     }
     ASSERT_EQ(synchronise(), 0);
@@ -1270,7 +1300,8 @@ TEST_P(PhoneWholeRun, ThePcsNewEndOfAMeetingThatThePhoneKeepsWithItsOwnEndReache
         phoneEnds[entry[u"subject"].toString()] = entry[u"end"].toString();
     for (const auto& each : meetings) {
         SCOPED_TRACE(each.summary);
-        EXPECT_EQ(phoneEnds[QString::fromLatin1(each.summary)].toStdString(), each.phoneEnd);
+        EXPECT_EQ(phoneEnds[QString::fromLatin1(each.summary)].toStdString(),
+                  onThePcsClock(each.newEnd).toString(Qt::ISODate).toStdString());
     }
     const QByteArray pcAfter = support::readFile(calendar);
     const QJsonArray phoneAfter = device.dump(u"calendar"_qs);
@@ -1505,7 +1536,9 @@ TEST_P(PhoneWholeRun, AToDoDueOnADayIsDueAtNineOnThePhoneNamedByTheRunThatCarrie
               "File the tax return: The phone keeps a due date with its time: the to-do is due "
               "there at 09:00 of its day, or at its alarm where that rings later on that day.");
     const QString onThePhone = phoneTodos().join(u'\n');
-    EXPECT_TRUE(onThePhone.contains(u"File the tax return|20270115T0900|0"_qs))
+    const QDateTime nineOnItsDay(QDate(2027, 1, 15), QTime(9, 0), Qt::LocalTime);
+    EXPECT_TRUE(onThePhone.contains(
+        u"File the tax return|"_qs + nineOnItsDay.toUTC().toString(u"yyyyMMddTHHmm"_qs) + u"|0"_qs))
         << onThePhone.toStdString();
     const QByteArray kept = support::readFile(calendar);
     EXPECT_TRUE(kept.contains("DUE;VALUE=DATE:20270115")) << kept.constData();
