@@ -1216,6 +1216,83 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
     EXPECT_EQ(sink->logged(kLogWrn), 0) << "a run that writes nothing names nothing";
 }
 
+/// The phone's user gives the phone's event of that summary a place, and the times that the
+/// PC holds, through `vphone edit`.
+void placeOnThePhone(const VirtualPhone& device, const char* summary, const char* start,
+                     const char* end)
+{
+    QString uid;
+    for (const QJsonValue entry : device.dump(u"calendar"_qs)) {
+        if (entry[u"subject"].toString() == QLatin1String(summary))
+            uid = entry[u"uid"].toString();
+    }
+    ASSERT_FALSE(uid.isEmpty()) << summary;
+    const QString file = support::writeFile(
+        support::scratchPath(u"placed.vcs"_qs),
+        QByteArray("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:") + summary
+            + "\r\nLOCATION:Room 5\r\nDTSTART" + icsValueOf(start) + "\r\nDTEND" + icsValueOf(end)
+            + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    device.run(u"edit"_qs, {uid, file});
+}
+
+/// The lines of the calendar file that say when the events of those UIDs take place, each after
+/// its UID.
+QStringList timeLines(const QString& calendar, const QStringList& uids)
+{
+    QStringList lines;
+    QString uid;
+    for (const QString& line : QString::fromUtf8(support::readFile(calendar)).split(u"\r\n"_qs)) {
+        if (line.startsWith(u"UID:"))
+            uid = line.mid(4);
+        else if (uids.contains(uid)
+                 && (line.startsWith(u"DTSTART") || line.startsWith(u"DTEND")
+                     || line.startsWith(u"DURATION")))
+            lines << uid + u' ' + line;
+    }
+    return lines;
+}
+
+// The phone cuts a meeting at its day's end; once its user gives the meeting the times that the
+// PC holds, the phone gives back the same moments, which the calendar keeps in the form that it
+// holds them in.
+TEST_P(PhoneWholeRun, APhoneEditLeavesTheTimesOfAMeetingInTheFormThatThePcHoldsThem)
+{
+    const struct
+    {
+        const char* summary;
+        const char* start;
+        const char* end;
+        /// How the calendar gives its end: as DTEND, or as DURATION.
+        const char* lasting;
+    } meetings[] = {
+        {"One hour", "2027-01-11T10:00:00", "2027-01-11T11:00:00", nullptr},
+        {"Till midnight", "2027-01-15T23:00:00", "2027-01-16T00:00:00", nullptr},
+        {"Past midnight", "2027-01-16T23:00:00", "2027-01-17T01:00:00", nullptr},
+        {"Two hours", "2027-01-17T09:00:00", "2027-01-17T11:00:00", "PT2H"},
+    };
+    QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n";
+    QStringList summaries;
+    for (const auto& each : meetings) {
+        summaries << QString::fromLatin1(each.summary);
+        file += QByteArray("BEGIN:VEVENT\r\nUID:") + each.summary + "\r\nDTSTAMP:20270101T000000Z"
+                + "\r\nSUMMARY:" + each.summary + "\r\nDTSTART" + icsValueOf(each.start)
+                + (each.lasting ? "\r\nDURATION:" + QByteArray(each.lasting)
+                                : "\r\nDTEND" + icsValueOf(each.end))
+                + "\r\nEND:VEVENT\r\n";
+    }
+    support::writeFile(calendar, file + "END:VCALENDAR\r\n");
+    const QStringList before = timeLines(calendar, summaries);
+    ASSERT_EQ(synchronise(), 0);
+
+    for (const auto& each : meetings)
+        ASSERT_NO_FATAL_FAILURE(placeOnThePhone(device, each.summary, each.start, each.end));
+    ASSERT_EQ(synchronise(), 0);
+    const QByteArray kept = support::readFile(calendar);
+    EXPECT_EQ(kept.count("LOCATION:Room 5"), summaries.size()) << "the phone's edits came";
+    EXPECT_EQ(timeLines(calendar, summaries).join(u'\n').toStdString(),
+              before.join(u'\n').toStdString());
+}
+
 /// The phone keeps a series of weekdays that ends on its calendar item server, its rule cut to
 /// the first occurrence, with the hour that it lasts; a later run reads it there as its write
 /// did, so the place that the phone's user gives it reaches the PC without another end.

@@ -401,6 +401,67 @@ END:VCALENDAR
     EXPECT_EQ(back->GetData()->Find(u"DTEND"_qs)->GetParameters(), u"VALUE=DATE"_qs);
 }
 
+TEST_F(CalendarTest, AnEventsTimesThatThePhoneGivesBackAtTheirMomentsStayInTheFormTheyWereStoredIn)
+{
+    // The PC is in Berlin. Each event goes to the phone, which gives it a place and gives its
+    // times back as the PC's clock reads them, or its end moved by half an hour.
+    const struct
+    {
+        const char* name;
+        QString times;
+        int endMoved;
+    } cases[] = {
+        {"in UTC", u"DTSTART:20270111T100000Z\nDTEND:20270111T110000Z"_qs, 0},
+        {"in the PC's zone",
+         u"DTSTART;TZID=Europe/Berlin:20270111T110000\nDTEND;TZID=Europe/Berlin:20270111T120000"_qs,
+         0},
+        {"in another zone",
+         u"DTSTART;TZID=America/New_York:20270111T050000\n"
+         u"DTEND;TZID=America/New_York:20270111T060000"_qs,
+         0},
+        {"floating", u"DTSTART:20270111T110000\nDTEND:20270111T120000"_qs, 0},
+        {"lasting", u"DTSTART:20270111T100000Z\nDURATION:PT1H"_qs, 0},
+        {"on a day", u"DTSTART;VALUE=DATE:20270111\nDTEND;VALUE=DATE:20270112"_qs, 0},
+        {"in UTC, its end moved", u"DTSTART:20270111T100000Z\nDTEND:20270111T110000Z"_qs, 1800},
+    };
+    const QString zones = u"BEGIN:VTIMEZONE\nTZID:America/New_York\nBEGIN:STANDARD\n"
+                          u"DTSTART:19701101T020000\nTZOFFSETFROM:-0400\nTZOFFSETTO:-0500\n"
+                          u"END:STANDARD\nEND:VTIMEZONE\n"_qs;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto calendar =
+            calendarOf(u"BEGIN:VCALENDAR\nVERSION:2.0\n%1BEGIN:VEVENT\nUID:e\n"
+                       u"SUMMARY:Review\n%2\nEND:VEVENT\nEND:VCALENDAR\n"_qs.arg(zones, row.times));
+        const int type = row.times.contains(u"VALUE=DATE:") ? kEvents : kAppointments;
+        const CEntry* stored = calendar->Collection(type).GetAt(0);
+        ASSERT_TRUE(stored);
+        const auto phone = calendar->EventToVCal(stored, type);
+        ASSERT_TRUE(phone);
+        phone->GetData()->AddProperty(
+            std::make_unique<CvProperty>(u"LOCATION"_qs, QString(), u"Room 5"_qs));
+        if (row.endMoved) {
+            CvProperty* end = phone->GetData()->Find(u"DTEND"_qs);
+            end->SetValue(FormatLocal(ReadDateTime(end->GetValue()).AddSeconds(row.endMoved)));
+        }
+        const auto back = calendar->EventToICal(phone.get(), stored, type);
+        ASSERT_TRUE(back);
+        QStringList times;
+        for (const auto& property : back->GetData()->Properties()) {
+            const QString& name = property->GetName();
+            if (name == u"DTSTART" || name == u"DTEND" || name == u"DURATION") {
+                times << name + (property->GetParameters().isEmpty() ? QString() : u";"_qs)
+                             + property->GetParameters() + u':' + property->GetValue();
+            }
+        }
+        const QString expected =
+            row.endMoved ? u"DTSTART:20270111T100000Z\nDTEND;VALUE=DATE-TIME;TZID=\"Europe/"
+                           u"Berlin\":20270111T123000"_qs
+                         : row.times;
+        EXPECT_EQ(times.join(u'\n').toStdString(), expected.toStdString());
+        EXPECT_EQ(back->GetData()->Find(u"LOCATION"_qs)->GetValue(), u"Room 5"_qs);
+    }
+}
+
 TEST_F(CalendarTest, ToDosMapTheirPrioritiesAndCompletion)
 {
     const auto calendar = calendarOf(uR"(BEGIN:VCALENDAR

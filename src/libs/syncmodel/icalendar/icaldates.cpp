@@ -217,6 +217,12 @@ std::unique_ptr<CvProperty> CICalHelper::DateToICal(const CvProperty* vcal,
                        parameters);
 }
 
+bool CICalHelper::isStoredTime(const CvProperty& phone, const CvProperty* kept, bool subtractDay)
+{
+    const std::unique_ptr<CvProperty> read = DateToVCal(kept, subtractDay);
+    return read && read->GetValue() == phone.GetValue();
+}
+
 std::unique_ptr<CvProperty> CICalHelper::DateToVCal(const CvProperty* ical, bool subtractDay)
 {
     if (!ical || !isConvertedDate(ical->GetName()))

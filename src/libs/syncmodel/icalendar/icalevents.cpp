@@ -146,6 +146,20 @@ std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int da
     return entry;
 }
 
+std::unique_ptr<CvProperty> CICalHelper::storedEndAt(const CvProperty& phoneEnd,
+                                                     const CEntry* stored, bool startKept,
+                                                     bool allDay)
+{
+    if (const CvProperty* end = first(stored, u"DTEND"))
+        return isStoredTime(phoneEnd, end, allDay) ? CopyProperty(*end) : nullptr;
+    const CvProperty* duration = first(stored, u"DURATION");
+    if (!duration || !startKept)
+        return nullptr;
+    const std::unique_ptr<CvProperty> end =
+        DurationToEnd(duration, first(stored, u"DTSTART"), u"DTEND"_qs);
+    return end && isStoredTime(phoneEnd, end.get(), allDay) ? CopyProperty(*duration) : nullptr;
+}
+
 std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEntry* stored,
                                                  int dataType)
 {
@@ -191,9 +205,13 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
     data.AddProperty(NewProperty(u"DTSTAMP"_qs, UtcStamp()));
 
     const CvProperty* eventStart = nullptr;
+    bool startKept = !phoneStart;
     if (phoneStart) {
         if (!phoneStart->GetValue().isEmpty()) {
-            if (auto made = DateToICal(phoneStart, storedStart, phoneZone, allDay, false)) {
+            startKept = storedStart && isStoredTime(*phoneStart, storedStart);
+            auto made = startKept ? CopyProperty(*storedStart)
+                                  : DateToICal(phoneStart, storedStart, phoneZone, allDay, false);
+            if (made) {
                 eventStart = made.get();
                 data.AddProperty(std::move(made));
             }
@@ -210,9 +228,13 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
         else if (storedDuration)
             data.AddProperty(CopyProperty(*storedDuration));
     } else if (!phoneEnd->GetValue().isEmpty()) {
-        const CvProperty* zoneOf = storedDuration ? eventStart : storedEnd;
-        if (auto made = DateToICal(phoneEnd, zoneOf, phoneZone, allDay, allDay))
-            data.AddProperty(std::move(made));
+        if (auto kept = storedEndAt(*phoneEnd, stored, startKept, allDay)) {
+            data.AddProperty(std::move(kept));
+        } else {
+            const CvProperty* zoneOf = storedDuration ? eventStart : storedEnd;
+            if (auto made = DateToICal(phoneEnd, zoneOf, phoneZone, allDay, allDay))
+                data.AddProperty(std::move(made));
+        }
     }
 
     for (const char16_t* name : {u"LOCATION", u"SUMMARY", u"DESCRIPTION", u"PRIORITY"})

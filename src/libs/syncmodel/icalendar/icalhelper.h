@@ -156,10 +156,21 @@ public:
     QString UtcStamp();
 
 private:
+    // Dates (icaldates.cpp).
+    /// Whether the phone sent back the stored time as it reads it (an all-day end a day earlier
+    /// with `subtractDay`): then the time stays in the form that it was stored in, its zone and
+    /// all, since it names the same moment.
+    bool isStoredTime(const CvProperty& phone, const CvProperty* kept, bool subtractDay = false);
+
+    // Events (icalevents.cpp).
+    /// The stored end, DTEND or DURATION, where the phone's end names the moment that it gives
+    /// (a DURATION only where the start stays as it was); null otherwise.
+    std::unique_ptr<CvProperty> storedEndAt(const CvProperty& phoneEnd, const CEntry* stored,
+                                            bool startKept, bool allDay);
+
     // To-dos (icaltodos.cpp).
     QString phoneDueOf(const CEntry* entry, const CEntry* stored);
     bool isPhoneOwnStart(const CvProperty& property, const CEntry* entry, const CEntry* stored);
-    bool isStoredTime(const CvProperty& phone, const CvProperty* kept);
 
     CICalTimeZone* buildZone(const QString& name, const CTimeZoneInfo& windowsZone);
     void addTimeZoneComponent(const CICalTimeZone& zone);

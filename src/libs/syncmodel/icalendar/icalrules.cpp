@@ -373,10 +373,14 @@ void CICalHelper::followPhoneStartDay(CvRepeat& repeat, const CvProperty* start,
     if (!start || GetValueType(start) == u"DATE")
         return;
     const CDateTime phoneStart = pcLocalStart(start, startValue);
-    if (toPhone)
+    if (toPhone) {
         repeat.FollowStartDay(startValue, phoneStart);
-    else
-        repeat.FollowStartDay(phoneStart, startValue);
+        return;
+    }
+    // A start in UTC is on UTC's clock, whatever TZID stands beside it: the days of the rule that
+    // the calendar keeps beside it are UTC's.
+    const CDateTime ownStart = IsUtcValue(start) ? ReadDateTimeAsIs(start->GetValue()) : startValue;
+    repeat.FollowStartDay(phoneStart, ownStart);
 }
 
 std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,

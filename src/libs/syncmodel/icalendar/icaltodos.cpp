@@ -89,13 +89,6 @@ bool CICalHelper::isPhoneOwnStart(const CvProperty& property, const CEntry* entr
     return !due.isEmpty() && due == property.GetValue();
 }
 
-/// Whether the phone sent back the stored time as it reads it, which then stays as it was stored.
-bool CICalHelper::isStoredTime(const CvProperty& phone, const CvProperty* kept)
-{
-    const std::unique_ptr<CvProperty> read = DateToVCal(kept, false);
-    return read && read->GetValue() == phone.GetValue();
-}
-
 namespace {
 
 /// A carried property that tells whether the to-do is done, as it must read once the phone did
