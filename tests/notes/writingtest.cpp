@@ -217,6 +217,29 @@ TEST_F(EngineWriteTest, AnEventsPriorityIsKeptAsTheImportanceOfItsLevel)
     }
 }
 
+TEST_F(EngineWriteTest, AConfidentialEntryIsKeptPrivate)
+{
+    const struct
+    {
+        const char* written;
+        const char* confidential; // OrgConfidential
+        const char* back;
+    } cases[] = {{"PRIVATE", "1", "CLASS:PRIVATE"},
+                 {"CONFIDENTIAL", "1", "CLASS:PRIVATE"},
+                 {"PUBLIC", "", "CLASS:PUBLIC"}};
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.written);
+        ASSERT_EQ(write(kApt, kAdd,
+                        event(u"SUMMARY:Review\r\nDTSTART:%1\r\nDTEND:%2\r\nCLASS:%3\r\n"_qs.arg(
+                            dayText(2), dayText(2, "T103000"), QString::fromLatin1(step.written)))),
+                  0);
+        const QJsonObject stored = items(u"mail.nsf"_qs, replyUid());
+        EXPECT_EQ(stored[u"OrgConfidential"_qs].toString(), QString::fromLatin1(step.confidential));
+        EXPECT_EQ(stored.contains(u"$PublicAccess"_qs), !*step.confidential);
+        EXPECT_TRUE(reply.contains(QString::fromLatin1(step.back))) << reply.toStdString();
+    }
+}
+
 TEST_F(EngineWriteTest, ANewPersonGetsItsNamesSlotsAndFullName)
 {
     ASSERT_EQ(

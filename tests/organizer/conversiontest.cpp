@@ -104,6 +104,29 @@ TEST_F(Conversion, ATaskKeepsOnlyThePrioritiesOrganizerHas)
     EXPECT_TRUE(valueOf(*tasks[1], u"PRIORITY"_qs).isNull());
 }
 
+TEST_F(Conversion, AConfidentialEntryOrCardIsKeptPrivate)
+{
+    // The class that a sync brings, and the one that the record gives back.
+    const std::pair<QString, QString> classes[] = {{u"PRIVATE"_qs, u"PRIVATE"_qs},
+                                                   {u"CONFIDENTIAL"_qs, u"PRIVATE"_qs},
+                                                   {u"PUBLIC"_qs, u"PUBLIC"_qs}};
+    OrgEngine& engine = fresh();
+    for (const auto& [written, kept] : classes) {
+        added(engine, kToDos, u"SUMMARY:Report\r\nCLASS:"_qs + written + u"\r\n"_qs);
+        added(engine, kContacts,
+              u"N:Doe;"_qs + written + u"\r\nX-CLASS:"_qs + written + u"\r\n"_qs);
+    }
+    const auto tasks = engine.read(kToDos);
+    const auto cards = engine.read(kContacts);
+    ASSERT_EQ(tasks.size(), std::size(classes));
+    ASSERT_EQ(cards.size(), std::size(classes));
+    for (std::size_t i = 0; i < std::size(classes); ++i) {
+        const auto& [written, kept] = classes[i];
+        EXPECT_EQ(valueOf(*tasks[i], u"CLASS"_qs), kept) << written.toStdString();
+        EXPECT_EQ(valueOf(*cards[i], u"X-CLASS"_qs), kept) << written.toStdString();
+    }
+}
+
 TEST_F(Conversion, ATaskKeepsTheTimeOfDayOfItsStartAndDue)
 {
     OrgEngine& engine = fresh();

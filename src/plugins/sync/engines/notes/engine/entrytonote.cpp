@@ -12,6 +12,7 @@
 #include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/privacy.h"
 #include "syncmodel/vobject/property.h"
 #include "syncmodel/vobject/repeat.h"
 
@@ -378,7 +379,7 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
 
 void CSynchApp::writeConfidentiality(NOTEHANDLE note, const QString& value)
 {
-    if (value == u"PRIVATE"_qs) {
+    if (syncmodel::IsPrivateClass(value)) {
         SetTextItem(note, "OrgConfidential", u"1"_qs, 0xFFFF);
         api().NSFItemDelete(note, "$PublicAccess", 13);
     } else {

@@ -10,6 +10,7 @@
 #include "syncmodel/text/halfwidth.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/privacy.h"
 
 #include "platform/codepage.h"
 
@@ -292,7 +293,7 @@ void CSynchApp::WriteAddress(CEntry& entry, const CRecordTarget& target)
             target.setList(kCategoriesField, {cleaned(value)});
         } else if (name == u"X-CLASS"_qs) {
             if (!value.isEmpty())
-                target.setNumber(kPrivateField, value == u"PRIVATE"_qs ? 1 : 0);
+                target.setNumber(kPrivateField, syncmodel::IsPrivateClass(value) ? 1 : 0);
         } else if (name == u"X-NICKNAME"_qs) {
             target.setText(123, cleaned(value));
         } else if (name == u"SOUND"_qs && library().environment().IsJapanese()) {

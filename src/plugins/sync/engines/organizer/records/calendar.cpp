@@ -10,6 +10,7 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/alarmkind.h"
+#include "syncmodel/vobject/privacy.h"
 #include "syncmodel/vobject/repeat.h"
 
 namespace org50 {
@@ -502,7 +503,7 @@ void CSynchApp::writeCalendar(std::int16_t dataType, CEntry& entry, const CRecor
                 target.setNumber(kField15, value == u"TENTATIVE"_qs ? 1 : 0);
         } else if (name == u"CLASS"_qs) {
             if (!value.isEmpty())
-                target.setNumber(kPrivateField, value == u"PRIVATE"_qs ? 1 : 0);
+                target.setNumber(kPrivateField, syncmodel::IsPrivateClass(value) ? 1 : 0);
         } else if (name == u"PRIORITY"_qs && dataType == kToDos) {
             target.setNumber(kField15, storedPriority(value));
         } else if (name == u"PRIORITY"_qs && !value.isEmpty()) {

@@ -1,12 +1,12 @@
 #include "sensitivity.h"
 
+#include "syncmodel/vobject/privacy.h"
+
 namespace outlook {
 
 std::int32_t SensitivityOfClass(const QString& value)
 {
-    if (value == u"PRIVATE" || value == u"CONFIDENTIAL")
-        return kPrivateSensitivity;
-    return 0;
+    return syncmodel::IsPrivateClass(value) ? kPrivateSensitivity : 0;
 }
 
 QString ClassOfSensitivity(std::int32_t sensitivity)

@@ -11,8 +11,8 @@ namespace outlook {
 /// PR_SENSITIVITY of a private item.
 inline constexpr std::int32_t kPrivateSensitivity = 2;
 
-/// The sensitivity of a class: private for a private or a confidential item, which no one but
-/// its owner may see either, and normal for any other.
+/// The sensitivity of a class: private for a private or a confidential item, normal for any
+/// other.
 std::int32_t SensitivityOfClass(const QString& value);
 
 /// The class of a sensitivity: "PRIVATE" for a private item, "PUBLIC" for any other.

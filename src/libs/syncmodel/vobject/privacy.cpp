@@ -1,0 +1,10 @@
+#include "privacy.h"
+
+namespace syncmodel {
+
+bool IsPrivateClass(const QString& value)
+{
+    return value == u"PRIVATE" || value == u"CONFIDENTIAL";
+}
+
+} // namespace syncmodel
