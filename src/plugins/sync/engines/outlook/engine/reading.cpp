@@ -138,6 +138,12 @@ void checkIds(CvStream& stream, std::unique_ptr<Array>& changed, std::unique_ptr
     *unchanged = std::move(kept);
 }
 
+/// The kind of entry that a data type's items are read into.
+std::int32_t objectCodeOf(std::int16_t dataType)
+{
+    return dataType == kEmail ? kVMemo : DataTypeToObjectCode(dataType);
+}
+
 std::int16_t progressCount(int count)
 {
     return std::int16_t(std::min(count, 0x7FFF));
@@ -501,33 +507,13 @@ HRESULT CSynchApp::writeCalendarPass(CvStream& stream, std::int16_t dataType, st
             outlook::SetEntryUid(entry, uidText);
             stream.WriteEntry(entry, false);
         } else {
-            platform::ComponentPtr<mapi::IMessage> item;
-            const HRESULT opened = m_helper->OpenEntry(element->m_EntryID, item);
-            if (opened < 0 && opened != mapi::MAPI_E_NOT_FOUND)
-                return opened;
-            if (opened >= 0) {
-                CEntry entry(0, DataTypeToObjectCode(dataType));
-                HRESULT converted = E_FAIL;
-                try {
-                    const outlook::CalendarContext context = calendarContext();
-                    updateCalendarNames(item.get());
-                    converted =
-                        outlook::LocalToVersitCalendar(item.get(), &entry, dataType, context);
-                    if (converted >= 0 && !element->m_OccurrenceKey.isEmpty())
-                        converted = outlook::ConvertToExceptionEntry(
-                            item.get(), &entry, element->m_OccurrenceKey, dataType, context);
-                } catch (...) {
-                    converted = E_FAIL;
-                }
-                if (converted >= 0) {
-                    outlook::SetEntryUid(entry, uidText);
-                    stream.WriteEntry(entry, false);
-                    if (progress())
-                        progress()->SetValue(progressCount(position));
-                } else {
-                    writeUnreadable(stream, dataType, uidText);
-                }
-            }
+            const auto convert = [&](mapi::IMessage* item, CEntry& entry) {
+                return readCalendarItem(item, entry, dataType, element->m_OccurrenceKey);
+            };
+            const HRESULT written =
+                writeItem(stream, dataType, element->m_EntryID, uidText, position, convert);
+            if (written < 0)
+                return written;
         }
         if (aborted())
             break;
@@ -552,23 +538,15 @@ HRESULT CSynchApp::writeFolderPass(CvStream& stream, std::int16_t dataType, std:
     if (progress() && !elements->IsEmpty())
         progress()->SetRange(0, progressCount(elements->GetSize()));
     int position = 0;
+    const auto convert = [&](mapi::IMessage* item, CEntry& entry) {
+        return readItem(item, entry, dataType);
+    };
     for (const auto& id : *elements) {
         ++position;
-        platform::ComponentPtr<mapi::IMessage> item;
-        const HRESULT opened = m_helper->OpenEntry(*id, item);
-        if (opened < 0 && opened != mapi::MAPI_E_NOT_FOUND)
-            return opened;
-        if (opened >= 0) {
-            CEntry entry(0, DataTypeToObjectCode(dataType));
-            if (readItem(item.get(), entry, dataType) >= 0) {
-                outlook::SetEntryUid(entry, id->GetHexString());
-                stream.WriteEntry(entry, false);
-                if (progress())
-                    progress()->SetValue(progressCount(position));
-            } else {
-                writeUnreadable(stream, dataType, id->GetHexString());
-            }
-        }
+        const HRESULT written =
+            writeItem(stream, dataType, *id, id->GetHexString(), position, convert);
+        if (written < 0)
+            return written;
         if (aborted())
             break;
     }
@@ -637,23 +615,15 @@ HRESULT CSynchApp::writeMailPass(CvStream& stream, std::int16_t pass)
             if (progress() && !lists.changed->IsEmpty())
                 progress()->SetRange(0, progressCount(lists.changed->GetSize()));
             int position = 0;
+            const auto convert = [this](mapi::IMessage* item, CEntry& entry) {
+                return readMail(item, entry);
+            };
             for (const auto& id : *lists.changed) {
                 ++position;
-                platform::ComponentPtr<mapi::IMessage> item;
-                const HRESULT opened = m_helper->OpenEntry(*id, item);
-                if (opened < 0 && opened != mapi::MAPI_E_NOT_FOUND)
-                    return opened;
-                if (opened >= 0) {
-                    CEntry entry(0, kVMemo);
-                    if (readMail(item.get(), entry) >= 0) {
-                        outlook::SetEntryUid(entry, id->GetHexString());
-                        stream.WriteEntry(entry, false);
-                        if (progress())
-                            progress()->SetValue(progressCount(position));
-                    } else {
-                        writeUnreadable(stream, kEmail, id->GetHexString());
-                    }
-                }
+                const HRESULT written =
+                    writeItem(stream, kEmail, *id, id->GetHexString(), position, convert);
+                if (written < 0)
+                    return written;
                 if (aborted())
                     break;
             }
@@ -664,10 +634,46 @@ HRESULT CSynchApp::writeMailPass(CvStream& stream, std::int16_t pass)
 
 /// An item that could not be converted is named, so that the synchronizer keeps it instead of
 /// taking it for deleted.
+HRESULT CSynchApp::writeItem(CvStream& stream, std::int16_t dataType,
+                             const syncmodel::CByteStream& entryId, const QString& uid,
+                             int position, const ItemConversion& convert)
+{
+    platform::ComponentPtr<mapi::IMessage> item;
+    const HRESULT opened = m_helper->OpenEntry(entryId, item);
+    if (opened < 0)
+        return opened == mapi::MAPI_E_NOT_FOUND ? S_FALSE : opened;
+    CEntry entry(0, objectCodeOf(dataType));
+    if (convert(item.get(), entry) < 0) {
+        writeUnreadable(stream, dataType, uid);
+        return S_FALSE;
+    }
+    outlook::SetEntryUid(entry, uid);
+    stream.WriteEntry(entry, false);
+    if (progress())
+        progress()->SetValue(progressCount(position));
+    return S_OK;
+}
+
+HRESULT CSynchApp::readCalendarItem(mapi::IMessage* message, CEntry& entry, std::int16_t dataType,
+                                    const QString& occurrenceKey)
+{
+    try {
+        const outlook::CalendarContext context = calendarContext();
+        updateCalendarNames(message);
+        HRESULT converted = outlook::LocalToVersitCalendar(message, &entry, dataType, context);
+        if (converted >= 0 && !occurrenceKey.isEmpty())
+            converted =
+                outlook::ConvertToExceptionEntry(message, &entry, occurrenceKey, dataType, context);
+        return converted;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
 void CSynchApp::writeUnreadable(CvStream& stream, std::int16_t dataType, const QString& uid,
                                 const QString& description)
 {
-    CEntry entry(0, dataType == kEmail ? kVMemo : DataTypeToObjectCode(dataType));
+    CEntry entry(0, objectCodeOf(dataType));
     MakeUnreadableEntry(entry, uid, description);
     stream.WriteEntry(entry, false);
 }

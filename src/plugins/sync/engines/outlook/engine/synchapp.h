@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -163,6 +164,17 @@ private:
                               std::int16_t pass);
     HRESULT writeFolderPass(syncmodel::CvStream& stream, std::int16_t dataType, std::int16_t pass);
     HRESULT writeMailPass(syncmodel::CvStream& stream, std::int16_t pass);
+    /// Converts an item into an entry: negative where it cannot.
+    using ItemConversion = std::function<HRESULT(mapi::IMessage*, syncmodel::CEntry&)>;
+    /// Writes the item of that entry id under `uid` as `convert` reads it, and moves the progress
+    /// to `position`; one that `convert` refuses is named as unreadable, one that has gone is
+    /// passed over. Negative where the item could not be opened for another reason.
+    HRESULT writeItem(syncmodel::CvStream& stream, std::int16_t dataType,
+                      const syncmodel::CByteStream& entryId, const QString& uid, int position,
+                      const ItemConversion& convert);
+    /// The calendar item, or the occurrence of its series under `occurrenceKey`, as an entry.
+    HRESULT readCalendarItem(mapi::IMessage* message, syncmodel::CEntry& entry,
+                             std::int16_t dataType, const QString& occurrenceKey);
     /// Converts the item into the entry as the data type reads: negative drops it.
     HRESULT readItem(mapi::IMessage* message, syncmodel::CEntry& entry, std::int16_t dataType);
     HRESULT readMail(mapi::IMessage* message, syncmodel::CEntry& entry);
