@@ -591,9 +591,16 @@ def organizer_marks(component, record):
         component.add('CLASS', 'PRIVATE')
 
 
+def organizer_categories(component, record):
+    categories = record['fields'].get(str(CATEGORIES), {}).get('list', [])
+    if categories:
+        component.add('CATEGORIES', categories)
+
+
 def organizer_event(record, reminders, whole_days):
     event = icalendar.Event()
     organizer_texts(event, record)
+    organizer_categories(event, record)
     start, end = (organizer_time(organizer_field(record, number)) for number in (FIRST, LAST))
     if whole_days:
         event.add('DTSTART', organizer_day(organizer_field(record, FIRST)))
@@ -628,9 +635,7 @@ def organizer_task(record, reminders):
     level = record['fields'].get(str(LEVEL), {}).get('number')
     if level in TASK_PRIORITIES:
         todo.add('PRIORITY', TASK_PRIORITIES[level])
-    categories = record['fields'].get(str(CATEGORIES), {}).get('list', [])
-    if categories:
-        todo.add('CATEGORIES', categories)
+    organizer_categories(todo, record)
     organizer_marks(todo, record)
     organizer_alarm(todo, record, reminders, organizer_time(organizer_field(record, FIRST)))
     return todo

@@ -498,6 +498,13 @@ def add_class(component, items):
         component.add('CLASS', 'PRIVATE')
 
 
+def add_categories(component, items):
+    """The categories of a calendar entry or a to-do, which Notes lists."""
+    categories = [category for category in items.get('Categories', '').split(', ') if category]
+    if categories:
+        component.add('CATEGORIES', categories)
+
+
 # The weekdays of a Notes repeat's adjust entries, from Sunday.
 NOTES_WEEKDAYS = ('SU', 'MO', 'TU', 'WE', 'TH', 'FR', 'SA')
 NOTES_FREQUENCIES = {'D': 'DAILY', 'W': 'WEEKLY', 'MD': 'MONTHLY', 'MP': 'MONTHLY',
@@ -558,6 +565,7 @@ def notes_entry(note):
     if items.get('Importance') in ('1', '3'):
         event.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
     add_class(event, items)
+    add_categories(event, items)
     if starts:
         event.add('DTSTART', starts[0])
     if ends:
@@ -601,9 +609,7 @@ def notes_task(note):
     if items.get('Importance') in NOTES_PRIORITIES:
         todo.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
     add_class(todo, items)
-    categories = [category for category in items.get('Categories', '').split(', ') if category]
-    if categories:
-        todo.add('CATEGORIES', categories)
+    add_categories(todo, items)
     if notes_times(note, 'COMPLETEDDATETIME'):
         todo.add('STATUS', 'COMPLETED')
         todo.add('COMPLETED', notes_time(notes_times(note, 'COMPLETEDDATETIME')[0], False))

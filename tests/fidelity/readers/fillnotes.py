@@ -223,6 +223,8 @@ def appointment(component, moved):
     items += common_items(component)
     if 'LOCATION' in component:
         items.append(value('Location', 'text', str(component['LOCATION'])))
+    if categories_of(component):
+        items.append(value('Categories', 'textlist', categories_of(component)))
     items += [value('StartDateTime', 'timelist', [times[0]]),
               value('EndDateTime', 'timelist', [times[1]]),
               value('CalendarDateTime', 'timelist', [times[0]]),

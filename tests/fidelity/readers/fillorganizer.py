@@ -12,7 +12,7 @@ without an end, for a year, leaving out those that the file cancels or moves; a 
 is an entry of its own. An alarm rings a number
 of minutes before or after the entry's start, or for a task at a time of its own. What the windows
 have no place for is not typed: a place, every alarm but the first, and every category of a task
-but the first."""
+but the first; an entry of the calendar gets each of its categories."""
 
 import datetime
 
@@ -60,6 +60,16 @@ def common_fields(component):
     return {'8': title(component), '1': number(1 if shared.is_private(component) else 0)}
 
 
+def entry_fields(component):
+    """What an appointment, a planner entry and an anniversary share: their title, whether they
+    are private, and every category that the user picks for them."""
+    fields = common_fields(component)
+    categories = shared.categories(component)
+    if categories:
+        fields['2'] = {'list': categories}
+    return fields
+
+
 def reminder(rings, reference):
     """An alarm that rings at `rings`, given as minutes before or after `reference`."""
     minutes = int((reference - rings).total_seconds() // 60)
@@ -100,14 +110,14 @@ def zodiac_sign(month, day):
 
 
 def appointment(component, start, end):
-    record = {'fields': dict(common_fields(component), **{
+    record = {'fields': dict(entry_fields(component), **{
         '6': date(start), '7': date(end),
         '15': number(1 if str(component.get('STATUS', '')).upper() == 'TENTATIVE' else 0)})}
     return with_alarm('Calendar', record, alarm_of(component, start, end))
 
 
 def planner_entry(component, start, last_day):
-    record = {'fields': dict(common_fields(component), **{
+    record = {'fields': dict(entry_fields(component), **{
         '6': date(start), '7': date(last_day), '15': {'short': PLANNER_KEY},
         '16': {'short': PLANNER_VALUE}})}
     return with_alarm('Planner', record, alarm_of(component, start, last_day))
@@ -115,7 +125,7 @@ def planner_entry(component, start, last_day):
 
 def anniversary(component, day):
     packed = day.month << MONTH_SHIFT | day.day << DAY_SHIFT | day.year
-    record = {'fields': dict(common_fields(component), **{
+    record = {'fields': dict(entry_fields(component), **{
         '6': date(day), '7': date(day), '15': number(packed), '16': number(1),
         '17': {'short': zodiac_sign(day.month, day.day)}})}
     return with_alarm('Anniversary', record, alarm_of(component, day, day))

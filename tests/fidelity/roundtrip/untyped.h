@@ -22,14 +22,20 @@ struct Untyped
     bool typedAsOccurrences = false;
 };
 
-/// The wide and rare calendars hold every property of the formats; the typists type what the
-/// phone keeps, and the rows of the table say what the phone drops, but not yet what each PC
-/// store has no place for.
-inline constexpr char kWideEntryFields[] =
-    "ATTACH ATTENDEE CATEGORIES CLASS COMMENT CONTACT GEO ORGANIZER PERCENT-COMPLETE RELATED-TO "
-    "REQUEST-STATUS RESOURCES STATUS TRANSP URL VALARM X-ALT-DESC;* X-KAVREL-UNKNOWN;* "
-    "X-MICROSOFT-CDO-BUSYSTATUS";
+/// The wide and rare calendars hold every property of iCalendar.
 inline constexpr char kWideEntryFiles[] = "wide.ics,rare.ics";
+/// What the typists of Lotus Notes and the Organizer do not give an entry of the wide and rare
+/// calendars.
+inline constexpr char kNotesEntryFields[] =
+    "ATTACH ATTENDEE COMMENT CONTACT GEO ORGANIZER RELATED-TO REQUEST-STATUS RESOURCES TRANSP URL "
+    "VALARM VEVENT.STATUS VTODO.PERCENT-COMPLETE VTODO.STATUS X-ALT-DESC;* X-KAVREL-UNKNOWN;* "
+    "X-MICROSOFT-CDO-BUSYSTATUS";
+inline constexpr char kOrganizerEntryFields[] =
+    "ATTACH ATTENDEE COMMENT CONTACT GEO ORGANIZER RELATED-TO REQUEST-STATUS RESOURCES TRANSP URL "
+    "VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary VEVENT.STATUS "
+    "VJOURNAL.CATEGORIES VJOURNAL.CLASS VJOURNAL.DTSTART VTODO.DTSTART VTODO.DUE "
+    "VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* X-KAVREL-UNKNOWN;* "
+    "X-MICROSOFT-CDO-BUSYSTATUS";
 /// What Outlook's windows have no place for of the wide and rare calendars.
 inline constexpr char kOutlookEntryFields[] =
     "ATTACH ATTENDEE.CUTYPE ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO ATTENDEE.DIR "
@@ -41,7 +47,21 @@ inline constexpr char kNoRowYet[] =
     "the table of fields has no row for what the store has no place for of the wide files";
 
 inline constexpr Untyped kUntyped[] = {
-    {"Lotus Notes,Organizer", kWideEntryFiles, kWideEntryFields, kNoRowYet},
+    {"Lotus Notes", kWideEntryFiles, kNotesEntryFields,
+     "the typist gives an entry its subject, description, place, times, importance, privacy, "
+     "categories and first alarm, and a to-do its days too: a meeting's people and whether it "
+     "leaves its time free are not typed, nor what the windows have no place for, a confirmed "
+     "status, a to-do's state but done and the share of it done, a link, a comment, a contact, a "
+     "place's position, a related entry, resources, a file, a text in HTML, another program's X- "
+     "property; the to-do window's alarm counts from the start, which Notes keeps at 12:01"},
+    {"Organizer", kWideEntryFiles, kOrganizerEntryFields,
+     "the typist gives an entry its title, description, times, privacy, categories and first "
+     "alarm, which shows the entry, a task its days and first category, and a notepad page its "
+     "title and text: a meeting's people and whether it leaves its time free are not typed, nor "
+     "what the windows have no place for, a confirmed status, a task's state but done and the "
+     "share of it done, a link, a comment, a contact, a position, a related entry, resources, a "
+     "file, a text in HTML, another program's X- property; the task window takes a start and a "
+     "due day without their times, and an alarm from the start of that day"},
     {"Outlook", kWideEntryFiles, kOutlookEntryFields,
      "an appointment's window has no place for them: it takes one reminder, its time before the "
      "start and whether it plays a sound, a plain description, and shows its time as free, "
@@ -50,8 +70,6 @@ inline constexpr Untyped kUntyped[] = {
      "directory entry, language, group or delegate, and answers yes, maybe or no, and the "
      "meeting asks all or none for an answer; a note has no date and no Private box"},
     {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH X-KAVREL-UNKNOWN;*", kNoRowYet},
-    {"Lotus Notes", kWideEntryFiles, "PRIORITY", kNoRowYet},
-    {"Organizer", kWideEntryFiles, "DTSTART DUE PRIORITY", kNoRowYet},
     {"Outlook", "rows.vcf,wide21.vcf,wide30.vcf", "TEL;HOME TEL;WORK",
      "Outlook's user types a home or business mobile beside a mobile as the second home or "
      "business number, which the rows of the table say in words alone"},
