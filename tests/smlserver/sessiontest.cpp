@@ -194,6 +194,7 @@ TEST(DataTypes, ContentTypesReadWholeAndCaseBlind)
 {
     const ContentTypeCase cases[] = {
         {u"TEXT/X-VCARD", _CONTACT_DT_},
+        {u"text/vcard", _CONTACT_DT_},
         {u"text/vNote", _VNOTE_JOTTER_DT_},
         {u"TEXT/VNOTE", _VNOTE_JOTTER_DT_},
         {u"text/calendar", kAgendaAndTodo},

@@ -518,6 +518,76 @@ TEST_P(DevInf11Test, KindsNamedAsParametersAreTheKindsThatThePhoneKeeps)
     }
 }
 
+/// SyncEvolution's device information as it sends it in its first message, in each dialect:
+/// its stores prefer vCard 3.0 and iCalendar 2.0, take vCard 2.1 and vCalendar 1.0 too, and
+/// declare a capability of each version.
+struct SyncEvolutionDeclaration
+{
+    const char* name;
+    std::int16_t version;
+    const char* file;
+    bool wbxml;
+};
+
+class VCard30StoreTest : public ::testing::TestWithParam<SyncEvolutionDeclaration>
+{
+};
+
+TEST_P(VCard30StoreTest, IsReadByTheVCard21CapabilityThatThePcSpeaks)
+{
+    const SyncEvolutionDeclaration& declaration = GetParam();
+    auto read = readDevInf(dataFile(declaration.file), declaration.wbxml);
+    ASSERT_GE(read->result, 0);
+    CSyncMLSetupHandler handler;
+    CSyncMLSetupHandler loaded;
+    ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, declaration.version, handler, loaded));
+
+    struct Case
+    {
+        const char16_t* name;
+        const char16_t* parameters;
+        const char* leftOut;
+    };
+    const Case cases[] = {
+        {u"TEL", u"TYPE=CAR", ""},
+        {u"TEL", u"HOME;X-MMS", "X-MMS"},
+        {u"EMAIL", u"TYPE=OTHER", "OTHER"},
+        {u"ADR", u"POSTAL;HOME", "POSTAL"},
+    };
+    for (const CSyncMLSetupHandler* peer : {&handler, &loaded}) {
+        EXPECT_TRUE(peer->DeclaresProperties(0x2));
+        EXPECT_TRUE(peer->DeclaresProperties(0x11));
+        for (const Case& c : cases) {
+            const auto kinds =
+                peer->KindsKept(QString::fromUtf16(c.name), QString::fromUtf16(c.parameters), 0x2);
+            EXPECT_EQ(kinds.leftOut.join(u' ').toStdString(), c.leftOut)
+                << QString::fromUtf16(c.name).toStdString() << ';'
+                << QString::fromUtf16(c.parameters).toStdString();
+        }
+        // It declares X-*, so every extension property.
+        expectDeclared(*peer, std::array{AskedProperty{u"ROLE", nullptr, true},
+                                         AskedProperty{u"X-KAVREL-UNKNOWN", nullptr, true}});
+    }
+    if (declaration.version != kDevInf12)
+        return;
+    const CDataStore* contacts = handler.FindDataStoreByType(0x2);
+    ASSERT_NE(contacts, nullptr);
+    EXPECT_EQ(contacts->Name, u"./contacts"_qs);
+    EXPECT_EQ(handler.GetSetup().GetClientDataStoreSyncModes(kContactStore), 0x7F);
+    // The capability of vCard 3.0, which alone names PRODID, is passed over.
+    for (int i = 0; i < contacts->Properties->GetSize(); ++i)
+        EXPECT_NE(contacts->Properties->GetAt<CPropSupport>(i)->PropertyName, u"PRODID"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialects, VCard30StoreTest,
+    ::testing::Values(
+        SyncEvolutionDeclaration{"SyncML11Xml", kDevInf11, "syncevolution-devinf11.xml", false},
+        SyncEvolutionDeclaration{"SyncML11Wbxml", kDevInf11, "syncevolution-devinf11.wbxml", true},
+        SyncEvolutionDeclaration{"SyncML12Xml", kDevInf12, "syncevolution-devinf12.xml", false},
+        SyncEvolutionDeclaration{"SyncML12Wbxml", kDevInf12, "syncevolution-devinf12.wbxml", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 /// One question of the phone side: does the phone take this property (with this parameter)?
 struct Declared
 {

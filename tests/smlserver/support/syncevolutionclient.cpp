@@ -14,17 +14,18 @@ namespace {
 
 constexpr int kSyncMilliseconds = 900'000;
 
+/// Each store declares the formats that it prefers of its own, as a user who sets none has it:
+/// vCard 3.0 and iCalendar 2.0 before vCard 2.1 and vCalendar 1.0.
 struct Store
 {
     const char16_t* name;
     const char16_t* databaseFormat;
     const char16_t* uri;
-    const char16_t* syncFormat;
 };
 
 constexpr Store kStores[] = {
-    {u"contacts", u"text/vcard", u"Contacts", u"text/x-vcard"},
-    {u"calendar", u"text/calendar", u"Calendar", u"text/x-vcalendar"},
+    {u"contacts", u"text/vcard", u"Contacts"},
+    {u"calendar", u"text/calendar", u"Calendar"},
 };
 
 const QString kConfig = u"kavrel@client"_qs;
@@ -107,9 +108,8 @@ QString SyncEvolutionClient::script(const QString& url) const
     lines << configure + peer + u' ' + kConfig + u' ' + names.join(u' ');
     for (const Store& store : kStores)
         lines << configure
-                     + u"uri=%1 syncFormat=%2 %3 %4"_qs.arg(
-                         QString::fromUtf16(store.uri), QString::fromUtf16(store.syncFormat),
-                         kConfig, QString::fromUtf16(store.name));
+                     + u"uri=%1 %2 %3"_qs.arg(QString::fromUtf16(store.uri), kConfig,
+                                              QString::fromUtf16(store.name));
     lines << u"exec /usr/bin/python3 %1 %2 %3 %4 %5"_qs.arg(bridge(), url, kConfig, reportPath(),
                                                             uris.join(u' '));
     return lines.join(u'\n');

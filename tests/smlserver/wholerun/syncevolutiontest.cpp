@@ -2,7 +2,8 @@
 // both encodings and versions: hundreds of contacts and events from each side
 // meet in a first, slow sync, additions, changes and deletions on both sides in a two-way sync,
 // a sync with nothing changed carries nothing, and a deletion that the PC's store refused is
-// carried, or kept on both sides, by the sync after.
+// carried, or kept on both sides, by the sync after. Its stores keep the formats that they prefer
+// of their own, vCard 3.0 and iCalendar 2.0, in which it sends its entries over 1.2.
 // Every side is read by an independent reader: the PC engines' files and SyncEvolution's cards
 // by python3-vobject, its events by python3-icalendar.
 

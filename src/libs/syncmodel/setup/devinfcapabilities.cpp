@@ -24,11 +24,13 @@ struct ContentType
 };
 
 /// The data type of each preferred receive type (first match), and the capability that each
-/// data type reads.
+/// data type reads. A store that prefers iCalendar or vCard 3.0 is a calendar or contacts store
+/// all the same: the PC gives it vCalendar 1.0 or vCard 2.1, and reads the capability of that.
 constexpr std::array kContentTypes{
     ContentType{u"text/x-vcalendar", u"1.0", 0x11},
     ContentType{u"text/calendar", u"2.0", 0x11},
     ContentType{u"text/x-vcard", u"2.1", 0x2},
+    ContentType{u"text/vcard", u"3.0", 0x2},
     ContentType{u"text/plain", u"1.0", 0x8},
     ContentType{u"text/vNote", u"1.1", 0x40},
     ContentType{u"message/x-rfc822", u"1.0", 0x4},

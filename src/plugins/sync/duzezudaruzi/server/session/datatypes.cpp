@@ -51,7 +51,8 @@ const DataTypeRow* findDataType(std::uint16_t code)
     return nullptr;
 }
 
-/// The phone's content types in the order they are tried.
+/// The phone's content types in the order they are tried. A store that prefers iCalendar or
+/// vCard 3.0 is given vCalendar 1.0 or vCard 2.1, as any calendar or contacts store.
 struct ContentTypeRow
 {
     const char16_t* contentType;
@@ -62,6 +63,7 @@ constexpr ContentTypeRow kContentTypes[] = {
     {u"text/x-vcalendar", kAgendaAndTodo},
     {u"text/calendar", kAgendaAndTodo},
     {u"text/x-vcard", _CONTACT_DT_},
+    {u"text/vcard", _CONTACT_DT_},
     {u"text/plain", _PLAIN_JOTTER_DT_},
     {u"text/vNote", _VNOTE_JOTTER_DT_},
     {u"message/x-rfc822", _RFC822_EMAIL_DT_},
