@@ -1,8 +1,10 @@
 // A SyncML server that merges by what the phone declares keeps what the phone cannot: Debian's
 // server holds a card and an event with fields that the phone has no place for, a new phone that
 // takes messages of 2,048 bytes slow-syncs, its user changes one number or the event's summary,
-// and after a two-way sync the server's items are the originals with that change. A phone that
-// declares nothing is sent every field, and names in its report what it leaves out.
+// and after a two-way sync the server's items are the originals with that change, but for what the
+// server's own store drops whenever it rewrites an item and what it erases when the phone sends
+// an item without it. A phone that declares nothing is sent every field, and names in its report
+// what it leaves out.
 
 #include "syncevolution.h"
 
