@@ -71,4 +71,19 @@ struct EngineDescriptor
 /// Defined by each engine library, once.
 const EngineDescriptor& engineDescriptor();
 
+/// A new engine object of that class, with no reference yet: a descriptor's `createObject`.
+template<class Engine>
+platform::IComponent* CreateEngine()
+{
+    return (new Engine)->identity();
+}
+
+/// The engine settings record of that class, bound to the main one: a descriptor's
+/// `createSettings`.
+template<class Setup>
+std::unique_ptr<syncmodel::CBaseSetup> CreateSettings(syncmodel::CSynchSetup* main)
+{
+    return std::make_unique<Setup>(main);
+}
+
 } // namespace engineshell

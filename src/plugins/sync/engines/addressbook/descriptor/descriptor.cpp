@@ -12,16 +12,6 @@ namespace {
 
 constexpr std::uint32_t kClaimedTypes = 16;
 
-platform::IComponent* createEngine()
-{
-    return (new wadrb::CSynchApp)->identity();
-}
-
-std::unique_ptr<syncmodel::CBaseSetup> createSettings(syncmodel::CSynchSetup* main)
-{
-    return std::make_unique<syncmodel::CWadrbSetup>(main);
-}
-
 /// One user more or less of the address book library in the machine's count of shared
 /// libraries, under the library's path as the machine names it.
 void countLibraryUser(bool registering)
@@ -60,8 +50,8 @@ const EngineDescriptor& engineDescriptor()
         .characterSet = 65001,
         .timed = true,
         .timesPerDataType = true,
-        .createObject = createEngine,
-        .createSettings = createSettings,
+        .createObject = CreateEngine<wadrb::CSynchApp>,
+        .createSettings = CreateSettings<syncmodel::CWadrbSetup>,
         .registerOwn = countLibraryUser,
     };
     return descriptor;

@@ -10,11 +10,6 @@ namespace {
 
 constexpr std::uint32_t kClaimedTypes = 1u << syncmodel::kBookmarks;
 
-platform::IComponent* createEngine()
-{
-    return (new pindle::CSynchApp)->identity();
-}
-
 } // namespace
 
 const EngineDescriptor& engineDescriptor()
@@ -32,7 +27,7 @@ const EngineDescriptor& engineDescriptor()
         .claimedTypes = kClaimedTypes,
         .characterSet = 65001,
         .timed = false,
-        .createObject = createEngine,
+        .createObject = CreateEngine<pindle::CSynchApp>,
         .createSettings = nullptr,
         .sideDataType = syncmodel::kBookmarks,
         .termCloses = false,

@@ -10,17 +10,6 @@ namespace {
 
 constexpr std::uint32_t kClaimedTypes = 64;
 
-platform::IComponent* createEngine()
-{
-    return (new outlookx::CSynchApp)->identity();
-}
-
-/// The address book engine's settings block, from which the mail engine takes its profile.
-std::unique_ptr<syncmodel::CBaseSetup> createSettings(syncmodel::CSynchSetup* main)
-{
-    return std::make_unique<syncmodel::CWadrbSetup>(main);
-}
-
 } // namespace
 
 const EngineDescriptor& engineDescriptor()
@@ -38,8 +27,9 @@ const EngineDescriptor& engineDescriptor()
         .claimedTypes = kClaimedTypes,
         .characterSet = 65001,
         .timed = false,
-        .createObject = createEngine,
-        .createSettings = createSettings,
+        .createObject = CreateEngine<outlookx::CSynchApp>,
+        // The address book engine's settings block, from which the mail engine takes its profile.
+        .createSettings = CreateSettings<syncmodel::CWadrbSetup>,
     };
     return descriptor;
 }

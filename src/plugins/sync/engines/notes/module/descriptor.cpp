@@ -16,16 +16,6 @@ namespace {
 constexpr std::uint32_t kClaimedTypes = 0x5F;
 constexpr std::int32_t kUtf8 = 65001;
 
-platform::IComponent* createEngine()
-{
-    return (new notesengine::CSynchApp)->identity();
-}
-
-std::unique_ptr<syncmodel::CBaseSetup> createSettings(syncmodel::CSynchSetup* main)
-{
-    return std::make_unique<syncmodel::CNotesSetup>(main);
-}
-
 } // namespace
 
 const EngineDescriptor& engineDescriptor()
@@ -43,8 +33,8 @@ const EngineDescriptor& engineDescriptor()
         .claimedTypes = kClaimedTypes,
         .characterSet = kUtf8,
         .timed = true,
-        .createObject = createEngine,
-        .createSettings = createSettings,
+        .createObject = CreateEngine<notesengine::CSynchApp>,
+        .createSettings = CreateSettings<syncmodel::CNotesSetup>,
     };
     return descriptor;
 }

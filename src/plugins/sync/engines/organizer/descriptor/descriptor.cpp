@@ -11,16 +11,6 @@ namespace {
 
 constexpr std::uint32_t kClaimedTypes = 0x9F;
 
-platform::IComponent* createEngine()
-{
-    return (new org50::CSynchApp)->identity();
-}
-
-std::unique_ptr<syncmodel::CBaseSetup> createSettings(syncmodel::CSynchSetup* main)
-{
-    return std::make_unique<syncmodel::COrgSetup>(main);
-}
-
 } // namespace
 
 const EngineDescriptor& engineDescriptor()
@@ -39,8 +29,8 @@ const EngineDescriptor& engineDescriptor()
         .characterSet = 65001,
         .timed = true,
         .timedInit = false,
-        .createObject = createEngine,
-        .createSettings = createSettings,
+        .createObject = CreateEngine<org50::CSynchApp>,
+        .createSettings = CreateSettings<syncmodel::COrgSetup>,
     };
     return descriptor;
 }

@@ -16,16 +16,6 @@ namespace {
 constexpr std::uint32_t kClaimedTypes = 0xDF;
 constexpr std::int32_t kUtf8 = 65001;
 
-platform::IComponent* createEngine()
-{
-    return (new outlookengine::CSynchApp)->identity();
-}
-
-std::unique_ptr<syncmodel::CBaseSetup> createSettings(syncmodel::CSynchSetup* main)
-{
-    return std::make_unique<syncmodel::COutlook2Setup>(main);
-}
-
 } // namespace
 
 const EngineDescriptor& engineDescriptor()
@@ -43,8 +33,8 @@ const EngineDescriptor& engineDescriptor()
         .claimedTypes = kClaimedTypes,
         .characterSet = kUtf8,
         .timed = true,
-        .createObject = createEngine,
-        .createSettings = createSettings,
+        .createObject = CreateEngine<outlookengine::CSynchApp>,
+        .createSettings = CreateSettings<syncmodel::COutlook2Setup>,
     };
     return descriptor;
 }

@@ -6,20 +6,6 @@
 
 namespace engineshell {
 
-namespace {
-
-platform::IComponent* createEngine()
-{
-    return (new phoneengine::CSynchApp)->identity();
-}
-
-std::unique_ptr<syncmodel::CBaseSetup> createSettings(syncmodel::CSynchSetup* main)
-{
-    return std::make_unique<syncmodel::CKavrelSetup>(main);
-}
-
-} // namespace
-
 const EngineDescriptor& engineDescriptor()
 {
     static const EngineDescriptor descriptor{
@@ -35,8 +21,8 @@ const EngineDescriptor& engineDescriptor()
         .claimedTypes = phoneengine::kClaimedTypes,
         .characterSet = 65001,
         .timed = true,
-        .createObject = createEngine,
-        .createSettings = createSettings,
+        .createObject = CreateEngine<phoneengine::CSynchApp>,
+        .createSettings = CreateSettings<syncmodel::CKavrelSetup>,
     };
     return descriptor;
 }

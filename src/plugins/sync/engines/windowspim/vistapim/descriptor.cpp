@@ -9,11 +9,6 @@ namespace engineshell {
 
 namespace {
 
-std::unique_ptr<syncmodel::CBaseSetup> createSettings(syncmodel::CSynchSetup* main)
-{
-    return std::make_unique<syncmodel::CVistaPIMSetup>(main);
-}
-
 constexpr windowspim::EngineNames kNames{u"VISTAPIM", u"VistaPIM",
                                          u"{2EA9E57A-%VARIANT%-4964-8B4C-D9E102898CCA}", 1999,
                                          u"Vossa_VistaPIM"};
@@ -22,7 +17,8 @@ constexpr windowspim::EngineNames kNames{u"VISTAPIM", u"VistaPIM",
 
 const EngineDescriptor& engineDescriptor()
 {
-    static const EngineDescriptor descriptor = windowspim::DescribeEngine(kNames, createSettings);
+    static const EngineDescriptor descriptor =
+        windowspim::DescribeEngine(kNames, CreateSettings<syncmodel::CVistaPIMSetup>);
     return descriptor;
 }
 

@@ -9,11 +9,6 @@ namespace engineshell {
 
 namespace {
 
-std::unique_ptr<syncmodel::CBaseSetup> createSettings(syncmodel::CSynchSetup* main)
-{
-    return std::make_unique<syncmodel::CWindows7PIMSetup>(main);
-}
-
 constexpr windowspim::EngineNames kNames{u"WINDOWS7PIM", u"Windows7PIM",
                                          u"{B9D10C72-%VARIANT%-4f0d-8399-199334356F22}", 1987,
                                          u"Vossa_Windows7PIM"};
@@ -22,7 +17,8 @@ constexpr windowspim::EngineNames kNames{u"WINDOWS7PIM", u"Windows7PIM",
 
 const EngineDescriptor& engineDescriptor()
 {
-    static const EngineDescriptor descriptor = windowspim::DescribeEngine(kNames, createSettings);
+    static const EngineDescriptor descriptor =
+        windowspim::DescribeEngine(kNames, CreateSettings<syncmodel::CWindows7PIMSetup>);
     return descriptor;
 }
 
