@@ -99,9 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Windows Contacts holds no field that the phone has no place for.
         NamedTrip{"wincontacts-phone-wincontacts", "wide30.vcf", {}},
         NamedTrip{"wincontacts-phone-wincontacts", "wide21.vcf", {}},
-        // Outlook keeps a contact's categories, which the phone drops,
-        // and gives its phonetic names also as a SOUND.
-        NamedTrip{"outlook-phone-outlook", "wide30.vcf", {u"SOUND"_qs, u"X-CATEGORIES"_qs}},
+        // Outlook keeps a contact's categories and whether it is private, which the phone
+        // drops, and gives its phonetic names also as a SOUND.
+        NamedTrip{"outlook-phone-outlook",
+                  "wide30.vcf",
+                  {u"SOUND"_qs, u"X-CATEGORIES"_qs, u"X-CLASS"_qs}},
         // Outlook keeps a to-do's categories and whether an entry is private.
         NamedTrip{"outlook-phone-outlook", "wide.ics", {u"CATEGORIES"_qs, u"CLASS"_qs}},
         NamedTrip{"wincalendar-phone-wincalendar", "wide.ics", {}}));
@@ -117,8 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {u"N beyond 30 characters"_qs, u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs,
                    u"TEL (3)"_qs, u"EMAIL (2)"_qs, u"URL"_qs, u"BDAY"_qs,
                    u"X-PHONETIC-LAST-NAME"_qs, u"X-PHONETIC-FIRST-NAME"_qs, u"X-ASSISTANT"_qs,
-                   u"X-SPOUSE"_qs, u"X-ANNIVERSARY"_qs, u"X-CATEGORIES"_qs, u"X-NICKNAME"_qs,
-                   u"X-USER (2)"_qs, u"NOTE beyond 60 characters"_qs, u"PHOTO"_qs},
+                   u"X-SPOUSE"_qs, u"X-ANNIVERSARY"_qs, u"X-CATEGORIES"_qs, u"X-CLASS"_qs,
+                   u"X-NICKNAME"_qs, u"X-USER (2)"_qs, u"NOTE beyond 60 characters"_qs,
+                   u"PHOTO"_qs},
                   "KV-40"},
         NamedTrip{"wincontacts-phone-wincontacts",
                   "wide30.vcf",

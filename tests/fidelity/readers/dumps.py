@@ -279,6 +279,7 @@ def outlook_contact(message, names):
     if children:
         add(card, 'X-CHILDREN', ', '.join(children))
     add(card, 'CATEGORIES', named_text(message, names, KEYWORDS))
+    add(card, 'CLASS', calendardumps.CLASSES.get(values.get(calendardumps.SENSITIVITY)))
     # How the names sound, in the yomi names of the address set.
     add(card, 'X-PHONETIC-FIRST-NAME', named.get(0x802C))
     add(card, 'X-PHONETIC-LAST-NAME', named.get(0x802D))

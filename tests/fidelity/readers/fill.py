@@ -458,10 +458,23 @@ def outlook_contact(fields, photo):
                     properties[tag] = address[part]
     if categories(fields):
         properties[PUBLIC_STRINGS + ':Keywords/101F'] = categories(fields)
+    if is_private(fields):
+        properties[SENSITIVITY] = PRIVATE
     if not photo:
         return {'properties': properties}
     properties['%s#%d/000B' % (ADDRESS_SET, HAS_PICTURE)] = True
     return {'properties': properties, 'attachments': [outlook_picture(photo)]}
+
+
+# A contact's Private box, as Outlook keeps it in the item's sensitivity.
+SENSITIVITY, PRIVATE = '00360003', 2
+
+
+def is_private(fields):
+    """Whether the card's class is one that Outlook's user marks private: a confidential card
+    too, since the box says no more."""
+    return any(key == 'CLASS' and value.upper() in ('PRIVATE', 'CONFIDENTIAL')
+               for key, value in fields)
 
 
 # Whether a contact has a picture, by its id in the address set.
