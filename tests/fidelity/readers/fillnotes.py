@@ -9,8 +9,9 @@ repeats yearly an anniversary; a to-do is a to-do, whose days Notes keeps at 12:
 clock. A series gets the rule of Notes' repeat window (daily, weekly on weekdays, monthly on days
 or on one week of the month, yearly) and lists the dates of its instances, 250 at most, leaving out
 those that the file cancels or moves; a moved occurrence is an appointment of its own. What the
-windows have no place for is not typed: a rule that they cannot say, a to-do's repeat, a journal
-entry, every alarm but the first, a to-do's alarm without a start."""
+windows have no place for is not typed: a rule that they cannot say, whose first occurrence that
+takes place is typed alone, a to-do's repeat, a journal entry, every alarm but the first, a
+to-do's alarm without a start."""
 
 import datetime
 import itertools
@@ -208,10 +209,36 @@ def appointment_kind(component, whole_days):
 
 
 def appointment(component, moved):
+    """The documents of an event; `moved` holds the components that move occurrences of its
+    series. A series whose rule the repeat window cannot say is its first occurrence that takes
+    place alone."""
     given = component.decoded('DTSTART')
     whole_days = shared.is_day(given)
     start = shared.wall_start(given)
     end = max(shared.end_of(component, start), start)
+    entry = entry_at(component, start, end, whole_days)
+    if 'RRULE' not in component or 'RECURRENCE-ID' in component:
+        return {'note': entry}
+    originals = [one.decoded('RECURRENCE-ID') for one in moved]
+    # The instances of an all-day series name their last day, as the entry does.
+    last = max(end - datetime.timedelta(days=1), start) if whole_days else end
+    try:
+        return Series(component, start, last - start, originals, whole_days).documents(entry)
+    except NotTyped:
+        first = first_taking_place(component, moved, start)
+        return {'note': entry_at(component, first, first + (end - start), whole_days)}
+
+
+def first_taking_place(component, moved, start):
+    """The start of the series' first occurrence that is neither cancelled nor moved, on the PC's
+    clock; its own start where none is."""
+    taking_place = shared.series_starts(component, moved)
+    return shared.wall_start(taking_place[0]) if taking_place else start
+
+
+def entry_at(component, start, end, whole_days):
+    """The appointment document of an entry from `start` to `end` on the PC's clock."""
+    minutes = alarm_minutes(component, start, end)
     if whole_days:
         # An all-day event names its last day.
         end = max(end - datetime.timedelta(days=1), start)
@@ -230,16 +257,9 @@ def appointment(component, moved):
               value('CalendarDateTime', 'timelist', [times[0]]),
               value('StartDate', 'time', times[0]), value('EndDate', 'time', times[1]),
               value('$CSVersion', 'text', '2')]
-    minutes = alarm_minutes(component, start, shared.end_of(component, start))
     if minutes is not None:
         items += alarm_items(minutes)
-    entry = {'items': items}
-    if 'RRULE' not in component or 'RECURRENCE-ID' in component:
-        return {'note': entry}
-    try:
-        return Series(component, start, end - start, moved, whole_days).documents(entry)
-    except NotTyped:
-        return {'note': entry}
+    return {'items': items}
 
 
 def categories_of(component):
@@ -296,8 +316,8 @@ def notes_documents(calendar):
     documents = []
     for component in calendar.walk():
         if component.name == 'VEVENT' and 'DTSTART' in component:
-            series_moved = [] if 'RECURRENCE-ID' in component else [
-                one.decoded('RECURRENCE-ID') for one in moved.get(str(component.get('UID')), [])]
+            series_moved = [] if 'RECURRENCE-ID' in component else moved.get(
+                str(component.get('UID')), [])
             documents.append(appointment(component, series_moved))
         elif component.name == 'VTODO':
             documents.append(to_do(component))

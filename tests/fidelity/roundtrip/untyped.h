@@ -43,9 +43,6 @@ inline constexpr char kOutlookEntryFields[] =
     "RELATED-TO REQUEST-STATUS RESOURCES VEVENT.STATUS URL VALARM#2 VALARM.attach "
     "VALARM.attendee VALARM.repeat VALARM.summary VJOURNAL.CLASS VJOURNAL.DTSTART X-ALT-DESC;* "
     "X-KAVREL-UNKNOWN;* X-MICROSOFT-CDO-BUSYSTATUS";
-inline constexpr char kNoRowYet[] =
-    "the table of fields has no row for what the store has no place for of the wide files";
-
 inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", kWideEntryFiles, kNotesEntryFields,
      "the typist gives an entry its subject, description, place, times, importance, privacy, "
@@ -69,7 +66,9 @@ inline constexpr Untyped kUntyped[] = {
      "meeting's attendee is required, optional or a resource, a room among them, has no "
      "directory entry, language, group or delegate, and answers yes, maybe or no, and the "
      "meeting asks all or none for an answer; a note has no date and no Private box"},
-    {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH X-KAVREL-UNKNOWN;*", kNoRowYet},
+    {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH X-KAVREL-UNKNOWN;*",
+     "the typists attach no file to an entry, which Outlook and Notes would keep and the "
+     "Organizer has no place for, and no window shows another program's X- property"},
     {"Outlook", "rows.vcf,wide21.vcf,wide30.vcf", "TEL;HOME TEL;WORK",
      "Outlook's user types a home or business mobile beside a mobile as the second home or "
      "business number, which the rows of the table say in words alone"},
@@ -81,12 +80,11 @@ inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", "alarms.ics", "VALARM",
      "the to-do window's alarm counts from the start, which Notes keeps at 12:01, and a to-do "
      "without a start, or whose alarm rings at its own time, gets none"},
-    {"Lotus Notes", "places.ics,fifth.ics", "occurrences;LATER",
-     "a series that a phone cannot repeat is typed as Notes repeats it, whose later occurrences "
-     "the reader does not list"},
-    {"Lotus Notes", "firsts.ics", "DTSTART DTEND occurrences occurrences;LATER",
-     "a series whose first occurrence is cancelled or moved starts, as Notes keeps it, on that "
-     "first day"},
+    {"Lotus Notes", "places.ics,fifth.ics,firsts.ics", "occurrences;LATER",
+     "the repeat window has no rule for a series by the hour or the minute, on a fifth week, a "
+     "week counted from the end but the last, a weekday picked by its place among several or a "
+     "weekday of the year: the typist types its first occurrence that takes place alone, not "
+     "the custom list of dates that Notes would keep of the rest"},
     {"Outlook,Organizer", "fifth.ics,firsts.ics", "",
      "a series that the store cannot repeat is typed as its occurrences, each an item of its own",
      true},
