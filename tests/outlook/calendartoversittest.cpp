@@ -3,6 +3,8 @@
 
 #include "mapifixture.h"
 
+#include "support/pczone.h"
+
 #include "sync/engines/outlook/calendar/calendartoversit.h"
 #include "sync/engines/outlook/properties/calendarpropertyset.h"
 #include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
@@ -43,6 +45,26 @@ QByteArray berlinZone()
     put32(8, -60);
     put16(14 + 2, 10), put16(14 + 6, 5), put16(14 + 8, 3);
     put16(32 + 2, 3), put16(32 + 6, 5), put16(32 + 8, 2);
+    return blob;
+}
+
+/// New York's rules: UTC-5, summer time from the second Sunday of March to the first of
+/// November.
+QByteArray newYorkZone()
+{
+    QByteArray blob(48, '\0');
+    auto put32 = [&blob](int at, std::int32_t value) {
+        for (int index = 0; index < 4; ++index)
+            blob[at + index] = char((std::uint32_t(value) >> (8 * index)) & 0xFF);
+    };
+    auto put16 = [&blob](int at, std::uint16_t value) {
+        blob[at] = char(value & 0xFF);
+        blob[at + 1] = char(value >> 8);
+    };
+    put32(0, 300);
+    put32(8, -60);
+    put16(14 + 2, 11), put16(14 + 6, 1), put16(14 + 8, 2);
+    put16(32 + 2, 3), put16(32 + 6, 2), put16(32 + 8, 2);
     return blob;
 }
 
@@ -234,6 +256,33 @@ TEST_F(CalendarToVersitTest, ARecurringMeetingAndItsMovedOccurrence)
     const Properties plain = convert(id, 0, u"20270125T000000"_qs);
     EXPECT_EQ(plain.value(u"DTSTART"_qs), u"20270104T090000"_qs);
     EXPECT_FALSE(plain.contains(u"RRULE"_qs));
+}
+
+TEST_F(CalendarToVersitTest, ASeriesOfAnotherZoneRepeatsOnTheDaysOfThePc)
+{
+    // Tuesdays at 14:00 in New York are Wednesdays at 06:00 in Sydney.
+    const support::PcZone sydney("Australia/Sydney");
+    m_zones.Load();
+    syncmodel::CvRepeat rule;
+    rule.Parse(u"W1 TU 20270126T140000"_qs);
+    rule.SetExceptionDates(u"20270112T140000"_qs);
+    COutlookRepeatWrapper pattern;
+    ASSERT_EQ(
+        pattern.VersitToLocalRepeat(rule, CDateTime(2027, 1, 5, 14), CDateTime(2027, 1, 5, 15), 0),
+        syncmodel::S_OK);
+    QByteArray blob;
+    ASSERT_EQ(pattern.WriteBlob(blob), syncmodel::S_OK);
+
+    Item item;
+    item.subject = u"New York weekly"_qs;
+    item.start = CDateTime(2027, 1, 6, 6);
+    item.end = CDateTime(2027, 1, 6, 7);
+    item.zone = newYorkZone();
+    item.recurrence = blob;
+    const Properties series = convert(add(item), 0);
+    EXPECT_EQ(series.value(u"DTSTART"_qs), u"20270106T060000"_qs);
+    EXPECT_EQ(series.value(u"RRULE"_qs), u"W1 WE 20270127T060000"_qs);
+    EXPECT_EQ(series.value(u"EXDATE"_qs), u"20270113T060000"_qs);
 }
 
 TEST_F(CalendarToVersitTest, AnItemWithoutTimesFails)
