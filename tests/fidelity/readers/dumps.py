@@ -324,6 +324,8 @@ ORGANIZER_TEXTS = [
 ORGANIZER_ADDRESSES = [(('WORK',), (12, 13, 14, 15, 16)), (('HOME',), (26, 27, 28, 29, 30))]
 ADDRESS_SECTION = 1024
 ORGANIZER_CATEGORIES = 2
+# The field of a record's Private mark.
+ORGANIZER_PRIVATE = 1
 
 
 def organizer_value(fields, number):
@@ -351,6 +353,8 @@ def organizer_contact(record):
     for number, name in [(124, 'BDAY'), (125, 'X-ANNIVERSARY')]:
         add(card, name, text(number)[:10])
     add(card, 'CATEGORIES', fields.get(str(ORGANIZER_CATEGORIES), {}).get('list'))
+    if fields.get(str(ORGANIZER_PRIVATE), {}).get('number'):
+        add(card, 'CLASS', 'PRIVATE')
     return card
 
 

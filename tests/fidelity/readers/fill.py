@@ -619,7 +619,8 @@ ORGANIZER_CATEGORIES = 2
 
 
 def organizer_contact(fields, photo):
-    record = {'1': {'number': 0}}
+    # The card's Private mark.
+    record = {'1': {'number': 1 if is_private(fields) else 0}}
     for part, value in parts(fields, 'N').items():
         if part in ORGANIZER_NAME:
             record[str(ORGANIZER_NAME[part])] = {'text': value}
