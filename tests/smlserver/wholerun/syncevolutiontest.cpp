@@ -14,6 +14,7 @@
 #include "smlserver/support/wiremessages.h"
 
 #include "pcfolders.h"
+#include "runwarnings.h"
 #include "support/engines/recordingsink.h"
 #include "synch/synchfixture.h"
 
@@ -33,6 +34,7 @@
 
 namespace {
 
+using smlservertest::fieldsNotHeldOf;
 using smlservertest::SyncEvolutionClient;
 
 struct Dialect
@@ -196,13 +198,15 @@ void rewrite(const QString& path, const QByteArray& contents)
     ASSERT_TRUE(file.setFileTime(before.addSecs(60), QFileDevice::FileModificationTime));
 }
 
-/// One sync: its task's results, the client's report and the messages both ways.
+/// One sync: its task's results, the client's report, the messages both ways and what the run
+/// named of the fields that went to the client without some of their parts.
 struct Sync
 {
     std::vector<std::int64_t> results;
     QJsonObject report;
     QByteArrayList sent;
     QByteArrayList received;
+    QStringList fieldsNotHeld;
 };
 
 SyncEvolutionClient::Options clientOptions(const Dialect& dialect)
@@ -270,7 +274,8 @@ protected:
         auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, relay, sink.get(), std::chrono::minutes(10), false);
-        Sync done{task.finished, client.get(), relay.sent(), relay.received()};
+        Sync done{task.finished, client.get(), relay.sent(), relay.received(),
+                  fieldsNotHeldOf(*sink.get())};
         done.results.insert(done.results.end(), task.closedDown.begin(), task.closedDown.end());
         return done;
     }
@@ -489,6 +494,23 @@ TEST_P(SyncEvolutionClientRun, ADeletionThatThePcStoreRefusedIsCarriedOrKeptOnBo
         m_contacts.sort();
     }
     expectBothSidesHoldTheExpectedEntries();
+}
+
+TEST_P(SyncEvolutionClientRun, AKindThatItsAddressBookDoesNotDeclareIsNamedAsOneThatOnlyThePcKeeps)
+{
+    support::writeFile(m_pcContacts + u"/kinds.vcf"_qs,
+                       "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:kinds\r\nN:Holm;Given\r\n"
+                       "TEL;CAR:"
+                           + phoneNumber(7).toLatin1()
+                           + "\r\n"
+                             "EMAIL;TYPE=OTHER:eva@example.org\r\n"
+                             "ADR;POSTAL:;;Box 7;Malmo;;21100;Sweden\r\nEND:VCARD\r\n");
+    const Sync first = sync();
+    ASSERT_EQ(first.results, kSucceeded);
+    EXPECT_EQ(first.fieldsNotHeld.join(u" | "_qs).toStdString(),
+              "The phone has no place for these fields of the contact, which the PC keeps: "
+              "OTHER of EMAIL, POSTAL of ADR.");
+    EXPECT_EQ(entriesIn(clientFolder(u"contacts"_qs)), QStringList{cardKey(u"Holm"_qs, 7)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, SyncEvolutionClientRun, ::testing::ValuesIn(kDialects),

@@ -9,6 +9,7 @@
 #include "smlserver/support/taskrun.h"
 #include "smlserver/support/wiremessages.h"
 
+#include "runwarnings.h"
 #include "support/engines/recordingsink.h"
 #include "synch/synchfixture.h"
 
@@ -44,6 +45,7 @@
 namespace {
 
 using Results = std::vector<std::int64_t>;
+using smlservertest::fieldsNotHeldOf;
 const Results kSucceeded{0, 0};
 /// What a store answers for a change that it may not make.
 constexpr std::int32_t kAccessDenied = std::int32_t(0x80070005);
@@ -1007,18 +1009,6 @@ TEST_P(WholeRun, APhonePutBackFromABackupBeforeAGoodRunStartsAfreshAndGetsWhatTh
     const QStringList both = phoneNames();
     EXPECT_EQ(both.count(u"Person Pcadded"_qs), 1) << both.join(u", ").toStdString();
     EXPECT_EQ(pcNames(), both);
-}
-
-/// The texts of the warnings of records that went to the phone without some of their fields.
-QStringList fieldsNotHeldOf(const support::RecordingSink& sink)
-{
-    QStringList texts;
-    for (const support::LogRecord& record : sink.log) {
-        if (record.type == kLogWrnUpd
-            && record.title == u"This record went to the phone without some of its fields."_qs)
-            texts << record.text2;
-    }
-    return texts;
 }
 
 /// Three cards of the PC for the phone: one with fields that the phone has no place for, among
