@@ -78,7 +78,7 @@ QStringList finishWizardWithFiles(QDialog& wizard, const QStringList& messages)
         if (auto* files = qobject_cast<QAbstractButton*>(
                 wizardscreen::item(wizard, quenlo2::CDataTypePage::kFilesBox));
             files && files->isVisible() && !files->isChecked()) {
-            wizardscreen::click(files);
+            support::clickLater(files);
             EXPECT_TRUE(support::waitUntil([&] { return files->isChecked(); }));
             shown << u"data types"_qs;
         }
@@ -178,7 +178,7 @@ TEST_F(MainWindowRun, TheRunAfterTheWizardCopiesTheFilesBothWaysAndTheLogHoldsTh
 
     QStringList pages;
     support::whenModal([&](QDialog& wizard) { pages = finishWizardWithFiles(wizard, m_messages); });
-    wizardscreen::click(synchronise);
+    support::clickLater(synchronise);
     const bool level = support::waitUntil(
         [&] { return treeDifference(m_documentsBriefcase, phoneFolder()).isEmpty(); }, 120s);
     support::saveScreen(u"fenlow-screen-after-run"_qs);
@@ -231,10 +231,10 @@ TEST_F(MainWindowRun, ALargeFolderThatTheUserDeclinesStopsTheRunAndTheWindowSays
         EXPECT_TRUE(support::waitUntil([&] { return question.isActiveWindow(); }));
         support::processPendingEvents();
         support::saveScreen(u"fenlow-screen-large-folder"_qs);
-        wizardscreen::click(no);
+        support::clickLater(no);
         return true;
     });
-    wizardscreen::click(synchronise);
+    support::clickLater(synchronise);
     ASSERT_TRUE(support::waitUntil([&] { return asked; }, 120s))
         << m_messages.join(u" | "_qs).toStdString();
     ASSERT_TRUE(support::waitUntil([&] { return !dialog.GetSynchHelper()->IsRunning(); }, 60s));
