@@ -5,9 +5,11 @@
 #include "enginesfixture.h"
 
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/permissions.h"
 #include "support/printers.h"
 #include "support/surroundings.h"
+#include <iostream>
 
 #include "syncapi/logtypes.h"
 
@@ -1056,4 +1058,43 @@ TEST_F(CalendarTest, AReplaceThatChangesNothingLeavesTheFileUnwritten)
     EXPECT_EQ(engine.close(), 0);
     EXPECT_NE(support::fileStamps({path}), stamps);
     EXPECT_EQ(engine.read(kAppointments).value(0), moved);
+}
+
+// A series kept in UTC repeats on UTC's days: east of UTC its occurrences fall on the PC's next
+// day, and the phone, which repeats on the PC's days, gets the days after. What it gives back
+// is on UTC's days again.
+TEST_F(CalendarTest, ASeriesKeptInUtcReachesThePhoneOnThePcsDaysAndComesBackOnItsOwn)
+{
+    const support::PcZone zone("Australia/Sydney");
+    const struct
+    {
+        const char* rule;
+        const char* phoneRule;
+        const char* back;
+    } cases[] = {
+        {"FREQ=WEEKLY;COUNT=4;BYDAY=WE", "W1 TH #4", "FREQ=WEEKLY;COUNT=4;BYDAY=WE"},
+        {"FREQ=WEEKLY;COUNT=4", "W1 TH #4", "FREQ=WEEKLY;COUNT=4;BYDAY=WE"},
+        {"FREQ=MONTHLY;COUNT=4;BYMONTHDAY=8", "MD1 9+ #4", "FREQ=MONTHLY;COUNT=4;BYMONTHDAY=8"},
+        {"FREQ=MONTHLY;COUNT=4", "MD1 9+ #4", "FREQ=MONTHLY;COUNT=4;BYMONTHDAY=8"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.rule);
+        // Wednesday at 21:00 UTC is Thursday at 08:00 in Sydney.
+        const auto calendar =
+            calendarOf(u"BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:e\nSUMMARY:Series\n"
+                       u"DTSTART:20250108T210000Z\nDTEND:20250108T220000Z\nRRULE:%1\nEND:VEVENT\n"
+                       u"END:VCALENDAR\n"_qs.arg(QString::fromLatin1(row.rule)));
+        const CEntry* stored = calendar->Collection(kAppointments).GetAt(0);
+        ASSERT_TRUE(stored);
+        const auto phone = calendar->EventToVCal(stored, kAppointments);
+        ASSERT_TRUE(phone && phone->GetData()->Find(u"RRULE"_qs));
+        EXPECT_EQ(phone->GetData()->Find(u"DTSTART"_qs)->GetValue(), u"20250109T080000"_qs);
+        EXPECT_EQ(phone->GetData()->Find(u"RRULE"_qs)->GetValue(),
+                  QString::fromLatin1(row.phoneRule));
+        const auto back = calendar->EventToICal(phone.get(), stored, kAppointments);
+        ASSERT_TRUE(back && back->GetData()->Find(u"RRULE"_qs));
+        EXPECT_EQ(back->GetData()->Find(u"RRULE"_qs)->GetValue().toStdString(), row.back);
+        EXPECT_EQ(back->GetData()->Find(u"DTSTART"_qs)->GetValue().toStdString(),
+                  "20250108T210000Z");
+    }
 }

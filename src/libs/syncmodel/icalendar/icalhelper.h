@@ -175,6 +175,7 @@ private:
     CICalTimeZone* buildZone(const QString& name, const CTimeZoneInfo& windowsZone);
     void addTimeZoneComponent(const CICalTimeZone& zone);
     CDateTime pcLocalStart(const CvProperty* start, const CDateTime& startValue);
+    static CDateTime ownClockStart(const CvProperty* start, const CDateTime& startValue);
     void followPhoneStartDay(CvRepeat& repeat, const CvProperty* start, const CDateTime& startValue,
                              bool toPhone);
     /// Whether a phone's repetition holds the vCalendar rule: false for one that it would repeat

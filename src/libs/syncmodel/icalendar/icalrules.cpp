@@ -363,6 +363,13 @@ CDateTime CICalHelper::pcLocalStart(const CvProperty* start, const CDateTime& st
     return startValue;
 }
 
+/// The start on its own clock: a start in UTC is on UTC's, whatever TZID stands beside it, and
+/// so are the days of the rule that the calendar keeps beside it.
+CDateTime CICalHelper::ownClockStart(const CvProperty* start, const CDateTime& startValue)
+{
+    return IsUtcValue(start) ? ReadDateTimeAsIs(start->GetValue()) : startValue;
+}
+
 /// A rule's days are those of its start's frame: the calendar's are the start's zone, the
 /// phone's the PC's time. Where the start's moment falls on another day in the two, the days
 /// move with it, so that a Monday at 14:00 in New York stays on the same moments as a Tuesday
@@ -373,14 +380,11 @@ void CICalHelper::followPhoneStartDay(CvRepeat& repeat, const CvProperty* start,
     if (!start || GetValueType(start) == u"DATE")
         return;
     const CDateTime phoneStart = pcLocalStart(start, startValue);
-    if (toPhone) {
-        repeat.FollowStartDay(startValue, phoneStart);
-        return;
-    }
-    // A start in UTC is on UTC's clock, whatever TZID stands beside it: the days of the rule that
-    // the calendar keeps beside it are UTC's.
-    const CDateTime ownStart = IsUtcValue(start) ? ReadDateTimeAsIs(start->GetValue()) : startValue;
-    repeat.FollowStartDay(phoneStart, ownStart);
+    const CDateTime ownStart = ownClockStart(start, startValue);
+    if (toPhone)
+        repeat.FollowStartDay(ownStart, phoneStart);
+    else
+        repeat.FollowStartDay(phoneStart, ownStart);
 }
 
 std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,
@@ -540,19 +544,18 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
     }
 
     const QString frequency = items.value(u"FREQ"_qs).toUpper();
-    // The rule's times of day are those of its start's own clock, UTC for a start in UTC.
-    const CDateTime ownStart = startRead && start->GetValue().endsWith(u'Z')
-                                   ? ReadDateTimeAsIs(start->GetValue())
-                                   : startValue;
+    // The rule's days and times of day are those of its start's own clock, UTC for a start in
+    // UTC; its days move to the PC's at the end.
+    const CDateTime ownStart = startRead ? ownClockStart(start, startValue) : startValue;
     if (!vCalendarHoldsParts(items, frequency, repeat.interval, ownStart, startRead))
         return nullptr;
-    if (frequency == u"YEARLY" && isYearlyByPosition(items, startValue, startRead)) {
+    if (frequency == u"YEARLY" && isYearlyByPosition(items, ownStart, startRead)) {
         // The phone says "the second Sunday of May every year" as every twelve months.
         repeat.frequency = CvRepeat::kMonthlyByPosition;
         repeat.interval *= kMonthsPerYear;
         markPositions(items.value(u"BYDAY"_qs), repeat);
     } else if (frequency == u"YEARLY") {
-        if (!isYearlyByMonth(items, startValue, startRead))
+        if (!isYearlyByMonth(items, ownStart, startRead))
             return nullptr;
         repeat.frequency = CvRepeat::kYearlyByMonth;
         bool any = false;
@@ -563,10 +566,8 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
                 if (number && !item.contains(u'-') && month >= 1 && month <= kMonthsPerYear)
                     repeat.months[std::size_t(month - 1)] = 1, any = true;
             }
-        } else if (start) {
-            const CDateTime date = ReadDateTime(start->GetValue());
-            if (date.IsValid())
-                repeat.months[std::size_t(date.GetMonth() - 1)] = 1, any = true;
+        } else if (startRead) {
+            repeat.months[std::size_t(ownStart.GetMonth() - 1)] = 1, any = true;
         }
         if (!items.has(u"BYMONTH"_qs) && !any)
             return nullptr;
@@ -588,7 +589,7 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
         if (!startRead)
             return nullptr;
         repeat.frequency = CvRepeat::kMonthlyByDay;
-        repeat.monthDays[std::size_t(startValue.GetDay() - 1)] = 1;
+        repeat.monthDays[std::size_t(ownStart.GetDay() - 1)] = 1;
     } else if (frequency == u"WEEKLY") {
         repeat.frequency = CvRepeat::kWeekly;
         if (items.has(u"BYDAY"_qs)) {
@@ -598,7 +599,7 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
                     repeat.weekdays[0][std::size_t(day)] = 1;
             }
         } else if (startRead) {
-            repeat.weekdays[0][std::size_t(startValue.GetDayOfWeek())] = 1;
+            repeat.weekdays[0][std::size_t(ownStart.GetDayOfWeek())] = 1;
         }
     } else if (frequency == u"DAILY") {
         if (!readDailyRule(items, repeat))
