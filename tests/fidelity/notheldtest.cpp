@@ -108,48 +108,42 @@ INSTANTIATE_TEST_SUITE_P(
         NamedTrip{"outlook-phone-outlook", "wide.ics", {u"CATEGORIES"_qs, u"CLASS"_qs}},
         NamedTrip{"wincalendar-phone-wincalendar", "wide.ics", {}}));
 
-// The phone keeps one address, e-mail and web address, five numbers, and cuts a name, a note and
-// an address; the wide card holds three addresses, e-mail and web addresses of several kinds and
-// nine numbers. Each store gives the phone what it holds of them.
+// The phone keeps one address, e-mail and web address and five numbers, and the wide card's name
+// and note whole; the wide card holds three addresses, e-mail and web addresses of several kinds
+// and nine numbers. Each store gives the phone what it holds of them.
 INSTANTIATE_TEST_SUITE_P(
     WideCardsWithAKv40, NamedAlongThePath,
     testing::Values(
         NamedTrip{"outlook-phone-outlook",
                   "wide30.vcf",
-                  {u"N beyond 30 characters"_qs, u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs,
-                   u"TEL (3)"_qs, u"EMAIL (2)"_qs, u"URL"_qs, u"BDAY"_qs,
-                   u"X-PHONETIC-LAST-NAME"_qs, u"X-PHONETIC-FIRST-NAME"_qs, u"X-ASSISTANT"_qs,
-                   u"X-SPOUSE"_qs, u"X-ANNIVERSARY"_qs, u"X-CATEGORIES"_qs, u"X-CLASS"_qs,
-                   u"X-NICKNAME"_qs, u"X-USER (2)"_qs, u"NOTE beyond 60 characters"_qs,
-                   u"PHOTO"_qs},
+                  {u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs, u"TEL (3)"_qs, u"EMAIL (2)"_qs, u"URL"_qs,
+                   u"BDAY"_qs, u"X-PHONETIC-LAST-NAME"_qs, u"X-PHONETIC-FIRST-NAME"_qs,
+                   u"X-ASSISTANT"_qs, u"X-SPOUSE"_qs, u"X-ANNIVERSARY"_qs, u"X-CATEGORIES"_qs,
+                   u"X-CLASS"_qs, u"X-NICKNAME"_qs, u"X-USER (2)"_qs, u"PHOTO"_qs},
                   "KV-40"},
         NamedTrip{"wincontacts-phone-wincontacts",
                   "wide30.vcf",
-                  {u"N beyond 30 characters"_qs, u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs,
-                   u"TEL (9)"_qs, u"EMAIL (4)"_qs, u"URL (2)"_qs, u"BDAY"_qs, u"X-ANNIVERSARY"_qs,
-                   u"IMPP (3)"_qs, u"NOTE beyond 60 characters"_qs, u"X-SPOUSE"_qs,
+                  {u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs, u"TEL (9)"_qs, u"EMAIL (4)"_qs,
+                   u"URL (2)"_qs, u"BDAY"_qs, u"X-ANNIVERSARY"_qs, u"IMPP (3)"_qs, u"X-SPOUSE"_qs,
                    u"X-NICKNAME"_qs, u"PHOTO"_qs},
                   "KV-40"},
         NamedTrip{"addressbook-phone-addressbook",
                   "wide30.vcf",
-                  {u"N beyond 30 characters"_qs, u"ORG"_qs, u"TITLE"_qs, u"ADR"_qs, u"TEL"_qs,
-                   u"EMAIL (3)"_qs, u"URL"_qs, u"BDAY"_qs, u"NOTE beyond 60 characters"_qs,
-                   u"X-PHONETIC-LAST-NAME"_qs, u"X-PHONETIC-FIRST-NAME"_qs, u"X-SPOUSE"_qs,
-                   u"X-ANNIVERSARY"_qs, u"X-NICKNAME"_qs},
+                  {u"ORG"_qs, u"TITLE"_qs, u"ADR"_qs, u"TEL"_qs, u"EMAIL (3)"_qs, u"URL"_qs,
+                   u"BDAY"_qs, u"X-PHONETIC-LAST-NAME"_qs, u"X-PHONETIC-FIRST-NAME"_qs,
+                   u"X-SPOUSE"_qs, u"X-ANNIVERSARY"_qs, u"X-NICKNAME"_qs},
                   "KV-40"},
         NamedTrip{"notes-phone-notes",
                   "wide30.vcf",
-                  {u"N beyond 30 characters"_qs, u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs,
-                   u"TEL (2)"_qs, u"EMAIL (3)"_qs, u"URL"_qs, u"BDAY"_qs,
-                   u"NOTE beyond 60 characters"_qs, u"X-ASSISTANT"_qs, u"X-SPOUSE"_qs,
-                   u"X-CATEGORIES"_qs, u"X-ANNIVERSARY"_qs, u"X-NICKNAME"_qs, u"PHOTO"_qs},
+                  {u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs, u"TEL (2)"_qs, u"EMAIL (3)"_qs, u"URL"_qs,
+                   u"BDAY"_qs, u"X-ASSISTANT"_qs, u"X-SPOUSE"_qs, u"X-CATEGORIES"_qs,
+                   u"X-ANNIVERSARY"_qs, u"X-NICKNAME"_qs, u"PHOTO"_qs},
                   "KV-40"},
         NamedTrip{"organizer-phone-organizer",
                   "wide30.vcf",
-                  {u"N beyond 30 characters"_qs, u"ORG"_qs, u"TITLE"_qs, u"ADR"_qs, u"TEL (2)"_qs,
-                   u"EMAIL (3)"_qs, u"URL (2)"_qs, u"BDAY"_qs, u"NOTE beyond 60 characters"_qs,
-                   u"X-ASSISTANT"_qs, u"X-SPOUSE"_qs, u"X-ANNIVERSARY"_qs, u"X-CATEGORIES"_qs,
-                   u"X-CLASS"_qs, u"X-NICKNAME"_qs},
+                  {u"ORG"_qs, u"TITLE"_qs, u"ADR"_qs, u"TEL (2)"_qs, u"EMAIL (3)"_qs, u"URL (2)"_qs,
+                   u"BDAY"_qs, u"X-ASSISTANT"_qs, u"X-SPOUSE"_qs, u"X-ANNIVERSARY"_qs,
+                   u"X-CATEGORIES"_qs, u"X-CLASS"_qs, u"X-NICKNAME"_qs},
                   "KV-40"}));
 
 } // namespace

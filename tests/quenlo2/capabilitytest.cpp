@@ -213,6 +213,35 @@ TEST(CapabilityUpdate, TheConfigurationServerCompletesTheModelOfAVirtualPhone)
     EXPECT_GE(CKavrelHelper().GetDeviceConnectionValue(phone.serial()), 0);
 }
 
+// A phone synchronised without SyncML tells the sizes that it holds its texts to, its own
+// property over its model's, and they replace those of its record, which the PC cuts to; how
+// many fields of a kind it keeps stays as the record says.
+TEST(CapabilityUpdate, APhoneWithoutSyncMLGivesItsRecordTheSizesOfItsTexts)
+{
+    const support::VirtualPhone phone({QStringLiteral("--model"), QStringLiteral("KV-40")});
+    phone.set(
+        {QStringLiteral("property"), QStringLiteral("ContactTextSize"), QStringLiteral("99")});
+    CDeviceSupport support;
+    ASSERT_GT(LoadSupportedDevices(support, SupportedDevicesPath()), 0);
+    const CDeviceDetails* model = support.FindDevice(QStringLiteral("KV-40"), {}, kProprietaryList);
+    ASSERT_TRUE(model);
+    const int maxTexts = model->limit(Limit::MaxTexts);
+    const int maxNumbers = model->limit(Limit::MaxNumbers);
+    EXPECT_EQ(UpdateCapabilities(&support, kProprietaryList, QStringLiteral("KV-40"),
+                                 phone.serial(), nullptr),
+              0);
+    const CDeviceDetails* record =
+        support.FindSupported(QStringLiteral("KV-40"), {}, kProprietaryList);
+    ASSERT_TRUE(record);
+    const std::pair<Limit, int> sizes[] = {
+        {Limit::ConNameSize, 50},    {Limit::ConTextSize, 99},    {Limit::ConNumberSize, 40},
+        {Limit::CalTextSize, 160},   {Limit::CalNumberSize, 48},  {Limit::CalLocationSize, 60},
+        {Limit::NoteTextSize, 3000}, {Limit::MaxTexts, maxTexts}, {Limit::MaxNumbers, maxNumbers},
+    };
+    for (const auto& [limit, size] : sizes)
+        EXPECT_EQ(record->limit(limit), size) << int(limit);
+}
+
 TEST(DeviceReport, ListsTheSectionOfTheRecordsKind)
 {
     SupportedDeviceRecord base;

@@ -1,6 +1,7 @@
 #include "scriptedsheet.h"
 
 #include "quenlo2/config/kavrelconfig.h"
+#include "quenlo2/devices/capabilityupdate.h"
 #include "quenlo2/devices/connecteddeviceobject.h"
 #include "quenlo2/devices/devicesupport.h"
 #include "quenlo2/devices/supporteddevices.h"
@@ -158,6 +159,10 @@ QString MakePartnership(const QString& serialNumber, const QString& model, Scrip
     CDeviceSupport support;
     if (LoadSupportedDevices(support, SupportedDevicesPath()) <= 0)
         return {};
+    // As when such a phone attaches: the configuration server's values for it, its sizes among
+    // them, replace those of its model's record.
+    if (kind == kKindProprietary)
+        UpdateCapabilities(&support, kProprietaryList, model, serialNumber, nullptr);
     CConnectedDeviceObject device;
     device.kind = kind;
     device.serialNumber = serialNumber;

@@ -1,8 +1,13 @@
 #include "virtualphone/confserver/syncvalues.h"
 
 #include "phone/api/confserver.h"
+#include "virtualphone/content/textsizes.h"
 #include "virtualphone/core/phonestore.h"
 #include "virtualphone/syncml/client/settings.h"
+
+#include <QStringList>
+
+#include <algorithm>
 
 namespace virtualphone {
 namespace {
@@ -109,6 +114,19 @@ const Capability kCapabilities[] = {
      }},
 };
 
+/// The size of a text of a phone synchronised without SyncML that `key` asks for, which the PC
+/// cuts its texts to.
+std::optional<QString> textSizeValue(const Described& described, QStringView key)
+{
+    if (described.model->syncKind != SyncKind::Direct)
+        return std::nullopt;
+    const std::span<const TextSize> sizes = textSizes();
+    const auto found = std::ranges::find(sizes, key, &TextSize::capabilityKey);
+    if (found == sizes.end())
+        return std::nullopt;
+    return QString::number(textSize(described.phone ? &*described.phone : nullptr, found->kind));
+}
+
 } // namespace
 
 std::optional<QString> objectValue(const QString& phone, const QString& object,
@@ -140,16 +158,20 @@ std::optional<QString> capabilityValue(const QString& phone, const QString& key)
         if (capability.key == key)
             return capability.value(*described);
     }
-    return std::nullopt;
+    return textSizeValue(*described, key);
 }
 
 std::optional<QString> capabilityText(const QString& phone)
 {
     if (!describe(phone))
         return std::nullopt;
+    QStringList keys;
+    for (const Capability& capability : kCapabilities)
+        keys << capability.key.toString();
+    for (const TextSize& size : textSizes())
+        keys << size.capabilityKey.toString();
     QString text;
-    for (const Capability& capability : kCapabilities) {
-        const QString key = capability.key.toString();
+    for (const QString& key : keys) {
         if (const std::optional<QString> value = capabilityValue(phone, key))
             text += key + u'=' + *value + u"\r\n"_qs;
     }

@@ -15,7 +15,8 @@ namespace virtualphone {
 std::optional<QString> objectValue(const QString& phone, const QString& object,
                                    const QString& valueName);
 
-/// The keys that describe what a phone keeps, such as "Harvane_ConSupported".
+/// The keys that describe what a phone keeps, such as "Harvane_ConSupported", and, of a phone
+/// synchronised without SyncML, how long its texts may be, such as "Harvane_ConNameSize".
 std::optional<QString> capabilityValue(const QString& phone, const QString& key);
 
 /// Every key of `capabilityValue` that has a value for the phone, a "key=value" line each.

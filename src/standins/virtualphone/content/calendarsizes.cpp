@@ -1,5 +1,7 @@
 #include "virtualphone/content/calendarsizes.h"
 
+#include "virtualphone/content/textsizes.h"
+
 #include "virtualphone/core/phonestate.h"
 
 #include <algorithm>
@@ -45,10 +47,8 @@ bool cutTo(QString& text, int size)
 
 CalendarSizes CalendarSizes::of(const PhoneState& phone)
 {
-    const CalendarSizes defaults;
-    return {phone.sizeProperty(u"CalTextSize"_qs, defaults.text),
-            phone.sizeProperty(u"CalNumberSize"_qs, defaults.number),
-            phone.sizeProperty(u"CalLocationSize"_qs, defaults.location)};
+    return {textSize(&phone, TextKind::CalendarText), textSize(&phone, TextKind::CalendarNumber),
+            textSize(&phone, TextKind::CalendarLocation)};
 }
 
 QStringList fitToSizes(CalendarEntry& entry, const CalendarSizes& sizes)

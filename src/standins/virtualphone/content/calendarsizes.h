@@ -9,14 +9,13 @@ namespace virtualphone {
 class PhoneState;
 
 /// How long a phone synchronised without SyncML lets a calendar entry's texts be, in 16-bit
-/// units. The defaults are those that the PC's record of such a phone gives it.
+/// units (see textsizes.h).
 struct CalendarSizes
 {
-    int text = 160;
-    int number = 48;
-    int location = 60;
+    int text = 0;
+    int number = 0;
+    int location = 0;
 
-    /// The phone's own, from its properties "CalTextSize", "CalNumberSize" and "CalLocationSize".
     static CalendarSizes of(const PhoneState& phone);
 };
 

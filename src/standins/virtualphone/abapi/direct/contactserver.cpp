@@ -4,6 +4,7 @@
 #include "platform/settings.h"
 #include "virtualphone/abapi/direct/contactlocations.h"
 #include "virtualphone/content/editor.h"
+#include "virtualphone/content/textsizes.h"
 #include "virtualphone/core/phonestore.h"
 
 namespace virtualphone {
@@ -13,10 +14,8 @@ using namespace phone;
 
 DirectContact::Sizes sizesOf(const PhoneState& phone)
 {
-    const DirectContact::Sizes defaults;
-    return {phone.sizeProperty(u"ContactNameSize"_qs, defaults.name),
-            phone.sizeProperty(u"ContactTextSize"_qs, defaults.text),
-            phone.sizeProperty(u"ContactNumberSize"_qs, defaults.number)};
+    return {textSize(&phone, TextKind::ContactName), textSize(&phone, TextKind::ContactText),
+            textSize(&phone, TextKind::ContactNumber)};
 }
 
 } // namespace

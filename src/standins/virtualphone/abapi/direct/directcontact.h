@@ -10,12 +10,12 @@ namespace virtualphone {
 class DirectContact : public platform::Component<phone::IPhoneContact>
 {
 public:
-    /// The phone's limits on the length of names, other texts and numbers.
+    /// The phone's limits on the length of names, other texts and numbers (see textsizes.h).
     struct Sizes
     {
-        int name = 50;
-        int text = 255;
-        int number = 40;
+        int name = 0;
+        int text = 0;
+        int number = 0;
     };
 
     /// A new contact, which must be set up before it can be stored.

@@ -3,24 +3,17 @@
 #include "phone/api/conversions.h"
 #include "virtualphone/abapi/direct/contactserver.h"
 #include "virtualphone/content/editor.h"
+#include "virtualphone/content/textsizes.h"
 
 namespace virtualphone {
 namespace {
 
 using namespace phone;
 
-constexpr int kLongestNote = 3000;
-
-/// A phone's own limit, from its property "NoteTextSize", or the usual one.
-int longestNoteOf(const PhoneState& phone)
-{
-    return phone.sizeProperty(u"NoteTextSize"_qs, kLongestNote);
-}
-
 Note noteOf(const DirectNote& note, const PhoneState& phone)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    return {note.text().left(longestNoteOf(phone)), toDateRecord(now)};
+    return {note.text().left(textSize(&phone, TextKind::Note)), toDateRecord(now)};
 }
 
 /// Every item of the kind is a note.
