@@ -12,6 +12,7 @@
 #include "support/surroundings.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -525,6 +526,34 @@ TEST(DamagedInput, ACalendarFileThatIsNoCalendarFailsTheFirstRunNamingIt)
             EXPECT_FALSE(
                 support::readFile(QDir(output).filePath(u"middle.vcs"_qs)).contains("BEGIN:"));
         }
+    }
+}
+
+/// A category with a comma in it is one category: each PC calendar that keeps categories gets it
+/// from its user whole, and the reader of the store gives it back so, where Lotus Notes' was read
+/// as two.
+TEST(FilledByItsUser, ACategoryWithACommaStaysOneCategory)
+{
+    // A week from now, within the partnership's calendar window.
+    const QByteArray day = QDate::currentDate().addDays(7).toString(u"yyyyMMdd"_qs).toLatin1();
+    const QString input = support::writeFile(
+        support::scratchPath(u"comma/categories.ics"_qs),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel tests//Comma//EN\r\n"
+        "BEGIN:VEVENT\r\nUID:comma-category\r\nDTSTAMP:20270101T000000Z\r\nDTSTART:"
+            + day + "T100000Z\r\nDTEND:" + day
+            + "T110000Z\r\nSUMMARY:Comma category\r\n"
+              "CATEGORIES:Work\\, Office,Family\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    for (const char* path :
+         {"notes-phone-notes", "organizer-phone-organizer", "outlook-phone-outlook"}) {
+        SCOPED_TRACE(path);
+        const QString output = support::scratchPath(u"comma-trip"_qs);
+        QDir(output).removeRecursively();
+        const support::Finished travelled =
+            support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                         {QString::fromLatin1(path), input, output});
+        EXPECT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+        const QByteArray filled = support::readFile(QDir(output).filePath(u"filled.ics"_qs));
+        EXPECT_TRUE(filled.contains("CATEGORIES:Work\\, Office,Family")) << filled.constData();
     }
 }
 

@@ -441,8 +441,7 @@ def notes_person(note):
                                                    code=code, country=country), kind)
     for name, property_name in [('Birthday', 'BDAY'), ('Anniversary', 'X-ANNIVERSARY')]:
         add(card, property_name, text(name)[:10])
-    categories = [category for category in text('Categories').split(', ') if category]
-    add(card, 'CATEGORIES', categories)
+    add(card, 'CATEGORIES', notes_categories(note))
     for data in notes_pictures(note):
         photo = card.add('photo')
         photo.encoding_param = 'b'
@@ -497,15 +496,26 @@ def notes_times(note, name):
     return []
 
 
+def notes_categories(note):
+    """The note's categories: each value of a text list whole, since a category may hold a comma,
+    and a single text parted at its commas."""
+    for item in note['items']:
+        if item['name'].lower() == 'categories':
+            value = item.get('value', '')
+            values = value if isinstance(value, list) else str(value).split(', ')
+            return [str(category) for category in values if category]
+    return []
+
+
 def add_class(component, items):
     """An entry that Notes marks confidential is private."""
     if items.get('OrgConfidential', '').startswith('1'):
         component.add('CLASS', 'PRIVATE')
 
 
-def add_categories(component, items):
+def add_categories(component, note):
     """The categories of a calendar entry or a to-do, which Notes lists."""
-    categories = [category for category in items.get('Categories', '').split(', ') if category]
+    categories = notes_categories(note)
     if categories:
         component.add('CATEGORIES', categories)
 
@@ -570,7 +580,7 @@ def notes_entry(note):
     if items.get('Importance') in ('1', '3'):
         event.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
     add_class(event, items)
-    add_categories(event, items)
+    add_categories(event, note)
     if starts:
         event.add('DTSTART', starts[0])
     if ends:
@@ -614,7 +624,7 @@ def notes_task(note):
     if items.get('Importance') in NOTES_PRIORITIES:
         todo.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
     add_class(todo, items)
-    add_categories(todo, items)
+    add_categories(todo, note)
     if notes_times(note, 'COMPLETEDDATETIME'):
         todo.add('STATUS', 'COMPLETED')
         todo.add('COMPLETED', notes_time(notes_times(note, 'COMPLETEDDATETIME')[0], False))
