@@ -632,8 +632,6 @@ HRESULT CSynchApp::writeMailPass(CvStream& stream, std::int16_t pass)
     return kSynchAppDone;
 }
 
-/// An item that could not be converted is named, so that the synchronizer keeps it instead of
-/// taking it for deleted.
 HRESULT CSynchApp::writeItem(CvStream& stream, std::int16_t dataType,
                              const syncmodel::CByteStream& entryId, const QString& uid,
                              int position, const ItemConversion& convert)
@@ -670,6 +668,8 @@ HRESULT CSynchApp::readCalendarItem(mapi::IMessage* message, CEntry& entry, std:
     }
 }
 
+/// An item that could not be converted is named, so that the synchronizer keeps it instead of
+/// taking it for deleted.
 void CSynchApp::writeUnreadable(CvStream& stream, std::int16_t dataType, const QString& uid,
                                 const QString& description)
 {
