@@ -106,6 +106,23 @@ class Slots:
                 return place
         return None
 
+    def place(self, fields):
+        """(key, value, place) of each of the (key, value) fields that the user types: first
+        each into a place of its own kinds, in the card's order, then what has no place of its
+        own into one of another kind left free, as `take_stand_in` finds it."""
+        placed, homeless = [], []
+        for key, value in fields:
+            place = self.take(key)
+            if place:
+                placed.append((key, value, place))
+            else:
+                homeless.append((key, value))
+        for key, value in homeless:
+            place = self.take_stand_in(key)
+            if place:
+                placed.append((key, value, place))
+        return placed
+
     def kinds_of_places(self, name):
         return {kind for slot_name, slot_kinds, _ in self.table if slot_name == name
                 for kind in slot_kinds}
@@ -345,7 +362,7 @@ def address_book_contact(fields, photo):
         if org.get(part):
             entry[tag] = org[part]
     slots = Slots(ADDRESS_BOOK_SLOTS)
-    mails, homeless = [], []
+    mails, rest = [], []
     for key, value in fields:
         if key == 'FN':
             entry['3001001F'] = value
@@ -354,15 +371,9 @@ def address_book_contact(fields, photo):
         elif key == 'BDAY':
             entry['3A420040'] = day_utc(value)
         else:
-            tag = slots.take(key)
-            if tag:
-                entry[tag] = value
-            else:
-                homeless.append((key, value))
-    for key, value in homeless:
-        tag = slots.take_stand_in(key)
-        if tag:
-            entry[tag] = value
+            rest.append((key, value))
+    for _, value, tag in slots.place(rest):
+        entry[tag] = value
     add_family(entry, fields, ANNIVERSARY_AND_CHILDREN_TAGS, day_utc)
     if mails:
         # The window keeps the list of addresses beside the default one, which comes first.
@@ -426,7 +437,7 @@ def outlook_contact(fields, photo):
     # Each e-mail takes the next of the three places, whatever its kind.
     slots = Slots([slot for slot in OUTLOOK_SLOTS if slot[0] != 'EMAIL'], OUTLOOK_STAND_INS)
     mails = iter('%s#%d/001F' % (ADDRESS_SET, lid) for lid in (0x8083, 0x8093, 0x80A3))
-    homeless = []
+    rest = []
     for key, value in fields:
         if key == 'FN':
             properties['3001001F'] = properties['0037001F'] = value
@@ -437,16 +448,9 @@ def outlook_contact(fields, photo):
         elif key == 'BDAY':
             properties['3A420040'] = midnight_utc(value)
         else:
-            tag = slots.take(key)
-            if tag:
-                properties[tag] = value
-            else:
-                homeless.append((key, value))
-    # What has no place of its own the user types last, into one of another kind left free.
-    for key, value in homeless:
-        tag = slots.take_stand_in(key)
-        if tag:
-            properties[tag] = value
+            rest.append((key, value))
+    for _, value, tag in slots.place(rest):
+        properties[tag] = value
     add_family(properties, fields, ANNIVERSARY_AND_CHILDREN_TAGS, midnight_utc)
     taken = set()
     for key, address in addresses(fields):
@@ -533,26 +537,19 @@ def notes_person(fields, photo):
         if org.get(part):
             items.append(notes_item(item, org[part]))
     slots = Slots(NOTES_SLOTS, NOTES_STAND_INS)
-    homeless, mails = [], []
+    rest = []
     for key, value in fields:
         if key == 'FN':
             items.append(notes_item('FullName', value))
         elif key == 'BDAY':
             items.append(notes_item('Birthday', day_utc(value, '.00'), 'time'))
         else:
-            item = slots.take(key)
-            if item:
-                items.append(notes_item(item, value))
-            else:
-                homeless.append((key, value))
-            if item and name_of(key) == 'EMAIL':
-                mails.append((key, value))
-    for key, value in homeless:
-        item = slots.take_stand_in(key)
-        if item:
-            items.append(notes_item(item, value))
-            if name_of(key) == 'EMAIL':
-                mails.append((key, value))
+            rest.append((key, value))
+    mails = []
+    for key, value, item in slots.place(rest):
+        items.append(notes_item(item, value))
+        if name_of(key) == 'EMAIL':
+            mails.append((key, value))
     if mails:
         items.append(notes_item('MailAddress', notes_mail_address(mails)))
     taken = set()
@@ -629,20 +626,14 @@ def organizer_contact(fields, photo):
         if org.get(part):
             record[str(number)] = {'text': org[part]}
     slots = Slots(ORGANIZER_SLOTS, ORGANIZER_STAND_INS)
-    homeless = []
+    rest = []
     for key, value in fields:
         if key == 'BDAY':
             record['124'] = {'date': value + ' 00:00:00'}
-            continue
-        number = slots.take(key)
-        if number:
-            record[str(number)] = {'text': value}
         else:
-            homeless.append((key, value))
-    for key, value in homeless:
-        number = slots.take_stand_in(key)
-        if number:
-            record[str(number)] = {'text': value}
+            rest.append((key, value))
+    for _, value, number in slots.place(rest):
+        record[str(number)] = {'text': value}
     taken = set()
     for key, address in addresses(fields):
         kind = next((kind for kind in ('WORK', 'HOME') if kind in kinds_of(key)), None)
