@@ -75,10 +75,10 @@ inline constexpr Untyped kUntyped[] = {
      "business number, which the rows of the table say in words alone"},
     {"Outlook,Lotus Notes,Organizer", "times.ics", "DTSTART DTEND DTSTART;FLOATING DTEND;FLOATING",
      "the windows take times on the PC's clock: an event of no zone is typed at its time there"},
-    {"Organizer", "alarms.ics,todos.ics", "DTSTART DUE VALARM",
+    {"Organizer", "alarms.ics,todos.ics", "VTODO.DTSTART VTODO.DUE VTODO.VALARM",
      "the task window takes a start and a due day without their times, and an alarm from the "
      "start of that day"},
-    {"Lotus Notes", "alarms.ics", "VALARM",
+    {"Lotus Notes", "alarms.ics", "VTODO.VALARM",
      "the to-do window's alarm counts from the start, which Notes keeps at 12:01, and a to-do "
      "without a start, or whose alarm rings at its own time, gets none"},
     {"Lotus Notes", "places.ics,fifth.ics,firsts.ics", "occurrences;LATER",
