@@ -1412,10 +1412,13 @@ TEST_P(PropertiesOfNoBitRun, ReachThePhoneThatDeclaresThem)
 {
     auto& pc = engine(u"MEMB"_qs).store;
     pc[u"k1"_qs] = {u"N:Lindqvist;Maja"_qs, u"NICKNAME:Majsan"_qs, u"IMPP:xmpp:maja@example.org"_qs,
-                    u"TEL;CELL:+15557000001"_qs};
+                    u"TEL;CELL:+15557000001"_qs, u"CATEGORIES:Work"_qs};
     m_sink->log.clear();
     ASSERT_EQ(run().results, kSucceeded);
-    EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()).join(u" | "_qs).toStdString(), "");
+    // One that the phone does not declare is named, though the settings have no bit for it either.
+    EXPECT_EQ(fieldsNotHeldOf(*m_sink.get()).join(u" | "_qs).toStdString(),
+              "The phone has no place for these fields of the contact, which the PC keeps: "
+              "CATEGORIES.");
     QStringList values;
     for (const QJsonValue contact : m_phone.dump(u"contacts"_qs)) {
         for (const QJsonValue field : contact[u"fields"].toArray())

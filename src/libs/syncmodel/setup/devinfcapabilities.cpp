@@ -273,6 +273,22 @@ CPropSupport* CDataStore::FindProperty(std::uint32_t identifier) const
     return nullptr;
 }
 
+CPropSupport* CDataStore::FindPropertyNamed(const QString& name) const
+{
+    const std::uint32_t identifier = GetPropertyIdByName(name, std::int16_t(DataType));
+    if (identifier == kExtensionProperty)
+        return FindMiscProperty(name);
+    if (identifier != 0)
+        return FindProperty(identifier);
+    for (int i = 0; Properties && i < Properties->GetSize(); ++i) {
+        CPropSupport* property = recordAt<CPropSupport>(Properties.get(), i);
+        if (property && property->PropertyID == 0
+            && property->PropertyName.compare(name, Qt::CaseInsensitive) == 0)
+            return property;
+    }
+    return nullptr;
+}
+
 CPropSupport* CDataStore::FindMiscProperty(const QString& name) const
 {
     const QString wanted = name.toUpper();

@@ -119,6 +119,10 @@ public:
     CPropSupport* FindProperty(std::uint32_t identifier) const;
     /// Compares the stored names with the name in capitals.
     CPropSupport* FindMiscProperty(const QString& name) const;
+    /// The record of the property of that name: by its bit, among the extension properties for
+    /// an X- name, and by its name for a property that has no bit, of which the store may hold
+    /// several under the bit 0.
+    CPropSupport* FindPropertyNamed(const QString& name) const;
 
     std::uint16_t DataType = 0;
     std::int16_t FieldLevel = 0;

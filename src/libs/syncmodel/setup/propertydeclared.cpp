@@ -161,9 +161,7 @@ QStringList CSyncMLSetupHandler::declaredTypeValues(const QString& name,
         const CDataStore* store = FindDataStoreByType(storeMask);
         if (!store)
             return {};
-        const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(store->DataType));
-        const CPropSupport* property =
-            id == kExtensionProperty ? store->FindMiscProperty(name) : store->FindProperty(id);
+        const CPropSupport* property = store->FindPropertyNamed(name);
         for (int i = 0; property && property->Params && i < property->Params->GetSize(); ++i) {
             if (const auto* parameter = property->Params->GetAt<CParamSupport>(i))
                 names.append(parameter->ParameterName);
@@ -214,7 +212,7 @@ bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString*
         const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(store->DataType));
         if (id == kExtensionProperty)
             return store->FindMiscProperty(name) || store->FindMiscProperty(kEveryExtension);
-        const CPropSupport* property = store->FindProperty(id);
+        const CPropSupport* property = store->FindPropertyNamed(name);
         return property && property->SupportsParams(parameterMask(parameters, id, store->DataType))
                && takesValueKind(*property, parameters);
     }
@@ -275,9 +273,7 @@ bool CSyncMLSetupHandler::IsPropertyListed(const QString& name, std::uint16_t st
         const CDataStore* store = FindDataStoreByType(storeMask);
         if (!store)
             return false;
-        const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(store->DataType));
-        return id == kExtensionProperty ? store->FindMiscProperty(name) != nullptr
-                                        : store->FindProperty(id) != nullptr;
+        return store->FindPropertyNamed(name) != nullptr;
     }
     if (!(storeMask & (kVCardType | kVCalendarTypes)))
         return false;

@@ -25,16 +25,6 @@ QString cutAtCharacter(const QString& text, int units)
     return text.left(units);
 }
 
-/// The phone's record of the property in the store, or null.
-const syncmodel::CPropSupport* declaredProperty(const syncmodel::CDataStore& store,
-                                                const QString& name)
-{
-    const std::uint32_t id = syncmodel::GetPropertyIdByName(name, std::int16_t(store.DataType));
-    if (id == 0 || id == syncmodel::kExtensionProperty)
-        return store.FindMiscProperty(name);
-    return store.FindProperty(id);
-}
-
 /// How many of a property the phone keeps and how long a value, where it says; −1 for no limit.
 struct DeclaredLimits
 {
@@ -50,7 +40,7 @@ std::optional<DeclaredLimits> declaredLimits(const syncmodel::CSyncMLSetupHandle
 {
     if (handler.GetDevInfVersion() == kDevInf12) {
         const syncmodel::CDataStore* store = handler.FindDataStoreByType(mask);
-        const syncmodel::CPropSupport* limits = store ? declaredProperty(*store, name) : nullptr;
+        const syncmodel::CPropSupport* limits = store ? store->FindPropertyNamed(name) : nullptr;
         if (!limits)
             return std::nullopt;
         return DeclaredLimits{limits->MaxPropertyOccur, limits->MaxPropertySize,
