@@ -29,13 +29,13 @@ inline constexpr char kWideEntryFiles[] = "wide.ics,rare.ics";
 inline constexpr char kNotesEntryFields[] =
     "ATTACH ATTENDEE COMMENT CONTACT GEO ORGANIZER RELATED-TO REQUEST-STATUS RESOURCES TRANSP URL "
     "VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary VEVENT.STATUS "
-    "VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* X-KAVREL-UNKNOWN;* "
+    "VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* "
     "X-MICROSOFT-CDO-BUSYSTATUS";
 inline constexpr char kOrganizerEntryFields[] =
     "ATTACH ATTENDEE COMMENT CONTACT GEO ORGANIZER RELATED-TO REQUEST-STATUS RESOURCES TRANSP URL "
     "VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary VEVENT.STATUS "
     "VJOURNAL.CATEGORIES VJOURNAL.CLASS VJOURNAL.DTSTART VTODO.DTSTART VTODO.DUE "
-    "VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* X-KAVREL-UNKNOWN;* "
+    "VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* "
     "X-MICROSOFT-CDO-BUSYSTATUS";
 /// What Outlook's windows have no place for of the wide and rare calendars.
 inline constexpr char kOutlookEntryFields[] =
@@ -43,7 +43,7 @@ inline constexpr char kOutlookEntryFields[] =
     "ATTENDEE.LANGUAGE ATTENDEE.MEMBER ATTENDEE.PARTSTAT ATTENDEE.RSVP COMMENT CONTACT GEO "
     "RELATED-TO REQUEST-STATUS RESOURCES VEVENT.STATUS URL VALARM#2 VALARM.attach "
     "VALARM.attendee VALARM.repeat VALARM.summary VJOURNAL.CLASS VJOURNAL.DTSTART X-ALT-DESC;* "
-    "X-KAVREL-UNKNOWN;* X-MICROSOFT-CDO-BUSYSTATUS";
+    "X-MICROSOFT-CDO-BUSYSTATUS";
 inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", kWideEntryFiles, kNotesEntryFields,
      "the typist gives an entry its subject, description, place, times, importance, privacy, "
@@ -67,9 +67,9 @@ inline constexpr Untyped kUntyped[] = {
      "meeting's attendee is required, optional or a resource, a room among them, has no "
      "directory entry, language, group or delegate, and answers yes, maybe or no, and the "
      "meeting asks all or none for an answer; a note has no date and no Private box"},
-    {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH X-KAVREL-UNKNOWN;*",
+    {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH",
      "the typists attach no file to an entry, which Outlook and Notes would keep and the "
-     "Organizer has no place for, and no window shows another program's X- property"},
+     "Organizer has no place for"},
     {"Outlook", "rows.vcf,wide21.vcf,wide30.vcf", "TEL;HOME TEL;WORK",
      "Outlook's user types a home or business mobile beside a mobile as the second home or "
      "business number, which the rows of the table say in words alone"},
