@@ -176,7 +176,7 @@ TEST_F(CalendarToVersitTest, AnAppointmentWithItsReminderStatusAndClass)
     EXPECT_EQ(entry.value(u"DTEND"_qs), u"20080115T110000"_qs);
     EXPECT_EQ(entry.value(u"AALARM"_qs), u"20080115T094500;;;"_qs);
     EXPECT_EQ(entry.value(u"STATUS"_qs), u"CONFIRMED"_qs);
-    EXPECT_EQ(entry.value(u"CLASS"_qs), u"PUBLIC"_qs);
+    EXPECT_EQ(entry.value(u"CLASS"_qs), u"CONFIDENTIAL"_qs) << "not one that everyone may see";
     EXPECT_TRUE(entry.contains(u"SUMMARY"_qs));
     EXPECT_EQ(entry.value(u"SUMMARY"_qs), QString());
     EXPECT_FALSE(entry.contains(u"DESCRIPTION"_qs));

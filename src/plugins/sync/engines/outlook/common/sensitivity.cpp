@@ -11,7 +11,11 @@ std::int32_t SensitivityOfClass(const QString& value)
 
 QString ClassOfSensitivity(std::int32_t sensitivity)
 {
-    return sensitivity == kPrivateSensitivity ? u"PRIVATE"_qs : u"PUBLIC"_qs;
+    if (sensitivity == kPrivateSensitivity)
+        return u"PRIVATE"_qs;
+    if (sensitivity == kConfidentialSensitivity)
+        return u"CONFIDENTIAL"_qs;
+    return u"PUBLIC"_qs;
 }
 
 } // namespace outlook
