@@ -30,6 +30,8 @@ struct Case
     bool allowed;
     /// The file after the trip, where it differs from the file before.
     Format formatAfter = format;
+    /// Whether the item came back to the store that it started from.
+    bool atTheFirstStore = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& row)
@@ -81,9 +83,11 @@ TEST_P(TableOfFields, AllowsWhatTheRowSays)
     const QString table = written(u"table.md"_qs, QByteArray("| Store | Field | Kept | Why |\n"
                                                              "|---|---|---|---|\n")
                                                       + row.row + '\n');
-    const support::Finished compared =
-        runReader(u"compare.py"_qs, {table, itemFile("before", row.format, row.before),
-                                     itemFile("after", row.formatAfter, row.after), u"Store"_qs});
+    QStringList arguments{table, itemFile("before", row.format, row.before),
+                          itemFile("after", row.formatAfter, row.after), u"Store"_qs};
+    if (row.atTheFirstStore)
+        arguments << kAtTheFirstStore;
+    const support::Finished compared = runReader(u"compare.py"_qs, arguments);
     EXPECT_TRUE(compared.output.contains("item(s) compared")) << compared.errors.constData();
     EXPECT_EQ(compared.exitCode, row.allowed ? 0 : 1)
         << compared.output.constData() << compared.errors.constData();
@@ -103,6 +107,21 @@ constexpr const char* kOnTheStartDay =
 constexpr const char* kDueAtItsStart =
     "| Store | `VTODO.DUE` | made from its start where it has none | due |\n"
     "| Store | `VTODO.DTSTART` | dropped | no start |";
+
+/// The rows of a store that gives a to-do with no start its due time as its start, and so cannot
+/// tell such a start from none.
+#define START_AT_ITS_DUE                                                                           \
+    "| Store | `VTODO.DTSTART` | made from `DUE` where it has none | due |\n"                      \
+    "| Store | `VTODO.DTSTART` | left out where it is the due time | no other start |"
+constexpr const char* kStartAtItsDue = START_AT_ITS_DUE;
+
+/// The same, after a store that keeps a due date otherwise.
+constexpr const char* kStartAtADueKeptOtherwise =
+    START_AT_ITS_DUE "\n| Store | `DUE` | dropped | a day |";
+
+/// A to-do due at 17:00 UTC with the given lines, a start among them.
+#define TODO_DUE_AT_FIVE(lines)                                                                    \
+    "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\n" lines "DUE:20270105T170000Z\r\nEND:VTODO\r\n"
 
 constexpr Case kCases[] = {
     {"the first number kept", "| Store | `TEL#2` | dropped | one number |", Format::Card,
@@ -262,6 +281,30 @@ constexpr Case kCases[] = {
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T100000Z\r\n"
      "DUE:20270106T100000Z\r\nEND:VTODO\r\n",
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T100000Z\r\nEND:VTODO\r\n", false},
+    {"a to-do that starts when it is due, without its start", kStartAtItsDue, Format::ICalendar,
+     TODO_DUE_AT_FIVE("DTSTART:20270105T170000Z\r\n"), TODO_DUE_AT_FIVE(""), true},
+    {"a to-do that starts when it is due, back at its first store without its start",
+     kStartAtItsDue, Format::ICalendar, TODO_DUE_AT_FIVE("DTSTART:20270105T170000Z\r\n"),
+     TODO_DUE_AT_FIVE(""), false, Format::ICalendar, true},
+    {"a to-do that starts before it is due, without its start", kStartAtItsDue, Format::ICalendar,
+     TODO_DUE_AT_FIVE("DTSTART:20270105T100000Z\r\n"), TODO_DUE_AT_FIVE(""), false},
+    {"a to-do that starts when it is due, starting earlier", kStartAtItsDue, Format::ICalendar,
+     TODO_DUE_AT_FIVE("DTSTART:20270105T170000Z\r\n"),
+     TODO_DUE_AT_FIVE("DTSTART:20270105T100000Z\r\n"), false},
+    {"a to-do with a due date alone, starting when it is due", kStartAtItsDue, Format::ICalendar,
+     TODO_DUE_AT_FIVE(""), TODO_DUE_AT_FIVE("DTSTART:20270105T170000Z\r\n"), true},
+    {"a to-do with a due date alone, starting earlier", kStartAtItsDue, Format::ICalendar,
+     TODO_DUE_AT_FIVE(""), TODO_DUE_AT_FIVE("DTSTART:20270105T100000Z\r\n"), false},
+    {"a to-do due on its day, starting when it came back due", kStartAtADueKeptOtherwise,
+     Format::ICalendar, TODO_DUE_AT_FIVE(""),
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T000000Z\r\n"
+     "DUE:20270105T000000Z\r\nEND:VTODO\r\n",
+     true},
+    {"a to-do due on its day, starting at another time", kStartAtADueKeptOtherwise,
+     Format::ICalendar, TODO_DUE_AT_FIVE(""),
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T100000Z\r\n"
+     "DUE:20270105T000000Z\r\nEND:VTODO\r\n",
+     false},
     {"a series on the days that it leaves out too",
      "| Store | `EXDATE` | dropped | no exceptions |\n"
      "| Store | `occurrences` | kept with the days that it leaves out | no exceptions |",
@@ -316,16 +359,15 @@ constexpr Case kCases[] = {
      "20270105T080000Z\r\n"
      "END:VALARM\r\nEND:VTODO\r\n",
      true},
-    {"a to-do's alarm at a time of its own, at the same moment on the phone",
-     "| Store | `VTODO.CLASS` | dropped | none |", Format::ICalendar,
+    {"a to-do's alarm at a time of its own, at the same moment on the phone", kStartAtItsDue,
+     Format::ICalendar,
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T170000Z\r\n"
      "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER;VALUE=DATE-TIME:20270105T150000Z\r\n"
      "END:VALARM\r\nEND:VTODO\r\n",
      "BEGIN:VTODO\r\nSUMMARY:S\r\nDTSTART:20270105T170000Z\r\nDUE:20270105T170000Z\r\n"
      "AALARM:20270105T150000Z;;;\r\nEND:VTODO\r\n",
      true, Format::VCalendar},
-    {"a to-do's alarm an hour late", "| Store | `VTODO.CLASS` | dropped | none |",
-     Format::ICalendar,
+    {"a to-do's alarm an hour late", kStartAtItsDue, Format::ICalendar,
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T170000Z\r\n"
      "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER;VALUE=DATE-TIME:20270105T150000Z\r\n"
      "END:VALARM\r\nEND:VTODO\r\n",

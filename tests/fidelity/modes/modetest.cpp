@@ -117,7 +117,8 @@ TEST_P(ModeFidelity, WhatTheDirectionCarriesArrivesAndTheOtherSideStaysAsItWas)
     expectSame(input, itemFile(output, "middle", trip.middle, input), stores);
     const bool secondCarries = startsOnThePhone(trip) ? mode->toPhone : mode->toPc;
     if (secondCarries)
-        expectSame(input, itemFile(output, "last", trip.first, input), stores);
+        expectSame(input, itemFile(output, "last", trip.first, input),
+                   stores << u"--at-the-first-store"_qs);
 }
 
 // Both ways the corpus goes in the table of the round trips; here every other direction takes the

@@ -295,17 +295,15 @@ def _identity(kind, summary):
 
 
 def _without_sayings_of_nothing(kind, fields):
-    """A to-do that starts when it is due has no start of its own, and one that needs action
-    says no more than one of no status: the phone writes both for every to-do. Nothing of a
-    to-do done says more than that it is done, as a share of it done of 100 does not, and
-    nothing done says no more than nothing at all."""
+    """A to-do that needs action says no more than one of no status, which the phone writes for
+    every to-do. Nothing of a to-do done says more than that it is done, as a share of it done
+    of 100 does not, and nothing done says no more than nothing at all. A start at the due time
+    stays: a store may keep it, and the table says where one may go."""
     if kind != 'to-do':
         return fields
-    due = dict(fields).get('DUE')
     done = dict(fields).get('STATUS') == 'COMPLETED'
     return [(name, value) for name, value in fields
-            if not (name.startswith('DTSTART') and value == due)
-            and not (name == 'STATUS' and value.replace('-', ' ') == 'NEEDS ACTION')
+            if not (name == 'STATUS' and value.replace('-', ' ') == 'NEEDS ACTION')
             and not (name == 'PERCENT-COMPLETE' and value == ('100' if done else '0'))]
 
 

@@ -1,5 +1,5 @@
-"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD | --window-end=DAY | --as-occurrences]...:
-the items of BEFORE and AFTER, field by field.
+"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD | --window-end=DAY | --as-occurrences
+| --at-the-first-store]...: the items of BEFORE and AFTER, field by field.
 
 Prints one line for each field that changed, went missing or came new, naming the item, the
 field and both values, and exits 1 when any did that the table of fields in TABLE does not
@@ -10,15 +10,18 @@ may come where the item had none, one that it keeps otherwise comes as it keeps 
 `X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
 none", "kept as done or not done", "kept as private or not", "kept at the start", "kept on its
 start's day, at the start at the latest", "kept as half an hour after the start", "kept as the
-time it was done", "kept at 09:00 of its day", "made from its start where it has none", "kept
-with the days that it leaves out", "kept as its first occurrence", "kept with "?" for each
-character that Windows-1252 lacks", "joined into `N.family`", "shortened to N characters", which
-passes the text cut at that length and finds a contact by the beginning of its name, "kept as
-the phone dials it"), and nothing else may differ. table.py says how a row names its fields. A
+time it was done", "kept at 09:00 of its day", "made from its start where it has none", "left
+out where it is the due time", "kept with the days that it leaves out", "kept as its first
+occurrence", "kept with "?" for each character that Windows-1252 lacks", "joined into
+`N.family`", "shortened to N characters", which passes the text cut at that length and finds a
+contact by the beginning of its name, "kept as the phone dials it"), and nothing else may
+differ. table.py says how a row names its fields. A
 store that keeps a series "as its occurrences" keeps those that start before DAY, the first day
 after the synchronisation window; an entry that is no series and starts on DAY or later may be
 missing afterwards. With --as-occurrences, AFTER may hold a series as its occurrences, each an
-item of its own, as a store's user types one that its window cannot repeat."""
+item of its own, as a store's user types one that its window cannot repeat. With
+--at-the-first-store, AFTER is the store that the items of BEFORE started from, which keeps what
+it held: a start that a store on the way "left out where it is the due time" comes back there."""
 
 import datetime
 import re
@@ -276,9 +279,12 @@ def without_missing_optional(old, new, optional):
     return kept
 
 
-def is_made(key, old, new, wanted, made):
-    """Whether a field that the item lacked came as a store makes it from another field."""
-    return not old and any(matches(pattern, key) and new == sorted(wanted.get(source, []))
+def is_made(key, old, new, wanted, got, made):
+    """Whether a field that the item lacked came as a store makes it from another field: from
+    that field as it was, or as it came back, where a store on the way kept it otherwise before
+    the one that makes the field took it."""
+    return not old and any(matches(pattern, key)
+                           and new in (sorted(wanted.get(source, [])), sorted(got.get(source, [])))
                            for pattern, source in made)
 
 
@@ -307,7 +313,7 @@ def compare_item(name, before, after, rules, report):
         old = sorted(without_missing_optional(wanted.get(key, []), new, optional.get(key, [])))
         if old == new:
             continue
-        if is_made(key, old, new, wanted, made):
+        if is_made(key, old, new, wanted, got, made):
             report.append('%s: %s made from the item: %s (allowed)' % (name, key, describe(new)))
             continue
         adding = [store for store, pattern in added if matches(pattern, key)]
@@ -386,6 +392,9 @@ def as_kept(before, after, rules, formats):
     for rule in rules:
         if rule.effect == 'joined' and not keptotherwise.came_whole(before, after, rule.field.key):
             before = keptotherwise.joined(before, rule.field.key, rule.target)
+        elif rule.effect == 'at-due-left-out':
+            # Before any store's form of the due time replaces it.
+            before = keptotherwise.without_start_at_due(before, after, rule.field.key)
     for rule in rules:
         pattern = rule.field.key
         if rule.effect == 'codepage':
@@ -461,6 +470,8 @@ def main():
     if reader_of(after_path) is not module:
         sys.exit('%s and %s hold different kinds of items' % (before_path, after_path))
     rules = table.read_rules(table_path, stores) + allowed
+    if '--at-the-first-store' in sys.argv[4:]:
+        rules = [rule for rule in rules if rule.effect != 'at-due-left-out']
     formats = (is_vcalendar(before_path), is_vcalendar(after_path))
     before = by_identity(items_of(module, before_path), module, rules)
     after = by_identity(module.read(after_path), module)

@@ -365,6 +365,20 @@ def due_at_its_start(fields, after, pattern):
     return fields + [due] if due else fields
 
 
+def without_start_at_due(fields, after, pattern):
+    """A to-do's start at its due time, which a phone that gives every to-do its due time as its
+    start cannot tell from no start: left out where the store gave back no start. A start at any
+    other time is still wanted."""
+    def named(key):
+        return matches(pattern, key) or matches(pattern, key.split(';')[0])
+
+    if any(named(key) for key, _ in after):
+        return fields
+    due = _first_of(fields, 'DUE')
+    return [(key, value) for key, value in fields
+            if not (due is not None and named(key) and value == due)]
+
+
 def at_nine(fields, after, pattern):
     """A due day, or a due time at midnight, that a phone keeps at 09:00 of that day, or at the
     time of the to-do's alarm where that rings later on that day, as it keeps a due time at 09:00

@@ -46,6 +46,7 @@ EFFECTS = [
     (re.compile(r'kept as the time it was done'), 'completion'),
     (re.compile(r'kept at 09:00 of its day'), 'nine'),
     (re.compile(r'made from its start where it has none'), 'due-at-start'),
+    (re.compile(r'left out where it is the due time'), 'at-due-left-out'),
     (re.compile(r'kept with the days that it leaves out'), 'days-left-out'),
     (re.compile(r'kept as its first occurrence'), 'first-occurrence'),
     (re.compile(r'kept with "\?" for each character that Windows-1252 lacks'), 'codepage'),
