@@ -114,6 +114,14 @@ std::int32_t HttpRelay::SendData(QByteArray package, std::int16_t final)
     return 0;
 }
 
+void HttpRelay::renameInRequests(QByteArray from, QByteArray to)
+{
+    Q_ASSERT(from.size() == to.size());
+    const std::lock_guard lock(m_mutex);
+    m_renamedFrom = std::move(from);
+    m_renamedTo = std::move(to);
+}
+
 std::int32_t HttpRelay::ReceiveData(QByteArray& package)
 {
     const std::lock_guard lock(m_mutex);
@@ -121,6 +129,8 @@ std::int32_t HttpRelay::ReceiveData(QByteArray& package)
         return syncmodel::E_FAIL;
     package = std::move(m_requests.front());
     m_requests.pop_front();
+    if (!m_renamedFrom.isEmpty())
+        package.replace(m_renamedFrom, m_renamedTo);
     m_received.append(package);
     return 0;
 }

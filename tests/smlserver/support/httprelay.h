@@ -34,6 +34,10 @@ public:
     /// request gets no answer, and the server can send nothing more.
     void cutAfter(int answers) { m_answersLeft = answers; }
 
+    /// Each of the client's messages reaches the server with `from` put for `to` wherever it
+    /// stands, as from a client that names its content so; the two are of one length, so that
+    /// WBXML's string lengths and offsets stay right.
+    void renameInRequests(QByteArray from, QByteArray to);
     const QByteArrayList& sent() const { return m_sent; }
     const QByteArrayList& received() const { return m_received; }
 
@@ -74,6 +78,8 @@ private:
     bool m_stopping = false;
     /// Answers that the client gets before the link goes; -1 for no end.
     int m_answersLeft = -1;
+    QByteArray m_renamedFrom;
+    QByteArray m_renamedTo;
     /// Where the server learns that the link went.
     std::int32_t m_controlWindow = 0;
 

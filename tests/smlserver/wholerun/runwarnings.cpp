@@ -15,4 +15,14 @@ QStringList fieldsNotHeldOf(const support::RecordingSink& sink)
     return texts;
 }
 
+QStringList synchronisationErrorsOf(const support::RecordingSink& sink)
+{
+    QStringList texts;
+    for (const support::LogRecord& record : sink.log) {
+        if (record.type == kLogWrn && record.title == u"Synchronisation error"_qs)
+            texts << record.text;
+    }
+    return texts;
+}
+
 } // namespace smlservertest

@@ -10,5 +10,7 @@ namespace smlservertest {
 
 /// The texts of the warnings of records that went to the phone without some of their fields.
 QStringList fieldsNotHeldOf(const support::RecordingSink& sink);
+/// The texts of the warnings titled as synchronisation errors.
+QStringList synchronisationErrorsOf(const support::RecordingSink& sink);
 
 } // namespace smlservertest

@@ -36,6 +36,7 @@ namespace {
 
 using smlservertest::fieldsNotHeldOf;
 using smlservertest::SyncEvolutionClient;
+using smlservertest::synchronisationErrorsOf;
 
 struct Dialect
 {
@@ -207,6 +208,7 @@ struct Sync
     QByteArrayList sent;
     QByteArrayList received;
     QStringList fieldsNotHeld;
+    QStringList errors;
 };
 
 SyncEvolutionClient::Options clientOptions(const Dialect& dialect)
@@ -270,12 +272,18 @@ protected:
                                        GetParam().version, GetParam().wbxml);
         EXPECT_TRUE(relay.isListening());
         relay.cutAfter(cutAfter);
+        if (!m_renamedFrom.isEmpty())
+            relay.renameInRequests(m_renamedFrom, m_renamedTo);
         auto client = std::async(std::launch::async, [&] { return m_client.sync(relay.url()); });
         auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, relay, sink.get(), std::chrono::minutes(10), false);
-        Sync done{task.finished, client.get(), relay.sent(), relay.received(),
-                  fieldsNotHeldOf(*sink.get())};
+        Sync done{task.finished,
+                  client.get(),
+                  relay.sent(),
+                  relay.received(),
+                  fieldsNotHeldOf(*sink.get()),
+                  synchronisationErrorsOf(*sink.get())};
         done.results.insert(done.results.end(), task.closedDown.begin(), task.closedDown.end());
         return done;
     }
@@ -390,6 +398,9 @@ protected:
     }
 
     SyncEvolutionClient m_client{clientOptions(GetParam())};
+    /// What the client's messages say in place of what it sends.
+    QByteArray m_renamedFrom;
+    QByteArray m_renamedTo;
     QStringList m_contacts;
     QStringList m_events;
 };
@@ -511,6 +522,23 @@ TEST_P(SyncEvolutionClientRun, AKindThatItsAddressBookDoesNotDeclareIsNamedAsOne
               "The phone has no place for these fields of the contact, which the PC keeps: "
               "OTHER of EMAIL, POSTAL of ADR.");
     EXPECT_EQ(entriesIn(clientFolder(u"contacts"_qs)), QStringList{cardKey(u"Holm"_qs, 7)});
+}
+
+TEST_P(SyncEvolutionClientRun, AStoreOfAContentTypeThatThePcCannotReadFailsTheRunAndIsNamed)
+{
+    // SyncEvolution declines a format that it does not know itself: its address book's content
+    // type is renamed on the way to one that no one knows.
+    seedBothSides(2, 2);
+    m_renamedFrom = "text/vcard";
+    m_renamedTo = "text/x-unk";
+    const Sync untyped = exchange();
+    ASSERT_EQ(untyped.results.size(), 2u);
+    EXPECT_LT(untyped.results.front(), 0);
+    EXPECT_EQ(untyped.errors.join(u" | "_qs).toStdString(),
+              "The phone's store ./contacts was not synchronised: the phone keeps its records "
+              "as text/x-unk, which the PC does not read. If the phone offers another form for "
+              "the store, choose it, then synchronise again.");
+    EXPECT_EQ(entriesIn(m_pcEvents), m_events) << "the calendar synchronised";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, SyncEvolutionClientRun, ::testing::ValuesIn(kDialects),

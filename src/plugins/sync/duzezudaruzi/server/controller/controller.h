@@ -243,6 +243,9 @@ private:
     void checkSessionState();
     void waitForClosing();
     void completeSession();
+    /// Names each store that would have synchronised but for a content type that the PC cannot
+    /// give a data type, and fails the run for it.
+    void reportUntypedStores();
     void deactivateController();
     void reportResult();
 

@@ -33,6 +33,10 @@ namespace {
 constexpr std::int16_t kStageComplete = 7;
 constexpr std::int32_t kTitleSynchronisationError = 4004;
 constexpr std::int32_t kTextSettingsNotSaved = 4060;
+constexpr std::int32_t kTextUnreadContentType = 4095;
+constexpr std::int32_t kTextNoContentType = 4096;
+/// The log's code of a store that was left out for its content type.
+constexpr std::int32_t kUntypedStoreProblem = 0x24090000;
 /// Every data type starts afresh next time.
 constexpr std::uint16_t kAllTypes = 0xFFFF;
 
@@ -122,6 +126,7 @@ void CSMLController::completeSession()
             session->ForgetIncoming();
     }
     m_IncomingObjects.DeleteAll();
+    reportUntypedStores();
     // Once the profile took this session's anchors for the package that ends it, with those
     // before them kept beside it, the phone holds one of the two whatever became of that package:
     // a link lost as it went, or after, leaves the profile as it was written, where emptied
@@ -129,6 +134,32 @@ void CSMLController::completeSession()
     if (m_pEngineSession && m_pEngineSession->m_bSetupFileFound && !m_storeEndsWritten)
         writeBackSettings();
     SetState(CONTROLLER_INACTIVE);
+}
+
+void CSMLController::reportUntypedStores()
+{
+    if (!m_pEngineSession || !m_pEngineSession->GetSyncSessions())
+        return;
+    for (const auto& session : *m_pEngineSession->GetSyncSessions()) {
+        const bool wouldHaveSucceeded =
+            session->m_bActive && !session->m_bStopped && !m_SessionInfo.m_bDisconnected;
+        if (!wouldHaveSucceeded || StoreIndexOfDataType(session->m_wDataType) != kNoStore)
+            continue;
+        // Nothing of the store was read or written, and its anchors stay unsaved: a run that
+        // said it succeeded would leave the user believing that the store is in step.
+        if (m_hrResult == 0)
+            m_hrResult = syncmodel::E_FAIL;
+        if (!m_pHelper)
+            continue;
+        const QString text =
+            session->m_strContentType.isEmpty()
+                ? syncmodel::FormatText(module().string(kTextNoContentType),
+                                        {session->m_strClientURI})
+                : syncmodel::FormatText(module().string(kTextUnreadContentType),
+                                        {session->m_strClientURI, session->m_strContentType});
+        m_pHelper->HelperLogMessage(module().string(kTitleSynchronisationError), text, kLogWrn,
+                                    true, {}, kUntypedStoreProblem);
+    }
 }
 
 void CSMLController::keepAnchorsBeforeTheEnd()

@@ -136,7 +136,8 @@ void bindStores(CSMLController& controller, const syncmodel::CSMLDeviceObject& d
         if (!session)
             continue;
         session->m_nMaxGUIDSize = store->GetMaxGUIDSize();
-        session->m_wDataType = ContentTypeToDataType(store->GetRxPrefCTType());
+        session->m_strContentType = store->GetRxPrefCTType();
+        session->m_wDataType = ContentTypeToDataType(session->m_strContentType);
         if (session->m_wDataType == 0)
             continue;
         const StoreIndex index = StoreIndexOfDataType(session->m_wDataType);
@@ -368,7 +369,8 @@ HRESULT ClientStoreTypes(CSMLController& controller, CSMLControllerHelper* helpe
             if (!session)
                 continue;
             session->m_nMaxGUIDSize = store->GetMaxGUIDSize();
-            session->m_wDataType = ContentTypeToDataType(store->GetRxPrefCTType());
+            session->m_strContentType = store->GetRxPrefCTType();
+            session->m_wDataType = ContentTypeToDataType(session->m_strContentType);
             session->m_bInClientDevInf = 1;
         }
         result = 0;

@@ -96,6 +96,7 @@ void CSMLSyncSession::Reset()
     m_nMaxPropertySize = {};
     m_nSyncMode = kSyncModeNone;
     m_wDataType = 0;
+    m_strContentType.clear();
     m_wAllowedSyncModes = 0;
     m_bInClientDevInf = 0;
 

@@ -150,6 +150,9 @@ public:
     std::array<std::int32_t, 4> m_nMaxPropertySize{};
     std::int32_t m_nSyncMode = 0;
     std::uint16_t m_wDataType = 0;
+    /// The content type that the phone's device information prefers for the store; empty until
+    /// it names one.
+    QString m_strContentType;
     std::uint16_t m_wAllowedSyncModes = 0;
     std::int32_t m_bInClientDevInf = 0;
 
