@@ -93,6 +93,11 @@ TEST_P(TableOfFields, AllowsWhatTheRowSays)
         << compared.output.constData() << compared.errors.constData();
 }
 
+/// A store of one mobile whose user types a home mobile beside it as a home number.
+#define HOME_MOBILE_ROW                                                                            \
+    "| Store | `TEL;CELL;HOME` | kept as `TEL;CELL` or as a second `TEL;HOME`, or dropped | one "  \
+    "mobile |"
+
 /// A meeting at 09:00 on the PC's clock with one alarm that sounds at the trigger.
 #define MEETING_AT_NINE_WITH_ALARM(trigger)                                                        \
     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000\r\n"                            \
@@ -441,6 +446,20 @@ constexpr Case kCases[] = {
      "| Store | `TEL;FAX;WORK` | kept as `TEL;FAX` or dropped | one fax |\n"
      "| Store | `TEL;FAX` | kept as `TEL;FAX;WORK` or dropped | a business fax |",
      Format::Card, "TEL;TYPE=FAX,WORK:+1\r\n", "TEL;TYPE=FAX:+1\r\n", true},
+    {"a home mobile beside a mobile typed as the second home number", HOME_MOBILE_ROW, Format::Card,
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\n",
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", true},
+    {"a home mobile kept as the one mobile", HOME_MOBILE_ROW, Format::Card,
+     "TEL;TYPE=CELL,HOME:+2\r\n", "TEL;TYPE=CELL:+2\r\n", true},
+    {"a home number changed beside a home mobile typed as a home number", HOME_MOBILE_ROW,
+     Format::Card, "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\n",
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+4\r\nTEL;TYPE=HOME:+2\r\n", false},
+    {"a home number lost where a home mobile took its place", HOME_MOBILE_ROW, Format::Card,
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\n",
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+2\r\n", false},
+    {"a home mobile typed as a business number", HOME_MOBILE_ROW, Format::Card,
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\n", "TEL;TYPE=CELL:+1\r\nTEL;TYPE=WORK:+2\r\n",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

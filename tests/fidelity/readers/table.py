@@ -20,8 +20,9 @@ Field = namedtuple('Field', 'kind key place')
 
 # store: the row's store; field: a Field; effect: what the store does, one of EFFECTS' values;
 # target: the key that a renaming keeps it as, or the field that a made one comes from;
-# droppable: whether a renamed field may also be missing.
-Rule = namedtuple('Rule', 'store field effect target droppable')
+# droppable: whether a renamed field may also be missing; second: the key that a renamed field
+# may also come as, one value more than the item had there, or None.
+Rule = namedtuple('Rule', 'store field effect target droppable second', defaults=(None,))
 
 FIELD_LIST = re.compile(r'`[^`]+`(?:(?:, | and |, and )`[^`]+`)*')
 FIELD = re.compile(r'(?:(%s)(?:\.|$))?(.*?)(?:#(\d+))?' % '|'.join(ITEM_KINDS))
@@ -32,7 +33,7 @@ EFFECTS = [
     (re.compile(r'dropped\b.*|kept or dropped'), 'dropped'),
     (re.compile(r'added where it has none'), 'added'),
     (re.compile(r'made from `([^`]+)` where it has none'), 'made'),
-    (re.compile(r'kept as `([^`]+)`( or dropped)?'), 'renamed'),
+    (re.compile(r'kept as `([^`]+)`(?: or as a second `([^`]+)`,)?( or dropped)?'), 'renamed'),
     (re.compile(r'kept as its occurrences'), 'occurrences'),
     (re.compile(r'kept as its day'), 'day'),
     (re.compile(r'kept as high or low, a normal one as none'), 'levels-or-none'),
@@ -74,15 +75,16 @@ def fields_of(cell):
 
 
 def effect_of(kept):
-    """(effect, target, droppable) of a row's second cell; None for one that names no effect
-    that a comparison can check, such as "kept" or "refused"."""
+    """(effect, target, droppable, second) of a row's second cell; None for one that names no
+    effect that a comparison can check, such as "kept" or "refused"."""
     said = kept.strip()
     for pattern, effect in EFFECTS:
         found = pattern.fullmatch(said) or pattern.fullmatch(said.split(',')[0])
         if found:
             target = found.group(1) if found.groups() else None
-            droppable = bool(found.group(2)) if effect == 'renamed' else False
-            return effect, target, droppable
+            if effect != 'renamed':
+                return effect, target, False, None
+            return effect, target, bool(found.group(3)), found.group(2)
     return None
 
 

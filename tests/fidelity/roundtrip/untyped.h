@@ -70,9 +70,6 @@ inline constexpr Untyped kUntyped[] = {
     {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH",
      "the typists attach no file to an entry, which Outlook and Notes would keep and the "
      "Organizer has no place for"},
-    {"Outlook", "rows.vcf,wide21.vcf,wide30.vcf", "TEL;HOME TEL;WORK",
-     "Outlook's user types a home or business mobile beside a mobile as the second home or "
-     "business number, which the rows of the table say in words alone"},
     {"Outlook,Lotus Notes,Organizer", "times.ics", "DTSTART DTEND DTSTART;FLOATING DTEND;FLOATING",
      "the windows take times on the PC's clock: an event of no zone is typed at its time there"},
     {"Organizer", "alarms.ics,todos.ics", "VTODO.DTSTART VTODO.DUE VTODO.VALARM",
