@@ -1,4 +1,4 @@
-"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD | --window-end=DAY | --as-occurrences
+"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD[=KEY] | --window-end=DAY | --as-occurrences
 | --at-the-first-store]...: the items of BEFORE and AFTER, field by field.
 
 Prints one line for each field that changed, went missing or came new, naming the item, the

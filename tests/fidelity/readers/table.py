@@ -107,8 +107,16 @@ def read_rules(table, stores):
 
 
 def allowed(fields):
-    """The rules that a caller's --allow=FIELD gives: the field may differ."""
-    return [Rule('the caller', parse_field(text), 'dropped', None, False) for text in fields]
+    """The rules that a caller's --allow=FIELD gives: the field may differ; --allow=FIELD=KEY
+    says that it comes as KEY, as a row "kept as `KEY`" would."""
+    rules = []
+    for text in fields:
+        field, _, target = text.partition('=')
+        if target:
+            rules.append(Rule('the caller', parse_field(field), 'renamed', target, False))
+        else:
+            rules.append(Rule('the caller', parse_field(field), 'dropped', None, False))
+    return rules
 
 
 def kind_of_item(name, contacts):

@@ -15,6 +15,7 @@ struct Untyped
     const char* stores;
     const char* inputs;
     /// The fields that may differ, as the table writes them, parted by blanks; empty where none.
+    /// "FIELD=KEY" names one that comes only as KEY.
     const char* fields;
     const char* why;
     /// Whether the store holds a series of the file as its occurrences, each an item of its own,
@@ -70,7 +71,7 @@ inline constexpr Untyped kUntyped[] = {
     {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH",
      "the typists attach no file to an entry, which Outlook and Notes would keep and the "
      "Organizer has no place for"},
-    {"Outlook,Lotus Notes,Organizer", "times.ics", "DTSTART DTEND DTSTART;FLOATING DTEND;FLOATING",
+    {"Outlook,Lotus Notes,Organizer", "times.ics", "DTSTART;FLOATING=DTSTART DTEND;FLOATING=DTEND",
      "the windows take times on the PC's clock: an event of no zone is typed at its time there"},
     {"Organizer", "alarms.ics,todos.ics", "VTODO.DTSTART VTODO.DUE VTODO.VALARM",
      "the task window takes a start and a due day without their times, and an alarm from the "
