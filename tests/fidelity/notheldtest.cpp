@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,5 +147,33 @@ INSTANTIATE_TEST_SUITE_P(
                    u"BDAY"_qs, u"X-ASSISTANT"_qs, u"X-SPOUSE"_qs, u"X-ANNIVERSARY"_qs,
                    u"X-CATEGORIES"_qs, u"X-CLASS"_qs, u"X-NICKNAME"_qs},
                   "KV-40"}));
+
+// The Organizer marks each card private or not, and gives a card that is not a class of
+// "PUBLIC", which is what every contact on a phone that keeps no class is: only the wide file's
+// private card names its class as one that stays on the PC.
+class ClassNamedAlongThePath : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(ClassNamedAlongThePath, OnlyThePrivateCardNamesItsClass)
+{
+    const QString model = QString::fromLatin1(GetParam());
+    const QString output = support::scratchPath(u"class-named-"_qs + model);
+    QDir(output).removeRecursively();
+    const support::Finished travelled =
+        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                     {u"--phone="_qs + model, u"organizer-phone-organizer"_qs,
+                      QDir(corpus()).filePath(u"wide30.vcf"_qs), output});
+    ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+
+    const QStringList lists = namedLists(output);
+    const auto namesClass = [](const QString& list) {
+        return list.split(u", "_qs).contains(u"X-CLASS"_qs);
+    };
+    EXPECT_EQ(std::count_if(lists.begin(), lists.end(), namesClass), 1)
+        << lists.join(u" / "_qs).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPhones, ClassNamedAlongThePath, testing::Values("KV-40", "KV-500"));
 
 } // namespace

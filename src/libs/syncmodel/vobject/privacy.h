@@ -13,4 +13,8 @@ namespace syncmodel {
 /// compared as the item gives it, in capitals.
 KAVREL_EXPORT bool IsPrivateClass(const QString& value);
 
+/// Whether the property `name` with `value` is a class that says only what an item of no class
+/// means, public: a store that keeps no class loses nothing by leaving it out.
+KAVREL_EXPORT bool IsPublicClass(const QString& name, const QString& value);
+
 } // namespace syncmodel

@@ -12,6 +12,7 @@
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/entrytext.h"
+#include "syncmodel/vobject/privacy.h"
 #include "syncmodel/vobject/property.h"
 
 namespace duzezudaruzi {
@@ -69,7 +70,8 @@ void CSynchApp2::NoteNotHeld(const syncmodel::CvProperty& property, const QStrin
                              std::int16_t dataType)
 {
     const QString& name = property.GetName();
-    if (isBookkeeping(name))
+    // A phone that keeps no class shows every item as public.
+    if (isBookkeeping(name) || syncmodel::IsPublicClass(name, property.GetValue()))
         return;
     const bool onlyItsParameters =
         !parameters.isEmpty() && IsPropertySupported(name, nullptr, dataType);

@@ -10,6 +10,7 @@
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/privacy.h"
 #include "syncmodel/vobject/valuetext.h"
 
 namespace phoneengine {
@@ -89,11 +90,11 @@ private:
                        const QString& value);
     void takeReading(const QString& parameters, int index, const QString& value);
 
-    /// A value of the property `name` that the phone has no place for; an empty one loses
-    /// nothing.
+    /// A value of the property `name` that the phone has no place for; an empty one, or a
+    /// public class, which every contact on the phone has, loses nothing.
     void drop(const QString& name, const QString& value)
     {
-        if (value.isEmpty())
+        if (value.isEmpty() || syncmodel::IsPublicClass(name, value))
             return;
         *m_dropped = true;
         m_droppedFields->append(name);

@@ -1,6 +1,7 @@
 #include "sync/engines/phone/exchange/fieldsnotheld.h"
 
 #include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/privacy.h"
 
 namespace phoneengine {
 namespace {
@@ -33,7 +34,9 @@ QStringList FieldsNotHeld(const syncmodel::CEntry& record,
     for (int at = 0; at < data->GetCount(); ++at) {
         const syncmodel::CvProperty& property = *data->GetAt(at);
         const QString& name = property.GetName();
-        if (!isBookkeeping(name) && !isCarried(name) && !property.GetValue().trimmed().isEmpty())
+        const QString& value = property.GetValue();
+        if (!isBookkeeping(name) && !isCarried(name) && !value.trimmed().isEmpty()
+            && !syncmodel::IsPublicClass(name, value))
             names << name;
     }
     return names;
