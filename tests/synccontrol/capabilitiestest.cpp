@@ -61,6 +61,79 @@ void expectDeclared(const CSyncMLSetupHandler& phone, std::span<const AskedPrope
     }
 }
 
+/// A property with its parameters, the kinds of it that the phone keeps, parted by blanks (null
+/// where the test does not ask), and the kinds that it leaves out.
+struct AskedKinds
+{
+    const char16_t* name;
+    const char16_t* parameters;
+    const char* kept;
+    const char* leftOut;
+};
+
+void expectKinds(const CSyncMLSetupHandler& phone, std::span<const AskedKinds> cases)
+{
+    for (const auto& [name, parameters, kept, leftOut] : cases) {
+        const CSyncMLSetupHandler::Kinds kinds =
+            phone.KindsKept(QString::fromUtf16(name), QString::fromUtf16(parameters), 0x2);
+        const std::string given = QString::fromUtf16(name).toStdString() + ';'
+                                  + QString::fromUtf16(parameters).toStdString();
+        if (kept) {
+            EXPECT_EQ(kinds.kept.join(u' ').toStdString(), kept) << given;
+        }
+        EXPECT_EQ(kinds.leftOut.join(u' ').toStdString(), leftOut) << given;
+    }
+}
+
+/// The device information in one of the four dialects. The WBXML of 1.2 is the suite's own
+/// writer's, whose tokens are not those of the independent converter.
+std::unique_ptr<DevInfDocument> readDialect(const QByteArray& xml, std::int16_t version, bool wbxml)
+{
+    if (!wbxml)
+        return readDevInf(xml, false);
+    if (version == kDevInf11)
+        return readDevInf(wbxmlOf(xml), true);
+    auto text = readDevInf(xml, false);
+    const CProtocolMode mode(kDevInf12);
+    text->device.Write(true, text->parser.get(), &mode);
+    CByteStream bytes;
+    text->device.GetOutput(bytes);
+    return readDevInf(QByteArray(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetLength()),
+                      true);
+}
+
+/// Reads the device information in that dialect and gives it to `applyAndReload`.
+void readApplyAndReload(const QByteArray& xml, std::int16_t version, bool wbxml,
+                        CSyncMLSetupHandler& handler, CSyncMLSetupHandler& loaded)
+{
+    auto read = readDialect(xml, version, wbxml);
+    ASSERT_GE(read->result, 0);
+    ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, version, handler, loaded));
+}
+
+/// A phone's device information of 1.1 with one store of contacts in vCard 2.1, whose flat list
+/// of capabilities is `capabilities`. The document names its type, so that the independent
+/// converter writes it with the tokens of 1.1, which has a size where 1.2 has none.
+QByteArray contactsDevInf11(const char* model, const char* deviceId, const char* capabilities)
+{
+    return QByteArray(
+               R"(<!DOCTYPE DevInf PUBLIC "-//SYNCML//DTD DevInf 1.1//EN" "http://www.syncml.org/docs/devinf_v11_20020215.dtd">
+<DevInf xmlns="syncml:devinf">
+<VerDTD>1.1</VerDTD><Man>Kavrel</Man><Mod>)")
+           + model + "</Mod><DevID>" + deviceId + R"(</DevID>
+<DevTyp>phone</DevTyp>
+<DataStore>
+<SourceRef>./Contacts</SourceRef>
+<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
+<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
+<SyncCap><SyncType>1</SyncType></SyncCap>
+</DataStore>
+<CTCap>
+<CTType>text/x-vcard</CTType>
+)" + capabilities
+           + "</CTCap>\n</DevInf>";
+}
+
 /// The device information as the phone sends it: text, or WBXML of the same document.
 struct Form
 {
@@ -73,18 +146,7 @@ class DevInf12Test : public ::testing::TestWithParam<Form>
 protected:
     std::unique_ptr<DevInfDocument> document()
     {
-        const QByteArray xml = dataFile("devinf12.xml");
-        if (!GetParam().wbxml)
-            return readDevInf(xml, false);
-        // The suite's own writer gives the WBXML form: its DevInf 1.2 tokens are not the same
-        // as those of the independent converter.
-        auto text = readDevInf(xml, false);
-        const CProtocolMode version(kDevInf12);
-        text->device.Write(true, text->parser.get(), &version);
-        CByteStream bytes;
-        text->device.GetOutput(bytes);
-        return readDevInf(
-            QByteArray(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetLength()), true);
+        return readDialect(dataFile("devinf12.xml"), kDevInf12, GetParam().wbxml);
     }
 };
 
@@ -209,7 +271,7 @@ class DevInf11Test : public ::testing::TestWithParam<Form>
 TEST_P(DevInf11Test, MasksAndExtensions)
 {
     const QByteArray xml = dataFile("devinf11.xml");
-    auto read = GetParam().wbxml ? readDevInf(wbxmlOf(xml), true) : readDevInf(xml, false);
+    auto read = readDialect(xml, kDevInf11, GetParam().wbxml);
     ASSERT_GE(read->result, 0);
     CSyncMLSetupHandler handler;
     handler.SetDevInfVersion(kDevInf11);
@@ -242,22 +304,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, DevInf11Test,
                          [](const auto& info) { return std::string(info.param.name); });
 
 /// The flat capabilities of 1.1 in the form that names TYPE and lists its values after it; PHOTO
-/// names the kinds of its VALUE too, and N the size of its value. The document names its type, so
-/// that the independent converter writes it with the tokens of 1.1, which has a size where 1.2
-/// has none.
-constexpr char kTypeValues11[] =
-    R"(<!DOCTYPE DevInf PUBLIC "-//SYNCML//DTD DevInf 1.1//EN" "http://www.syncml.org/docs/devinf_v11_20020215.dtd">
-<DevInf xmlns="syncml:devinf">
-<VerDTD>1.1</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>IMEI:350000000000004</DevID>
-<DevTyp>phone</DevTyp>
-<DataStore>
-<SourceRef>./Contacts</SourceRef>
-<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
-<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
-<SyncCap><SyncType>1</SyncType></SyncCap>
-</DataStore>
-<CTCap>
-<CTType>text/x-vcard</CTType>
+/// names the kinds of its VALUE too, and N the size of its value.
+const QByteArray kTypeValues11 = contactsDevInf11("KV-500", "IMEI:350000000000004", R"(
 <PropName>BEGIN</PropName><ValEnum>VCARD</ValEnum>
 <PropName>N</PropName><DataType>chr</DataType><Size>24</Size>
 <PropName>NOTE</PropName><ParamName>X-SHORT</ParamName><DataType>chr</DataType><Size>8</Size>
@@ -267,17 +315,14 @@ constexpr char kTypeValues11[] =
 <PropName>ADR</PropName>
 <PropName>PHOTO</PropName><ParamName>TYPE</ParamName><ValEnum>JPEG</ValEnum>
 <ParamName>VALUE</ParamName><ValEnum>INLINE</ValEnum><ValEnum>BINARY</ValEnum>
-</CTCap>
-</DevInf>)";
+)");
 
 TEST_P(DevInf11Test, TheValuesOfTypeAreTheKindsThatThePhoneTakes)
 {
-    auto read = GetParam().wbxml ? readDevInf(wbxmlOf(kTypeValues11), true)
-                                 : readDevInf(kTypeValues11, false);
-    ASSERT_GE(read->result, 0);
     CSyncMLSetupHandler handler;
     CSyncMLSetupHandler loaded;
-    ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, kDevInf11, handler, loaded));
+    ASSERT_NO_FATAL_FAILURE(
+        readApplyAndReload(kTypeValues11, kDevInf11, GetParam().wbxml, handler, loaded));
 
     const AskedProperty cases[] = {
         {u"TEL", nullptr, true},
@@ -321,19 +366,7 @@ TEST_P(DevInf11Test, TheValuesOfTypeAreTheKindsThatThePhoneTakes)
 
 /// A phone that declares which kinds of a number it keeps together, and the kinds of its e-mail
 /// addresses and pictures one by one, in the flat list of 1.1 and the stores of 1.2.
-constexpr char kKindsTogether11[] =
-    R"(<!DOCTYPE DevInf PUBLIC "-//SYNCML//DTD DevInf 1.1//EN" "http://www.syncml.org/docs/devinf_v11_20020215.dtd">
-<DevInf xmlns="syncml:devinf">
-<VerDTD>1.1</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>IMEI:350000000000005</DevID>
-<DevTyp>phone</DevTyp>
-<DataStore>
-<SourceRef>./Contacts</SourceRef>
-<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
-<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
-<SyncCap><SyncType>1</SyncType></SyncCap>
-</DataStore>
-<CTCap>
-<CTType>text/x-vcard</CTType>
+const QByteArray kKindsTogether11 = contactsDevInf11("KV-500", "IMEI:350000000000005", R"(
 <PropName>N</PropName>
 <PropName>TEL</PropName><ParamName>TYPE</ParamName><ValEnum>CELL</ValEnum>
 <ValEnum>CELL,HOME</ValEnum><ValEnum>PAGER</ValEnum><ValEnum>HOME</ValEnum><ValEnum>WORK</ValEnum>
@@ -342,8 +375,7 @@ constexpr char kKindsTogether11[] =
 <PropName>ADR</PropName>
 <PropName>PHOTO</PropName><ParamName>TYPE</ParamName><ValEnum>JPEG</ValEnum><ValEnum>PNG</ValEnum>
 <ParamName>VALUE</ParamName><ValEnum>INLINE</ValEnum>
-</CTCap>
-</DevInf>)";
+)");
 
 constexpr char kKindsTogether12[] = R"(<DevInf xmlns="syncml:devinf">
 <VerDTD>1.2</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>IMEI:350000000000005</DevID>
@@ -369,23 +401,6 @@ constexpr char kKindsTogether12[] = R"(<DevInf xmlns="syncml:devinf">
 </DataStore>
 </DevInf>)";
 
-/// The device information in one of the four dialects. The WBXML of 1.2 is the suite's own
-/// writer's, whose tokens are not those of the independent converter.
-std::unique_ptr<DevInfDocument> readDialect(const QByteArray& xml, std::int16_t version, bool wbxml)
-{
-    if (!wbxml)
-        return readDevInf(xml, false);
-    if (version == kDevInf11)
-        return readDevInf(wbxmlOf(xml), true);
-    auto text = readDevInf(xml, false);
-    const CProtocolMode mode(kDevInf12);
-    text->device.Write(true, text->parser.get(), &mode);
-    CByteStream bytes;
-    text->device.GetOutput(bytes);
-    return readDevInf(QByteArray(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetLength()),
-                      true);
-}
-
 struct DevInfDialect
 {
     const char* name;
@@ -400,21 +415,13 @@ class KindsKeptTest : public ::testing::TestWithParam<DevInfDialect>
 TEST_P(KindsKeptTest, TheKindsThatThePhoneDeclaresAreKeptAndTheRestLeftOut)
 {
     const DevInfDialect& dialect = GetParam();
-    auto read = readDialect(dialect.version == kDevInf11 ? kKindsTogether11 : kKindsTogether12,
-                            dialect.version, dialect.wbxml);
-    ASSERT_GE(read->result, 0);
     CSyncMLSetupHandler handler;
     CSyncMLSetupHandler loaded;
-    ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, dialect.version, handler, loaded));
+    ASSERT_NO_FATAL_FAILURE(
+        readApplyAndReload(dialect.version == kDevInf11 ? kKindsTogether11 : kKindsTogether12,
+                           dialect.version, dialect.wbxml, handler, loaded));
 
-    struct Case
-    {
-        const char16_t* name;
-        const char16_t* parameters;
-        const char* kept;
-        const char* leftOut;
-    };
-    const Case cases[] = {
+    const AskedKinds cases[] = {
         // Kinds that the phone keeps together, and a pager, which it keeps without its home.
         {u"TEL", u"TYPE=CELL,HOME", "CELL HOME", ""},
         {u"TEL", u"HOME;CELL;VOICE", "HOME CELL", ""},
@@ -432,14 +439,7 @@ TEST_P(KindsKeptTest, TheKindsThatThePhoneDeclaresAreKeptAndTheRestLeftOut)
         {u"ADR", u"POSTAL;HOME", "POSTAL HOME", ""},
     };
     for (const CSyncMLSetupHandler* phone : {&handler, &loaded}) {
-        for (const Case& c : cases) {
-            const CSyncMLSetupHandler::Kinds kinds =
-                phone->KindsKept(QString::fromUtf16(c.name), QString::fromUtf16(c.parameters), 0x2);
-            const std::string given = QString::fromUtf16(c.name).toStdString() + ';'
-                                      + QString::fromUtf16(c.parameters).toStdString();
-            EXPECT_EQ(kinds.kept.join(u' ').toStdString(), c.kept) << given;
-            EXPECT_EQ(kinds.leftOut.join(u' ').toStdString(), c.leftOut) << given;
-        }
+        expectKinds(*phone, cases);
         // The kinds that go together are each kinds that the phone takes.
         expectDeclared(*phone, std::array{AskedProperty{u"TEL", u"HOME;CELL", true},
                                           AskedProperty{u"TEL", u"FAX", false},
@@ -456,19 +456,7 @@ INSTANTIATE_TEST_SUITE_P(Dialects, KindsKeptTest,
 
 /// The older form of the flat list, which names each kind of a property as a parameter of its
 /// own, and every extension property by a wildcard.
-constexpr char kKindsAsParameters11[] =
-    R"(<!DOCTYPE DevInf PUBLIC "-//SYNCML//DTD DevInf 1.1//EN" "http://www.syncml.org/docs/devinf_v11_20020215.dtd">
-<DevInf xmlns="syncml:devinf">
-<VerDTD>1.1</VerDTD><Man>Kavrel</Man><Mod>KV-600</Mod><DevID>IMEI:350000000000006</DevID>
-<DevTyp>phone</DevTyp>
-<DataStore>
-<SourceRef>./Contacts</SourceRef>
-<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
-<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
-<SyncCap><SyncType>1</SyncType></SyncCap>
-</DataStore>
-<CTCap>
-<CTType>text/x-vcard</CTType>
+const QByteArray kKindsAsParameters11 = contactsDevInf11("KV-600", "IMEI:350000000000006", R"(
 <PropName>N</PropName>
 <PropName>TEL</PropName><ParamName>HOME</ParamName><ParamName>CELL</ParamName>
 <ParamName>X-KAVREL-RADIO</ParamName>
@@ -476,42 +464,27 @@ constexpr char kKindsAsParameters11[] =
 <PropName>ADR</PropName><ParamName>HOME</ParamName><ParamName>WORK</ParamName>
 <PropName>PHOTO</PropName><ParamName>TYPE</ParamName><ParamName>VALUE</ParamName>
 <PropName>X-*</PropName>
-</CTCap>
-</DevInf>)";
+)");
 
 TEST_P(DevInf11Test, KindsNamedAsParametersAreTheKindsThatThePhoneKeeps)
 {
-    auto read = GetParam().wbxml ? readDevInf(wbxmlOf(kKindsAsParameters11), true)
-                                 : readDevInf(kKindsAsParameters11, false);
-    ASSERT_GE(read->result, 0);
     CSyncMLSetupHandler handler;
     CSyncMLSetupHandler loaded;
-    ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, kDevInf11, handler, loaded));
+    ASSERT_NO_FATAL_FAILURE(
+        readApplyAndReload(kKindsAsParameters11, kDevInf11, GetParam().wbxml, handler, loaded));
 
-    struct Case
-    {
-        const char16_t* name;
-        const char16_t* parameters;
-        const char* leftOut;
-    };
-    const Case cases[] = {
-        {u"TEL", u"HOME;CELL", ""},
-        {u"TEL", u"X-KAVREL-RADIO", ""},
-        {u"TEL", u"X-MMS", "X-MMS"},
-        {u"TEL", u"TYPE=PAGER,HOME", "PAGER"},
-        {u"EMAIL", u"TYPE=OTHER", "OTHER"},
-        {u"ADR", u"POSTAL;HOME", "POSTAL"},
+    const AskedKinds cases[] = {
+        {u"TEL", u"HOME;CELL", nullptr, ""},
+        {u"TEL", u"X-KAVREL-RADIO", nullptr, ""},
+        {u"TEL", u"X-MMS", nullptr, "X-MMS"},
+        {u"TEL", u"TYPE=PAGER,HOME", nullptr, "PAGER"},
+        {u"EMAIL", u"TYPE=OTHER", nullptr, "OTHER"},
+        {u"ADR", u"POSTAL;HOME", nullptr, "POSTAL"},
         // A picture that names TYPE without its values keeps every kind.
-        {u"PHOTO", u"TYPE=TIFF", ""},
+        {u"PHOTO", u"TYPE=TIFF", nullptr, ""},
     };
     for (const CSyncMLSetupHandler* phone : {&handler, &loaded}) {
-        for (const Case& c : cases) {
-            const auto kinds =
-                phone->KindsKept(QString::fromUtf16(c.name), QString::fromUtf16(c.parameters), 0x2);
-            EXPECT_EQ(kinds.leftOut.join(u' ').toStdString(), c.leftOut)
-                << QString::fromUtf16(c.name).toStdString() << ';'
-                << QString::fromUtf16(c.parameters).toStdString();
-        }
+        expectKinds(*phone, cases);
         // The wildcard declares every extension property.
         expectDeclared(*phone, std::array{AskedProperty{u"X-KAVREL-UNKNOWN", nullptr, true},
                                           AskedProperty{u"ROLE", nullptr, false}});
@@ -542,28 +515,16 @@ TEST_P(VCard30StoreTest, IsReadByTheVCard21CapabilityThatThePcSpeaks)
     CSyncMLSetupHandler loaded;
     ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, declaration.version, handler, loaded));
 
-    struct Case
-    {
-        const char16_t* name;
-        const char16_t* parameters;
-        const char* leftOut;
-    };
-    const Case cases[] = {
-        {u"TEL", u"TYPE=CAR", ""},
-        {u"TEL", u"HOME;X-MMS", "X-MMS"},
-        {u"EMAIL", u"TYPE=OTHER", "OTHER"},
-        {u"ADR", u"POSTAL;HOME", "POSTAL"},
+    const AskedKinds cases[] = {
+        {u"TEL", u"TYPE=CAR", nullptr, ""},
+        {u"TEL", u"HOME;X-MMS", nullptr, "X-MMS"},
+        {u"EMAIL", u"TYPE=OTHER", nullptr, "OTHER"},
+        {u"ADR", u"POSTAL;HOME", nullptr, "POSTAL"},
     };
     for (const CSyncMLSetupHandler* peer : {&handler, &loaded}) {
         EXPECT_TRUE(peer->DeclaresProperties(0x2));
         EXPECT_TRUE(peer->DeclaresProperties(0x11));
-        for (const Case& c : cases) {
-            const auto kinds =
-                peer->KindsKept(QString::fromUtf16(c.name), QString::fromUtf16(c.parameters), 0x2);
-            EXPECT_EQ(kinds.leftOut.join(u' ').toStdString(), c.leftOut)
-                << QString::fromUtf16(c.name).toStdString() << ';'
-                << QString::fromUtf16(c.parameters).toStdString();
-        }
+        expectKinds(*peer, cases);
         // It declares X-*, so every extension property.
         expectDeclared(*peer, std::array{AskedProperty{u"ROLE", nullptr, true},
                                          AskedProperty{u"X-KAVREL-UNKNOWN", nullptr, true}});
