@@ -11,6 +11,7 @@ import sys
 import icalendar
 
 import calendardumps
+import notesmeeting
 
 import vobject
 
@@ -581,6 +582,7 @@ def notes_entry(note):
         event.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
     add_class(event, items)
     add_categories(event, note)
+    notesmeeting.add_people(event, items, lambda name: notes_times(note, name))
     if starts:
         event.add('DTSTART', starts[0])
     if ends:

@@ -4,9 +4,10 @@ INSTANCE, "parent": PARENT}, each document in the form that `vnotes add` takes. 
 series, which holds its rule, is added first; its instance document, which lists the dates that
 take place, then gets the parent's universal id as its ApptUNID and $REF.
 
-An event of times is an appointment, one of whole days an all-day event, one of whole days that
-repeats yearly an anniversary; a to-do is a to-do, whose days Notes keeps at 12:01 on the PC's
-clock. A series gets the rule of Notes' repeat window (daily, weekly on weekdays, monthly on days
+An event of times is an appointment, or a meeting where it has attendees or an organiser, whose
+people notesmeeting.py types; one of whole days an all-day event, one of whole days that repeats
+yearly an anniversary; an event that leaves its time free is pencilled in. A to-do is a to-do,
+whose days Notes keeps at 12:01 on the PC's clock. A series gets the rule of Notes' repeat window (daily, weekly on weekdays, monthly on days
 or on one week of the month, yearly) and lists the dates of its instances, 250 at most, leaving out
 those that the file cancels or moves; a moved occurrence is an appointment of its own. What the
 windows have no place for is not typed: a rule that they cannot say, whose first occurrence that
@@ -20,6 +21,7 @@ import icalendar
 from dateutil import rrule as rrules
 
 import fillcalendar as shared
+import notesmeeting
 
 import edit
 
@@ -205,7 +207,11 @@ def appointment_kind(component, whole_days):
     rule = component.get('RRULE')
     if whole_days and rule and rule['FREQ'][0] == 'YEARLY':
         return ANNIVERSARY
-    return ALL_DAY_EVENT if whole_days else APPOINTMENT
+    if whole_days:
+        return ALL_DAY_EVENT
+    if 'ATTENDEE' in component or 'ORGANIZER' in component:
+        return notesmeeting.MEETING
+    return APPOINTMENT
 
 
 def appointment(component, moved):
@@ -252,6 +258,7 @@ def entry_at(component, start, end, whole_days):
         items.append(value('Location', 'text', str(component['LOCATION'])))
     if categories_of(component):
         items.append(value('Categories', 'textlist', categories_of(component)))
+    items += notesmeeting.typed_items(component, value)
     items += [value('StartDateTime', 'timelist', [times[0]]),
               value('EndDateTime', 'timelist', [times[1]]),
               value('CalendarDateTime', 'timelist', [times[0]]),

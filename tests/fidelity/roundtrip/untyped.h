@@ -28,9 +28,10 @@ inline constexpr char kWideEntryFiles[] = "wide.ics,rare.ics";
 /// What the typists of Lotus Notes and the Organizer do not give an entry of the wide and rare
 /// calendars.
 inline constexpr char kNotesEntryFields[] =
-    "ATTACH ATTENDEE COMMENT CONTACT GEO ORGANIZER RELATED-TO REQUEST-STATUS RESOURCES TRANSP URL "
-    "VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary VEVENT.STATUS "
-    "VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* "
+    "ATTACH ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO ATTENDEE.DIR ATTENDEE.LANGUAGE "
+    "ATTENDEE.MEMBER ATTENDEE.PARTSTAT ATTENDEE.RSVP COMMENT CONTACT GEO RELATED-TO "
+    "REQUEST-STATUS RESOURCES URL VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat "
+    "VALARM.summary VEVENT.STATUS VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* "
     "X-MICROSOFT-CDO-BUSYSTATUS";
 inline constexpr char kOrganizerEntryFields[] =
     "ATTACH ATTENDEE COMMENT CONTACT GEO ORGANIZER RELATED-TO REQUEST-STATUS RESOURCES TRANSP URL "
@@ -48,19 +49,21 @@ inline constexpr char kOutlookEntryFields[] =
 inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", kWideEntryFiles, kNotesEntryFields,
      "the typist gives an entry its subject, description, place, times, importance, privacy, "
-     "categories and first alarm, and a to-do its days too: a meeting's people and whether it "
-     "leaves its time free are not typed, nor what the windows have no place for, a confirmed "
-     "status, a to-do's state but done and the share of it done, a link, a comment, a contact, a "
-     "place's position, a related entry, resources, a file, a text in HTML, another program's X- "
-     "property; the to-do window's alarm counts from the start, which Notes keeps at 12:01"},
+     "categories and first alarm, a meeting its invitees, rooms, resources, chair and sender, "
+     "and a to-do its days too: an invitee's answer, delegate, directory entry, language and "
+     "group, and whether answers are asked for, are not typed, nor what the windows have no "
+     "place for, a confirmed status, a to-do's state but done and the share of it done, a link, "
+     "a comment, a contact, a place's position, a related entry, a list of equipment, a file, a "
+     "text in HTML, another program's X- property; the to-do window's alarm counts from the "
+     "start, which Notes keeps at 12:01"},
     {"Organizer", kWideEntryFiles, kOrganizerEntryFields,
      "the typist gives an entry its title, description, times, privacy, categories and first "
      "alarm, which shows the entry, a task its days and first category, and a notepad page its "
-     "title and text: a meeting's people and whether it leaves its time free are not typed, nor "
-     "what the windows have no place for, a confirmed status, a task's state but done and the "
-     "share of it done, a link, a comment, a contact, a position, a related entry, resources, a "
-     "file, a text in HTML, another program's X- property; the task window takes a start and a "
-     "due day without their times, and an alarm from the start of that day"},
+     "title and text: the windows have no place for a meeting's people, for whether it leaves "
+     "its time free, a confirmed status, a task's state but done and the share of it done, a "
+     "link, a comment, a contact, a position, a related entry, resources, a file, a text in "
+     "HTML, another program's X- property; the task window takes a start and a due day without "
+     "their times, and an alarm from the start of that day"},
     {"Outlook", kWideEntryFiles, kOutlookEntryFields,
      "an appointment's window has no place for them: it takes one reminder, its time before the "
      "start and whether it plays a sound, a plain description, and shows its time as free, "
