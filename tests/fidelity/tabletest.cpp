@@ -460,6 +460,14 @@ constexpr Case kCases[] = {
     {"a home mobile typed as a business number", HOME_MOBILE_ROW, Format::Card,
      "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\n", "TEL;TYPE=CELL:+1\r\nTEL;TYPE=WORK:+2\r\n",
      false},
+    {"a home mobile typed as a home number where the two home numbers are taken",
+     HOME_MOBILE_ROW "\n| Store | `TEL;HOME#3` | dropped | two home numbers |", Format::Card,
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+4\r\n",
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", false},
+    {"a home mobile typed as the second of two home numbers",
+     HOME_MOBILE_ROW "\n| Store | `TEL;HOME#3` | dropped | two home numbers |", Format::Card,
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\n",
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

@@ -38,9 +38,19 @@ from table import matches
 def renames_of(rules):
     """The fields that a store keeps under another key, such as an address of a kind that it
     keeps without its kind: (pattern, key, whether it may be dropped, the key that it may also
-    come as). "kept as `X` or dropped" names a field that takes a place of X when one is free."""
-    return [(rule.field.key, rule.target, rule.droppable, rule.second) for rule in rules
+    come as, how many values the stores keep of that key). "kept as `X` or dropped" names a field
+    that takes a place of X when one is free."""
+    return [(rule.field.key, rule.target, rule.droppable, rule.second,
+             places_of(rule.second, rules)) for rule in rules
             if rule.effect == 'renamed' and rule.field.place is None]
+
+
+def places_of(key, rules):
+    """How many values of the key the stores keep: one fewer than the N of the `KEY#N` that one
+    of them drops; None where no row counts them."""
+    return min((rule.field.place - 1 for rule in rules
+                if rule.effect == 'dropped' and rule.field.place is not None
+                and rule.field.key == key), default=None)
 
 
 def renamed(fields, renames, arrived=()):
@@ -48,20 +58,24 @@ def renamed(fields, renames, arrived=()):
     the same part of the new key. A field that `arrived` holds as it was, where a store on the way
     kept what the other one renames, stays as it was; one that it holds as a store on the way
     renamed it, which the next one renames again, stays as that store kept it. A field that may
-    also come as a second key is kept so where it did not come under the first and `arrived`
-    holds its value there once more than the item had it."""
+    also come as a second key is kept so where it did not come under the first, the item leaves
+    a place of the second key free, and `arrived` holds its value there once more than the item
+    had it."""
     result = []
     spare = Counter(arrived) - Counter(fields)
+    held = Counter(key for key, _ in fields)
     arrived = set(arrived)
     for key, value in fields:
         optional = False
-        for pattern, target, droppable, second in renames:
+        for pattern, target, droppable, second, places in renames:
             if (key, value) in arrived:
                 break
             if matches(pattern, key):
                 key = renamed_key(key, target, value, arrived)
-                if second and (key, value) not in arrived and spare[(second, value)]:
+                free = places is None or held[second] < places
+                if second and free and (key, value) not in arrived and spare[(second, value)]:
                     spare[(second, value)] -= 1
+                    held[second] += 1
                     key = second
                 optional = optional or droppable
         result.append((key, value, optional))
@@ -81,7 +95,7 @@ def renamed_key(key, target, value=None, arrived=()):
 def kept_under(key, renames):
     """The keys that the stores may keep a field under besides its own, such as the business
     address that takes a phone's address of no kind."""
-    return [renamed_key(key, target) for pattern, target, _, _ in renames
+    return [renamed_key(key, target) for pattern, target, _, _, _ in renames
             if '*' not in target and matches(pattern, key)]
 
 
