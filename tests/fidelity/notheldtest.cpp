@@ -148,32 +148,58 @@ INSTANTIATE_TEST_SUITE_P(
                    u"X-CATEGORIES"_qs, u"X-CLASS"_qs, u"X-NICKNAME"_qs},
                   "KV-40"}));
 
-// The Organizer marks each card private or not, and gives a card that is not a class of
-// "PUBLIC", which is what every contact on a phone that keeps no class is: only the wide file's
-// private card names its class as one that stays on the PC.
-class ClassNamedAlongThePath : public testing::TestWithParam<const char*>
+// The Organizer and Lotus Notes mark each card or entry private or not, and give one that is not
+// a class of "PUBLIC", which is what every item on a phone that keeps no class is: only the items
+// marked private or confidential name their class as one that stays on the PC.
+struct ClassTrip
+{
+    const char* model;
+    const char* path;
+    const char* input;
+    /// The items that reach the phone marked private or confidential.
+    int privateItems;
+};
+
+std::ostream& operator<<(std::ostream& out, const ClassTrip& trip)
+{
+    return out << trip.path << " " << trip.input << " " << trip.model;
+}
+
+class ClassNamedAlongThePath : public testing::TestWithParam<ClassTrip>
 {
 };
 
-TEST_P(ClassNamedAlongThePath, OnlyThePrivateCardNamesItsClass)
+TEST_P(ClassNamedAlongThePath, OnlyThePrivateItemsNameTheirClass)
 {
-    const QString model = QString::fromLatin1(GetParam());
-    const QString output = support::scratchPath(u"class-named-"_qs + model);
+    const ClassTrip& trip = GetParam();
+    const QString output = support::scratchPath(u"class-named-"_qs + QString::fromLatin1(trip.path)
+                                                + u'-' + QString::fromLatin1(trip.input) + u'-'
+                                                + QString::fromLatin1(trip.model));
     QDir(output).removeRecursively();
-    const support::Finished travelled =
-        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-                     {u"--phone="_qs + model, u"organizer-phone-organizer"_qs,
-                      QDir(corpus()).filePath(u"wide30.vcf"_qs), output});
+    const support::Finished travelled = support::run(
+        QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+        {u"--phone="_qs + QString::fromLatin1(trip.model), QString::fromLatin1(trip.path),
+         QDir(corpus()).filePath(QString::fromLatin1(trip.input)), output});
     ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
 
     const QStringList lists = namedLists(output);
     const auto namesClass = [](const QString& list) {
-        return list.split(u", "_qs).contains(u"X-CLASS"_qs);
+        const QStringList fields = list.split(u", "_qs);
+        return fields.contains(u"X-CLASS"_qs) || fields.contains(u"CLASS"_qs);
     };
-    EXPECT_EQ(std::count_if(lists.begin(), lists.end(), namesClass), 1)
+    EXPECT_EQ(std::count_if(lists.begin(), lists.end(), namesClass), trip.privateItems)
         << lists.join(u" / "_qs).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPhones, ClassNamedAlongThePath, testing::Values("KV-40", "KV-500"));
+// The wide card of vCard 3.0 is private; of the wide calendar the meeting is confidential and
+// the endless series private, which the Organizer's user types as its occurrences in the window.
+INSTANTIATE_TEST_SUITE_P(
+    BothPhones, ClassNamedAlongThePath,
+    testing::Values(ClassTrip{"KV-40", "organizer-phone-organizer", "wide30.vcf", 1},
+                    ClassTrip{"KV-500", "organizer-phone-organizer", "wide30.vcf", 1},
+                    ClassTrip{"KV-40", "organizer-phone-organizer", "wide.ics", 5},
+                    ClassTrip{"KV-500", "organizer-phone-organizer", "wide.ics", 5},
+                    ClassTrip{"KV-40", "notes-phone-notes", "wide.ics", 2},
+                    ClassTrip{"KV-500", "notes-phone-notes", "wide.ics", 2}));
 
 } // namespace
