@@ -111,6 +111,19 @@ TEST_F(ContactsTest, AConfidentialCardIsKeptPrivate)
     EXPECT_TRUE(read.contains("X-CLASS:PRIVATE\r\n")) << read.constData();
 }
 
+TEST_F(ContactsTest, ACardThatAnotherProgramMarkedConfidentialIsReadAsConfidential)
+{
+    const QJsonObject made{{u"properties"_qs, QJsonObject{{u"001A001F"_qs, u"IPM.Contact"_qs},
+                                                          {u"3A11001F"_qs, u"Doe"_qs},
+                                                          {u"00360003"_qs, 3}}}};
+    ASSERT_TRUE(vmapi(
+        {u"add"_qs, kProfile, u"Contacts"_qs,
+         support::writeFile(support::scratchPath(u"made.json"_qs), QJsonDocument(made).toJson())}));
+    start();
+    ASSERT_EQ(readPass(kCon, 0), 0);
+    EXPECT_TRUE(read.contains("X-CLASS:CONFIDENTIAL\r\n")) << read.constData();
+}
+
 TEST_F(ContactsTest, EachRowIsKeptInItsOwnPropertyAndReadsBackUnderItsKind)
 {
     // The card's line, the property that keeps it, and the line it reads back as.
