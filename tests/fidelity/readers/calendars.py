@@ -27,6 +27,8 @@ PEOPLE = ('ORGANIZER', 'ATTENDEE')
 # A series that a store's reader gives as its dates carries the rule that they come from here, so
 # that the comparison knows whether a phone repeats it.
 LISTED_RULE = 'X-KAVREL-LISTED-RULE'
+# The rule of a series that repeats on dates that its user picked, which no phone repeats by.
+LISTED_DATES = 'DATES'
 RECORD = {'UID', 'DTSTAMP', 'CREATED', 'LAST-MODIFIED', 'SEQUENCE', 'RECURRENCE-ID', 'RRULE',
           'EXDATE', 'RDATE', 'GEO', 'DURATION', LISTED_RULE}
 
@@ -115,9 +117,12 @@ def _listed_times(start, component, exceptions):
 
 
 def _listed_repeats_on_a_phone(component):
-    """Whether a phone repeats the series that lists its dates: one without its rule does."""
+    """Whether a phone repeats the series that lists its dates: one without its rule does, and
+    one of dates that its user picked does not."""
     rule = component.get(LISTED_RULE)
-    return rule is None or phone_repeats(str(rule))
+    if rule is None:
+        return True
+    return str(rule) != LISTED_DATES and phone_repeats(str(rule))
 
 
 def _listed_fields(fields, component, start, exceptions):

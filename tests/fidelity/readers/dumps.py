@@ -11,6 +11,7 @@ import sys
 import icalendar
 
 import calendardumps
+import calendars
 import notesmeeting
 
 import vobject
@@ -541,9 +542,16 @@ def notes_adjusted_days(unit, entries):
     return 'BYDAY=' + ','.join(places)
 
 
+# The unit of a repetition on dates that its user picked.
+NOTES_CUSTOM = 'C'
+
+
 def notes_rule(parent):
-    """The rule of a repetition's parent as an iCalendar rule, or None for a unit of its own."""
+    """The rule of a repetition's parent as an iCalendar rule, that of dates that its user
+    picked, or None for a unit of its own."""
     unit = notes_items(parent).get('RepeatUnit', '')
+    if unit == NOTES_CUSTOM:
+        return calendars.LISTED_DATES
     if unit not in NOTES_FREQUENCIES:
         return None
     parts = ['FREQ=' + NOTES_FREQUENCIES[unit],

@@ -7,12 +7,13 @@ take place, then gets the parent's universal id as its ApptUNID and $REF.
 An event of times is an appointment, or a meeting where it has attendees or an organiser, whose
 people notesmeeting.py types; one of whole days an all-day event, one of whole days that repeats
 yearly an anniversary; an event that leaves its time free is pencilled in. A to-do is a to-do,
-whose days Notes keeps at 12:01 on the PC's clock. A series gets the rule of Notes' repeat window (daily, weekly on weekdays, monthly on days
-or on one week of the month, yearly) and lists the dates of its instances, 250 at most, leaving out
-those that the file cancels or moves; a moved occurrence is an appointment of its own. What the
-windows have no place for is not typed: a rule that they cannot say, whose first occurrence that
-takes place is typed alone, a to-do's repeat, a journal entry, every alarm but the first, a
-to-do's alarm without a start."""
+whose days Notes keeps at 12:01 on the PC's clock. A series gets the rule of Notes' repeat window
+(daily, weekly on weekdays, monthly on days or on one week of the month, yearly) and lists the
+dates of its instances, 250 at most, leaving out those that the file cancels or moves; a moved
+occurrence is an appointment of its own. A series whose rule the window cannot say repeats on the
+custom list of the dates that take place. What the windows have no place for is not typed: a
+series of several occurrences on one day, whose first occurrence that takes place is typed alone,
+a to-do's repeat, a journal entry, every alarm but the first, a to-do's alarm without a start."""
 
 import datetime
 import itertools
@@ -34,6 +35,8 @@ APPOINTMENT, ANNIVERSARY, ALL_DAY_EVENT = '0', '1', '2'
 IMPORTANCE_OF = [(4, '1'), (5, '2'), (9, '3')]
 # A to-do's state in Notes: open, and done.
 DUE_OPEN, DUE_DONE = 1, 9
+# The unit of a repetition on dates that its user picks.
+CUSTOM = 'C'
 WEEKDAY_NUMBERS = {'SU': 0, 'MO': 1, 'TU': 2, 'WE': 3, 'TH': 4, 'FR': 5, 'SA': 6}
 # A rule's parts that Notes' repeat window can say.
 SAID_PARTS = {'FREQ', 'INTERVAL', 'COUNT', 'UNTIL', 'BYDAY', 'BYMONTHDAY', 'BYMONTH', 'BYSETPOS',
@@ -168,13 +171,35 @@ class Series:
     """A repeating appointment as Notes keeps it: the parent with the rule, and the instance
     document that lists the dates that take place."""
 
-    def __init__(self, component, start, length, moved, whole_days):
-        self.unit, self.entries = repeat_unit(component['RRULE'], start)
-        self.starts = series_starts(component, start)
-        self.kept = taking_place(component, self.starts, moved)
-        if not self.kept:
+    def __init__(self, component, length, whole_days, rule, starts, kept):
+        """`rule` holds the unit of the repeat window and its adjust entries; `starts` are all
+        the starts that it gives on the PC's clock, and `kept` those that take place."""
+        if not kept:
             raise NotTyped()
+        self.unit, self.entries = rule
+        self.starts, self.kept = starts, kept
         self.component, self.length, self.whole_days = component, length, whole_days
+
+    @classmethod
+    def by_rule(cls, component, start, length, moved, whole_days):
+        """A series whose rule the repeat window says; `moved` holds the original starts of the
+        occurrences that the file moves."""
+        rule = repeat_unit(component['RRULE'], start)
+        starts = series_starts(component, start)
+        return cls(component, length, whole_days, rule, starts,
+                   taking_place(component, starts, moved))
+
+    @classmethod
+    def of_dates(cls, component, length, moved, whole_days):
+        """A series whose rule the repeat window cannot say, as the custom list of the dates of
+        its occurrences that take place, each at its time on the PC's clock; `moved` holds the
+        components that move its occurrences. The list holds days: a series of several
+        occurrences on one day has none."""
+        kept = [shared.wall_start(one) for one in shared.series_starts(component, moved)]
+        days = [one.date() for one in kept]
+        if len(set(days)) != len(days):
+            raise NotTyped()
+        return cls(component, length, whole_days, (CUSTOM, []), kept, kept)
 
     def times(self, starts):
         if self.whole_days:
@@ -182,6 +207,14 @@ class Series:
                     [day_text((start + self.length).date()) for start in starts])
         return [utc_text(start) for start in starts], [utc_text(start + self.length)
                                                        for start in starts]
+
+    def rule_items(self):
+        if self.unit != CUSTOM:
+            return repeat_items(self.component, self.unit, self.entries, self.starts)
+        starts, _ = self.times(self.starts)
+        return [value('RepeatUnit', 'text', CUSTOM),
+                value('RepeatStartDate', 'time', utc_text(self.starts[0])),
+                value('RepeatCustom', 'timelist', starts)]
 
     def documents(self, entry):
         every, _ = self.times(self.starts)
@@ -195,7 +228,7 @@ class Series:
             value('Repeats', 'text', '1'), value('OrgRepeat', 'text', '1')]
         parent = {'items': [dict(item) for item in entry['items']
                             if item['name'] in edit.NOTES_PARENT_ITEMS]}
-        parent['items'] += repeat_items(self.component, self.unit, self.entries, self.starts)
+        parent['items'] += self.rule_items()
         parent['items'] += [value('$CSFlags', 'text', 'c'), value('Repeats', 'text', '1'),
                             value('OrgRepeat', 'text', '1'),
                             value('RepeatDates', 'timelist', every),
@@ -216,8 +249,8 @@ def appointment_kind(component, whole_days):
 
 def appointment(component, moved):
     """The documents of an event; `moved` holds the components that move occurrences of its
-    series. A series whose rule the repeat window cannot say is its first occurrence that takes
-    place alone."""
+    series. A series whose rule the repeat window cannot say repeats on the dates that take
+    place, or where several fall on one day, is its first occurrence that takes place alone."""
     given = component.decoded('DTSTART')
     whole_days = shared.is_day(given)
     start = shared.wall_start(given)
@@ -229,7 +262,12 @@ def appointment(component, moved):
     # The instances of an all-day series name their last day, as the entry does.
     last = max(end - datetime.timedelta(days=1), start) if whole_days else end
     try:
-        return Series(component, start, last - start, originals, whole_days).documents(entry)
+        return Series.by_rule(component, start, last - start, originals,
+                              whole_days).documents(entry)
+    except NotTyped:
+        pass
+    try:
+        return Series.of_dates(component, last - start, moved, whole_days).documents(entry)
     except NotTyped:
         first = first_taking_place(component, moved, start)
         return {'note': entry_at(component, first, first + (end - start), whole_days)}

@@ -82,11 +82,10 @@ inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", "alarms.ics", "VTODO.VALARM",
      "the to-do window's alarm counts from the start, which Notes keeps at 12:01, and a to-do "
      "without a start, or whose alarm rings at its own time, gets none"},
-    {"Lotus Notes", "places.ics,fifth.ics,firsts.ics", "occurrences;LATER",
-     "the repeat window has no rule for a series by the hour or the minute, on a fifth week, a "
-     "week counted from the end but the last, a weekday picked by its place among several or a "
-     "weekday of the year: the typist types its first occurrence that takes place alone, not "
-     "the custom list of dates that Notes would keep of the rest"},
+    {"Lotus Notes", "firsts.ics", "occurrences;LATER",
+     "the repeat window takes a series that it has no rule for as a custom list of dates, one "
+     "occurrence on each: of a series by the hour or the minute, with several occurrences on one "
+     "day, the typist types the first that takes place alone"},
     {"Outlook,Organizer", "fifth.ics,firsts.ics", "",
      "a series that the store cannot repeat is typed as its occurrences, each an item of its own",
      true},
