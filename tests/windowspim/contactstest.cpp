@@ -640,7 +640,7 @@ TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
         {"TEL;WORK;FAX:5", "TEL;WORK;FAX:5"},
         {"TEL;FAX;HOME:6", "TEL;HOME;FAX:6"},
         {"TEL;PAGER:7", "TEL;PAGER:7"},
-        {"TEL;CELL;WORK:8", nullptr},
+        {"TEL;CELL;WORK:8", "TEL;CELL;WORK:8"},
         {"TEL:9", "TEL;:9"},
         {"TEL;PREF:13", "TEL;PREF:13"},
         {"TEL;X-ASSISTANT:14", nullptr},
@@ -731,7 +731,7 @@ QStringList storedFields()
 
 } // namespace
 
-TEST(Contacts, EachKindOfAddressAndTheNicknameIsKeptUnderItsLabelsAndReadsBackTheSame)
+TEST(Contacts, EachKindOfAddressMobileAndTheNicknameIsKeptUnderItsLabelsAndReadsBackTheSame)
 {
     struct Row
     {
@@ -752,6 +752,10 @@ TEST(Contacts, EachKindOfAddressAndTheNicknameIsKeptUnderItsLabelsAndReadsBackTh
         {"IMPP:xmpp:ada@chat.example", ": xmpp:ada@chat.example"},
         {"IMPP;2:aim:AdaL", ": aim:AdaL"},
         {"ADR;WORK:;;2 Office Rd;Leeds;;;", "Business: 2 Office Rd"},
+        // A personal mobile before the one of no kind, which must not take its place.
+        {"TEL;CELL;HOME:+44 700 200", "Cellular,Personal: +44 700 200"},
+        {"TEL;CELL:+44 700 100", "Cellular: +44 700 100"},
+        {"TEL;CELL;WORK:+44 700 300", "Business,Cellular: +44 700 300"},
     };
     QByteArray card = "BEGIN:VCARD\r\nN:Lindqvist;Ada\r\n";
     for (const Row& row : rows)

@@ -36,6 +36,17 @@ QStringList ElementNames(IContactProperties* properties, const QString& collecti
     return names;
 }
 
+QStringList ElementsWithout(IContactProperties* properties, const QString& collection,
+                            const QStringList& labels, const QStringList& others, HRESULT* result)
+{
+    QStringList elements = ElementNames(properties, collection, labels, result);
+    for (const QString& label : others) {
+        for (const QString& element : ElementNames(properties, collection, {label}))
+            elements.removeAll(element);
+    }
+    return elements;
+}
+
 QString FirstElement(IContactProperties* properties, const QString& collection,
                      const QStringList& labels)
 {

@@ -40,6 +40,11 @@ inline constexpr std::array<std::pair<int, const char16_t*>, 6> kAddressParts = 
 /// labels, or, with no labels, every value of every element. `result` gets the listing's answer.
 QStringList ElementNames(wincontacts::IContactProperties* properties, const QString& collection,
                          const QStringList& labels, syncmodel::HRESULT* result = nullptr);
+/// The elements with every one of the labels that have none of the others: the mobile numbers
+/// that are neither business nor personal ones.
+QStringList ElementsWithout(wincontacts::IContactProperties* properties, const QString& collection,
+                            const QStringList& labels, const QStringList& others,
+                            syncmodel::HRESULT* result = nullptr);
 /// The first of them, or an empty text.
 QString FirstElement(wincontacts::IContactProperties* properties, const QString& collection,
                      const QStringList& labels);
@@ -52,6 +57,8 @@ inline const QString kPreferredLabel = u"Preferred"_qs;
 inline const QStringList kPreferredNumberLabels = {kPreferredLabel, u"Voice"_qs};
 /// The label of a number of no kind, the phone's TEL, which is the only one such a number has.
 inline const QString kVoiceLabel = u"Voice"_qs;
+/// The label of a mobile number, which a business or personal one has beside its own.
+inline const QString kCellularLabel = u"Cellular"_qs;
 
 /// The elements of a collection labelled neither "Business" nor "Personal", in their order with
 /// a "Preferred" one first: the general addresses. `result` gets the listing's answer.

@@ -24,16 +24,20 @@ const QString kAddresses = u"PhysicalAddressCollection"_qs;
 const QString kPhones = u"PhoneNumberCollection"_qs;
 constexpr int kMostEmails = 4;
 
+/// The numbers with every one of the labels and none of the others, and their parameters.
 struct LabelledRow
 {
     std::initializer_list<const char16_t*> labels;
     const char16_t* parameters;
+    std::initializer_list<const char16_t*> without = {};
 };
 
-const std::array<LabelledRow, 9> kPhoneRows = {{
+const std::array<LabelledRow, 11> kPhoneRows = {{
     {{u"Business", u"Voice"}, u"WORK"},
     {{u"Personal", u"Voice"}, u"HOME"},
-    {{u"Cellular"}, u"CELL"},
+    {{u"Cellular"}, u"CELL", {u"Business", u"Personal"}},
+    {{u"Business", u"Cellular"}, u"CELL;WORK"},
+    {{u"Personal", u"Cellular"}, u"CELL;HOME"},
     {{u"Business", u"Fax"}, u"WORK;FAX"},
     {{u"Personal", u"Fax"}, u"HOME;FAX"},
     {{u"Pager"}, u"PAGER"},
@@ -195,29 +199,20 @@ void addNumbers(CEntry& entry, IContactProperties* properties, const QStringList
     addNumbered(entry, properties, elements, u"TEL"_qs, u"/Number"_qs, parameters);
 }
 
-/// The elements with the labels that have none of the others, which go out under their kind.
-QStringList numbersWithout(IContactProperties* properties, const QStringList& labels,
-                           const QStringList& others)
-{
-    QStringList elements = ElementNames(properties, kPhones, labels);
-    for (const QString& label : others) {
-        for (const QString& element : ElementNames(properties, kPhones, {label}))
-            elements.removeAll(element);
-    }
-    return elements;
-}
-
 void addTelephones(CEntry& entry, IContactProperties* properties)
 {
     for (const LabelledRow& row : kPhoneRows)
-        addNumbers(entry, properties, ElementNames(properties, kPhones, labelsOf(row.labels)),
-                   QString::fromUtf16(row.parameters));
+        addNumbers(
+            entry, properties,
+            ElementsWithout(properties, kPhones, labelsOf(row.labels), labelsOf(row.without)),
+            QString::fromUtf16(row.parameters));
     addNumbers(entry, properties,
-               numbersWithout(properties, kPreferredNumberLabels, {kBusinessLabel, kPersonalLabel}),
+               ElementsWithout(properties, kPhones, kPreferredNumberLabels,
+                               {kBusinessLabel, kPersonalLabel}),
                u"PREF"_qs);
     addNumbers(entry, properties,
-               numbersWithout(properties, {kVoiceLabel},
-                              {kBusinessLabel, kPersonalLabel, kPreferredLabel}),
+               ElementsWithout(properties, kPhones, {kVoiceLabel},
+                               {kBusinessLabel, kPersonalLabel, kPreferredLabel}),
                QString());
 }
 

@@ -184,29 +184,36 @@ QString numberElement(IContactProperties* properties, const QStringList& labels,
     return elementAt(properties, collection, labels, names, place);
 }
 
-/// The element of a number of a kind at `place`, created only for a number to keep.
-QString kindNumberElement(IContactProperties* properties, const QStringList& labels, int place,
-                          const QString& value)
+/// The element of a number of a kind at `place`: of those with the labels, the ones with none of
+/// the others. A new one only for a number to keep.
+QString kindNumberElement(IContactProperties* properties, const QStringList& labels,
+                          const QStringList& others, int place, const QString& value)
 {
     const QString collection = u"PhoneNumberCollection"_qs;
-    if (value.isEmpty()) {
-        const QStringList names = ElementNames(properties, collection, labels);
+    HRESULT listed = S_OK;
+    const QStringList names = ElementsWithout(properties, collection, labels, others, &listed);
+    if (value.isEmpty())
         return place < names.size() ? names.at(place) : QString();
-    }
-    return rowElement(properties, collection, labels, place);
+    if (failed(listed))
+        return {};
+    return elementAt(properties, collection, labels, names, place);
 }
 
+/// The labels of a number of a kind and location, and those that its elements must not have.
 struct TelRow
 {
     std::int16_t kind;
     std::int16_t location;
     std::initializer_list<const char16_t*> labels;
+    std::initializer_list<const char16_t*> without = {};
 };
 
-const std::array<TelRow, 9> kTelRows = {{
+const std::array<TelRow, 11> kTelRows = {{
     {kTelFax, kLocationWork, {u"Business", u"Fax"}},
     {kTelFax, kLocationHome, {u"Personal", u"Fax"}},
-    {kTelCell, kLocationNone, {u"Cellular"}},
+    {kTelCell, kLocationNone, {u"Cellular"}, {u"Business", u"Personal"}},
+    {kTelCell, kLocationWork, {u"Business", u"Cellular"}},
+    {kTelCell, kLocationHome, {u"Personal", u"Cellular"}},
     {kTelPager, kLocationNone, {u"Pager"}},
     {kTelVoice, kLocationWork, {u"Business", u"Voice"}},
     {kTelVoice, kLocationHome, {u"Personal", u"Voice"}},
@@ -379,8 +386,8 @@ void writeTelephone(ContactWrite& write, const QString& parameters, int index, c
     for (const TelRow& row : kTelRows) {
         if (row.kind != kind || row.location != location)
             continue;
-        const QString element =
-            kindNumberElement(write.properties, labelsOf(row.labels), index - 1, value);
+        const QString element = kindNumberElement(write.properties, labelsOf(row.labels),
+                                                  labelsOf(row.without), index - 1, value);
         if (!element.isEmpty())
             write.set(element + u"/Number"_qs, value);
         return;
