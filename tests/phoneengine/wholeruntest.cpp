@@ -132,6 +132,20 @@ protected:
         synch->Term();
     }
 
+    /// The preparation switches of both sides, as a partnership sets them for the phone.
+    void setRunFlags(std::uint16_t flags) const
+    {
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_TRUE(synch);
+        ASSERT_EQ(synch->Init(profile, 0), 0);
+        CSynchSetup setup;
+        setup.Load(synch->ReadSetup(-1));
+        setup.ModifyRunFlags(-1, flags, 0);
+        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+    }
+
     /// The next run starts afresh, as after the user reset the partnership.
     void startAfresh() const { support::startAfresh(profile); }
 
@@ -1658,6 +1672,70 @@ TEST_P(PhoneWholeRun, AToDosPlaceAndDescriptionStayOnThePcNamedByTheRunThatCarri
     EXPECT_EQ(warningsOf(u"Grind the lens"_qs), "The phone has no place for these fields of the "
                                                 "to-do, which the PC keeps: LOCATION.");
     EXPECT_TRUE(support::readFile(calendar).contains("LOCATION:Garage"));
+}
+
+TEST_P(PhoneWholeRun, AToDoThatOnlyBeginsIsDueAtItsStartOnThePhoneNamedAndStaysSoOnThePc)
+{
+    // A partnership with this phone gives each to-do that has one of its dates the other too.
+    constexpr std::uint16_t kStripCategoriesCopyDatesZeroEventTimes = 0xB;
+    setRunFlags(kStripCategoriesCopyDatesZeroEventTimes);
+    support::writeFile(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n"
+                                 "BEGIN:VTODO\r\nUID:plants\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Water the plants\r\nDTSTART:20270116T143000\r\n"
+                                 "END:VTODO\r\n"
+                                 "BEGIN:VTODO\r\nUID:fence\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Paint the fence\r\nDTSTART:20270116T143000\r\n"
+                                 "DUE:20270118T170000\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    const auto dueNamed = [&] {
+        QStringList texts;
+        for (const LogRecord& record : sink->log) {
+            if (record.text.contains(u"begins and has no due date"_qs))
+                texts << record.text;
+        }
+        return texts;
+    };
+    ASSERT_EQ(synchronise(), 0);
+    const QStringList named = dueNamed();
+    ASSERT_EQ(named.size(), 1) << named.join(u'\n').toStdString();
+    EXPECT_TRUE(named.first().startsWith(u"\"Water the plants\""_qs))
+        << named.first().toStdString();
+    const auto onThePhone = [](const char* text, QTime time, int day) {
+        const QDateTime local(QDate(2027, 1, day), time, Qt::LocalTime);
+        return QString::fromLatin1(text) + u'|' + local.toUTC().toString(u"yyyyMMddTHHmm"_qs)
+               + u"|0"_qs;
+    };
+    EXPECT_TRUE(phoneTodos().contains(onThePhone("Water the plants", QTime(14, 30), 16)))
+        << phoneTodos().join(u'\n').toStdString();
+    const QByteArray kept = support::readFile(calendar);
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_TRUE(dueNamed().isEmpty()) << "a run that writes nothing names nothing";
+    EXPECT_EQ(support::readFile(calendar), kept);
+
+    // The phone's user renames it: the PC's to-do takes the new text and still only begins.
+    ASSERT_NO_FATAL_FAILURE(renamePhoneTodo(u"Water the plants"_qs, u"Water the garden"_qs));
+    ASSERT_EQ(synchronise(), 0);
+    const Finished read =
+        runPython(u"import sys, icalendar\n"
+                  "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                  "for t in cal.walk('VTODO'):\n"
+                  "    if t['UID'] == 'plants':\n"
+                  "        print(t['SUMMARY'], t['DTSTART'].dt.strftime('%Y%m%dT%H%M'),\n"
+                  "              'DUE' in t)\n"_qs,
+                  {calendar});
+    ASSERT_EQ(read.exitCode, 0) << read.errors.constData();
+    EXPECT_EQ(QString::fromUtf8(read.output).trimmed().toStdString(),
+              "Water the garden 20270116T1430 False");
+    EXPECT_TRUE(dueNamed().isEmpty());
+
+    // The PC's user moves its start: the phone's due date moves with it, named again.
+    support::writeFile(calendar,
+                       QByteArray(support::readFile(calendar))
+                           .replace("DTSTART:20270116T143000", "DTSTART:20270117T101500"));
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(dueNamed().size(), 1);
+    EXPECT_TRUE(phoneTodos().contains(onThePhone("Water the garden", QTime(10, 15), 17)))
+        << phoneTodos().join(u'\n').toStdString();
 }
 
 TEST_P(PhoneWholeRun, APhoneThatKeepsOnlyAToDosTextAndPriorityNamesWhatStaysOnThePc)

@@ -1,6 +1,7 @@
 #include "support/engines/recordingsink.h"
 #include "synchfixture.h"
 
+#include "syncapi/logtypes.h"
 #include "syncmodel/setup/synchsetupblock.h"
 
 #include "platform/storage/memorystream.h"
@@ -19,6 +20,7 @@ using syncmodel::SynchSetupBlock;
 namespace {
 
 constexpr std::uint16_t kMoveOldRepeats = 0x1000;
+constexpr std::uint16_t kTodoBothDates = 0x0002;
 
 void typeBetweenTestEngines(CSynchSetup& setup, int type)
 {
@@ -70,12 +72,25 @@ protected:
     {
         m_runDays = {QDate::currentDate()};
         auto synch = createSynch2();
-        auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
+        m_sink = ComponentPtr<RecordingSink>(new RecordingSink);
         ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
-        ASSERT_EQ(synch->Synchronise2(0, sink.get()), 0);
+        ASSERT_EQ(synch->Synchronise2(0, m_sink.get()), 0);
         synch->Term2();
         m_runDays << QDate::currentDate();
     }
+
+    /// The warnings about records of the last run, each of its text.
+    QStringList recordWarnings() const
+    {
+        QStringList texts;
+        for (const LogRecord& record : m_sink->log) {
+            if (record.type == kLogWrnUpd)
+                texts << record.text;
+        }
+        return texts;
+    }
+
+    ComponentPtr<RecordingSink> m_sink;
 
     /// The date some days before the day of the last run, which may have passed midnight.
     QStringList daysAgo(int days) const
@@ -137,6 +152,45 @@ TEST_F(PreparationTest, ARepeatingToDoWithoutAStartMovesByItsDueDate)
     run();
     const QStringList report = copyOf(u"Report"_qs);
     EXPECT_TRUE(report.contains(u"DUE:20240601T120000"_qs)) << report.join(u'|').toStdString();
+}
+
+TEST_F(PreparationTest, AToDoThatOnlyBeginsGoesAcrossDueAtItsStartNamedWhereTheDueIsCarried)
+{
+    writeProfile([](CSynchSetup& setup) {
+        typeBetweenTestEngines(setup, syncmodel::kToDos);
+        setup.ModifyRunFlags(0, kTodoBothDates, 0);
+    });
+    engine(u"MEMA"_qs).store = {
+        {u"t1"_qs, {u"SUMMARY:Water the plants"_qs, u"DTSTART:20300311T143000"_qs}},
+        {u"t2"_qs, {u"SUMMARY:Pay the rent"_qs, u"DUE:20300312T120000"_qs}},
+        {u"t3"_qs,
+         {u"SUMMARY:Paint the fence"_qs, u"DTSTART:20300312T090000"_qs,
+          u"DUE:20300314T170000"_qs}}};
+    run();
+    const QStringList plants = copyOf(u"Water the plants"_qs);
+    EXPECT_TRUE(plants.contains(u"DUE:20300311T143000"_qs)) << plants.join(u'|').toStdString();
+    EXPECT_TRUE(plants.contains(u"DTSTART:20300311T143000"_qs)) << plants.join(u'|').toStdString();
+    // Only the to-do whose due date the run made is named; one only due gets its due as its
+    // start, which says nothing more.
+    const QStringList named = recordWarnings();
+    ASSERT_EQ(named.size(), 1) << named.join(u'\n').toStdString();
+    EXPECT_TRUE(named.first().startsWith(u"\"Water the plants\" begins and has no due date: "_qs))
+        << named.first().toStdString();
+
+    run();
+    EXPECT_TRUE(recordWarnings().isEmpty()) << "a run that carries nothing names nothing";
+
+    // A new summary leaves the due date where it was; a new start moves it, and is named again.
+    engine(u"MEMA"_qs).store[u"t1"_qs] = {u"SUMMARY:Water the garden"_qs,
+                                          u"DTSTART:20300311T143000"_qs};
+    run();
+    EXPECT_TRUE(recordWarnings().isEmpty()) << recordWarnings().join(u'\n').toStdString();
+    engine(u"MEMA"_qs).store[u"t1"_qs] = {u"SUMMARY:Water the garden"_qs,
+                                          u"DTSTART:20300313T101500"_qs};
+    run();
+    EXPECT_EQ(recordWarnings().size(), 1);
+    const QStringList moved = copyOf(u"Water the garden"_qs);
+    EXPECT_TRUE(moved.contains(u"DUE:20300313T101500"_qs)) << moved.join(u'|').toStdString();
 }
 
 TEST_F(PreparationTest, AppointmentsOutsideWorkingHoursBecomePrivate)

@@ -165,11 +165,12 @@ void removeAllNamed(CvData& data, std::initializer_list<QString> names, bool& ch
 
 } // namespace
 
-void CSynch::PrepareEntry(int type, CEntry& entry, int side)
+CSynch::Prepared CSynch::PrepareEntry(int type, CEntry& entry, int side)
 {
+    Prepared prepared;
     CvData* data = entry.GetData();
     if (!data || data->GetCount() == 0)
-        return;
+        return prepared;
     bool changed = false;
     const std::uint16_t flags = m_Setup.GetRunFlags(side);
     switch (type) {
@@ -189,7 +190,7 @@ void CSynch::PrepareEntry(int type, CEntry& entry, int side)
             replaceLineBreaksOf(data->Find(u"SUMMARY"_qs), changed);
         break;
     case kToDos:
-        prepareTodo(*data, flags, changed);
+        prepared.dueFromStart = prepareTodo(*data, flags, changed);
         break;
     case kContacts:
         prepareContact(*data, flags, side, changed);
@@ -212,6 +213,7 @@ void CSynch::PrepareEntry(int type, CEntry& entry, int side)
         moveOldRepeats(type, *data, flags, changed);
     if (changed)
         data->UpdateHash();
+    return prepared;
 }
 
 void CSynch::prepareAppointment(CvData& data, std::uint16_t flags, bool& changed)
@@ -232,16 +234,17 @@ void CSynch::prepareAppointment(CvData& data, std::uint16_t flags, bool& changed
         replaceLineBreaksOf(data.Find(u"SUMMARY"_qs), changed);
 }
 
-void CSynch::prepareTodo(CvData& data, std::uint16_t flags, bool& changed)
+bool CSynch::prepareTodo(CvData& data, std::uint16_t flags, bool& changed)
 {
     if (flags & kTodoNoCategories)
         removeAllNamed(data, {u"CATEGORIES"_qs}, changed);
     if (flags & kTodoNoDates)
         removeAllNamed(data, {u"DUE"_qs, u"DTSTART"_qs}, changed);
     if (!(flags & (kTodoBothDates | kTodoSummaryLine | kTodoDatesMidnight)))
-        return;
+        return false;
     CvProperty* due = data.Find(u"DUE"_qs);
     CvProperty* start = data.Find(u"DTSTART"_qs);
+    bool dueFromStart = false;
     if (flags & kTodoBothDates) {
         if (due && !start) {
             auto copy =
@@ -257,6 +260,7 @@ void CSynch::prepareTodo(CvData& data, std::uint16_t flags, bool& changed)
             if (data.InsertBefore(start, std::move(copy)) < 0)
                 due = nullptr;
             changed = true;
+            dueFromStart = true;
         }
     }
     if (flags & kTodoDatesMidnight) {
@@ -265,6 +269,7 @@ void CSynch::prepareTodo(CvData& data, std::uint16_t flags, bool& changed)
     }
     if (flags & kTodoSummaryLine)
         replaceLineBreaksOf(data.Find(u"SUMMARY"_qs), changed);
+    return dueFromStart;
 }
 
 void CSynch::prepareContact(CvData& data, std::uint16_t flags, int side, bool& changed)

@@ -38,6 +38,7 @@ std::int32_t CSynch::Init(const QString& path, std::int32_t parentWindow)
     m_bShadowRead = false;
     m_saveFailure = 0;
     m_notRepeatedWarnings.clear();
+    m_dueFromStart.clear();
     return result;
 }
 

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace synch {
 
@@ -105,14 +106,22 @@ private:
     std::int32_t fileOne(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
                          syncmodel::CEntry** matched);
     std::int32_t FileReadAnswer(int side, platform::IStream* stream, int type, int pass);
+    const CEntity* carriedItem(int side, int type, const QString& uid);
     std::int32_t keepUnreadable(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
                                 const QString& engineDescription);
     std::int32_t FileUpdateAnswer(int side, platform::IStream* stream, int type, int mode);
     std::int32_t FileReturnedEntry(int side, platform::IStream* stream, CEntity& entity,
                                    bool& changed);
-    void PrepareEntry(int type, syncmodel::CEntry& entry, int side);
+    /// What the preparation of an entry gave it that its own store does not hold.
+    struct Prepared
+    {
+        /// A to-do that begins and has no due date is due at its start.
+        bool dueFromStart = false;
+    };
+    Prepared PrepareEntry(int type, syncmodel::CEntry& entry, int side);
     void prepareAppointment(syncmodel::CvData& data, std::uint16_t flags, bool& changed);
-    void prepareTodo(syncmodel::CvData& data, std::uint16_t flags, bool& changed);
+    /// True when the to-do got its start as its due date.
+    bool prepareTodo(syncmodel::CvData& data, std::uint16_t flags, bool& changed);
     void prepareContact(syncmodel::CvData& data, std::uint16_t flags, int side, bool& changed);
     void composeContactName(syncmodel::CvData& data, int side, bool& changed);
     void prepareBookmark(syncmodel::CvData& data, int side, bool& changed);
@@ -152,6 +161,9 @@ private:
     void settleKeptChange(int index, CEntity& entity, syncmodel::CEntry& entry);
     /// The warning of a series that went across as one occurrence, carried by the entry.
     void nameNotRepeated(const CEntity& entity, int side);
+    /// The warning of a to-do that goes across due at its start, where the write carries that
+    /// due date.
+    void nameDueFromStart(const CEntity& entity, const syncmodel::CEntry& entry, int side);
     void CommitWrittenEntry(std::int32_t& result, platform::IStream* stream, int index, int side,
                             int receiver, bool commit, CEntity& entity, syncmodel::CEntry& entry,
                             const QString& display, const QString& member);
@@ -231,6 +243,10 @@ private:
     /// side that carries them: each is given once its write is handed over, and not for an item
     /// that stays, such as one outside the calendar window.
     std::map<std::pair<const CEntity*, int>, QString> m_notRepeatedWarnings;
+    /// By the item and the side that carries it, the to-dos that this run's preparation made due
+    /// at their start, which their store holds without a due date: each is named once its write
+    /// carries the due date, as the series above.
+    std::set<std::pair<const CEntity*, int>> m_dueFromStart;
     /// The first failure to save the settings file in this run; the file then keeps what was
     /// saved before it, since later commits would join a new shadow to old settings or the
     /// other way round.

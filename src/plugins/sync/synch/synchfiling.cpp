@@ -114,8 +114,9 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
         QString notRepeated;
         const bool holdsOneOccurrence = !unread && TakeNotRepeatedMark(*entry, notRepeated);
         const bool named = entry->GetUid() && !entry->GetUid()->GetValue().isEmpty();
+        Prepared prepared;
         if (!unread && type <= kPreparedTypes)
-            PrepareEntry(type, *entry, side);
+            prepared = PrepareEntry(type, *entry, side);
         if (std::int32_t shadow = ensureShadowRead(); shadow != 0)
             return shadow;
         if (unread) {
@@ -129,16 +130,26 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
         result = fileOne(side, entry, type, &matched);
         if (result >= 0 && (pass == 0 || pass == 2) && matched && isMapped(side, type))
             CShadow::NumberMappedProperties(type, *matched, map);
-        // A record that the shadow did not know, or knew otherwise, goes across in this run.
-        if (result >= 0 && holdsOneOccurrence && named) {
-            CEntryMap* filed = m_pShadow->uidMap(side, type);
-            const CEntry* carrier = filed ? filed->value(uid, nullptr) : nullptr;
-            if (const CEntity* item = carrier ? m_pShadow->entityOf(carrier) : nullptr;
-                item && carrier->GetAction() != kSrc)
+        if (result < 0 || !named || (!holdsOneOccurrence && !prepared.dueFromStart))
+            continue;
+        if (const CEntity* item = carriedItem(side, type, uid)) {
+            if (holdsOneOccurrence)
                 m_notRepeatedWarnings[{item, side}] = notRepeated;
+            if (prepared.dueFromStart)
+                m_dueFromStart.insert({item, side});
         }
     }
     return result;
+}
+
+/// The item of the entry that the side filed under `uid`, where it goes across in this run: one
+/// that the shadow did not know, or knew otherwise. Null for one that stays as it was.
+const CEntity* CSynch::carriedItem(int side, int type, const QString& uid)
+{
+    CEntryMap* filed = m_pShadow->uidMap(side, type);
+    const CEntry* carrier = filed ? filed->value(uid, nullptr) : nullptr;
+    const CEntity* item = carrier ? m_pShadow->entityOf(carrier) : nullptr;
+    return item && carrier->GetAction() != kSrc ? item : nullptr;
 }
 
 /// The shadow could not be read: the settings file is damaged, and the log says which and what

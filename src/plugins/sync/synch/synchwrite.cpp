@@ -9,6 +9,7 @@
 #include "sync/synch/shadow/companions.h"
 #include "sync/synch/shadow/describe.h"
 
+#include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/parameters.h"
 
@@ -24,6 +25,7 @@ constexpr std::int16_t kFieldLevelFlag = 0x800;
 constexpr std::int32_t kWritten = 3;
 constexpr int kFilesMarker = 16;
 constexpr int kStringWriting = 1006;
+constexpr int kStringDueFromStart = 1056;
 
 int ignoreKind(std::int16_t action)
 {
@@ -228,8 +230,10 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
     } else {
         return 0;
     }
-    if (result == 0 || result == kWritten)
+    if (result == 0 || result == kWritten) {
         nameNotRepeated(entity, side);
+        nameDueFromStart(entity, *entry, side);
+    }
 
     if (toPhone && result == kSynchApp2ChangeKept) {
         settleKeptChange(index, entity, *entry);
@@ -281,6 +285,28 @@ void CSynch::nameNotRepeated(const CEntity& entity, int side)
     m_pProgress->LogEx(kLogWrn, entity.type, side, 0,
                        CSynchApp::instance().string(kStringErrorTitle), warning->second, {});
     m_notRepeatedWarnings.erase(warning);
+}
+
+/// The receiving side gets a due date that the to-do's own store does not hold: with the
+/// insertion, and again where the to-do's start, and so that date, moved.
+void CSynch::nameDueFromStart(const CEntity& entity, const CEntry& entry, int side)
+{
+    const auto marked = m_dueFromStart.find({&entity, side});
+    if (marked == m_dueFromStart.end())
+        return;
+    const CvProperty* due = entry.GetData()->Find(u"DUE"_qs);
+    if (entry.GetAction() != kIns && !(due && due->GetNumber() != 0))
+        return;
+    m_dueFromStart.erase(marked);
+    CSynchApp& module = CSynchApp::instance();
+    const int type = entity.type;
+    const QString title =
+        DescribeEntry(entry.GetData(), type, m_Setup.GetRunFlags(side), false, module.resources());
+    const QString text = FormatText(module.string(kStringDueFromStart),
+                                    {title, displayName(1 - side, type), displayName(side, type)});
+    // A record warning carries its data type second, by which the log files and shows it.
+    m_pProgress->LogEx(kLogWrnUpd, 0, std::int16_t(type), 0, module.string(kStringErrorTitle), text,
+                       {});
 }
 
 /// An insertion handed to the phone side, whose outcome comes only with the phone's answers:
