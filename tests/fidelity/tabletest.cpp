@@ -32,6 +32,8 @@ struct Case
     Format formatAfter = format;
     /// Whether the item came back to the store that it started from.
     bool atTheFirstStore = false;
+    /// What the caller allows beside the row, as the fields of --allow= parted by blanks.
+    const char* allowances = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& row)
@@ -87,6 +89,8 @@ TEST_P(TableOfFields, AllowsWhatTheRowSays)
                           itemFile("after", row.formatAfter, row.after), u"Store"_qs};
     if (row.atTheFirstStore)
         arguments << kAtTheFirstStore;
+    for (const QString& field : QString::fromLatin1(row.allowances).split(u' ', Qt::SkipEmptyParts))
+        arguments << u"--allow="_qs + field;
     const support::Finished compared = runReader(u"compare.py"_qs, arguments);
     EXPECT_TRUE(compared.output.contains("item(s) compared")) << compared.errors.constData();
     EXPECT_EQ(compared.exitCode, row.allowed ? 0 : 1)
@@ -97,6 +101,18 @@ TEST_P(TableOfFields, AllowsWhatTheRowSays)
 #define HOME_MOBILE_ROW                                                                            \
     "| Store | `TEL;CELL;HOME` | kept as `TEL;CELL` or as a second `TEL;HOME`, or dropped | one "  \
     "mobile |"
+
+/// A table without rows, where only what the caller allows may differ.
+constexpr const char* kNoRows = "";
+
+/// A meeting with two attendees, each with the given parameters.
+#define MEETING_OF_TWO(first, second)                                                              \
+    "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nATTENDEE" first             \
+    ":mailto:a@x\r\nATTENDEE" second ":mailto:b@x\r\nEND:VEVENT\r\n"
+
+/// An event of the given status.
+#define EVENT_OF_STATUS(lines)                                                                     \
+    "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\n" lines "END:VEVENT\r\n"
 
 /// A meeting at 09:00 on the PC's clock with one alarm that sounds at the trigger.
 #define MEETING_AT_NINE_WITH_ALARM(trigger)                                                        \
@@ -468,6 +484,36 @@ constexpr Case kCases[] = {
      HOME_MOBILE_ROW "\n| Store | `TEL;HOME#3` | dropped | two home numbers |", Format::Card,
      "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\n",
      "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", true},
+    {"a car phone that the caller lets come as a mobile", kNoRows, Format::Card,
+     "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=CELL:+1\r\n", true, Format::Card, false, "TEL;CAR=TEL;CELL"},
+    {"a car phone come as a home number where the caller lets it come as a mobile", kNoRows,
+     Format::Card, "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=HOME:+1\r\n", false, Format::Card, false,
+     "TEL;CAR=TEL;CELL"},
+    {"a car phone changed where the caller lets it come as a mobile", kNoRows, Format::Card,
+     "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=CELL:+2\r\n", false, Format::Card, false, "TEL;CAR=TEL;CELL"},
+    {"a car phone lost where the caller lets it come as a mobile", kNoRows, Format::Card,
+     "TEL;TYPE=CAR:+1\r\n", "", false, Format::Card, false, "TEL;CAR=TEL;CELL"},
+    {"a delegated answer that the caller lets go", kNoRows, Format::ICalendar,
+     MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"),
+     MEETING_OF_TWO("", ";PARTSTAT=ACCEPTED"), true, Format::ICalendar, false,
+     "ATTENDEE.PARTSTAT:DELEGATED"},
+    {"another answer changed where the caller lets a delegated one go", kNoRows, Format::ICalendar,
+     MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"),
+     MEETING_OF_TWO("", ";PARTSTAT=DECLINED"), false, Format::ICalendar, false,
+     "ATTENDEE.PARTSTAT:DELEGATED"},
+    {"another answer lost where the caller lets a delegated one go", kNoRows, Format::ICalendar,
+     MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"), MEETING_OF_TWO("", ""), false,
+     Format::ICalendar, false, "ATTENDEE.PARTSTAT:DELEGATED"},
+    {"a delegated answer come as another that the attendee did not give", kNoRows,
+     Format::ICalendar, MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"),
+     MEETING_OF_TWO(";PARTSTAT=ACCEPTED", ";PARTSTAT=ACCEPTED"), false, Format::ICalendar, false,
+     "ATTENDEE.PARTSTAT:DELEGATED"},
+    {"a confirmed status that the caller lets go", kNoRows, Format::ICalendar,
+     EVENT_OF_STATUS("STATUS:CONFIRMED\r\n"), EVENT_OF_STATUS(""), true, Format::ICalendar, false,
+     "VEVENT.STATUS:CONFIRMED"},
+    {"a tentative status lost where the caller lets a confirmed one go", kNoRows, Format::ICalendar,
+     EVENT_OF_STATUS("STATUS:TENTATIVE\r\n"), EVENT_OF_STATUS(""), false, Format::ICalendar, false,
+     "VEVENT.STATUS:CONFIRMED"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

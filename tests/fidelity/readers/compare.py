@@ -1,5 +1,5 @@
-"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD[=KEY] | --window-end=DAY | --as-occurrences
-| --at-the-first-store]...: the items of BEFORE and AFTER, field by field.
+"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD[=KEY|:VALUE] | --window-end=DAY
+| --as-occurrences | --at-the-first-store]...: the items of BEFORE and AFTER, field by field.
 
 Prints one line for each field that changed, went missing or came new, naming the item, the
 field and both values, and exits 1 when any did that the table of fields in TABLE does not
@@ -15,8 +15,9 @@ out where it is the due time", "kept with the days that it leaves out", "kept as
 occurrence", "kept with "?" for each character that Windows-1252 lacks", "joined into
 `N.family`", "shortened to N characters", which passes the text cut at that length and finds a
 contact by the beginning of its name, "kept as the phone dials it"), and nothing else may
-differ. table.py says how a row names its fields. A
-store that keeps a series "as its occurrences" keeps those that start before DAY, the first day
+differ. table.py says how a row names its fields. A caller's --allow=FIELD lets the field differ
+as a row "dropped" would, --allow=FIELD=KEY lets it come as KEY, and --allow=FIELD:VALUE lets
+only those of its values go that say VALUE. A store that keeps a series "as its occurrences" keeps those that start before DAY, the first day
 after the synchronisation window; an entry that is no series and starts on DAY or later may be
 missing afterwards. With --as-occurrences, AFTER may hold a series as its occurrences, each an
 item of its own, as a store's user types one that its window cannot repeat. With
@@ -323,6 +324,8 @@ def compare_item(name, before, after, rules, report):
     for rule in rules:
         if rule.field.place is not None and rule.effect in ('dropped', 'renamed'):
             beyond_the_kept(name, wanted, got, rule, report)
+        elif rule.effect == 'value-dropped':
+            without_the_value(name, wanted, got, rule, report)
     dropped = [(rule.store, rule.field.key) for rule in rules
                if rule.effect == 'dropped' and rule.field.place is None]
     made = [(rule.field.key, rule.target) for rule in rules if rule.effect == 'made']
@@ -382,6 +385,20 @@ def beyond_the_kept(name, wanted, got, rule, report):
                 report.append('%s: %s %s not held by %s (allowed)' % (name, key, describe(value),
                                                                      rule.store))
                 without_what_it_says(wanted, key, value)
+
+
+def without_the_value(name, wanted, got, rule, report):
+    """A value of the rule's field that says the rule's value may be missing: one that did not
+    come is no longer wanted. Any other value of the field is compared as it was, and one that
+    came in its place is new."""
+    for key, values in wanted.items():
+        if not matches(rule.field.key, key):
+            continue
+        for value in list((Counter(values) - Counter(got.get(key, []))).elements()):
+            if table.says(key, value, rule.target):
+                values.remove(value)
+                report.append('%s: %s %s not held by %s (allowed)' % (name, key, describe(value),
+                                                                     rule.store))
 
 
 def moved_to(wanted, got, target, key, value):

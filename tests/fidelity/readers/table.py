@@ -18,8 +18,10 @@ ENTRY_KINDS = {'event': 'VEVENT', 'to-do': 'VTODO', 'journal': 'VJOURNAL'}
 # whole item; place: N of "#N", or None.
 Field = namedtuple('Field', 'kind key place')
 
-# store: the row's store; field: a Field; effect: what the store does, one of EFFECTS' values;
-# target: the key that a renaming keeps it as, or the field that a made one comes from;
+# store: the row's store; field: a Field; effect: what the store does, one of EFFECTS' values,
+# or "value-dropped" for a caller's field that may go only where it says a value;
+# target: the key that a renaming keeps it as, the field that a made one comes from, or the
+# value that a field may go with;
 # droppable: whether a renamed field may also be missing; second: the key that a renamed field
 # may also come as, one value more than the item had there, or None.
 Rule = namedtuple('Rule', 'store field effect target droppable second', defaults=(None,))
@@ -108,15 +110,26 @@ def read_rules(table, stores):
 
 def allowed(fields):
     """The rules that a caller's --allow=FIELD gives: the field may differ; --allow=FIELD=KEY
-    says that it comes as KEY, as a row "kept as `KEY`" would."""
+    says that it comes as KEY, as a row "kept as `KEY`" would; --allow=FIELD:VALUE that only
+    its values that say VALUE may be missing, such as an attendee's answer "DELEGATED" of
+    `ATTENDEE.PARTSTAT`, while every other value of the field must come as it was."""
     rules = []
     for text in fields:
         field, _, target = text.partition('=')
+        field, _, value = field.partition(':')
         if target:
             rules.append(Rule('the caller', parse_field(field), 'renamed', target, False))
+        elif value:
+            rules.append(Rule('the caller', parse_field(field), 'value-dropped', value, False))
         else:
             rules.append(Rule('the caller', parse_field(field), 'dropped', None, False))
     return rules
+
+
+def says(key, value, said):
+    """Whether a value of the key is `said`, or for a part of a field, such as an attendee's
+    answer "mailto:a@example.org: DELEGATED", whether the part says it of its field."""
+    return value == said or ('.' in key and value.endswith(': ' + said))
 
 
 def kind_of_item(name, contacts):

@@ -15,7 +15,8 @@ struct Untyped
     const char* stores;
     const char* inputs;
     /// The fields that may differ, as the table writes them, parted by blanks; empty where none.
-    /// "FIELD=KEY" names one that comes only as KEY.
+    /// "FIELD=KEY" names one that comes only as KEY, "FIELD:VALUE" one that may go only where
+    /// it says VALUE, such as an attendee's answer of "ATTENDEE.PARTSTAT:DELEGATED".
     const char* fields;
     const char* why;
     /// Whether the store holds a series of the file as its occurrences, each an item of its own,
@@ -41,11 +42,11 @@ inline constexpr char kOrganizerEntryFields[] =
     "X-MICROSOFT-CDO-BUSYSTATUS";
 /// What Outlook's windows have no place for of the wide and rare calendars.
 inline constexpr char kOutlookEntryFields[] =
-    "ATTACH ATTENDEE.CUTYPE ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO ATTENDEE.DIR "
-    "ATTENDEE.LANGUAGE ATTENDEE.MEMBER ATTENDEE.PARTSTAT ATTENDEE.RSVP COMMENT CONTACT GEO "
-    "RELATED-TO REQUEST-STATUS RESOURCES VEVENT.STATUS URL VALARM#2 VALARM.attach "
-    "VALARM.attendee VALARM.repeat VALARM.summary VJOURNAL.CLASS VJOURNAL.DTSTART X-ALT-DESC;* "
-    "X-MICROSOFT-CDO-BUSYSTATUS";
+    "ATTACH ATTENDEE.CUTYPE:ROOM ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO ATTENDEE.DIR "
+    "ATTENDEE.LANGUAGE ATTENDEE.MEMBER ATTENDEE.PARTSTAT:DELEGATED ATTENDEE.RSVP COMMENT "
+    "CONTACT GEO RELATED-TO REQUEST-STATUS RESOURCES VEVENT.STATUS:CONFIRMED URL VALARM#2 "
+    "VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary VJOURNAL.CLASS "
+    "VJOURNAL.DTSTART X-ALT-DESC;* X-MICROSOFT-CDO-BUSYSTATUS:BUSY";
 inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", kWideEntryFiles, kNotesEntryFields,
      "the typist gives an entry its subject, description, place, times, importance, privacy, "
@@ -67,10 +68,12 @@ inline constexpr Untyped kUntyped[] = {
     {"Outlook", kWideEntryFiles, kOutlookEntryFields,
      "an appointment's window has no place for them: it takes one reminder, its time before the "
      "start and whether it plays a sound, a plain description, and shows its time as free, "
-     "tentative or busy, which says no more of a confirmed meeting than of one of no status; a "
-     "meeting's attendee is required, optional or a resource, a room among them, has no "
-     "directory entry, language, group or delegate, and answers yes, maybe or no, and the "
-     "meeting asks all or none for an answer; a note has no date and no Private box"},
+     "tentative or busy, which says no more of a confirmed meeting than of one of no status, "
+     "and of a meeting that another program marked busy no more than of one that takes its "
+     "time; a meeting's attendee is required, optional or a resource, a room among them, has "
+     "no directory entry, language, group or delegate, and answers yes, maybe or no, not that "
+     "it delegated, and the meeting asks all or none for an answer; a note has no date and no "
+     "Private box"},
     {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH",
      "the typists attach no file to an entry, which Outlook and Notes would keep and the "
      "Organizer has no place for"},
