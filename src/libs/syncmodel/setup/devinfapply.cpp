@@ -248,29 +248,15 @@ QStringList declaredValuesOf(const CPropNameObject& property)
 }
 
 /// A record of a property of the masks under its name among the content type's other
-/// properties, whose parameter names are what it declares beyond its bits; none where it
-/// declares nothing more.
-void recordDeclaredValues(CDataType11& type, const CPropNameObject& property)
+/// properties, whose parameter names are `declared`, what it declares beyond its bits; none
+/// where it declares nothing more.
+void recordDeclared(CDataType11& type, const CPropNameObject& property, QStringList declared)
 {
-    QStringList values = declaredValuesOf(property);
-    if (values.isEmpty())
+    if (declared.isEmpty())
         return;
     auto record = std::make_unique<CPropSupport11>();
     record->PropertyName = property.GetPropName().toUpper();
-    record->ParamNames = std::make_unique<QStringList>(std::move(values));
-    CreateList(type.MiscProperties);
-    type.MiscProperties->Add(std::move(record));
-}
-
-/// The same for a property of the masks that declares only the largest size of its value.
-void recordDeclaredSize(CDataType11& type, const CPropNameObject& property)
-{
-    QStringList size = declaredSizeOf(property);
-    if (size.isEmpty())
-        return;
-    auto record = std::make_unique<CPropSupport11>();
-    record->PropertyName = property.GetPropName().toUpper();
-    record->ParamNames = std::make_unique<QStringList>(std::move(size));
+    record->ParamNames = std::make_unique<QStringList>(std::move(declared));
     CreateList(type.MiscProperties);
     type.MiscProperties->Add(std::move(record));
 }
@@ -421,7 +407,7 @@ std::unique_ptr<CDataType11> CSyncMLSetupHandler::vCalendarCapabilities(const CX
             return;
         }
         fields.AddVCalendarProperties(bit);
-        recordDeclaredSize(*type, property);
+        recordDeclared(*type, property, declaredSizeOf(property));
         if (bit == kAttendee || bit == kAudioAlarm)
             fields.AddVCalendarParameters(parameterBits(property, bit, kVCalendarType));
     });
@@ -456,7 +442,7 @@ std::unique_ptr<CDataType11> CSyncMLSetupHandler::vCardCapabilities(const CXMLOb
         fields.AddVCardProperties(bit);
         if (MaskAdder addParameters = vCardParameterMask(bit))
             (fields.*addParameters)(parameterBits(property, bit, kVCardType));
-        recordDeclaredValues(*type, property);
+        recordDeclared(*type, property, declaredValuesOf(property));
     });
     return type;
 }
