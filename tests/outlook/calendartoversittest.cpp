@@ -2,6 +2,7 @@
 // recurring one.
 
 #include "mapifixture.h"
+#include "zoneblob.h"
 
 #include "support/pczone.h"
 
@@ -28,45 +29,6 @@ using namespace outlook;
 using Properties = QMultiMap<QString, QString>;
 
 constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
-
-/// Berlin's rules: UTC+1, summer time from the last Sunday of March to that of October.
-QByteArray berlinZone()
-{
-    QByteArray blob(48, '\0');
-    auto put32 = [&blob](int at, std::int32_t value) {
-        for (int index = 0; index < 4; ++index)
-            blob[at + index] = char((std::uint32_t(value) >> (8 * index)) & 0xFF);
-    };
-    auto put16 = [&blob](int at, std::uint16_t value) {
-        blob[at] = char(value & 0xFF);
-        blob[at + 1] = char(value >> 8);
-    };
-    put32(0, -60);
-    put32(8, -60);
-    put16(14 + 2, 10), put16(14 + 6, 5), put16(14 + 8, 3);
-    put16(32 + 2, 3), put16(32 + 6, 5), put16(32 + 8, 2);
-    return blob;
-}
-
-/// New York's rules: UTC-5, summer time from the second Sunday of March to the first of
-/// November.
-QByteArray newYorkZone()
-{
-    QByteArray blob(48, '\0');
-    auto put32 = [&blob](int at, std::int32_t value) {
-        for (int index = 0; index < 4; ++index)
-            blob[at + index] = char((std::uint32_t(value) >> (8 * index)) & 0xFF);
-    };
-    auto put16 = [&blob](int at, std::uint16_t value) {
-        blob[at] = char(value & 0xFF);
-        blob[at + 1] = char(value >> 8);
-    };
-    put32(0, 300);
-    put32(8, -60);
-    put16(14 + 2, 11), put16(14 + 6, 1), put16(14 + 8, 2);
-    put16(32 + 2, 3), put16(32 + 6, 2), put16(32 + 8, 2);
-    return blob;
-}
 
 class CalendarToVersitTest : public MapiFixture
 {

@@ -1,5 +1,7 @@
 // Outlook's recurrence and time-zone structures, byte for byte.
 
+#include "zoneblob.h"
+
 #include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
 #include "sync/engines/outlook/recurrence/outlooktimezonewrapper.h"
 
@@ -268,21 +270,10 @@ TEST(RecurrenceCountTest, CountsOccurrencesAsPinned)
             << test.start.Format().toStdString() << " " << test.kind;
 }
 
-QByteArray zoneBlob(std::int32_t bias, std::int32_t daylightBias, std::uint16_t daylightMonth,
-                    std::uint16_t standardMonth, std::uint16_t daylightHour = 2,
-                    std::uint16_t standardHour = 3)
-{
-    Bytes blob;
-    blob.u32(std::uint32_t(bias)).u32(0).u32(std::uint32_t(daylightBias));
-    blob.u16(0).u16(0).u16(standardMonth).u16(0).u16(5).u16(standardHour).u16(0).u16(0).u16(0);
-    blob.u16(0).u16(0).u16(daylightMonth).u16(0).u16(5).u16(daylightHour).u16(0).u16(0).u16(0);
-    return blob.bytes();
-}
-
 TEST(TimeZoneBlobTest, GivesTzAndDaylightAndComesBackWhole)
 {
     COutlookTimeZoneWrapper berlin;
-    const QByteArray blob = zoneBlob(-60, -60, 3, 10);
+    const QByteArray blob = berlinZone();
     ASSERT_EQ(blob.size(), 48);
     ASSERT_EQ(berlin.SetBlob(blob), S_OK);
     QString text;
@@ -298,7 +289,7 @@ TEST(TimeZoneBlobTest, GivesTzAndDaylightAndComesBackWhole)
     EXPECT_EQ(berlin.SetBlob(blob.left(47)), E_FAIL);
 
     COutlookTimeZoneWrapper india;
-    ASSERT_EQ(india.SetBlob(zoneBlob(-330, 0, 0, 0)), S_OK);
+    ASSERT_EQ(india.SetBlob(zoneBlob(-330, 0, {}, {})), S_OK);
     ASSERT_EQ(india.FormatBias(text), S_OK);
     EXPECT_EQ(text, u"+05:30"_qs);
     EXPECT_EQ(india.BuildDaylight(text, CDateTime(2008, 6, 1)), S_FALSE);
@@ -306,7 +297,7 @@ TEST(TimeZoneBlobTest, GivesTzAndDaylightAndComesBackWhole)
 
     // Sydney: daylight saving from October to April.
     COutlookTimeZoneWrapper sydney;
-    ASSERT_EQ(sydney.SetBlob(zoneBlob(-600, -60, 10, 4, 2, 3)), S_OK);
+    ASSERT_EQ(sydney.SetBlob(zoneBlob(-600, -60, {4, 5, 3}, {10, 5, 2})), S_OK);
     EXPECT_EQ(sydney.GetBiasForDate(CDateTime(2008, 1, 15)), -660);
     EXPECT_EQ(sydney.GetBiasForDate(CDateTime(2008, 7, 15)), -600);
 }
@@ -316,7 +307,7 @@ TEST(TimeZoneBlobTest, AChangeBeforeItsDayKeepsItsSignedHourAndFallsOnTheRightWe
     // Nuuk changes at -1:00 of March's last Sunday: in 2029 on Saturday the 24th at 23:00, a
     // week before March's last Saturday.
     COutlookTimeZoneWrapper nuuk;
-    const QByteArray blob = zoneBlob(120, -60, 3, 10, 0xFFFF, 0);
+    const QByteArray blob = zoneBlob(120, -60, {10, 5, 0}, {3, 5, 0xFFFF});
     ASSERT_EQ(nuuk.SetBlob(blob), S_OK);
     QString text;
     ASSERT_EQ(nuuk.BuildDaylight(text, CDateTime(2029, 6, 1)), S_OK);
@@ -333,18 +324,22 @@ TEST(TimeZoneBlobTest, BiasesOutsideAnyZoneAreHeldToARange)
 {
     // Found by the fuzzer: sums of stored biases overflowed.
     COutlookTimeZoneWrapper zone;
-    ASSERT_EQ(zone.SetBlob(zoneBlob(std::numeric_limits<std::int32_t>::min(), -1, 3, 10)), S_OK);
+    ASSERT_EQ(zone.SetBlob(zoneBlob(std::numeric_limits<std::int32_t>::min(), -1,
+                                    kEuropeanSummerEnds, kEuropeanSummerBegins)),
+              S_OK);
     QString text;
     EXPECT_EQ(zone.FormatBias(text), S_OK);
     EXPECT_EQ(zone.GetBiasForDate(CDateTime(2008, 12, 1)), -(1 << 30));
     EXPECT_EQ(zone.BuildDaylight(text, CDateTime(2008, 6, 1)), S_OK);
     COutlookTimeZoneWrapper east;
-    ASSERT_EQ(east.SetBlob(zoneBlob(std::numeric_limits<std::int32_t>::max(), 1 << 29, 3, 10)),
+    ASSERT_EQ(east.SetBlob(zoneBlob(std::numeric_limits<std::int32_t>::max(), 1 << 29,
+                                    kEuropeanSummerEnds, kEuropeanSummerBegins)),
               S_OK);
     EXPECT_EQ(east.BuildDaylight(text, CDateTime(2008, 6, 1)), S_OK);
     QByteArray written;
     ASSERT_EQ(zone.GetBlob(written), S_OK);
-    EXPECT_EQ(written, zoneBlob(std::numeric_limits<std::int32_t>::min(), -1, 3, 10));
+    EXPECT_EQ(written, zoneBlob(std::numeric_limits<std::int32_t>::min(), -1, kEuropeanSummerEnds,
+                                kEuropeanSummerBegins));
 }
 
 } // namespace
