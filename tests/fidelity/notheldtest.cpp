@@ -42,6 +42,17 @@ bool countsNamed(const NamedTrip& trip)
     return QString::fromLatin1(trip.model) == u"KV-40";
 }
 
+/// Carries the corpus file `input` along `path` with a phone of that model into `output`.
+void travel(const char* model, const char* path, const char* input, const QString& output)
+{
+    QDir(output).removeRecursively();
+    const support::Finished travelled =
+        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                     {u"--phone="_qs + QString::fromLatin1(model), QString::fromLatin1(path),
+                      QDir(corpus()).filePath(QString::fromLatin1(input)), output});
+    ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+}
+
 /// The lists of fields that the results of a trip name as ones the phone has no place for.
 QStringList namedLists(const QString& folder)
 {
@@ -68,12 +79,7 @@ TEST_P(NamedAlongThePath, EachItemNamesEachFieldThatThePhoneLeavesOutOnce)
     const NamedTrip& trip = GetParam();
     const QString output = support::scratchPath(u"named-"_qs + QString::fromLatin1(trip.path) + u'-'
                                                 + QString::fromLatin1(trip.input));
-    QDir(output).removeRecursively();
-    const support::Finished travelled = support::run(
-        QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-        {u"--phone="_qs + QString::fromLatin1(trip.model), QString::fromLatin1(trip.path),
-         QDir(corpus()).filePath(QString::fromLatin1(trip.input)), output});
-    ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+    ASSERT_NO_FATAL_FAILURE(travel(trip.model, trip.path, trip.input, output));
 
     const QStringList lists = namedLists(output);
     QStringList named;
@@ -175,12 +181,7 @@ TEST_P(ClassNamedAlongThePath, OnlyThePrivateItemsNameTheirClass)
     const QString output = support::scratchPath(u"class-named-"_qs + QString::fromLatin1(trip.path)
                                                 + u'-' + QString::fromLatin1(trip.input) + u'-'
                                                 + QString::fromLatin1(trip.model));
-    QDir(output).removeRecursively();
-    const support::Finished travelled = support::run(
-        QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-        {u"--phone="_qs + QString::fromLatin1(trip.model), QString::fromLatin1(trip.path),
-         QDir(corpus()).filePath(QString::fromLatin1(trip.input)), output});
-    ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+    ASSERT_NO_FATAL_FAILURE(travel(trip.model, trip.path, trip.input, output));
 
     const QStringList lists = namedLists(output);
     const auto namesClass = [](const QString& list) {
