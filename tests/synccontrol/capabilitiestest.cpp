@@ -134,6 +134,27 @@ QByteArray contactsDevInf11(const char* model, const char* deviceId, const char*
            + "</CTCap>\n</DevInf>";
 }
 
+/// A KV-500's device information of 1.2 with one store of contacts in vCard 2.1, whose
+/// capabilities are the properties `properties`.
+QByteArray contactsDevInf12(const char* deviceId, const char* properties)
+{
+    return QByteArray(R"(<DevInf xmlns="syncml:devinf">
+<VerDTD>1.2</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>)")
+           + deviceId + R"(</DevID>
+<DevTyp>phone</DevTyp>
+<DataStore>
+<SourceRef>./Contacts</SourceRef>
+<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
+<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
+<CTCap>
+<CTType>text/x-vcard</CTType><VerCT>2.1</VerCT>
+)" + properties
+           + R"(</CTCap>
+<SyncCap><SyncType>1</SyncType></SyncCap>
+</DataStore>
+</DevInf>)";
+}
+
 /// The device information as the phone sends it: text, or WBXML of the same document.
 struct Form
 {
@@ -377,15 +398,7 @@ const QByteArray kKindsTogether11 = contactsDevInf11("KV-500", "IMEI:35000000000
 <ParamName>VALUE</ParamName><ValEnum>INLINE</ValEnum>
 )");
 
-constexpr char kKindsTogether12[] = R"(<DevInf xmlns="syncml:devinf">
-<VerDTD>1.2</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>IMEI:350000000000005</DevID>
-<DevTyp>phone</DevTyp>
-<DataStore>
-<SourceRef>./Contacts</SourceRef>
-<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
-<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
-<CTCap>
-<CTType>text/x-vcard</CTType><VerCT>2.1</VerCT>
+const QByteArray kKindsTogether12 = contactsDevInf12("IMEI:350000000000005", R"(
 <Property><PropName>N</PropName></Property>
 <Property><PropName>TEL</PropName><PropParam><ParamName>TYPE</ParamName><ValEnum>CELL</ValEnum>
 <ValEnum>CELL,HOME</ValEnum><ValEnum>PAGER</ValEnum><ValEnum>HOME</ValEnum><ValEnum>WORK</ValEnum>
@@ -396,10 +409,7 @@ constexpr char kKindsTogether12[] = R"(<DevInf xmlns="syncml:devinf">
 <Property><PropName>PHOTO</PropName>
 <PropParam><ParamName>TYPE</ParamName><ValEnum>JPEG</ValEnum><ValEnum>PNG</ValEnum></PropParam>
 <PropParam><ParamName>VALUE</ParamName><ValEnum>INLINE</ValEnum></PropParam></Property>
-</CTCap>
-<SyncCap><SyncType>1</SyncType></SyncCap>
-</DataStore>
-</DevInf>)";
+)");
 
 struct DevInfDialect
 {
@@ -606,24 +616,13 @@ INSTANTIATE_TEST_SUITE_P(
         Declared{kDevInf11, 0x40, u"BODY", nullptr, true}));
 
 /// A phone that keeps a picture as its bytes and names the kinds of value that it takes of it.
-constexpr char kPictureAsBytes[] = R"(<DevInf xmlns="syncml:devinf">
-<VerDTD>1.2</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>IMEI:350000000000003</DevID>
-<DevTyp>phone</DevTyp>
-<DataStore>
-<SourceRef>./Contacts</SourceRef>
-<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
-<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
-<CTCap>
-<CTType>text/x-vcard</CTType><VerCT>2.1</VerCT>
+const QByteArray kPictureAsBytes = contactsDevInf12("IMEI:350000000000003", R"(
 <Property><PropName>PHOTO</PropName>
 <PropParam><ParamName>TYPE</ParamName><ValEnum>JPEG</ValEnum></PropParam>
 <PropParam><ParamName>VALUE</ParamName><ValEnum>INLINE</ValEnum><ValEnum>BINARY</ValEnum></PropParam>
 </Property>
 <Property><PropName>TEL</PropName></Property>
-</CTCap>
-<SyncCap><SyncType>1</SyncType></SyncCap>
-</DataStore>
-</DevInf>)";
+)");
 
 TEST(ValueKindsDeclaredTest, APictureByItsAddressIsNotTakenByAPhoneThatKeepsItsBytes)
 {
