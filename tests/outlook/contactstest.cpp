@@ -33,7 +33,19 @@ QStringList valuesOf(const QJsonValue& card, const QString& name)
     return values;
 }
 
-using ContactsTest = EngineTest;
+class ContactsTest : public EngineTest
+{
+protected:
+    /// Adds a contact of those properties to the profile's contacts, as Outlook's own window or
+    /// another program made it.
+    static bool madeInOutlook(const QJsonObject& properties)
+    {
+        const QJsonObject made{{u"properties"_qs, properties}};
+        return vmapi({u"add"_qs, kProfile, u"Contacts"_qs,
+                      support::writeFile(support::scratchPath(u"made.json"_qs),
+                                         QJsonDocument(made).toJson())});
+    }
+};
 
 TEST_F(ContactsTest, ACardIsStoredAndReadBackAsTheProfileKeepsIt)
 {
@@ -113,12 +125,8 @@ TEST_F(ContactsTest, AConfidentialCardIsKeptPrivate)
 
 TEST_F(ContactsTest, ACardThatAnotherProgramMarkedConfidentialIsReadAsConfidential)
 {
-    const QJsonObject made{{u"properties"_qs, QJsonObject{{u"001A001F"_qs, u"IPM.Contact"_qs},
-                                                          {u"3A11001F"_qs, u"Doe"_qs},
-                                                          {u"00360003"_qs, 3}}}};
-    ASSERT_TRUE(vmapi(
-        {u"add"_qs, kProfile, u"Contacts"_qs,
-         support::writeFile(support::scratchPath(u"made.json"_qs), QJsonDocument(made).toJson())}));
+    ASSERT_TRUE(madeInOutlook(
+        {{u"001A001F"_qs, u"IPM.Contact"_qs}, {u"3A11001F"_qs, u"Doe"_qs}, {u"00360003"_qs, 3}}));
     start();
     ASSERT_EQ(readPass(kCon, 0), 0);
     EXPECT_TRUE(read.contains("X-CLASS:CONFIDENTIAL\r\n")) << read.constData();
@@ -220,16 +228,12 @@ TEST_F(ContactsTest, AnAmendOfTheNoteLeavesTheFilingAndTheEmailListAsTheUserMade
     // A contact made in Outlook's own window, filed as its user chose, with no list of the
     // slots that hold an e-mail address.
     const QString set = u"{00062004-0000-0000-C000-000000000046}"_qs;
-    const QJsonObject made{
-        {u"properties"_qs, QJsonObject{{u"001A001F"_qs, u"IPM.Contact"_qs},
-                                       {u"3A11001F"_qs, u"Doe"_qs},
-                                       {u"3A06001F"_qs, u"John"_qs},
-                                       {u"3001001F"_qs, u"Mr. John Doe"_qs},
-                                       {set + u"#32773/001F"_qs, u"Doe, Mr. John"_qs},
-                                       {set + u"#32899/001F"_qs, u"john@example.org"_qs}}}};
-    ASSERT_TRUE(vmapi(
-        {u"add"_qs, kProfile, u"Contacts"_qs,
-         support::writeFile(support::scratchPath(u"made.json"_qs), QJsonDocument(made).toJson())}));
+    ASSERT_TRUE(madeInOutlook({{u"001A001F"_qs, u"IPM.Contact"_qs},
+                               {u"3A11001F"_qs, u"Doe"_qs},
+                               {u"3A06001F"_qs, u"John"_qs},
+                               {u"3001001F"_qs, u"Mr. John Doe"_qs},
+                               {set + u"#32773/001F"_qs, u"Doe, Mr. John"_qs},
+                               {set + u"#32899/001F"_qs, u"john@example.org"_qs}}));
     start();
     ASSERT_EQ(readPass(kCon, 0), 0);
     const QString uid = readUids().value(0);
