@@ -19,8 +19,10 @@ PC_ZONE = tz.tzlocal()
 OCCURRENCES = 12
 KINDS = {'VEVENT': 'event', 'VTODO': 'to-do', 'VJOURNAL': 'journal'}
 TEXTS = ('SUMMARY', 'DESCRIPTION', 'LOCATION', 'CLASS', 'PRIORITY', 'STATUS', 'TRANSP', 'URL',
-         'CONTACT', 'COMMENT', 'PERCENT-COMPLETE', 'ATTACH', 'RELATED-TO')
+         'CONTACT', 'COMMENT', 'PERCENT-COMPLETE', 'RELATED-TO')
 LISTS = ('CATEGORIES', 'RESOURCES')
+# What an item may hold several of, each value whole: its attachments, by address or as Base64.
+MANY = ('ATTACH',)
 TIMES = ('DTSTART', 'DTEND', 'DUE', 'COMPLETED')
 PEOPLE = ('ORGANIZER', 'ATTENDEE')
 # What describes the calendar's record, or is read under a field of its own above.
@@ -322,7 +324,7 @@ def _ical_component(component, moved, texts):
     for name in TEXTS:
         if component.get(name) is not None:
             fields.append((name, _text(texts.get(name, component.get(name)))))
-    for name in LISTS:
+    for name in LISTS + MANY:
         fields += [(name, _text(value)) for value in texts.get(name, [])]
     if component.get('GEO') is not None:
         geo = component.get('GEO')
@@ -398,7 +400,7 @@ def _person(name, address, params):
 def _other_ical_properties(component):
     """The properties that no field above reads, such as X- properties of other programs, with
     their parameters in the key."""
-    known = set(TEXTS) | set(LISTS) | set(TIMES) | set(PEOPLE) | RECORD
+    known = set(TEXTS) | set(LISTS) | set(MANY) | set(TIMES) | set(PEOPLE) | RECORD
     fields = []
     for name, value in component.property_items(recursive=False):
         if name in known or name in ('BEGIN', 'END'):
@@ -488,6 +490,8 @@ def _vobject_texts(data):
             for name in LISTS:
                 texts[name] = [text for line in child.contents.get(name.lower(), [])
                                for text in _as_list(line.value)]
+            for name in MANY:
+                texts[name] = [line.value for line in child.contents.get(name.lower(), [])]
             found.setdefault(child.name, []).append(texts)
     return found
 
