@@ -107,11 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Windows Contacts holds no field that the phone has no place for.
         NamedTrip{"wincontacts-phone-wincontacts", "wide30.vcf", {}},
         NamedTrip{"wincontacts-phone-wincontacts", "wide21.vcf", {}},
-        // Outlook keeps a contact's categories and whether it is private, which the phone
-        // drops, and gives its phonetic names also as a SOUND.
+        // Outlook keeps a contact's categories, whether it is private, its profession, manager
+        // and free/busy address, which the phone drops, and gives its phonetic names also as a
+        // SOUND.
         NamedTrip{"outlook-phone-outlook",
                   "wide30.vcf",
-                  {u"SOUND"_qs, u"X-CATEGORIES"_qs, u"X-CLASS"_qs}},
+                  {u"FBURL"_qs, u"ROLE"_qs, u"SOUND"_qs, u"X-CATEGORIES"_qs, u"X-CLASS"_qs,
+                   u"X-MANAGER"_qs}},
         // Outlook keeps a to-do's categories and whether an entry is private.
         NamedTrip{"outlook-phone-outlook", "wide.ics", {u"CATEGORIES"_qs, u"CLASS"_qs}},
         NamedTrip{"wincalendar-phone-wincalendar", "wide.ics", {}}));
@@ -124,10 +126,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NamedTrip{"outlook-phone-outlook",
                   "wide30.vcf",
-                  {u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs, u"TEL (3)"_qs, u"EMAIL (2)"_qs, u"URL"_qs,
-                   u"BDAY"_qs, u"X-PHONETIC-LAST-NAME"_qs, u"X-PHONETIC-FIRST-NAME"_qs,
-                   u"X-ASSISTANT"_qs, u"X-SPOUSE"_qs, u"X-ANNIVERSARY"_qs, u"X-CATEGORIES"_qs,
-                   u"X-CLASS"_qs, u"X-NICKNAME"_qs, u"X-USER (2)"_qs, u"PHOTO"_qs},
+                  {u"ORG"_qs,
+                   u"TITLE"_qs,
+                   u"ROLE"_qs,
+                   u"X-MANAGER"_qs,
+                   u"ADR (2)"_qs,
+                   u"TEL (3)"_qs,
+                   u"EMAIL (2)"_qs,
+                   u"URL"_qs,
+                   u"IMPP"_qs,
+                   u"FBURL"_qs,
+                   u"BDAY"_qs,
+                   u"X-PHONETIC-LAST-NAME"_qs,
+                   u"X-PHONETIC-FIRST-NAME"_qs,
+                   u"X-ASSISTANT"_qs,
+                   u"X-SPOUSE"_qs,
+                   u"X-ANNIVERSARY"_qs,
+                   u"X-CATEGORIES"_qs,
+                   u"X-CLASS"_qs,
+                   u"X-NICKNAME"_qs,
+                   u"X-USER (2)"_qs,
+                   u"PHOTO"_qs},
                   "KV-40"},
         NamedTrip{"wincontacts-phone-wincontacts",
                   "wide30.vcf",

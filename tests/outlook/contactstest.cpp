@@ -223,6 +223,39 @@ QJsonObject addressSetValues(const QJsonObject& folder)
     return found;
 }
 
+TEST_F(ContactsTest, TheProfessionManagerAndOnlineAddressesAreKeptOneEachAndClearedWhenEmptied)
+{
+    start();
+    ASSERT_EQ(write(kCon, kAdd,
+                    card("N:Lindqvist;Ada\r\nROLE:Lens grinder\r\nX-MANAGER:Ines Vale\r\n"
+                         "IMPP;X-SERVICE-TYPE=Jabber;TYPE=HOME:xmpp:ada@chat.example\r\n"
+                         "IMPP;2:aim:AdaL\r\nFBURL:https://cal.example/ada/free\r\n")),
+              0);
+    const QJsonObject folder = dump(u"Contacts"_qs);
+    const QJsonObject properties = folder[u"messages"_qs][0][u"properties"_qs].toObject();
+    EXPECT_EQ(properties.value(u"3A46001F").toString(), u"Lens grinder"_qs);
+    EXPECT_EQ(properties.value(u"3A4E001F").toString(), u"Ines Vale"_qs);
+    const QJsonObject named = addressSetValues(folder);
+    // The instant-messaging address and the free/busy address of the address set.
+    EXPECT_EQ(named.value(u"32866"_qs).toString(), u"xmpp:ada@chat.example"_qs);
+    EXPECT_EQ(named.value(u"32984"_qs).toString(), u"https://cal.example/ada/free"_qs);
+    for (const char* line : {"ROLE:Lens grinder", "X-MANAGER:Ines Vale",
+                             "IMPP:xmpp:ada@chat.example", "FBURL:https://cal.example/ada/free"})
+        EXPECT_TRUE(written.contains(QByteArray(line) + "\r\n")) << line << "\n"
+                                                                 << written.constData();
+    EXPECT_FALSE(written.contains("aim:AdaL")) << written.constData();
+
+    const QString uid = uidsOf(written).value(0);
+    ASSERT_FALSE(uid.isEmpty());
+    ASSERT_EQ(write(kCon, kReplace,
+                    card("UID:" + uid.toLatin1() + "\r\nN:Lindqvist;Ada\r\nROLE:\r\nIMPP:\r\n")),
+              0);
+    EXPECT_FALSE(written.contains("ROLE")) << written.constData();
+    EXPECT_FALSE(written.contains("IMPP")) << written.constData();
+    EXPECT_TRUE(written.contains("X-MANAGER:Ines Vale\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("FBURL:https://cal.example/ada/free\r\n")) << written.constData();
+}
+
 TEST_F(ContactsTest, AnAmendOfTheNoteLeavesTheFilingAndTheEmailListAsTheUserMadeThem)
 {
     // A contact made in Outlook's own window, filed as its user chose, with no list of the

@@ -196,6 +196,7 @@ OUTLOOK_TEXTS = [
     ('3A1E001F', 'TEL', ('CAR',)), ('3A51001F', 'URL', ('WORK',)), ('3A50001F', 'URL', ('HOME',)),
     ('3A30001F', 'X-ASSISTANT', ()), ('3A2E001F', 'TEL', ('X-ASSISTANT',)),
     ('3A48001F', 'X-SPOUSE', ()), ('3A4F001F', 'NICKNAME', ()), ('1000001F', 'NOTE', ()),
+    ('3A46001F', 'ROLE', ()), ('3A4E001F', 'X-MANAGER', ()),
 ]
 ADDRESS_SET = '{00062004-0000-0000-C000-000000000046}'
 OUTLOOK_ADDRESSES = [
@@ -272,6 +273,9 @@ def outlook_contact(message, names):
                 types)
     for lid in (0x8083, 0x8093, 0x80A3):
         add(card, 'EMAIL', named.get(lid))
+    # The instant-messaging and the free/busy address of the address set.
+    add(card, 'IMPP', named.get(0x8062))
+    add(card, 'FBURL', named.get(0x80D8))
     for lid, name, types in OUTLOOK_USER_FIELDS:
         add(card, name, named.get(lid), types)
     for tag, name in [('3A420040', 'BDAY'), ('3A410040', 'X-ANNIVERSARY')]:

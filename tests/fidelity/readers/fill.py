@@ -403,6 +403,9 @@ OUTLOOK_SLOTS = [
     ('URL', ('HOME',), '3A50001F'), ('X-ASSISTANT', (), '3A30001F'),
     ('TEL', ('X-ASSISTANT',), '3A2E001F'), ('X-SPOUSE', (), '3A48001F'),
     ('NICKNAME', (), '3A4F001F'), ('NOTE', (), '1000001F'),
+    # The profession, the manager's name and the free/busy address of a contact's details.
+    ('ROLE', (), '3A46001F'), ('X-MANAGER', (), '3A4E001F'),
+    ('FBURL', (), '%s#%d/001F' % (ADDRESS_SET, 0x80D8)),
     # How the names sound, in the yomi names that Outlook's window shows beside them.
     ('X-PHONETIC-FIRST-NAME', (), '%s#%d/001F' % (ADDRESS_SET, 0x802C)),
     ('X-PHONETIC-LAST-NAME', (), '%s#%d/001F' % (ADDRESS_SET, 0x802D)),
@@ -414,6 +417,8 @@ OUTLOOK_SLOTS = [
 # there, or where it holds a number already, as the second home or business number.
 OUTLOOK_STAND_INS = {('TEL', frozenset({'CELL', 'HOME'})): [('CELL',), ('HOME',)],
                      ('TEL', frozenset({'CELL', 'WORK'})): [('CELL',), ('WORK',)]}
+# A contact's instant-messaging address, in the address set.
+OUTLOOK_IM_ADDRESS = '%s#%d/001F' % (ADDRESS_SET, 0x8062)
 OUTLOOK_NAME = {'family': '3A11001F', 'given': '3A06001F', 'middle': '3A44001F',
                 'prefix': '3A45001F', 'suffix': '3A05001F'}
 OUTLOOK_ADDRESSES = {
@@ -445,6 +450,9 @@ def outlook_contact(fields, photo):
             tag = next(mails, None)
             if tag:
                 properties[tag] = value
+        elif name_of(key) == 'IMPP':
+            # The window's one instant-messaging address takes the first, whatever its service.
+            properties.setdefault(OUTLOOK_IM_ADDRESS, value)
         elif key == 'BDAY':
             properties['3A420040'] = midnight_utc(value)
         else:

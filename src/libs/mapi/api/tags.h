@@ -170,7 +170,9 @@ inline constexpr ULONG PR_WEDDING_ANNIVERSARY = 0x3A410040;
 inline constexpr ULONG PR_BIRTHDAY = 0x3A420040;
 inline constexpr ULONG PR_MIDDLE_NAME = 0x3A44001F;
 inline constexpr ULONG PR_DISPLAY_NAME_PREFIX = 0x3A45001F;
+inline constexpr ULONG PR_PROFESSION = 0x3A46001F;
 inline constexpr ULONG PR_SPOUSE_NAME = 0x3A48001F;
+inline constexpr ULONG PR_MANAGER_NAME = 0x3A4E001F;
 inline constexpr ULONG PR_NICKNAME = 0x3A4F001F;
 inline constexpr ULONG PR_PERSONAL_HOME_PAGE = 0x3A50001F;
 inline constexpr ULONG PR_BUSINESS_HOME_PAGE = 0x3A51001F;
@@ -231,6 +233,7 @@ inline constexpr std::int32_t PidLidContactUserField1 = 0x804F;
 inline constexpr std::int32_t PidLidContactUserField2 = 0x8050;
 inline constexpr std::int32_t PidLidContactUserField3 = 0x8051;
 inline constexpr std::int32_t PidLidContactUserField4 = 0x8052;
+inline constexpr std::int32_t PidLidInstantMessagingAddress = 0x8062;
 inline constexpr std::int32_t PidLidEmail1DisplayName = 0x8080;
 inline constexpr std::int32_t PidLidEmail1AddressType = 0x8082;
 inline constexpr std::int32_t PidLidEmail1EmailAddress = 0x8083;
@@ -246,6 +249,7 @@ inline constexpr std::int32_t PidLidEmail3AddressType = 0x80A2;
 inline constexpr std::int32_t PidLidEmail3EmailAddress = 0x80A3;
 inline constexpr std::int32_t PidLidEmail3OriginalDisplayName = 0x80A4;
 inline constexpr std::int32_t PidLidEmail3OriginalEntryId = 0x80A5;
+inline constexpr std::int32_t PidLidFreeBusyLocation = 0x80D8;
 
 // Tasks (PSETID_Task).
 inline constexpr std::int32_t PidLidTaskStatus = 0x8101;

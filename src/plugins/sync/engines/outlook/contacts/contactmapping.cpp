@@ -35,7 +35,7 @@ constexpr NamedPropertyRow address(std::int32_t id, ULONG type)
 /// suite's own: Outlook's other address has no kind.
 constexpr char16_t kOtherAddressKindName[] = u"Kavrel other address kind";
 
-constexpr std::array<NamedPropertyRow, 40> kContactNames{{
+constexpr std::array<NamedPropertyRow, 42> kContactNames{{
     address(PidLidFileUnder, PT_UNICODE),
     address(PidLidFileUnderId, PT_LONG),
     address(PidLidHasPicture, PT_BOOLEAN),
@@ -76,9 +76,11 @@ constexpr std::array<NamedPropertyRow, 40> kContactNames{{
     address(PidLidHtml, PT_UNICODE),
     {&PS_PUBLIC_STRINGS, MNID_STRING, 0, PidNameKeywords, PT_MV_UNICODE},
     {&PS_PUBLIC_STRINGS, MNID_STRING, 0, kOtherAddressKindName, PT_UNICODE},
+    address(PidLidInstantMessagingAddress, PT_UNICODE),
+    address(PidLidFreeBusyLocation, PT_UNICODE),
 }};
 
-constexpr std::array<ULONG, 53> kFixedTags{
+constexpr std::array<ULONG, 55> kFixedTags{
     PR_SURNAME,
     PR_GIVEN_NAME,
     PR_MIDDLE_NAME,
@@ -132,6 +134,8 @@ constexpr std::array<ULONG, 53> kFixedTags{
     PR_CHILDRENS_NAMES,
     PR_SENSITIVITY,
     PR_PRIMARY_TELEPHONE_NUMBER,
+    PR_PROFESSION,
+    PR_MANAGER_NAME,
 };
 
 static_assert(kContactNames.size() + kFixedTags.size() + 1 == kContactPropertyCount);
@@ -165,6 +169,19 @@ constexpr PlainLine kTelephones[] = {
 constexpr PlainLine kPages[] = {
     {u"URL", u"", kBusinessHomePage},
     {u"URL", u"HOME", kPersonalHomePage},
+};
+
+/// The addresses that the contact's window gives beside its web pages: one instant-messaging
+/// address, whose scheme names its service, and the free/busy address.
+constexpr PlainLine kOnlineAddresses[] = {
+    {u"IMPP", u"", kInstantMessagingAddress},
+    {u"FBURL", u"", kFreeBusyLocation},
+};
+
+/// The profession and the manager's name of the contact's details.
+constexpr PlainLine kDetails[] = {
+    {u"ROLE", u"", kProfession},
+    {u"X-MANAGER", u"", kManagerName},
 };
 
 constexpr PlainLine kHelpers[] = {
@@ -267,11 +284,15 @@ void CardWriter::write(IMessage* message)
                     {4, kGeneration}});
     appendCompound(u"ORG"_qs, {}, 2, {{0, kCompanyName}, {1, kDepartmentName}});
     appendPlain({u"TITLE", u"", kTitle});
+    for (const PlainLine& line : kDetails)
+        appendPlain(line);
     appendAddresses();
     for (const PlainLine& line : kTelephones)
         appendPlain(line);
     appendEmails();
     for (const PlainLine& line : kPages)
+        appendPlain(line);
+    for (const PlainLine& line : kOnlineAddresses)
         appendPlain(line);
     appendDate(u"BDAY"_qs, kBirthday);
     appendCompound(u"SOUND"_qs, u"X-IRMC-N"_qs, 5, {{0, kYomiLastName}, {1, kYomiFirstName}});

@@ -2,7 +2,8 @@
 
 // Outlook contacts ("IPM.Contact") as vCard 2.1 entries: names, organisation, the three
 // addresses with the mailing address, telephone numbers, three e-mail slots, dates, the
-// contact's own fields, the note and the picture, and the filing name of a written contact.
+// contact's own fields, the instant-messaging and free/busy addresses, the profession and the
+// manager, the note and the picture, and the filing name of a written contact.
 
 #include "sync/engines/outlook/properties/namedpropertytable.h"
 
@@ -16,7 +17,7 @@ class CTimeZoneInfoHelper;
 
 namespace outlook {
 
-/// The positions of the contact tag list: the entry id, 40 named and 53 fixed properties.
+/// The positions of the contact tag list: the entry id, 42 named and 55 fixed properties.
 enum ContactProperty : int {
     kContactEntryId = 0,
     kFileUnder,
@@ -49,6 +50,8 @@ enum ContactProperty : int {
     kKeywords,
     /// "HOME" or "WORK" when the other address keeps a second address of that kind.
     kOtherAddressKind,
+    kInstantMessagingAddress,
+    kFreeBusyLocation,
     kSurname,
     kGivenName,
     kMiddleName,
@@ -102,6 +105,8 @@ enum ContactProperty : int {
     kChildrensNames,
     kContactSensitivity,
     kPrimaryTelephone,
+    kProfession,
+    kManagerName,
     kContactPropertyCount
 };
 

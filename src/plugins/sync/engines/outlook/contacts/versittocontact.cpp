@@ -89,6 +89,11 @@ constexpr PlainTarget kPlainTargets[] = {
     {u"X-PHONETIC-LAST-NAME", kYomiLastName},
     {u"X-PHONETIC-FIRST-NAME", kYomiFirstName},
     {u"X-PHONETIC-ORG", kYomiCompanyName},
+    // The details and online addresses that the contact's window gives: one of each.
+    {u"ROLE", kProfession},
+    {u"X-MANAGER", kManagerName},
+    {u"IMPP", kInstantMessagingAddress},
+    {u"FBURL", kFreeBusyLocation},
 };
 
 bool hasToken(const CvProperty& property, const char16_t* token)
