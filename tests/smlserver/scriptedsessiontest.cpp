@@ -66,6 +66,22 @@ const QByteArray kSlowAlert =
     "<Source><LocURI>./Contacts</LocURI></Source><Meta><Anchor xmlns=\"syncml:metinf\"><Next>"
     "20260101T000000Z</Next></Anchor></Meta></Item></Alert>";
 
+const QByteArray kEmptySync = "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target>"
+                              "<Source><LocURI>./Contacts</LocURI></Source></Sync>";
+
+/// A slow sync of the phone's contacts in which neither side has changes: its Alert, with
+/// `alongside` after it, an empty Sync and a message that answers the server's.
+QByteArrayList slowSessionWithoutChanges(const QByteArray& alongside = {})
+{
+    Header first;
+    Header changes = first;
+    changes.message = 2;
+    Header map = first;
+    map.message = 3;
+    return {clientMessage(first, kSlowAlert + alongside), clientMessage(changes, kEmptySync),
+            clientMessage(map, {})};
+}
+
 class TaskWindow : public QObject
 {
 public:
@@ -139,6 +155,26 @@ protected:
         return window.result;
     }
 
+    /// Keeps what the session logs from here on, for `warnings`.
+    void recordTheLog()
+    {
+        m_sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+        m_recorded.emplace(m_clock);
+        m_recorded->AttachDispatch(m_sink.get(), false);
+        m_progress = &*m_recorded;
+    }
+
+    /// The texts of the warnings that the session logged since `recordTheLog`.
+    QStringList warnings() const
+    {
+        QStringList told;
+        for (const support::LogRecord& record : m_sink->log) {
+            if (record.type == kLogWrn)
+                told << record.text;
+        }
+        return told;
+    }
+
     QString m_profile;
     /// What the synchronizer hands the phone, queued once the session's store exists.
     std::function<void(CSMLSyncSession&)> m_queueChanges;
@@ -148,6 +184,9 @@ protected:
     std::function<void(CSMLSyncSession&)> m_eachTick;
     /// The task's progress, when the test gives one.
     syncmodel::ISynchProgress3* m_progress = nullptr;
+    syncmodel::AbortQueryClock m_clock;
+    std::optional<syncmodel::ISynchProgress3> m_recorded;
+    platform::ComponentPtr<support::RecordingSink> m_sink;
 };
 
 void queueAdd(CSMLSyncSession& session, int number)
@@ -233,13 +272,11 @@ TEST_F(ScriptedSession, APhoneThatAsksForARefreshEndsTheSession)
     changes.message = 2;
     Header answer = first;
     answer.message = 3;
-    const QByteArray emptySync = "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target>"
-                                 "<Source><LocURI>./Contacts</LocURI></Source></Sync>";
     const QByteArray refresh = "<Status><CmdID>1</CmdID><MsgRef>3</MsgRef><CmdRef>3</CmdRef>"
                                "<Cmd>Sync</Cmd><TargetRef>./Contacts</TargetRef><SourceRef>"
                                "Contacts</SourceRef><Data>508</Data></Status>";
     ScriptedTransport transport({clientMessage(first, kSlowAlert),
-                                 clientMessage(changes, emptySync),
+                                 clientMessage(changes, kEmptySync),
                                  clientMessage(answer, refresh)});
     const std::optional<std::int64_t> result = run(transport);
     ASSERT_TRUE(result);
@@ -248,11 +285,7 @@ TEST_F(ScriptedSession, APhoneThatAsksForARefreshEndsTheSession)
 
 TEST_F(ScriptedSession, ThePhonesChangesKeepTheProgressWithinItsRange)
 {
-    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
-    syncmodel::AbortQueryClock clock;
-    syncmodel::ISynchProgress3 progress(clock);
-    progress.AttachDispatch(sink.get(), false);
-    m_progress = &progress;
+    recordTheLog();
     // The synchronizer's first read of the phone's data.
     m_phoneApplication = [](CSMLController& controller) { controller.RestartProgressRange(); };
     // A phone that announces no changes, then fewer than it sends, then two billion.
@@ -282,12 +315,12 @@ TEST_F(ScriptedSession, ThePhonesChangesKeepTheProgressWithinItsRange)
          "garbage to end the test"});
     run(transport);
     const auto reached = [&](std::int16_t high) {
-        return std::any_of(sink->ranges.begin(), sink->ranges.end(),
+        return std::any_of(m_sink->ranges.begin(), m_sink->ranges.end(),
                            [high](const auto& range) { return range.second == high; });
     };
     EXPECT_TRUE(reached(3)) << "the range grows with the changes that came";
     EXPECT_TRUE(reached(0x7FFF)) << "a count past the range's type stops at its end";
-    EXPECT_TRUE(sink->outOfRange.isEmpty()) << sink->outOfRange.join(u", "_qs).toStdString();
+    EXPECT_TRUE(m_sink->outOfRange.isEmpty()) << m_sink->outOfRange.join(u", "_qs).toStdString();
 }
 
 TEST_F(ScriptedSession, AfterARepeatedReadTheProfileMarksEveryDataTypeForANewShadow)
@@ -451,6 +484,15 @@ QByteArray deviceInfoPiece(const QByteArray& piece, std::optional<qsizetype> siz
            + "</Item></Put>";
 }
 
+/// A Put that carries the whole device information as it stands.
+QByteArray deviceInfoPut(const QByteArray& document)
+{
+    return "<Put><CmdID>2</CmdID><Meta><Type xmlns=\"syncml:metinf\">"
+           "application/vnd.syncml-devinf+xml</Type></Meta><Item><Source><LocURI>./devinf12"
+           "</LocURI></Source><Data>"
+           + document + "</Data></Item></Put>";
+}
+
 /// The codes of the Statuses that answer a Put, in the order of the message.
 QList<int> putStatuses(const QByteArray& answer)
 {
@@ -597,32 +639,9 @@ private:
 
 TEST_F(ScriptedSession, ASessionWhoseSettingsCannotBeSavedFailsNamingTheProfile)
 {
-    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
-    syncmodel::AbortQueryClock clock;
-    syncmodel::ISynchProgress3 progress(clock);
-    progress.AttachDispatch(sink.get(), false);
-    m_progress = &progress;
-    const QByteArray emptySync = "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target>"
-                                 "<Source><LocURI>./Contacts</LocURI></Source></Sync>";
-    const auto session = [&] {
-        Header first;
-        Header changes = first;
-        changes.message = 2;
-        Header map = first;
-        map.message = 3;
-        return QByteArrayList{clientMessage(first, kSlowAlert), clientMessage(changes, emptySync),
-                              clientMessage(map, {})};
-    };
-    const auto warnings = [&] {
-        QStringList told;
-        for (const support::LogRecord& record : sink->log) {
-            if (record.type == kLogWrn)
-                told << record.text;
-        }
-        return told;
-    };
+    recordTheLog();
     {
-        ScriptedTransport transport(session());
+        ScriptedTransport transport(slowSessionWithoutChanges());
         const std::optional<std::int64_t> result = run(transport);
         ASSERT_TRUE(result);
         ASSERT_EQ(*result, 0) << "a good session: " << warnings().join(u" / "_qs).toStdString();
@@ -633,8 +652,8 @@ TEST_F(ScriptedSession, ASessionWhoseSettingsCannotBeSavedFailsNamingTheProfile)
     std::unique_ptr<FileSizeLimit> limit;
     m_phoneApplication = [&](CSMLController&) { limit = std::make_unique<FileSizeLimit>(16); };
     const QByteArray before = support::readFile(m_profile);
-    sink->log.clear();
-    ScriptedTransport transport(session());
+    m_sink->log.clear();
+    ScriptedTransport transport(slowSessionWithoutChanges());
     const std::optional<std::int64_t> result = run(transport);
     limit.reset();
     ASSERT_TRUE(result);
@@ -646,6 +665,24 @@ TEST_F(ScriptedSession, ASessionWhoseSettingsCannotBeSavedFailsNamingTheProfile)
               "The synchronisation settings could not be saved in profile.qsf: the disk could "
               "not be read or written. Check the disk, then synchronise again.");
     EXPECT_EQ(support::readFile(m_profile), before) << "the profile stays as it was, whole";
+}
+
+TEST_F(ScriptedSession, AStoreWhoseFormThePhoneDoesNotSayFailsTheSessionNamingIt)
+{
+    // The phone's device information lists its store of cards without the form of its records,
+    // so that the session cannot tell what the store holds and synchronises nothing of it.
+    recordTheLog();
+    const QByteArray formless =
+        "<DevInf xmlns=\"syncml:devinf\"><VerDTD>1.2</VerDTD><DevID>" + kPhone
+        + "</DevID><DevTyp>phone</DevTyp><DataStore><SourceRef>./Contacts</SourceRef><SyncCap>"
+          "<SyncType>1</SyncType><SyncType>2</SyncType></SyncCap></DataStore></DevInf>";
+    ScriptedTransport transport(slowSessionWithoutChanges(deviceInfoPut(formless)));
+    const std::optional<std::int64_t> result = run(transport);
+    ASSERT_TRUE(result);
+    EXPECT_LT(*result, 0) << "a store that synchronised nothing is no success";
+    EXPECT_TRUE(warnings().contains(u"The phone's store ./Contacts was not synchronised: the phone "
+                                    "did not say in which form it keeps its records."_qs))
+        << warnings().join(u" / "_qs).toStdString();
 }
 
 /// MD5(Base64(MD5(identifier ":" password)) ":" nonce ":" Base64(MD5(notification))), as
