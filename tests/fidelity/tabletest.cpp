@@ -114,6 +114,10 @@ constexpr const char* kNoRows = "";
 #define EVENT_OF_STATUS(lines)                                                                     \
     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\n" lines "END:VEVENT\r\n"
 
+/// An attachment by a web address, and a file attached as Base64.
+#define ATTACHED_ADDRESS "ATTACH:https://example.org/agenda.pdf\r\n"
+#define ATTACHED_FILE "ATTACH;ENCODING=BASE64;VALUE=BINARY:VGF3bnk=\r\n"
+
 /// A meeting at 09:00 on the PC's clock with one alarm that sounds at the trigger.
 #define MEETING_AT_NINE_WITH_ALARM(trigger)                                                        \
     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000\r\n"                            \
@@ -514,6 +518,12 @@ constexpr Case kCases[] = {
     {"a tentative status lost where the caller lets a confirmed one go", kNoRows, Format::ICalendar,
      EVENT_OF_STATUS("STATUS:TENTATIVE\r\n"), EVENT_OF_STATUS(""), false, Format::ICalendar, false,
      "VEVENT.STATUS:CONFIRMED"},
+    {"an attachment by a web address that the caller lets go beside a file", kNoRows,
+     Format::ICalendar, EVENT_OF_STATUS(ATTACHED_ADDRESS ATTACHED_FILE),
+     EVENT_OF_STATUS(ATTACHED_FILE), true, Format::ICalendar, false, "ATTACH:https://*"},
+    {"a file lost where the caller lets attachments by a web address go", kNoRows,
+     Format::ICalendar, EVENT_OF_STATUS(ATTACHED_ADDRESS ATTACHED_FILE),
+     EVENT_OF_STATUS(ATTACHED_ADDRESS), false, Format::ICalendar, false, "ATTACH:https://*"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

@@ -30,6 +30,12 @@ def add_alarm(component, minutes_before, action='DISPLAY'):
     component.add_component(alarm)
 
 
+def add_file(component, data):
+    """A file attached to the entry, as its bytes in Base64."""
+    component.add('ATTACH', base64.b64encode(data).decode(),
+                  parameters={'ENCODING': 'BASE64', 'VALUE': 'BINARY'})
+
+
 def add_occurrences(component, starts, whole_days):
     """A series as the dates of its occurrences after the first."""
     if len(starts) > 1:
@@ -357,6 +363,7 @@ def outlook_appointment(message, calendar):
     outlook_marks(event, message)
     outlook_shown_as(event, message)
     outlookmeeting.add_people(event, message.values, message.recipients)
+    outlook_files(event, message)
     day = (lambda moment: zone.to_local(moment).date()) if whole_days else (lambda moment: moment)
     if start:
         event.add('DTSTART', day(start))
@@ -376,6 +383,19 @@ def outlook_appointment(message, calendar):
         for changed in read['changed']:
             calendar.add_component(outlook_instance(message, event, changed, moment))
     calendar.add_component(event)
+
+
+# An attachment's method and bytes: a file attached by value.
+ATTACH_METHOD, ATTACH_DATA, BY_VALUE = '37050003', '37010102', 1
+
+
+def outlook_files(event, message):
+    """The files attached to an appointment by value; an exception's attachment, which holds an
+    occurrence, is none."""
+    for attachment in message.attachments:
+        properties = attachment.get('properties', {})
+        if properties.get(ATTACH_METHOD) == BY_VALUE and ATTACH_DATA in properties:
+            add_file(event, base64.b64decode(properties[ATTACH_DATA]))
 
 
 def outlook_reminder_action(message):

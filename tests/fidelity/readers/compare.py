@@ -17,7 +17,7 @@ occurrence", "kept with "?" for each character that Windows-1252 lacks", "joined
 contact by the beginning of its name, "kept as the phone dials it"), and nothing else may
 differ. table.py says how a row names its fields. A caller's --allow=FIELD lets the field differ
 as a row "dropped" would, --allow=FIELD=KEY lets it come as KEY, and --allow=FIELD:VALUE lets
-only those of its values go that say VALUE. A store that keeps a series "as its occurrences" keeps those that start before DAY, the first day
+only those of its values go that say VALUE, or where it ends in "*", that begin so. A store that keeps a series "as its occurrences" keeps those that start before DAY, the first day
 after the synchronisation window; an entry that is no series and starts on DAY or later may be
 missing afterwards. With --as-occurrences, AFTER may hold a series as its occurrences, each an
 item of its own, as a store's user types one that its window cannot repeat. With

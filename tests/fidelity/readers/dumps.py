@@ -461,9 +461,9 @@ NOTES_PICTURE = b'ContactPhoto'
 FILE_HEAD, FILE_NAME_LENGTH, FILE_OBJECT = 36, 6, 16
 
 
-def notes_pictures(note):
-    """The bytes of the files attached to the note as its picture: each "$FILE" item names its
-    file and the note's object that holds the bytes."""
+def notes_files(note):
+    """The files attached to the note, (name, bytes): each "$FILE" item names its file and the
+    note's object that holds the bytes."""
     found = []
     for item in note['items']:
         if item['name'] != '$FILE' or 'bytes' not in item:
@@ -471,9 +471,14 @@ def notes_pictures(note):
         head = base64.b64decode(item['bytes'])
         length = int.from_bytes(head[FILE_NAME_LENGTH:FILE_NAME_LENGTH + 2], 'little')
         number = int.from_bytes(head[FILE_OBJECT:FILE_OBJECT + 4], 'little')
-        if head[FILE_HEAD:FILE_HEAD + length] == NOTES_PICTURE:
-            found.append(base64.b64decode(note.get('objects', {}).get(str(number), '')))
+        found.append((head[FILE_HEAD:FILE_HEAD + length],
+                      base64.b64decode(note.get('objects', {}).get(str(number), ''))))
     return found
+
+
+def notes_pictures(note):
+    """The bytes of the files attached to the note as its picture."""
+    return [data for name, data in notes_files(note) if name == NOTES_PICTURE]
 
 
 def notes_persons(dump):
@@ -595,6 +600,8 @@ def notes_entry(note):
     add_class(event, items)
     add_categories(event, note)
     notesmeeting.add_people(event, items, lambda name: notes_times(note, name))
+    for _, data in notes_files(note):
+        calendardumps.add_file(event, data)
     if starts:
         event.add('DTSTART', starts[0])
     if ends:

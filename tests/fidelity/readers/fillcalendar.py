@@ -6,7 +6,8 @@ fillorganizer.py describe, or "outlook", whose items are {"folder": FOLDER, "pro
 Calendar folder, a to-do a task of the Tasks folder and a journal entry a note of the Notes folder.
 An item gets its categories and, where private or confidential, its Private box; an appointment
 shows its time as free, tentative or busy, a meeting has its attendees and organiser as
-outlookmeeting.py says, and a task has its state and the share of it done.
+outlookmeeting.py says, an appointment has the files that the entry holds attached, and a task
+has its state and the share of it done.
 Times are typed on the PC's clock; a series that Outlook's window can repeat gets its pattern and
 the days it leaves out, and an occurrence moved by RECURRENCE-ID is changed in its series as the
 window changes one: an exception of the pattern, with what it says other than the series, and an
@@ -14,12 +15,13 @@ attachment that holds the occurrence as an appointment of its own. A series whos
 cannot repeat, by the hour or the minute, or on several weeks or days of the month, is typed as
 its occurrences, each an appointment of its own (those of the coming year for one without end),
 its moved ones at their times and its cancelled ones left out. What the window has no place for
-is not typed: every alarm but the first, and a reminder after the start, which rings at the
-start. Uses the builders of the tests' editor and nothing of the suite."""
+is not typed: every alarm but the first, a reminder after the start, which rings at the start,
+and an attachment by address, which is no file. Uses the builders of the tests' editor and nothing of the suite."""
 
 import base64
 import datetime
 import json
+import mimetypes
 import os
 import struct
 import sys
@@ -67,6 +69,9 @@ ATTACH_METHOD, EMBEDDED_MESSAGE = '37050003', 5
 EXCEPTION_START, EXCEPTION_END = '7FFB0040', '7FFC0040'
 ATTACHMENT_HIDDEN, ATTACHMENT_FLAGS, AN_EXCEPTION = '7FFE000B', '7FFD0003', 2
 RENDERING_POSITION, DISPLAY_NAME = '370B0003', '3001001F'
+# A file attached by value: its bytes, its long name and its type; one of no type is of bytes.
+BY_VALUE, ATTACH_DATA, ATTACH_LONG_NAME, ATTACH_TYPE = 1, '37010102', '3707001F', '370E001F'
+DEFAULT_FILE_TYPE = 'application/octet-stream'
 EXCEPTION_CLASS = 'IPM.OLE.CLASS.{00061055-0000-0000-C000-000000000046}'
 # The writer of an appointment's pattern that Outlook 2003 and later are, which keeps the subject
 # and the place of each exception in their wide form too, after the fields of every exception.
@@ -318,6 +323,30 @@ def set_texts(item, component):
     set_marks(item, component)
 
 
+def attached_files(component):
+    """The files that the user attaches to the entry, (name, bytes, type), from the disk: those
+    that the file holds as Base64, named as it names them or by their number and type. One by
+    address is no file, which no window attaches."""
+    files = []
+    for number, attached in enumerate(as_list(component.get('ATTACH')), 1):
+        params = attached.params
+        if not (str(params.get('VALUE', '')).upper() == 'BINARY'
+                or str(params.get('ENCODING', '')).upper() == 'BASE64'):
+            continue
+        kind = str(params.get('FMTTYPE', DEFAULT_FILE_TYPE))
+        name = params.get('FILENAME') or params.get('X-FILENAME') or 'attachment %d%s' % (
+            number, mimetypes.guess_extension(kind) or '')
+        files.append((str(name), base64.b64decode(str(attached)), kind))
+    return files
+
+
+def file_attachment(name, data, kind):
+    """A file attached to an Outlook item, as the window attaches it: by value."""
+    return {'properties': {ATTACH_METHOD: BY_VALUE, ATTACH_DATA: base64.b64encode(data).decode(),
+                           ATTACH_LONG_NAME: name, DISPLAY_NAME: name, ATTACH_TYPE: kind,
+                           RENDERING_POSITION: -1}}
+
+
 def categories(component):
     """The entry's categories, in their order, from every CATEGORIES line."""
     found = []
@@ -397,6 +426,7 @@ def appointment(component, moved):
     set_meeting(item, component)
     if 'RRULE' in component and window_repeats(component):
         add_appointment_pattern(item, component, minutes_between(start, end), moved)
+    item.attachments += [file_attachment(*attached) for attached in attached_files(component)]
     return item
 
 

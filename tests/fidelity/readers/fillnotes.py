@@ -6,21 +6,25 @@ take place, then gets the parent's universal id as its ApptUNID and $REF.
 
 An event of times is an appointment, or a meeting where it has attendees or an organiser, whose
 people notesmeeting.py types; one of whole days an all-day event, one of whole days that repeats
-yearly an anniversary; an event that leaves its time free is pencilled in. A to-do is a to-do,
+yearly an anniversary; an event that leaves its time free is pencilled in, and one that holds
+files has them attached. A to-do is a to-do,
 whose days Notes keeps at 12:01 on the PC's clock. A series gets the rule of Notes' repeat window
 (daily, weekly on weekdays, monthly on days or on one week of the month, yearly) and lists the
 dates of its instances, 250 at most, leaving out those that the file cancels or moves; a moved
 occurrence is an appointment of its own. A series whose rule the window cannot say repeats on the
 custom list of the dates that take place. What the windows have no place for is not typed: a
 series of several occurrences on one day, whose first occurrence that takes place is typed alone,
-a to-do's repeat, a journal entry, every alarm but the first, a to-do's alarm without a start."""
+a to-do's repeat, a journal entry, every alarm but the first, a to-do's alarm without a start,
+an attachment by address, which is no file."""
 
+import base64
 import datetime
 import itertools
 
 import icalendar
 from dateutil import rrule as rrules
 
+import fill
 import fillcalendar as shared
 import notesmeeting
 
@@ -219,8 +223,8 @@ class Series:
     def documents(self, entry):
         every, _ = self.times(self.starts)
         starts, ends = self.times(self.kept)
-        instance = {'items': [item for item in entry['items'] if item['name'] not in
-                              ('StartDateTime', 'EndDateTime', 'CalendarDateTime')]}
+        instance = dict(entry, items=[item for item in entry['items'] if item['name'] not in
+                                      ('StartDateTime', 'EndDateTime', 'CalendarDateTime')])
         instance['items'] += [
             value('StartDateTime', 'timelist', starts), value('EndDateTime', 'timelist', ends),
             value('CalendarDateTime', 'timelist', starts),
@@ -304,7 +308,16 @@ def entry_at(component, start, end, whole_days):
               value('$CSVersion', 'text', '2')]
     if minutes is not None:
         items += alarm_items(minutes)
-    return {'items': items}
+    return with_files({'items': items}, component)
+
+
+def with_files(document, component):
+    """The document with the files that its user attaches: a "$FILE" item for each, which names
+    the document's object that holds the file's bytes, numbered from 1."""
+    for number, (name, data, _) in enumerate(shared.attached_files(component), 1):
+        document['items'].append(fill.notes_file_item(name.encode('utf-8'), number, len(data)))
+        document.setdefault('objects', {})[str(number)] = base64.b64encode(data).decode()
+    return document
 
 
 def categories_of(component):

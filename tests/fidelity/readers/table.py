@@ -128,8 +128,15 @@ def allowed(fields):
 
 def says(key, value, said):
     """Whether a value of the key is `said`, or for a part of a field, such as an attendee's
-    answer "mailto:a@example.org: DELEGATED", whether the part says it of its field."""
-    return value == said or ('.' in key and value.endswith(': ' + said))
+    answer "mailto:a@example.org: DELEGATED", whether the part says it of its field. A `said`
+    that ends in "*" is every value that begins so, such as an attachment by a web address
+    "https://*"."""
+    texts = [value]
+    if '.' in key and ': ' in value:
+        texts.append(value.partition(': ')[2])
+    if said.endswith('*'):
+        return any(text.startswith(said[:-1]) for text in texts)
+    return said in texts
 
 
 def kind_of_item(name, contacts):

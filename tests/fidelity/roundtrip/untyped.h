@@ -29,7 +29,7 @@ inline constexpr char kWideEntryFiles[] = "wide.ics,rare.ics";
 /// What the typists of Lotus Notes and the Organizer do not give an entry of the wide and rare
 /// calendars.
 inline constexpr char kNotesEntryFields[] =
-    "ATTACH ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO ATTENDEE.DIR ATTENDEE.LANGUAGE "
+    "ATTACH:https://* ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO ATTENDEE.DIR ATTENDEE.LANGUAGE "
     "ATTENDEE.MEMBER ATTENDEE.PARTSTAT ATTENDEE.RSVP COMMENT CONTACT GEO RELATED-TO "
     "REQUEST-STATUS RESOURCES URL VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat "
     "VALARM.summary VEVENT.STATUS VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* "
@@ -42,7 +42,8 @@ inline constexpr char kOrganizerEntryFields[] =
     "X-MICROSOFT-CDO-BUSYSTATUS";
 /// What Outlook's windows have no place for of the wide and rare calendars.
 inline constexpr char kOutlookEntryFields[] =
-    "ATTACH ATTENDEE.CUTYPE:ROOM ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO ATTENDEE.DIR "
+    "ATTACH:https://* ATTENDEE.CUTYPE:ROOM ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO "
+    "ATTENDEE.DIR "
     "ATTENDEE.LANGUAGE ATTENDEE.MEMBER ATTENDEE.PARTSTAT:DELEGATED ATTENDEE.RSVP COMMENT "
     "CONTACT GEO RELATED-TO REQUEST-STATUS RESOURCES VEVENT.STATUS:CONFIRMED URL VALARM#2 "
     "VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary VJOURNAL.CLASS "
@@ -50,13 +51,14 @@ inline constexpr char kOutlookEntryFields[] =
 inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", kWideEntryFiles, kNotesEntryFields,
      "the typist gives an entry its subject, description, place, times, importance, privacy, "
-     "categories and first alarm, a meeting its invitees, rooms, resources, chair and sender, "
-     "and a to-do its days too: an invitee's answer, delegate, directory entry, language and "
-     "group, and whether answers are asked for, are not typed, nor what the windows have no "
-     "place for, a confirmed status, a to-do's state but done and the share of it done, a link, "
-     "a comment, a contact, a place's position, a related entry, a list of equipment, a file, a "
-     "text in HTML, another program's X- property; the to-do window's alarm counts from the "
-     "start, which Notes keeps at 12:01"},
+     "categories, files and first alarm, a meeting its invitees, rooms, resources, chair and "
+     "sender, and a to-do its days too: an invitee's answer, delegate, directory entry, "
+     "language and group, and whether answers are asked for, are not typed, nor what the "
+     "windows have no place for, a confirmed status, a to-do's state but done and the share of "
+     "it done, a link, a comment, a contact, a place's position, a related entry, a list of "
+     "equipment, an attachment by a web address, which is no file, a text in HTML, another "
+     "program's X- property; the to-do window's alarm counts from the start, which Notes keeps "
+     "at 12:01"},
     {"Organizer", kWideEntryFiles, kOrganizerEntryFields,
      "the typist gives an entry its title, description, times, privacy, categories and first "
      "alarm, which shows the entry, a task its days and first category, and a notepad page its "
@@ -73,10 +75,10 @@ inline constexpr Untyped kUntyped[] = {
      "time; a meeting's attendee is required, optional or a resource, a room among them, has "
      "no directory entry, language, group or delegate, and answers yes, maybe or no, not that "
      "it delegated, and the meeting asks all or none for an answer; a note has no date and no "
-     "Private box"},
-    {"Outlook,Lotus Notes,Organizer", "folds.ics", "ATTACH",
-     "the typists attach no file to an entry, which Outlook and Notes would keep and the "
-     "Organizer has no place for"},
+     "Private box; the window attaches a file, not a web address"},
+    {"Outlook,Lotus Notes", "folds.ics", "ATTACH:https://*",
+     "the windows attach a file, and have no place for an attachment by a web address"},
+    {"Organizer", "folds.ics", "ATTACH", "the windows have no place for an attachment"},
     {"Outlook,Lotus Notes,Organizer", "times.ics", "DTSTART;FLOATING=DTSTART DTEND;FLOATING=DTEND",
      "the windows take times on the PC's clock: an event of no zone is typed at its time there"},
     {"Organizer", "alarms.ics,todos.ics", "VTODO.DTSTART VTODO.DUE VTODO.VALARM",
