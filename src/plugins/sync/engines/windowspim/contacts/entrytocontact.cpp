@@ -168,17 +168,13 @@ QString numberElement(IContactProperties* properties, const QStringList& labels,
                       const QString& value)
 {
     const QString collection = u"PhoneNumberCollection"_qs;
-    HRESULT listed = S_OK;
-    QStringList names = ElementNames(properties, collection, labels, &listed);
-    if (failed(listed))
-        return {};
     QStringList others = {kBusinessLabel, kPersonalLabel};
     if (!labels.contains(kPreferredLabel))
         others << kPreferredLabel;
-    for (const QString& label : others) {
-        for (const QString& element : ElementNames(properties, collection, {label}))
-            names.removeAll(element);
-    }
+    HRESULT listed = S_OK;
+    const QStringList names = ElementsWithout(properties, collection, labels, others, &listed);
+    if (failed(listed))
+        return {};
     if (place >= names.size() && value.isEmpty())
         return {};
     return elementAt(properties, collection, labels, names, place);
