@@ -3,10 +3,11 @@ event as the invitation's window takes them, and those of a meeting's document f
 iCalendar's attendees and organiser; and whether an entry leaves its time free.
 
 The window takes each invitee as required, optional or for information only, and rooms and
-resources in boxes of their own, each by its name and internet address ("Name <address>"). The
-meeting's chair is its organiser, and its From the one who sends it, the chair or another who
-sends it on the chair's behalf. An entry that its user pencils in ("mark available") leaves its
-time free to others."""
+resources in boxes of their own, each by its name and internet address ("Name <address>"); the
+resources box takes the equipment that the entry needs by its name alone too. The meeting's chair
+is its organiser, and its From the one who sends it, the chair or another who sends it on the
+chair's behalf. An entry that its user pencils in ("mark available") leaves its time free to
+others."""
 
 import re
 
@@ -16,12 +17,12 @@ MAILTO = 'mailto:'
 # A meeting of the calendar, beside an appointment, an anniversary and an all-day event.
 MEETING = '3'
 # The boxes of the invitation: (item, the iCalendar parameters of a person in it).
-REQUIRED = 'RequiredAttendees'
+REQUIRED, RESOURCES = 'RequiredAttendees', 'Resources'
 BOXES = [(REQUIRED, {}),
          ('OptionalAttendees', {'ROLE': 'OPT-PARTICIPANT'}),
          ('FYIAttendees', {'ROLE': 'NON-PARTICIPANT'}),
          ('Room', {'CUTYPE': 'ROOM', 'ROLE': 'NON-PARTICIPANT'}),
-         ('Resources', {'CUTYPE': 'RESOURCE', 'ROLE': 'NON-PARTICIPANT'})]
+         (RESOURCES, {'CUTYPE': 'RESOURCE', 'ROLE': 'NON-PARTICIPANT'})]
 CHAIR, SENDER = 'Chair', 'From'
 # The mark of an entry pencilled in, and the busy priority that Notes gives such an entry.
 FREE_TIME, BUSY_PRIORITY, PENCILLED_IN = 'BookFreeTime', '$BusyPriority', '2'
@@ -46,7 +47,7 @@ def box_of(person):
     if kind == 'ROOM':
         return 'Room'
     if kind == 'RESOURCE':
-        return 'Resources'
+        return RESOURCES
     role = str(person.params.get('ROLE', '')).upper()
     if role == 'OPT-PARTICIPANT':
         return 'OptionalAttendees'
@@ -61,24 +62,31 @@ def named(person):
 
 
 def typed_items(component, value):
-    """The items of an event's invitees, chair and sender, and of its free time, each made by
-    `value(name, kind, given)`; none for an event without them."""
+    """The items of an event's invitees, equipment, chair and sender, and of its free time, each
+    made by `value(name, kind, given)`; none for an event without them."""
     items = []
     if str(component.get('TRANSP', '')).upper() == 'TRANSPARENT':
         items += [value(FREE_TIME, 'text', '1'), value(BUSY_PRIORITY, 'text', PENCILLED_IN)]
     attendees = as_list(component.get('ATTENDEE'))
-    organizer = component.get('ORGANIZER')
-    if not attendees and organizer is None:
-        return items
+    equipment = [str(text) for text in as_list(component.get('RESOURCES'))]
     for box, _ in BOXES:
         people = [named(person) for person in attendees if box_of(person) == box]
+        if box == RESOURCES:
+            people += equipment
         if people:
             items.append(value(box, 'textlist', people))
+    organizer = component.get('ORGANIZER')
     if organizer is not None:
         sender = organizer.params.get('SENT-BY')
         items += [value(CHAIR, 'text', named(organizer)),
                   value(SENDER, 'text', address_of(sender) if sender else named(organizer))]
     return items
+
+
+def is_address(text):
+    """Whether a text of a box names a person or a resource by its address, not equipment by
+    its name alone."""
+    return bool(NAMED_ADDRESS.match(text)) or ('@' in text and ' ' not in text)
 
 
 def read_person(text, parameters=None):
@@ -99,7 +107,9 @@ def add_people(event, items, lists):
         event.add('TRANSP', 'TRANSPARENT')
     for box, parameters in BOXES:
         for text in lists(box):
-            if text:
+            if box == RESOURCES and not is_address(text):
+                event.add('RESOURCES', text)
+            elif text:
                 event.add('ATTENDEE', read_person(text, parameters))
     if not items.get(CHAIR):
         return

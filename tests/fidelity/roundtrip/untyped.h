@@ -31,8 +31,8 @@ inline constexpr char kWideEntryFiles[] = "wide.ics,rare.ics";
 inline constexpr char kNotesEntryFields[] =
     "ATTACH:https://* ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO ATTENDEE.DIR ATTENDEE.LANGUAGE "
     "ATTENDEE.MEMBER ATTENDEE.PARTSTAT ATTENDEE.RSVP COMMENT CONTACT GEO RELATED-TO "
-    "REQUEST-STATUS RESOURCES URL VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat "
-    "VALARM.summary VEVENT.STATUS VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* "
+    "REQUEST-STATUS URL VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary "
+    "VEVENT.STATUS VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* "
     "X-MICROSOFT-CDO-BUSYSTATUS";
 inline constexpr char kOrganizerEntryFields[] =
     "ATTACH ATTENDEE COMMENT CONTACT GEO ORGANIZER RELATED-TO REQUEST-STATUS RESOURCES TRANSP URL "
@@ -51,14 +51,13 @@ inline constexpr char kOutlookEntryFields[] =
 inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", kWideEntryFiles, kNotesEntryFields,
      "the typist gives an entry its subject, description, place, times, importance, privacy, "
-     "categories, files and first alarm, a meeting its invitees, rooms, resources, chair and "
-     "sender, and a to-do its days too: an invitee's answer, delegate, directory entry, "
+     "categories, files, equipment and first alarm, a meeting its invitees, rooms, resources, "
+     "chair and sender, and a to-do its days too: an invitee's answer, delegate, directory entry, "
      "language and group, and whether answers are asked for, are not typed, nor what the "
      "windows have no place for, a confirmed status, a to-do's state but done and the share of "
-     "it done, a link, a comment, a contact, a place's position, a related entry, a list of "
-     "equipment, an attachment by a web address, which is no file, a text in HTML, another "
-     "program's X- property; the to-do window's alarm counts from the start, which Notes keeps "
-     "at 12:01"},
+     "it done, a link, a comment, a contact, a place's position, a related entry, an "
+     "attachment by a web address, which is no file, a text in HTML, another program's X- "
+     "property; the to-do window's alarm counts from the start, which Notes keeps at 12:01"},
     {"Organizer", kWideEntryFiles, kOrganizerEntryFields,
      "the typist gives an entry its title, description, times, privacy, categories and first "
      "alarm, which shows the entry, a task its days and first category, and a notepad page its "
