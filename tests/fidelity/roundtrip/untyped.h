@@ -32,13 +32,13 @@ inline constexpr char kNotesEntryFields[] =
     "ATTACH:https://* ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO ATTENDEE.DIR ATTENDEE.LANGUAGE "
     "ATTENDEE.MEMBER ATTENDEE.PARTSTAT ATTENDEE.RSVP COMMENT CONTACT GEO RELATED-TO "
     "REQUEST-STATUS URL VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary "
-    "VEVENT.STATUS VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* "
-    "X-MICROSOFT-CDO-BUSYSTATUS";
+    "VEVENT.STATUS:CONFIRMED VTODO.PERCENT-COMPLETE VTODO.STATUS:IN-PROCESS VTODO.VALARM "
+    "X-ALT-DESC;* X-MICROSOFT-CDO-BUSYSTATUS:BUSY";
 inline constexpr char kOrganizerEntryFields[] =
     "ATTACH ATTENDEE COMMENT CONTACT GEO ORGANIZER RELATED-TO REQUEST-STATUS RESOURCES TRANSP URL "
-    "VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary VEVENT.STATUS "
+    "VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary VEVENT.STATUS:CONFIRMED "
     "VJOURNAL.CATEGORIES VJOURNAL.CLASS VJOURNAL.DTSTART VTODO.DTSTART VTODO.DUE "
-    "VTODO.PERCENT-COMPLETE VTODO.STATUS VTODO.VALARM X-ALT-DESC;* "
+    "VTODO.PERCENT-COMPLETE VTODO.STATUS:IN-PROCESS VTODO.VALARM X-ALT-DESC;* "
     "X-MICROSOFT-CDO-BUSYSTATUS";
 /// What Outlook's windows have no place for of the wide and rare calendars.
 inline constexpr char kOutlookEntryFields[] =
@@ -52,17 +52,18 @@ inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", kWideEntryFiles, kNotesEntryFields,
      "the typist gives an entry its subject, description, place, times, importance, privacy, "
      "categories, files, equipment and first alarm, a meeting its invitees, rooms, resources, "
-     "chair and sender, and a to-do its days too: an invitee's answer, delegate, directory entry, "
-     "language and group, and whether answers are asked for, are not typed, nor what the "
-     "windows have no place for, a confirmed status, a to-do's state but done and the share of "
-     "it done, a link, a comment, a contact, a place's position, a related entry, an "
-     "attachment by a web address, which is no file, a text in HTML, another program's X- "
-     "property; the to-do window's alarm counts from the start, which Notes keeps at 12:01"},
+     "chair and sender, and a to-do its days too: an invitee's answer, delegate, directory "
+     "entry, language and group, and whether answers are asked for, are not typed, nor what the "
+     "windows have no place for, a confirmed status, a to-do in progress and the share of it "
+     "done, a link, a comment, a contact, a place's position, a related entry, an attachment by "
+     "a web address, which is no file, a text in HTML, another program's X- property, whose "
+     "busy mark says no more than an entry that is not pencilled in; the to-do window's alarm "
+     "counts from the start, which Notes keeps at 12:01"},
     {"Organizer", kWideEntryFiles, kOrganizerEntryFields,
      "the typist gives an entry its title, description, times, privacy, categories and first "
      "alarm, which shows the entry, a task its days and first category, and a notepad page its "
      "title and text: the windows have no place for a meeting's people, for whether it leaves "
-     "its time free, a confirmed status, a task's state but done and the share of it done, a "
+     "its time free, a confirmed status, a task in progress and the share of it done, a "
      "link, a comment, a contact, a position, a related entry, resources, a file, a text in "
      "HTML, another program's X- property; the task window takes a start and a due day without "
      "their times, and an alarm from the start of that day"},
