@@ -536,7 +536,7 @@ TASK_DONE = 4
 ALARM_TIME, ALARM_OFFSET, ALARM_BEFORE, ALARM_UNIT = 2, 4, 5, 12
 ALARM_UNITS = {0: datetime.timedelta(minutes=1), 1: datetime.timedelta(hours=1),
                2: datetime.timedelta(days=1)}
-PAGE_TITLE, PAGE_TEXT = 6, 7
+PAGE_TITLE, PAGE_TEXT, PAGE_DATE = 6, 7, 12
 # A task's priority field as iCalendar priorities: high, normal, low.
 TASK_PRIORITIES = {0: 1, 1: 5, 2: 9}
 
@@ -662,10 +662,13 @@ def organizer_task(record, reminders):
 
 
 def organizer_page(record):
+    """A page of the Notepad, of the day that it is dated."""
     journal = icalendar.Journal()
     journal.add('SUMMARY', organizer_field(record, PAGE_TITLE))
     if organizer_field(record, PAGE_TEXT):
         journal.add('DESCRIPTION', organizer_field(record, PAGE_TEXT))
+    if organizer_field(record, PAGE_DATE):
+        journal.add('DTSTART', organizer_day(organizer_field(record, PAGE_DATE)))
     return journal
 
 

@@ -5,7 +5,7 @@ reminder is added first, to the "__REMINDER" section; the entry's record then na
 
 An event of times is an appointment of the Calendar, one of whole days an entry of the Planner,
 one of whole days that repeats yearly an anniversary; a to-do is a task of the To Do section and a
-journal entry a page of the Notepad. Times are those of the PC's clock, as the Organizer keeps
+journal entry a page of the Notepad, of its day. Times are those of the PC's clock, as the Organizer keeps
 them. The Organizer has no repeating entries of its own: its repeat window makes an entry for each
 occurrence of a series, at its time on the clock of the series' zone, up to its end or, for one
 without an end, for a year, leaving out those that the file cancels or moves; a moved occurrence
@@ -192,9 +192,12 @@ def task(component):
 
 
 def page(component):
+    """A page of the Notepad: its title, its text and its date."""
     fields = {'6': text(str(component.get('SUMMARY', '')))}
     if 'DESCRIPTION' in component:
         fields['7'] = text(str(component['DESCRIPTION']))
+    if 'DTSTART' in component:
+        fields['12'] = date(shared.wall_start(component.decoded('DTSTART')))
     return {'section': 'Notepad', 'record': {'fields': fields}}
 
 
