@@ -17,11 +17,6 @@ support::Finished runReader(const QString& script, const QStringList& arguments)
 /// Makes the files of the corpus in a scratch folder of the test, and answers that folder.
 QString corpus();
 
-/// The comparison's argument that the file after the trip is the store that the items started
-/// from, which keeps what it held: a start that a phone on the way cannot tell from none comes
-/// back there.
-inline const QString kAtTheFirstStore = QStringLiteral("--at-the-first-store");
-
 /// Every field of `before` that the stores can hold is in `after` as it was; a field that one of
 /// them keeps otherwise is allowed only where the table has a row for it. Answers what the
 /// comparison reported, allowed differences and all.

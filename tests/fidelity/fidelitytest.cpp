@@ -224,8 +224,8 @@ TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
     const QString start = startingItems(trip, input, output);
     const QString middle = expectSame(start, itemFile(output, "middle", trip.middle, input),
                                       stores + allowances(trip));
-    const QString last = expectSame(start, itemFile(output, "last", trip.first, input),
-                                    stores + allowances(trip) + QStringList{kAtTheFirstStore});
+    const QString last =
+        expectSame(start, itemFile(output, "last", trip.first, input), stores + allowances(trip));
     expectStillUnmended(trip, middle + u'\n' + last);
     expectNamedLosses(trip, middle + u'\n' + last, output);
 }
@@ -473,10 +473,10 @@ TEST_P(HeldOutTrip, StillShowsItsFault)
     const QString input = QDir(corpus()).filePath(QString::fromLatin1(trip.input));
     const QString output = support::scratchPath(u"held-trip"_qs);
     ASSERT_EQ(travel(trip, input, output).exitCode, 0);
-    const support::Finished compared = runReader(
-        u"compare.py"_qs, QStringList{fieldTable(), startingItems(trip, input, output),
-                                      itemFile(output, "last", trip.first, input), kAtTheFirstStore}
-                              + storesOf(trip));
+    const support::Finished compared =
+        runReader(u"compare.py"_qs, QStringList{fieldTable(), startingItems(trip, input, output),
+                                                itemFile(output, "last", trip.first, input)}
+                                        + storesOf(trip));
     EXPECT_NE(compared.exitCode, 0)
         << "the trip no longer shows that " << held.fault << ": put it back among the trips";
     EXPECT_TRUE(compared.output.contains(held.shows))

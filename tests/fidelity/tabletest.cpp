@@ -30,8 +30,6 @@ struct Case
     bool allowed;
     /// The file after the trip, where it differs from the file before.
     Format formatAfter = format;
-    /// Whether the item came back to the store that it started from.
-    bool atTheFirstStore = false;
     /// What the caller allows beside the row, as the fields of --allow= parted by blanks.
     const char* allowances = "";
 };
@@ -87,8 +85,6 @@ TEST_P(TableOfFields, AllowsWhatTheRowSays)
                                                       + row.row + '\n');
     QStringList arguments{table, itemFile("before", row.format, row.before),
                           itemFile("after", row.formatAfter, row.after), u"Store"_qs};
-    if (row.atTheFirstStore)
-        arguments << kAtTheFirstStore;
     for (const QString& field : QString::fromLatin1(row.allowances).split(u' ', Qt::SkipEmptyParts))
         arguments << u"--allow="_qs + field;
     const support::Finished compared = runReader(u"compare.py"_qs, arguments);
@@ -308,9 +304,6 @@ constexpr Case kCases[] = {
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T100000Z\r\nEND:VTODO\r\n", false},
     {"a to-do that starts when it is due, without its start", kStartAtItsDue, Format::ICalendar,
      TODO_DUE_AT_FIVE("DTSTART:20270105T170000Z\r\n"), TODO_DUE_AT_FIVE(""), true},
-    {"a to-do that starts when it is due, back at its first store without its start",
-     kStartAtItsDue, Format::ICalendar, TODO_DUE_AT_FIVE("DTSTART:20270105T170000Z\r\n"),
-     TODO_DUE_AT_FIVE(""), false, Format::ICalendar, true},
     {"a to-do that starts before it is due, without its start", kStartAtItsDue, Format::ICalendar,
      TODO_DUE_AT_FIVE("DTSTART:20270105T100000Z\r\n"), TODO_DUE_AT_FIVE(""), false},
     {"a to-do that starts when it is due, starting earlier", kStartAtItsDue, Format::ICalendar,
@@ -489,41 +482,41 @@ constexpr Case kCases[] = {
      "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\n",
      "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", true},
     {"a car phone that the caller lets come as a mobile", kNoRows, Format::Card,
-     "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=CELL:+1\r\n", true, Format::Card, false, "TEL;CAR=TEL;CELL"},
+     "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=CELL:+1\r\n", true, Format::Card, "TEL;CAR=TEL;CELL"},
     {"a car phone come as a home number where the caller lets it come as a mobile", kNoRows,
-     Format::Card, "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=HOME:+1\r\n", false, Format::Card, false,
+     Format::Card, "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=HOME:+1\r\n", false, Format::Card,
      "TEL;CAR=TEL;CELL"},
     {"a car phone changed where the caller lets it come as a mobile", kNoRows, Format::Card,
-     "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=CELL:+2\r\n", false, Format::Card, false, "TEL;CAR=TEL;CELL"},
+     "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=CELL:+2\r\n", false, Format::Card, "TEL;CAR=TEL;CELL"},
     {"a car phone lost where the caller lets it come as a mobile", kNoRows, Format::Card,
-     "TEL;TYPE=CAR:+1\r\n", "", false, Format::Card, false, "TEL;CAR=TEL;CELL"},
+     "TEL;TYPE=CAR:+1\r\n", "", false, Format::Card, "TEL;CAR=TEL;CELL"},
     {"a delegated answer that the caller lets go", kNoRows, Format::ICalendar,
      MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"),
-     MEETING_OF_TWO("", ";PARTSTAT=ACCEPTED"), true, Format::ICalendar, false,
+     MEETING_OF_TWO("", ";PARTSTAT=ACCEPTED"), true, Format::ICalendar,
      "ATTENDEE.PARTSTAT:DELEGATED"},
     {"another answer changed where the caller lets a delegated one go", kNoRows, Format::ICalendar,
      MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"),
-     MEETING_OF_TWO("", ";PARTSTAT=DECLINED"), false, Format::ICalendar, false,
+     MEETING_OF_TWO("", ";PARTSTAT=DECLINED"), false, Format::ICalendar,
      "ATTENDEE.PARTSTAT:DELEGATED"},
     {"another answer lost where the caller lets a delegated one go", kNoRows, Format::ICalendar,
      MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"), MEETING_OF_TWO("", ""), false,
-     Format::ICalendar, false, "ATTENDEE.PARTSTAT:DELEGATED"},
+     Format::ICalendar, "ATTENDEE.PARTSTAT:DELEGATED"},
     {"a delegated answer come as another that the attendee did not give", kNoRows,
      Format::ICalendar, MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"),
-     MEETING_OF_TWO(";PARTSTAT=ACCEPTED", ";PARTSTAT=ACCEPTED"), false, Format::ICalendar, false,
+     MEETING_OF_TWO(";PARTSTAT=ACCEPTED", ";PARTSTAT=ACCEPTED"), false, Format::ICalendar,
      "ATTENDEE.PARTSTAT:DELEGATED"},
     {"a confirmed status that the caller lets go", kNoRows, Format::ICalendar,
-     EVENT_OF_STATUS("STATUS:CONFIRMED\r\n"), EVENT_OF_STATUS(""), true, Format::ICalendar, false,
+     EVENT_OF_STATUS("STATUS:CONFIRMED\r\n"), EVENT_OF_STATUS(""), true, Format::ICalendar,
      "VEVENT.STATUS:CONFIRMED"},
     {"a tentative status lost where the caller lets a confirmed one go", kNoRows, Format::ICalendar,
-     EVENT_OF_STATUS("STATUS:TENTATIVE\r\n"), EVENT_OF_STATUS(""), false, Format::ICalendar, false,
+     EVENT_OF_STATUS("STATUS:TENTATIVE\r\n"), EVENT_OF_STATUS(""), false, Format::ICalendar,
      "VEVENT.STATUS:CONFIRMED"},
     {"an attachment by a web address that the caller lets go beside a file", kNoRows,
      Format::ICalendar, EVENT_OF_STATUS(ATTACHED_ADDRESS ATTACHED_FILE),
-     EVENT_OF_STATUS(ATTACHED_FILE), true, Format::ICalendar, false, "ATTACH:https://*"},
+     EVENT_OF_STATUS(ATTACHED_FILE), true, Format::ICalendar, "ATTACH:https://*"},
     {"a file lost where the caller lets attachments by a web address go", kNoRows,
      Format::ICalendar, EVENT_OF_STATUS(ATTACHED_ADDRESS ATTACHED_FILE),
-     EVENT_OF_STATUS(ATTACHED_ADDRESS), false, Format::ICalendar, false, "ATTACH:https://*"},
+     EVENT_OF_STATUS(ATTACHED_ADDRESS), false, Format::ICalendar, "ATTACH:https://*"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

@@ -648,12 +648,19 @@ def todos_and_journal():
     begun.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))
     begun.add('SUMMARY', 'Sort the archive')
     begun.add('DTSTART', day(6, 9, 0, utc))
+    # Begun when it is due, which a phone cannot tell from a to-do that is only due.
+    at_due = icalendar.Todo()
+    at_due.add('UID', 'todo-at-due@example.org')
+    at_due.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))
+    at_due.add('SUMMARY', 'Call the framer')
+    at_due.add('DTSTART', day(7, 15, 0, utc))
+    at_due.add('DUE', day(7, 15, 0, utc))
     journal = icalendar.Journal()
     journal.add('UID', 'journal-1@example.org')
     journal.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))
     journal.add('SUMMARY', 'A note')
     journal.add('DESCRIPTION', 'What was said')
-    return calendar([todo, done, begun, journal])
+    return calendar([todo, done, begun, at_due, journal])
 
 
 def todo_with_alarm(summary, alarm, start=None, due=None):

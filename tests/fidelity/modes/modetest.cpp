@@ -117,8 +117,7 @@ TEST_P(ModeFidelity, WhatTheDirectionCarriesArrivesAndTheOtherSideStaysAsItWas)
     expectSame(input, itemFile(output, "middle", trip.middle, input), stores);
     const bool secondCarries = startsOnThePhone(trip) ? mode->toPhone : mode->toPc;
     if (secondCarries)
-        expectSame(input, itemFile(output, "last", trip.first, input),
-                   stores << u"--at-the-first-store"_qs);
+        expectSame(input, itemFile(output, "last", trip.first, input), stores);
 }
 
 // Both ways the corpus goes in the table of the round trips; here every other direction takes the

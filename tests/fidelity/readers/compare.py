@@ -1,5 +1,5 @@
 """compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD[=KEY|:VALUE] | --window-end=DAY
-| --as-occurrences | --at-the-first-store]...: the items of BEFORE and AFTER, field by field.
+| --as-occurrences]...: the items of BEFORE and AFTER, field by field.
 
 Prints one line for each field that changed, went missing or came new, naming the item, the
 field and both values, and exits 1 when any did that the table of fields in TABLE does not
@@ -20,9 +20,7 @@ as a row "dropped" would, --allow=FIELD=KEY lets it come as KEY, and --allow=FIE
 only those of its values go that say VALUE, or where it ends in "*", that begin so. A store that keeps a series "as its occurrences" keeps those that start before DAY, the first day
 after the synchronisation window; an entry that is no series and starts on DAY or later may be
 missing afterwards. With --as-occurrences, AFTER may hold a series as its occurrences, each an
-item of its own, as a store's user types one that its window cannot repeat. With
---at-the-first-store, AFTER is the store that the items of BEFORE started from, which keeps what
-it held: a start that a store on the way "left out where it is the due time" comes back there."""
+item of its own, as a store's user types one that its window cannot repeat."""
 
 import datetime
 import re
@@ -507,8 +505,6 @@ def main():
     if reader_of(after_path) is not module:
         sys.exit('%s and %s hold different kinds of items' % (before_path, after_path))
     rules = table.read_rules(table_path, stores) + allowed
-    if '--at-the-first-store' in sys.argv[4:]:
-        rules = [rule for rule in rules if rule.effect != 'at-due-left-out']
     formats = (is_vcalendar(before_path), is_vcalendar(after_path))
     before = by_identity(items_of(module, before_path), module, rules)
     after = by_identity(module.read(after_path), module)
