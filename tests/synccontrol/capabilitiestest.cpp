@@ -111,10 +111,18 @@ void readApplyAndReload(const QByteArray& xml, std::int16_t version, bool wbxml,
     ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, version, handler, loaded));
 }
 
-/// A phone's device information of 1.1 with one store of contacts in vCard 2.1, whose flat list
-/// of capabilities is `capabilities`. The document names its type, so that the independent
+/// The content type and its version, vCard 2.1 or vCalendar 1.0, as a store names them.
+QByteArray contentTypeOf(const char* type)
+{
+    return QByteArray("<CTType>") + type + "</CTType><VerCT>"
+           + (QByteArray(type) == "text/x-vcard" ? "2.1" : "1.0") + "</VerCT>";
+}
+
+/// A phone's device information of 1.1 with one store of `type`, whose flat list of
+/// capabilities is `capabilities`. The document names its version, so that the independent
 /// converter writes it with the tokens of 1.1, which has a size where 1.2 has none.
-QByteArray contactsDevInf11(const char* model, const char* deviceId, const char* capabilities)
+QByteArray devInf11Of(const char* store, const char* type, const char* model, const char* deviceId,
+                      const char* capabilities)
 {
     return QByteArray(
                R"(<!DOCTYPE DevInf PUBLIC "-//SYNCML//DTD DevInf 1.1//EN" "http://www.syncml.org/docs/devinf_v11_20020215.dtd">
@@ -123,36 +131,45 @@ QByteArray contactsDevInf11(const char* model, const char* deviceId, const char*
            + model + "</Mod><DevID>" + deviceId + R"(</DevID>
 <DevTyp>phone</DevTyp>
 <DataStore>
-<SourceRef>./Contacts</SourceRef>
-<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
-<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
+<SourceRef>)"
+           + store + "</SourceRef>\n<Rx-Pref>" + contentTypeOf(type) + "</Rx-Pref>\n<Tx-Pref>"
+           + contentTypeOf(type) + R"(</Tx-Pref>
 <SyncCap><SyncType>1</SyncType></SyncCap>
 </DataStore>
 <CTCap>
-<CTType>text/x-vcard</CTType>
-)" + capabilities
-           + "</CTCap>\n</DevInf>";
+<CTType>)" + type
+           + "</CTType>\n" + capabilities + "</CTCap>\n</DevInf>";
 }
 
-/// A KV-500's device information of 1.2 with one store of contacts in vCard 2.1, whose
-/// capabilities are the properties `properties`.
-QByteArray contactsDevInf12(const char* deviceId, const char* properties)
+/// The same with one store of contacts in vCard 2.1.
+QByteArray contactsDevInf11(const char* model, const char* deviceId, const char* capabilities)
+{
+    return devInf11Of("./Contacts", "text/x-vcard", model, deviceId, capabilities);
+}
+
+/// A KV-500's device information of 1.2 with one store of `type`, whose capabilities are the
+/// properties `properties`.
+QByteArray devInf12Of(const char* store, const char* type, const char* deviceId,
+                      const char* properties)
 {
     return QByteArray(R"(<DevInf xmlns="syncml:devinf">
 <VerDTD>1.2</VerDTD><Man>Kavrel</Man><Mod>KV-500</Mod><DevID>)")
            + deviceId + R"(</DevID>
 <DevTyp>phone</DevTyp>
 <DataStore>
-<SourceRef>./Contacts</SourceRef>
-<Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>
-<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>
-<CTCap>
-<CTType>text/x-vcard</CTType><VerCT>2.1</VerCT>
-)" + properties
+<SourceRef>)"
+           + store + "</SourceRef>\n<Rx-Pref>" + contentTypeOf(type) + "</Rx-Pref>\n<Tx-Pref>"
+           + contentTypeOf(type) + "</Tx-Pref>\n<CTCap>\n" + contentTypeOf(type) + "\n" + properties
            + R"(</CTCap>
 <SyncCap><SyncType>1</SyncType></SyncCap>
 </DataStore>
 </DevInf>)";
+}
+
+/// The same with one store of contacts in vCard 2.1.
+QByteArray contactsDevInf12(const char* deviceId, const char* properties)
+{
+    return devInf12Of("./Contacts", "text/x-vcard", deviceId, properties);
 }
 
 /// The device information as the phone sends it: text, or WBXML of the same document.
@@ -552,6 +569,165 @@ TEST_P(VCard30StoreTest, IsReadByTheVCard21CapabilityThatThePcSpeaks)
 
 INSTANTIATE_TEST_SUITE_P(
     Dialects, VCard30StoreTest,
+    ::testing::Values(
+        SyncEvolutionDeclaration{"SyncML11Xml", kDevInf11, "syncevolution-devinf11.xml", false},
+        SyncEvolutionDeclaration{"SyncML11Wbxml", kDevInf11, "syncevolution-devinf11.wbxml", true},
+        SyncEvolutionDeclaration{"SyncML12Xml", kDevInf12, "syncevolution-devinf12.xml", false},
+        SyncEvolutionDeclaration{"SyncML12Wbxml", kDevInf12, "syncevolution-devinf12.wbxml", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+/// A calendar property with its parameters and value, and what the phone leaves out of it: its
+/// parameters, its kinds and its values, each parted by blanks.
+struct AskedOfAnEntry
+{
+    const char16_t* name;
+    const char16_t* parameters;
+    const char16_t* value;
+    const char* parametersLeftOut;
+    const char* kindsLeftOut;
+    const char* valuesLeftOut;
+};
+
+constexpr std::uint16_t kCalendarTypes = 0x11;
+
+void expectLeftOfEntries(const CSyncMLSetupHandler& phone, std::span<const AskedOfAnEntry> cases)
+{
+    for (const auto& [name, parameters, value, leftParameters, leftKinds, leftValues] : cases) {
+        const QString property = QString::fromUtf16(name);
+        const QString given = QString::fromUtf16(parameters);
+        const std::string asked = property.toStdString() + ';' + given.toStdString() + ':'
+                                  + QString::fromUtf16(value).toStdString();
+        EXPECT_EQ(phone.ParametersLeftOut(property, given, kCalendarTypes).join(u' ').toStdString(),
+                  leftParameters)
+            << asked;
+        EXPECT_EQ(phone.KindsKept(property, given, kCalendarTypes).leftOut.join(u' ').toStdString(),
+                  leftKinds)
+            << asked;
+        EXPECT_EQ(phone.ValuesKept(property, QString::fromUtf16(value), kCalendarTypes)
+                      .leftOut.join(u' ')
+                      .toStdString(),
+                  leftValues)
+            << asked;
+    }
+}
+
+/// A phone's calendar that declares the parameters that it reads of some properties, with the
+/// values that it keeps of some of them, and the values that it keeps of others.
+const QByteArray kCalendarDeclared11 =
+    devInf11Of("./Calendar", "text/x-vcalendar", "KV-500", "IMEI:350000000000007", R"(
+<PropName>SUMMARY</PropName><ParamName>ENCODING</ParamName><ParamName>CHARSET</ParamName>
+<PropName>LOCATION</PropName>
+<PropName>DTSTART</PropName><ParamName>VALUE</ParamName><ValEnum>DATE-TIME</ValEnum>
+<ParamName>TZID</ParamName>
+<PropName>AALARM</PropName><ParamName>TYPE</ParamName><ValEnum>PCM</ValEnum><ValEnum>WAVE</ValEnum>
+<PropName>ATTENDEE</PropName><ParamName>ROLE</ParamName><ValEnum>ORGANIZER</ValEnum>
+<ValEnum>ATTENDEE</ValEnum><ParamName>STATUS</ParamName><ValEnum>ACCEPTED</ValEnum>
+<ValEnum>NEEDS ACTION</ValEnum>
+<PropName>STATUS</PropName><ValEnum>NEEDS ACTION</ValEnum><ValEnum>COMPLETED</ValEnum>
+<PropName>CLASS</PropName><ValEnum>PUBLIC</ValEnum><ValEnum>PRIVATE</ValEnum>
+<PropName>CATEGORIES</PropName><ValEnum>MEETING</ValEnum><ValEnum>PHONE CALL</ValEnum>
+)");
+
+const QByteArray kCalendarDeclared12 =
+    devInf12Of("./Calendar", "text/x-vcalendar", "IMEI:350000000000007", R"(
+<Property><PropName>SUMMARY</PropName><PropParam><ParamName>ENCODING</ParamName></PropParam>
+<PropParam><ParamName>CHARSET</ParamName></PropParam></Property>
+<Property><PropName>LOCATION</PropName></Property>
+<Property><PropName>DTSTART</PropName>
+<PropParam><ParamName>VALUE</ParamName><ValEnum>DATE-TIME</ValEnum></PropParam>
+<PropParam><ParamName>TZID</ParamName></PropParam></Property>
+<Property><PropName>AALARM</PropName>
+<PropParam><ParamName>TYPE</ParamName><ValEnum>PCM</ValEnum><ValEnum>WAVE</ValEnum></PropParam>
+</Property>
+<Property><PropName>ATTENDEE</PropName>
+<PropParam><ParamName>ROLE</ParamName><ValEnum>ORGANIZER</ValEnum><ValEnum>ATTENDEE</ValEnum>
+</PropParam><PropParam><ParamName>STATUS</ParamName><ValEnum>ACCEPTED</ValEnum>
+<ValEnum>NEEDS ACTION</ValEnum></PropParam></Property>
+<Property><PropName>STATUS</PropName><ValEnum>NEEDS ACTION</ValEnum><ValEnum>COMPLETED</ValEnum>
+</Property>
+<Property><PropName>CLASS</PropName><ValEnum>PUBLIC</ValEnum><ValEnum>PRIVATE</ValEnum></Property>
+<Property><PropName>CATEGORIES</PropName><ValEnum>MEETING</ValEnum><ValEnum>PHONE CALL</ValEnum>
+</Property>
+)");
+
+class CalendarDeclarationTest : public ::testing::TestWithParam<DevInfDialect>
+{
+};
+
+TEST_P(CalendarDeclarationTest, TheParametersAndValuesThatThePhoneDoesNotDeclareAreLeftOut)
+{
+    const DevInfDialect& dialect = GetParam();
+    CSyncMLSetupHandler handler;
+    CSyncMLSetupHandler loaded;
+    ASSERT_NO_FATAL_FAILURE(
+        readApplyAndReload(dialect.version == kDevInf11 ? kCalendarDeclared11 : kCalendarDeclared12,
+                           dialect.version, dialect.wbxml, handler, loaded));
+
+    const AskedOfAnEntry cases[] = {
+        // A parameter that the property does not name, and a value that it does not list.
+        {u"SUMMARY", u"LANGUAGE=de", u"Lunch", "LANGUAGE", "", ""},
+        {u"SUMMARY", u"ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8", u"Lunch", "", "", ""},
+        {u"SUMMARY", u"TYPE=WORK", u"Lunch", "TYPE", "", ""},
+        {u"DTSTART", u"VALUE=DATE", u"20270310", "VALUE=DATE", "", ""},
+        {u"DTSTART", u"VALUE=DATE-TIME;TZID=Europe/Berlin", u"20270310T090000", "", "", ""},
+        {u"DTSTART", u"X-KAVREL-ZONE=1", u"20270310T090000", "X-KAVREL-ZONE", "", ""},
+        {u"ATTENDEE", u"ROLE=CHAIR;STATUS=needs-action;EXPECT=REQUIRE", u"Ann", "ROLE=CHAIR EXPECT",
+         "", ""},
+        {u"ATTENDEE", u"ROLE=ATTENDEE;STATUS=ACCEPTED", u"Ann", "", "", ""},
+        // The kinds of TYPE are the kinds that the phone keeps.
+        {u"AALARM", u"TYPE=AIFF", u"20270310T083000", "", "AIFF", ""},
+        {u"AALARM", u"PCM", u"20270310T083000", "", "", ""},
+        // A property that names no parameter keeps every one.
+        {u"LOCATION", u"LANGUAGE=de", u"Raum 4", "", "", ""},
+        // The values that the phone keeps of the property, the hyphen taken for the blank.
+        {u"STATUS", u"", u"CONFIRMED", "", "", "CONFIRMED"},
+        {u"STATUS", u"", u"needs-action", "", "", ""},
+        {u"CLASS", u"", u"CONFIDENTIAL", "", "", "CONFIDENTIAL"},
+        {u"CATEGORIES", u"", u"MEETING;Holiday", "", "", "Holiday"},
+        {u"CATEGORIES", u"", u"Phone call,Travel", "", "", "Travel"},
+        {u"SUMMARY", u"", u"Lunch; Ann", "", "", ""},
+    };
+    for (const CSyncMLSetupHandler* phone : {&handler, &loaded})
+        expectLeftOfEntries(*phone, cases);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, CalendarDeclarationTest,
+                         ::testing::Values(DevInfDialect{"SyncML11Xml", kDevInf11, false},
+                                           DevInfDialect{"SyncML11Wbxml", kDevInf11, true},
+                                           DevInfDialect{"SyncML12Xml", kDevInf12, false},
+                                           DevInfDialect{"SyncML12Wbxml", kDevInf12, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SyncEvolutionCalendarTest : public ::testing::TestWithParam<SyncEvolutionDeclaration>
+{
+};
+
+TEST_P(SyncEvolutionCalendarTest, IsReadForTheParametersAndValuesOfEachProperty)
+{
+    const SyncEvolutionDeclaration& declaration = GetParam();
+    auto read = readDevInf(dataFile(declaration.file), declaration.wbxml);
+    ASSERT_GE(read->result, 0);
+    CSyncMLSetupHandler handler;
+    CSyncMLSetupHandler loaded;
+    ASSERT_NO_FATAL_FAILURE(applyAndReload(*read, declaration.version, handler, loaded));
+
+    // Its vCalendar names an attendee's role and status with their values, and the zone of a
+    // detached exception; it names no parameter of a start and no values of a status.
+    const AskedOfAnEntry cases[] = {
+        {u"ATTENDEE", u"ROLE=ATTENDEE;STATUS=CONFIRMED;EXPECT=REQUIRE", u"Ann",
+         "ROLE=ATTENDEE STATUS=CONFIRMED EXPECT", "", ""},
+        {u"ATTENDEE", u"ROLE=ORGANIZER;STATUS=NEEDS ACTION", u"Ann", "", "", ""},
+        {u"DTSTART", u"VALUE=DATE", u"20270310", "", "", ""},
+        {u"X-SYNCEVOLUTION-EXDATE-DETACHED", u"TZID=Europe/Berlin;VALUE=DATE", u"20270310", "VALUE",
+         "", ""},
+        {u"STATUS", u"", u"CONFIRMED", "", "", ""},
+    };
+    for (const CSyncMLSetupHandler* peer : {&handler, &loaded})
+        expectLeftOfEntries(*peer, cases);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialects, SyncEvolutionCalendarTest,
     ::testing::Values(
         SyncEvolutionDeclaration{"SyncML11Xml", kDevInf11, "syncevolution-devinf11.xml", false},
         SyncEvolutionDeclaration{"SyncML11Wbxml", kDevInf11, "syncevolution-devinf11.wbxml", true},

@@ -106,6 +106,22 @@ protected:
         }
     }
 
+    /// The phone keeps only these values of a property that it declares.
+    void keepOnly(const QString& name, const QStringList& values)
+    {
+        for (int i = 0; i < m_session.m_SyncMLSetup.GetDataStores()->GetSize(); ++i) {
+            auto* store = m_session.m_SyncMLSetup.GetDataStores()->GetAt<syncmodel::CDataStore>(i);
+            syncmodel::CPropSupport* property = store->FindPropertyNamed(name);
+            ASSERT_NE(property, nullptr) << name.toStdString();
+            for (const QString& value : values) {
+                auto kept = std::make_unique<syncmodel::CParamSupport>();
+                kept->ParameterName = QString::fromUtf16(syncmodel::kDeclaredValuePrefix) + value;
+                syncmodel::CreateList(property->Params);
+                property->Params->Add(std::move(kept));
+            }
+        }
+    }
+
     static std::unique_ptr<CEntry> record(std::int16_t dataType, Lines lines)
     {
         auto entry = std::make_unique<CEntry>(1, dataType == kToDos ? syncmodel::kVTodo
@@ -499,6 +515,38 @@ TEST_F(CalendarTest, APhoneThatKeepsItsOwnTimesGetsItsPrioritiesAndStates)
     // A whole-day event ends at the next midnight.
     EXPECT_EQ(toPhone(kEvents, {{u"SUMMARY"_qs, u"Fair"_qs}, {u"DTEND"_qs, u"20080101T000000"_qs}}),
               (QStringList{u"SUMMARY:Fair"_qs, u"DTEND:20080102T000000"_qs}));
+}
+
+TEST_F(CalendarTest, AValueThatThePhoneDoesNotKeepIsLeftOutOfTheRecordAsThePhoneGetsIt)
+{
+    declare({u"SUMMARY"_qs, u"PRIORITY"_qs, u"STATUS"_qs, u"CLASS"_qs});
+    keepOnly(u"PRIORITY"_qs, {u"1"_qs, u"3"_qs, u"6"_qs});
+    keepOnly(u"STATUS"_qs, {u"NEEDS ACTION"_qs, u"COMPLETED"_qs});
+    keepOnly(u"CLASS"_qs, {u"PUBLIC"_qs, u"PRIVATE"_qs});
+    m_connection->clientOptions = kPhoneKeepsTimes | kPrioritiesOfThree;
+    // The priority is read in the phone's own scale, into which the PC's 2 goes as 3.
+    EXPECT_EQ(toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}, {u"PRIORITY"_qs, u"2"_qs}}),
+              (QStringList{u"SUMMARY:Buy"_qs, u"PRIORITY:3"_qs, u"STATUS:NEEDS ACTION"_qs}));
+    EXPECT_EQ(toPhone(kEvents, {{u"SUMMARY"_qs, u"Talk"_qs},
+                                {u"STATUS"_qs, u"CONFIRMED"_qs},
+                                {u"CLASS"_qs, u"PRIVATE"_qs}}),
+              (QStringList{u"SUMMARY:Talk"_qs, u"CLASS:PRIVATE"_qs}));
+
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
+    application->BindEngineSession(&m_session, 1, &m_transport);
+    application->Init2(sink.get(), nullptr, nullptr);
+    auto stream = platform::createMemoryStream(
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nUID:pc-5\r\nSUMMARY:Talk\r\n"
+        "STATUS:CONFIRMED\r\nCLASS:CONFIDENTIAL\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    EXPECT_EQ(application->WriteSource2(nullptr, stream.get(), kAppointments, 1, {}), kTaken);
+    ASSERT_EQ(sink->logged(9), 1);
+    const auto named = std::find_if(sink->log.begin(), sink->log.end(),
+                                    [](const auto& record) { return record.type == 9; });
+    EXPECT_EQ(named->text2.toStdString(),
+              "The phone has no place for these fields of the entry, which the PC keeps: "
+              "CONFIRMED of STATUS, CONFIDENTIAL of CLASS.");
+    application->Term2(nullptr);
 }
 
 TEST_F(CalendarTest, APhoneWithCategoriesGetsItsOwnAndTheirIcons)

@@ -524,6 +524,24 @@ TEST_P(SyncEvolutionClientRun, AKindThatItsAddressBookDoesNotDeclareIsNamedAsOne
     EXPECT_EQ(entriesIn(clientFolder(u"contacts"_qs)), QStringList{cardKey(u"Holm"_qs, 7)});
 }
 
+TEST_P(SyncEvolutionClientRun,
+       AParameterThatItsCalendarDoesNotDeclareIsNamedAsOneThatOnlyThePcKeeps)
+{
+    // Its calendar names an attendee's role and status, each with the values that it keeps.
+    support::writeFile(m_pcEvents + u"/meeting.vcf"_qs,
+                       "BEGIN:VEVENT\r\nUID:meeting\r\nSUMMARY:Planning\r\nDTSTART:"
+                           + eventStart(3).toLatin1() + "\r\nDTEND:" + eventEnd(3).toLatin1()
+                           + "\r\nATTENDEE;ROLE=ATTENDEE;STATUS=CONFIRMED;EXPECT=REQUIRE:"
+                             "ann@example.org\r\nATTENDEE;ROLE=ORGANIZER;STATUS=ACCEPTED:"
+                             "bo@example.org\r\nEND:VEVENT\r\n");
+    const Sync first = sync();
+    ASSERT_EQ(first.results, kSucceeded);
+    EXPECT_EQ(first.fieldsNotHeld.join(u" | "_qs).toStdString(),
+              "The phone has no place for these fields of the entry, which the PC keeps: "
+              "ROLE=ATTENDEE of ATTENDEE, STATUS=CONFIRMED of ATTENDEE, EXPECT of ATTENDEE.");
+    EXPECT_EQ(entriesIn(clientFolder(u"calendar"_qs)), QStringList{eventKey(u"Planning"_qs, 3)});
+}
+
 TEST_P(SyncEvolutionClientRun, AStoreOfAContentTypeThatThePcCannotReadFailsTheRunAndIsNamed)
 {
     // SyncEvolution declines a format that it does not know itself: its address book's content

@@ -218,72 +218,99 @@ bool isKindOfCard(const QString& parameter)
            && !kNoKinds.contains(parameter, Qt::CaseInsensitive);
 }
 
-/// The kinds that a card's property names as parameters of their own, in the form of 1.1 that
-/// lists `<ParamName>HOME</ParamName>` for each kind in place of TYPE's values.
-QStringList kindsNamedAsParameters(const CPropNameObject& property)
+/// Whether the parameter's name, in the form of 1.1 that lists `<ParamName>HOME</ParamName>` for
+/// each kind of a card's property in place of TYPE's values, is one such kind.
+bool isKindNamedAsParameter(const QString& parameter, std::uint16_t dataType)
 {
-    QStringList kinds;
+    return dataType == kVCardType && isKindOfCard(parameter);
+}
+
+/// The values that the phone keeps of the property itself: those that follow its name and that
+/// are no values of a parameter named without values of its own.
+QStringList ownValuesOf(const CPropNameObject& property)
+{
+    QStringList values = property.ValEnum();
+    if (const CParamNameObject* type = parameterNamed(property, u"TYPE"_qs);
+        type && type->ValEnum().isEmpty())
+        values.removeIf(&isKind);
+    if (const CParamNameObject* kind = parameterNamed(property, u"VALUE"_qs);
+        kind && kind->ValEnum().isEmpty())
+        values.removeIf(&isValueKind);
+    values.removeIf([](const QString& value) { return value.isEmpty(); });
+    return values;
+}
+
+/// The names of the parameters that a property names, each followed by the values that the
+/// phone lists for it as "NAME=value". A property of the masks names them in capitals, and a kind
+/// of a card named as a parameter of its own is a value of TYPE; an extension property keeps the
+/// names as the phone gives them, by which a server compares them. TYPE's and VALUE's values are
+/// `declarationOf`'s.
+QStringList namedParametersOf(const CPropNameObject& property, std::uint16_t dataType, bool hasBit)
+{
+    QStringList declared;
     const CXMLObjectArray* names = property.GetParamNames();
     for (int i = 0; names && i < names->GetSize(); ++i) {
-        const auto* name = dynamic_cast<const CParamNameObject*>(names->GetAt(i));
-        if (name && isKindOfCard(name->GetParamName()))
-            kinds.append(name->GetParamName());
+        const auto* parameter = dynamic_cast<const CParamNameObject*>(names->GetAt(i));
+        if (!parameter || parameter->GetParamName().isEmpty())
+            continue;
+        const QString name =
+            hasBit ? parameter->GetParamName().toUpper() : parameter->GetParamName();
+        if (hasBit && isKindNamedAsParameter(name, dataType)) {
+            declared.append(u"TYPE="_qs + name);
+            continue;
+        }
+        declared.append(name);
+        if (name.compare(u"TYPE"_qs, Qt::CaseInsensitive) == 0
+            || name.compare(u"VALUE"_qs, Qt::CaseInsensitive) == 0)
+            continue;
+        for (const QString& value : parameter->ValEnum()) {
+            if (!value.isEmpty())
+                declared.append(name.toUpper() + u'=' + value.toUpper());
+        }
     }
-    return kinds;
+    return declared;
 }
 
-/// What a property of the masks declares beyond its bits, each as "NAME=value": the kinds of
-/// value of its VALUE and its kinds, each of TYPE's values, which may name several kinds that the
-/// phone keeps together, or each parameter that names a kind, and the largest size of its value.
-/// The masks hold bits, which neither a kind of value nor a kind that stands for no bit has, nor
-/// which kinds go together, nor a size.
-QStringList declaredValuesOf(const CPropNameObject& property)
+/// What the phone declares of a property beyond its bit, as the parameter names of its record:
+/// each parameter that it names, with the values that it lists for it ("RELATED=END"); the kinds
+/// of value of its VALUE ("VALUE=URI") and its kinds, each of TYPE's values, which may name
+/// several kinds that the phone keeps together ("TYPE=CELL,HOME"); each value that it keeps of
+/// the property itself ("VALENUM=COMPLETED"); and the largest size of its value ("SIZE=n"). The
+/// masks hold bits, which neither a parameter without one nor a value has, nor which kinds go
+/// together, nor a size.
+QStringList declarationOf(const CPropNameObject& property, std::uint16_t dataType, bool hasBit)
 {
-    QStringList values;
+    QStringList declared = namedParametersOf(property, dataType, hasBit);
     for (const QString& kind : valuesOf(property, u"VALUE"_qs, &isValueKind))
-        values.append(u"VALUE="_qs + kind.toUpper());
-    for (const QString& kind : typeValuesOf(property) + kindsNamedAsParameters(property))
-        values.append(u"TYPE="_qs + kind.toUpper());
-    return values + declaredSizeOf(property);
+        declared.append(u"VALUE="_qs + kind.toUpper());
+    for (const QString& kind : typeValuesOf(property))
+        declared.append(u"TYPE="_qs + kind.toUpper());
+    for (const QString& value : ownValuesOf(property))
+        declared.append(QString::fromUtf16(kDeclaredValuePrefix) + value.toUpper());
+    return declared + declaredSizeOf(property);
 }
 
-/// A record of a property of the masks under its name among the content type's other
-/// properties, whose parameter names are `declared`, what it declares beyond its bits; none
-/// where it declares nothing more.
-void recordDeclared(CDataType11& type, const CPropNameObject& property, QStringList declared)
+/// A record of the property under its name among the content type's other properties, whose
+/// parameter names are what it declares beyond its bit. A property of the masks has none where
+/// it declares nothing more; one that has no bit has one all the same, which says that the phone
+/// keeps it.
+void recordDeclaration(CDataType11& type, const CPropNameObject& property, bool hasBit)
 {
-    if (declared.isEmpty())
+    QStringList declared = declarationOf(property, type.DataType, hasBit);
+    if (hasBit && declared.isEmpty())
         return;
     auto record = std::make_unique<CPropSupport11>();
-    record->PropertyName = property.GetPropName().toUpper();
-    record->ParamNames = std::make_unique<QStringList>(std::move(declared));
+    // An extension property keeps the name that the phone gives it.
+    record->PropertyName = hasBit ? property.GetPropName().toUpper() : property.GetPropName();
+    if (!declared.isEmpty())
+        record->ParamNames = std::make_unique<QStringList>(std::move(declared));
     CreateList(type.MiscProperties);
     type.MiscProperties->Add(std::move(record));
 }
 
-/// The extension property as the phone declared it, with its parameter names.
 void recordExtension(CDataType11& type, const CPropNameObject& property)
 {
-    auto record = std::make_unique<CPropSupport11>();
-    record->PropertyName = property.GetPropName();
-    const CXMLObjectArray* names = property.GetParamNames();
-    for (int i = 0; names && i < names->GetSize(); ++i) {
-        const auto* name = dynamic_cast<const CParamNameObject*>(names->GetAt(i));
-        if (!name)
-            continue;
-        if (!record->ParamNames)
-            record->ParamNames = std::make_unique<QStringList>();
-        record->ParamNames->append(name->GetParamName());
-    }
-    for (const QString& value : typeValuesOf(property))
-        record->ParamNames->append(u"TYPE="_qs + value.toUpper());
-    if (const QStringList size = declaredSizeOf(property); !size.isEmpty()) {
-        if (!record->ParamNames)
-            record->ParamNames = std::make_unique<QStringList>();
-        *record->ParamNames += size;
-    }
-    CreateList(type.MiscProperties);
-    type.MiscProperties->Add(std::move(record));
+    recordDeclaration(type, property, false);
 }
 
 /// A property that the masks have no bit for, such as a card's NICKNAME or IMPP, which phones of
@@ -407,7 +434,7 @@ std::unique_ptr<CDataType11> CSyncMLSetupHandler::vCalendarCapabilities(const CX
             return;
         }
         fields.AddVCalendarProperties(bit);
-        recordDeclared(*type, property, declaredSizeOf(property));
+        recordDeclaration(*type, property, true);
         if (bit == kAttendee || bit == kAudioAlarm)
             fields.AddVCalendarParameters(parameterBits(property, bit, kVCalendarType));
     });
@@ -442,7 +469,7 @@ std::unique_ptr<CDataType11> CSyncMLSetupHandler::vCardCapabilities(const CXMLOb
         fields.AddVCardProperties(bit);
         if (MaskAdder addParameters = vCardParameterMask(bit))
             (fields.*addParameters)(parameterBits(property, bit, kVCardType));
-        recordDeclared(*type, property, declaredValuesOf(property));
+        recordDeclaration(*type, property, true);
     });
     return type;
 }

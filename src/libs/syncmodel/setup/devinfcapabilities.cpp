@@ -147,7 +147,8 @@ HRESULT CPropSupport::SetFromDevInf(const CPropertyObject* property, std::uint16
         const auto* parameter = dynamic_cast<const CPropParamObject*>(parameters->GetAt(i));
         if (!parameter)
             continue;
-        const bool isType = parameter->GetParamName() == u"TYPE";
+        // TYPE without values is kept by its name, as other parameters are.
+        const bool isType = parameter->GetParamName() == u"TYPE" && !parameter->ValEnum().isEmpty();
         if (isType) {
             for (const QString& value : parameter->ValEnum()) {
                 if (value.isEmpty())
@@ -174,6 +175,15 @@ HRESULT CPropSupport::SetFromDevInf(const CPropertyObject* property, std::uint16
             CreateList(Params);
             Params->Add(std::move(named));
         }
+    }
+    // The values that the phone keeps of the property itself, which stand for no bit either.
+    for (const QString& value : property->ValEnum()) {
+        if (value.isEmpty())
+            continue;
+        auto kept = std::make_unique<CParamSupport>();
+        kept->ParameterName = QString::fromUtf16(kDeclaredValuePrefix) + value.toUpper();
+        CreateList(Params);
+        Params->Add(std::move(kept));
     }
     return S_OK;
 }

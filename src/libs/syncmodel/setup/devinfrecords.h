@@ -136,6 +136,9 @@ public:
 /// How a record of 1.0 and 1.1 keeps among its parameter names the largest size of the value
 /// that the phone declares: "SIZE=n".
 inline constexpr char16_t kDeclaredSizePrefix[] = u"SIZE=";
+/// How a record keeps among its parameter names each value that the phone declares it keeps of
+/// the property itself, such as a STATUS of COMPLETED: "VALENUM=value", in capitals.
+inline constexpr char16_t kDeclaredValuePrefix[] = u"VALENUM=";
 
 class KAVREL_EXPORT CPropSupport11 : public CDevInfRecord
 {

@@ -4,6 +4,8 @@
 
 #include "syncmodel/names/vobjectnames.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <optional>
 
@@ -122,15 +124,23 @@ bool isImpliedKind(const QString& property, const QString& kind)
            || (property.compare(u"EMAIL"_qs, Qt::CaseInsensitive) == 0 && kind == u"INTERNET");
 }
 
-/// The values recorded as "TYPE=value" among the names of a record's parameters.
-QStringList typeValuesAmong(const QStringList& names)
+/// The values that follow `prefix` among the names of a record's parameters, as they stand.
+QStringList valuesAfter(const QStringList& names, const QString& prefix)
 {
-    static const QString kType = u"TYPE="_qs;
     QStringList values;
     for (const QString& name : names) {
-        if (name.startsWith(kType, Qt::CaseInsensitive))
-            values.append(name.mid(kType.size()).toUpper());
+        if (name.startsWith(prefix, Qt::CaseInsensitive))
+            values.append(name.mid(prefix.size()));
     }
+    return values;
+}
+
+/// The values recorded as "TYPE=value" among the names of a record's parameters, in capitals.
+QStringList typeValuesAmong(const QStringList& names)
+{
+    QStringList values = valuesAfter(names, u"TYPE="_qs);
+    for (QString& value : values)
+        value = value.toUpper();
     return values;
 }
 
@@ -151,29 +161,100 @@ QStringList bestValue(const QStringList& declared, const QStringList& given)
     return best;
 }
 
+/// Whether two values name the same thing: iCalendar writes a word with a hyphen where
+/// vCalendar has a blank ("NEEDS-ACTION", "NEEDS ACTION").
+bool isSameValue(const QString& one, const QString& other)
+{
+    const auto plain = [](const QString& value) {
+        return value.trimmed().toUpper().replace(u'-', u' ');
+    };
+    return plain(one) == plain(other);
+}
+
+bool isReservedName(const QString& name)
+{
+    return name.startsWith(QString::fromUtf16(kDeclaredSizePrefix), Qt::CaseInsensitive)
+           || name.startsWith(QString::fromUtf16(kDeclaredValuePrefix), Qt::CaseInsensitive);
+}
+
+/// The parameters that a record declares, each as "NAME" or "NAME=value": its parameter names
+/// without the values of the property itself and its size.
+QStringList parametersAmong(QStringList names)
+{
+    names.removeIf(&isReservedName);
+    return names;
+}
+
+/// The name of a declared parameter, in capitals: "RELATED" of "RELATED=END".
+QString parameterNameOf(const QString& declared)
+{
+    return declared.left(declared.indexOf(u'=') < 0 ? declared.size() : declared.indexOf(u'='))
+        .trimmed()
+        .toUpper();
+}
+
+/// Whether a position number, which groups a property with others and says nothing of it.
+bool isPositionNumber(const QString& piece)
+{
+    bool isNumber = false;
+    piece.toInt(&isNumber);
+    return isNumber;
+}
+
+bool isListed(const QStringList& listed, const QString& value)
+{
+    return std::ranges::any_of(
+        listed, [&](const QString& candidate) { return isSameValue(candidate, value); });
+}
+
+/// What the phone leaves out of one parameter, given as "NAME=value" or as a bare kind, as the
+/// parameters that it declares say: the parameter's name where it names no such parameter, and
+/// "NAME=value" where it lists other values of it. Nothing where it keeps the parameter, nor for a
+/// kind of a TYPE that it names, which KindsKept reads.
+QString parameterLeftOut(const QString& parameter, const QStringList& declared)
+{
+    static const QString kType = u"TYPE"_qs;
+    if (parameter.isEmpty() || isPositionNumber(parameter))
+        return {};
+    const bool bare = !parameter.contains(u'=');
+    const QString name = bare ? kType : parameterNameOf(parameter);
+    const bool named = std::ranges::any_of(
+        declared, [&](const QString& entry) { return parameterNameOf(entry) == name; });
+    if (!named)
+        return name;
+    if (name == kType)
+        return {};
+    const QString value = parameter.mid(parameter.indexOf(u'=') + 1).trimmed();
+    const QStringList values = valuesAfter(declared, name + u'=');
+    return values.isEmpty() || isListed(values, value) ? QString() : name + u'=' + value.toUpper();
+}
+
 } // namespace
 
-QStringList CSyncMLSetupHandler::declaredTypeValues(const QString& name,
-                                                    std::uint16_t storeMask) const
+QStringList CSyncMLSetupHandler::declarationOf(const QString& name, std::uint16_t storeMask) const
 {
     QStringList names;
     if (m_devInfVersion && m_devInfVersion->GetMode() == kDevInf12) {
         const CDataStore* store = FindDataStoreByType(storeMask);
-        if (!store)
-            return {};
-        const CPropSupport* property = store->FindPropertyNamed(name);
+        const CPropSupport* property = store ? store->FindPropertyNamed(name) : nullptr;
         for (int i = 0; property && property->Params && i < property->Params->GetSize(); ++i) {
             if (const auto* parameter = property->Params->GetAt<CParamSupport>(i))
                 names.append(parameter->ParameterName);
         }
-        return typeValuesAmong(names);
+        return names;
     }
-    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
     if (!(storeMask & (kVCardType | kVCalendarTypes)))
         return {};
+    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
     const CDataType11* type = FindDataType11ByType(dataType);
     const CPropSupport11* record = type ? type->FindMiscProperty(name) : nullptr;
-    return record && record->ParamNames ? typeValuesAmong(*record->ParamNames) : QStringList();
+    return record && record->ParamNames ? *record->ParamNames : QStringList();
+}
+
+QStringList CSyncMLSetupHandler::declaredTypeValues(const QString& name,
+                                                    std::uint16_t storeMask) const
+{
+    return typeValuesAmong(declarationOf(name, storeMask));
 }
 
 CSyncMLSetupHandler::Kinds CSyncMLSetupHandler::KindsKept(const QString& name,
@@ -196,6 +277,39 @@ CSyncMLSetupHandler::Kinds CSyncMLSetupHandler::KindsKept(const QString& name,
         (kept ? kinds.kept : kinds.leftOut).append(kind);
     }
     return kinds;
+}
+
+QStringList CSyncMLSetupHandler::ParametersLeftOut(const QString& name, const QString& parameters,
+                                                   std::uint16_t storeMask) const
+{
+    const QStringList declared = parametersAmong(declarationOf(name, storeMask));
+    if (declared.isEmpty())
+        return {};
+    QStringList leftOut;
+    for (const QString& piece : parameters.split(u';', Qt::SkipEmptyParts)) {
+        const QString left = parameterLeftOut(piece.trimmed(), declared);
+        if (!left.isEmpty() && !leftOut.contains(left))
+            leftOut.append(left);
+    }
+    return leftOut;
+}
+
+CSyncMLSetupHandler::Kinds CSyncMLSetupHandler::ValuesKept(const QString& name,
+                                                           const QString& value,
+                                                           std::uint16_t storeMask) const
+{
+    static const QRegularExpression kSeparators(u"[;,]"_qs);
+    const QStringList declared =
+        valuesAfter(declarationOf(name, storeMask), QString::fromUtf16(kDeclaredValuePrefix));
+    Kinds values;
+    for (const QString& piece : value.split(kSeparators, Qt::SkipEmptyParts)) {
+        const QString given = piece.trimmed();
+        if (given.isEmpty())
+            continue;
+        const bool kept = declared.isEmpty() || isListed(declared, given);
+        (kept ? values.kept : values.leftOut).append(given);
+    }
+    return values;
 }
 
 bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString* parameters,

@@ -76,6 +76,20 @@ public:
         QStringList leftOut;
     };
     Kinds KindsKept(const QString& name, const QString& parameters, std::uint16_t storeMask) const;
+    /// The parameters of a property, given `;`-separated, that the phone leaves out, as it
+    /// declares the property: where it names some parameters of the property, each parameter that
+    /// it does not name, by its name in capitals ("LANGUAGE"), and each value that it does not
+    /// list for a parameter whose values it lists ("RELATED=END"). Kinds, given as TYPE values or
+    /// bare, are KindsKept's, unless the phone names no TYPE at all ("TYPE"). iCalendar's hyphen
+    /// and vCalendar's blank in a value are one. Nothing is left out where the phone names no
+    /// parameter of the property.
+    QStringList ParametersLeftOut(const QString& name, const QString& parameters,
+                                  std::uint16_t storeMask) const;
+    /// The values of a property that the phone keeps and those that it leaves out, as they stand
+    /// in the value, which may list several separated by `;` or `,` (CATEGORIES): where the phone
+    /// lists the values that it keeps of the property, those that it lists, the hyphen and the
+    /// blank taken as one, and all of them where it lists none.
+    Kinds ValuesKept(const QString& name, const QString& value, std::uint16_t storeMask) const;
 
     void SetDevInfVersion(std::int16_t version);
     /// −1 without a version.
@@ -106,6 +120,9 @@ private:
     void applyDevInf11(const CSMLDeviceObject& devInf);
     std::unique_ptr<CDataType11> vCalendarCapabilities(const CXMLObject& ctType);
     std::unique_ptr<CDataType11> vCardCapabilities(const CXMLObject& ctType);
+    /// What the phone declares of the property beyond its bit, as the parameter names of its
+    /// record: parameters, "NAME=value", the property's own "VALENUM=value" and "SIZE=n" (1.1).
+    QStringList declarationOf(const QString& name, std::uint16_t storeMask) const;
     /// The values that the phone declares for the property's TYPE, in capitals, each as it
     /// declares it ("CELL,HOME"); empty where it declares none.
     QStringList declaredTypeValues(const QString& name, std::uint16_t storeMask) const;

@@ -439,6 +439,29 @@ QString asUtcMoment(const QString& text)
     return local.IsValid() ? DateText(local.AddMinutes(syncmodel::GetBiasAt(local)), true) : text;
 }
 
+/// What the phone leaves out of each property of the record that it takes, as it declares the
+/// property: each kind, parameter and value that only the PC keeps is named. A property none of
+/// whose values the phone keeps does not go, as an event's STATUS of CONFIRMED to a phone that
+/// keeps only a to-do's. The record is read as the phone gets it, its values in the phone's form.
+void keepWhatThePhoneDeclares(CvData& data, std::int16_t dataType, CSynchApp2& application)
+{
+    for (int i = 0; i < data.GetCount();) {
+        const CvProperty& property = *data.GetAt(i);
+        const QString name = property.GetName();
+        const auto values = application.ValuesKept(name, property.GetValue(), dataType);
+        application.NoteKindsLeftOut(name, {{}, values.leftOut});
+        if (values.kept.isEmpty() && !values.leftOut.isEmpty()) {
+            data.Properties().RemoveAt(i);
+            continue;
+        }
+        const QString plain = syncmodel::StripTransferParameters(property);
+        application.NoteKindsLeftOut(name, application.KindsKept(name, plain, dataType));
+        application.NoteKindsLeftOut(name,
+                                     {{}, application.ParametersLeftOut(name, plain, dataType)});
+        ++i;
+    }
+}
+
 bool isMarkedDone(const CvData& data)
 {
     const CvProperty* status = data.Find(u"STATUS"_qs);
@@ -493,7 +516,7 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
         const QString plain = syncmodel::StripTransferParameters(*original);
         if (name == u"TZ" || name == u"DAYLIGHT")
             continue;
-        if (!application.IsPropertySupported(name, &plain, dataType)) {
+        if (!application.IsPropertyTaken(name, plain, dataType)) {
             application.NoteNotHeld(*original, plain, dataType);
             continue;
         }
@@ -526,6 +549,7 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
             shapeForTimeKeepingPhone(data, source, dataType, settings.options);
         markEntryType(data, dataType, settings, application);
     }
+    keepWhatThePhoneDeclares(data, dataType, application);
 
     if (!(settings.options & kPhoneKeepsTimes))
         syncmodel::TidyPropertyList(data);

@@ -273,19 +273,6 @@ void markNumber(CvProperty& property, const ContactSettings& settings)
     property.SetParameters(parameters);
 }
 
-/// The parameters without the kinds, bare or as TYPE values: the phone that takes a property
-/// keeps its value whatever kinds it gives, under those kinds that it keeps.
-QString withoutKinds(const QString& parameters)
-{
-    QStringList kept;
-    for (const QString& piece : parameters.split(u';', Qt::SkipEmptyParts)) {
-        const QString parameter = piece.trimmed();
-        if (parameter.contains(u'=') && !parameter.startsWith(u"TYPE="_qs, Qt::CaseInsensitive))
-            kept.append(parameter);
-    }
-    return kept.join(u';');
-}
-
 /// Adds a property that the phone takes, within its limits; where it goes, each kind of it that
 /// the phone leaves out is named.
 void addWithKindsKept(CSynchApp2& application, CvData& data, std::unique_ptr<CvProperty> property,
@@ -340,8 +327,7 @@ std::unique_ptr<CEntry> NormaliseContactToPhone(const CEntry* entry, CSynchApp2&
         markNumber(*property, settings);
         nicknameForPhone(*property, application);
         const QString plain = syncmodel::StripTransferParameters(*property);
-        const QString withoutItsKinds = withoutKinds(plain);
-        if (application.IsPropertySupported(property->GetName(), &withoutItsKinds, kContacts))
+        if (application.IsPropertyTaken(property->GetName(), plain, kContacts))
             addWithKindsKept(application, *copy->GetData(), std::move(property), plain);
         else
             application.NoteNotHeld(*property, plain, kContacts);

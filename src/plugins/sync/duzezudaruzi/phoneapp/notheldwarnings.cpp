@@ -105,10 +105,7 @@ void CSynchApp2::LogFieldsNotHeld(const syncmodel::CEntry& record,
     if (!m_pProgress || !m_pProgress->IsAttached() || !m_pEngineSession
         || !isShapedByDeclaration(dataType))
         return;
-    std::uint16_t mask = GetStoreTypeMask(dataType);
-    if (m_pSyncSession)
-        mask &= m_pSyncSession->m_wDataType;
-    if (!m_pEngineSession->m_SyncMLSetup.DeclaresProperties(mask)) {
+    if (!m_pEngineSession->m_SyncMLSetup.DeclaresProperties(ServingStoreMask(dataType))) {
         // The phone may leave out any field without the PC knowing which: said once.
         if (std::exchange(m_undeclaredNamed, true))
             return;

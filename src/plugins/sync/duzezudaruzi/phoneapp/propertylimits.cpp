@@ -53,27 +53,49 @@ std::optional<DeclaredLimits> declaredLimits(const syncmodel::CSyncMLSetupHandle
     return DeclaredLimits{.maxSize = record->DeclaredSize()};
 }
 
+/// The parameters without the kinds, bare or as TYPE values.
+QString withoutKinds(const QString& parameters)
+{
+    QStringList kept;
+    for (const QString& piece : parameters.split(u';', Qt::SkipEmptyParts)) {
+        const QString parameter = piece.trimmed();
+        if (parameter.contains(u'=') && !parameter.startsWith(u"TYPE="_qs, Qt::CaseInsensitive))
+            kept.append(parameter);
+    }
+    return kept.join(u';');
+}
+
 } // namespace
+
+std::uint16_t CSynchApp2::ServingStoreMask(std::int16_t dataType) const
+{
+    std::uint16_t mask = GetStoreTypeMask(dataType);
+    if (m_pSyncSession)
+        mask &= m_pSyncSession->m_wDataType;
+    return mask;
+}
 
 bool CSynchApp2::IsPropertySupported(const QString& name, const QString* parameters,
                                      std::int16_t dataType) const
 {
     if (!m_pEngineSession)
         return false;
-    std::uint16_t mask = GetStoreTypeMask(dataType);
-    if (m_pSyncSession)
-        mask &= m_pSyncSession->m_wDataType;
-    return m_pEngineSession->m_SyncMLSetup.IsPropertyDeclared(name, parameters, mask);
+    return m_pEngineSession->m_SyncMLSetup.IsPropertyDeclared(name, parameters,
+                                                              ServingStoreMask(dataType));
+}
+
+bool CSynchApp2::IsPropertyTaken(const QString& name, const QString& parameters,
+                                 std::int16_t dataType) const
+{
+    const QString withoutItsKinds = withoutKinds(parameters);
+    return IsPropertySupported(name, &withoutItsKinds, dataType);
 }
 
 bool CSynchApp2::IsPropertyListed(const QString& name, std::int16_t dataType) const
 {
     if (!m_pEngineSession)
         return false;
-    std::uint16_t mask = GetStoreTypeMask(dataType);
-    if (m_pSyncSession)
-        mask &= m_pSyncSession->m_wDataType;
-    return m_pEngineSession->m_SyncMLSetup.IsPropertyListed(name, mask);
+    return m_pEngineSession->m_SyncMLSetup.IsPropertyListed(name, ServingStoreMask(dataType));
 }
 
 syncmodel::CSyncMLSetupHandler::Kinds
@@ -81,10 +103,24 @@ CSynchApp2::KindsKept(const QString& name, const QString& parameters, std::int16
 {
     if (!m_pEngineSession)
         return {};
-    std::uint16_t mask = GetStoreTypeMask(dataType);
-    if (m_pSyncSession)
-        mask &= m_pSyncSession->m_wDataType;
-    return m_pEngineSession->m_SyncMLSetup.KindsKept(name, parameters, mask);
+    return m_pEngineSession->m_SyncMLSetup.KindsKept(name, parameters, ServingStoreMask(dataType));
+}
+
+QStringList CSynchApp2::ParametersLeftOut(const QString& name, const QString& parameters,
+                                          std::int16_t dataType) const
+{
+    if (!m_pEngineSession)
+        return {};
+    return m_pEngineSession->m_SyncMLSetup.ParametersLeftOut(name, parameters,
+                                                             ServingStoreMask(dataType));
+}
+
+syncmodel::CSyncMLSetupHandler::Kinds
+CSynchApp2::ValuesKept(const QString& name, const QString& value, std::int16_t dataType) const
+{
+    if (!m_pEngineSession)
+        return {};
+    return m_pEngineSession->m_SyncMLSetup.ValuesKept(name, value, ServingStoreMask(dataType));
 }
 
 std::int32_t CSynchApp2::AddPropertyWithLimits(syncmodel::CvData* data,

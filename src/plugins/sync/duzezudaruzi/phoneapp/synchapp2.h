@@ -97,6 +97,11 @@ public:
     /// for a store that serves the data type. Without an engine session nothing is declared.
     bool IsPropertySupported(const QString& name, const QString* parameters,
                              std::int16_t dataType) const;
+    /// Whether the phone takes the property, with the parameters of the `;`-separated list, for
+    /// a store that serves the data type, whatever kinds they give, bare or as TYPE values: the
+    /// phone keeps the value under the kinds that it keeps.
+    bool IsPropertyTaken(const QString& name, const QString& parameters,
+                         std::int16_t dataType) const;
     /// Whether the phone's device information names the property itself for a store that serves
     /// the data type; a phone that declared nothing names nothing.
     bool IsPropertyListed(const QString& name, std::int16_t dataType) const;
@@ -105,6 +110,15 @@ public:
     /// session.
     syncmodel::CSyncMLSetupHandler::Kinds KindsKept(const QString& name, const QString& parameters,
                                                     std::int16_t dataType) const;
+    /// The parameters of the property that the phone leaves out, as its declaration for a store
+    /// that serves the data type says; none without an engine session.
+    QStringList ParametersLeftOut(const QString& name, const QString& parameters,
+                                  std::int16_t dataType) const;
+    /// The values of the property that the phone keeps and those that it leaves out, as its
+    /// declaration for a store that serves the data type says; all kept without an engine
+    /// session.
+    syncmodel::CSyncMLSetupHandler::Kinds ValuesKept(const QString& name, const QString& value,
+                                                     std::int16_t dataType) const;
     /// Adds the property under the phone's declared occurrence and size limits, or drops it:
     /// E_FAIL for a null argument, else 0.
     std::int32_t AddPropertyWithLimits(syncmodel::CvData* data,
@@ -118,7 +132,9 @@ public:
     /// that the phone declares: the run names what stays on the PC alone.
     void NoteCutShort(const QString& name, int units);
     /// Counts each kind that the phone leaves out of a property that it takes, by the kinds that
-    /// it keeps ("HOME of TEL;PAGER"): the phone keeps the value, and the PC the kind.
+    /// it keeps ("HOME of TEL;PAGER"): the phone keeps the value, and the PC the kind. A
+    /// parameter or a value that the phone leaves out is counted the same way, with no kinds
+    /// kept ("LANGUAGE of SUMMARY", "CONFIRMED of STATUS").
     void NoteKindsLeftOut(const QString& name, const syncmodel::CSyncMLSetupHandler::Kinds& kinds);
     /// The phone's store types that can serve a data type; 0 for an unknown one.
     static std::uint16_t GetStoreTypeMask(std::int16_t dataType);
@@ -156,6 +172,9 @@ protected:
     ~CSynchApp2() override;
 
 private:
+    /// The store types that serve the data type in the current sync session, or in any without
+    /// one.
+    std::uint16_t ServingStoreMask(std::int16_t dataType) const;
     /// The first sync session whose store type can serve the data type; null without one.
     CSMLSyncSession* FindSyncSession(std::int16_t dataType) const;
     bool HasSyncSessions() const;
