@@ -3,6 +3,7 @@
 #include "virtualphone/pellucar/versit/calendarproperties.h"
 #include "virtualphone/pellucar/versit/cardproperties.h"
 
+#include <algorithm>
 #include <span>
 
 namespace virtualphone::versit {
@@ -18,7 +19,7 @@ public:
     {
         auto known = std::ranges::find(m_properties, name, &KeptProperty::name);
         if (known == m_properties.end()) {
-            m_properties.push_back({name, {}, {}, {}});
+            m_properties.push_back({name, {}, {}, {}, {}});
             known = std::prev(m_properties.end());
         }
         for (const QByteArray& type : types) {
@@ -68,6 +69,17 @@ public:
             known->values.append(value);
     }
 
+    /// Every property but the frame of the object reads these parameters.
+    void readEach(const QByteArrayList& parameters)
+    {
+        for (KeptProperty& property : m_properties) {
+            const bool isFrame = std::ranges::any_of(
+                kFrame, [&](const char* frame) { return property.name == frame; });
+            if (!isFrame)
+                property.parameters = parameters;
+        }
+    }
+
     std::vector<KeptProperty> take() { return std::move(m_properties); }
 
 private:
@@ -97,6 +109,8 @@ std::vector<KeptProperty> calendarProperties()
         list.add(name);
     // Events and to-dos share one STATUS; its values tell a server which of them the phone keeps.
     list.keepOnly("STATUS", kKeptTodoStatuses);
+    // A server that knows which parameters the phone reads knows which it leaves out.
+    list.readEach(kReadParameters);
     return list.take();
 }
 

@@ -19,6 +19,8 @@ struct KeptProperty
     QByteArrayList valueKinds;
     /// The values of the property itself that the phone keeps; empty where it keeps any.
     QByteArrayList values;
+    /// The other parameters that the phone reads, whatever their values; it keeps no other.
+    QByteArrayList parameters;
 
     bool operator==(const KeptProperty&) const = default;
 };

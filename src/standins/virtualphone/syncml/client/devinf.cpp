@@ -3,6 +3,8 @@
 #include "virtualphone/pellucar/versit/keptproperties.h"
 #include "virtualphone/syncml/client/stores.h"
 
+#include <algorithm>
+
 namespace virtualphone::syncml {
 namespace {
 
@@ -18,6 +20,7 @@ struct Property
     QByteArrayList types;      ///< The values of its TYPE parameter.
     QByteArrayList valueKinds; ///< The values of its VALUE parameter; empty for any.
     QByteArrayList values;     ///< The values that it keeps; empty for any.
+    QByteArrayList parameters; ///< The other parameters that it reads, of any value.
 };
 
 /// What a phone of few and short contact fields declares: one name, two numbers, a short note.
@@ -38,7 +41,8 @@ std::vector<Property> keptCapabilities(Kind kind)
         properties.push_back({.name = kept.name,
                               .types = kept.types,
                               .valueKinds = kept.valueKinds,
-                              .values = kept.values});
+                              .values = kept.values,
+                              .parameters = kept.parameters});
     return properties;
 }
 
@@ -56,7 +60,8 @@ Element contentType(const QByteArray& name, const Store& store, Version version)
     return type;
 }
 
-/// The parameters that a property declares the values of, where it has some: TYPE, VALUE.
+/// The parameters that a property declares: TYPE and VALUE with their values, where it has
+/// some, and the others that it reads, with none.
 std::vector<std::pair<QByteArray, QByteArrayList>> parametersOf(const Property& property)
 {
     std::vector<std::pair<QByteArray, QByteArrayList>> parameters;
@@ -64,6 +69,12 @@ std::vector<std::pair<QByteArray, QByteArrayList>> parametersOf(const Property& 
         parameters.emplace_back("TYPE", property.types);
     if (!property.valueKinds.isEmpty())
         parameters.emplace_back("VALUE", property.valueKinds);
+    for (const QByteArray& name : property.parameters) {
+        const bool listed = std::ranges::any_of(
+            parameters, [&](const auto& parameter) { return parameter.first == name; });
+        if (!listed)
+            parameters.emplace_back(name, QByteArrayList());
+    }
     return parameters;
 }
 
