@@ -101,22 +101,24 @@ TEST_P(NamedAlongThePath, EachItemNamesEachFieldThatThePhoneLeavesOutOnce)
         << "the phone declares what it keeps";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WideFiles, NamedAlongThePath,
-    testing::Values(
-        // Windows Contacts holds no field that the phone has no place for.
-        NamedTrip{"wincontacts-phone-wincontacts", "wide30.vcf", {}},
-        NamedTrip{"wincontacts-phone-wincontacts", "wide21.vcf", {}},
-        // Outlook keeps a contact's categories, whether it is private, its profession, manager
-        // and free/busy address, which the phone drops, and gives its phonetic names also as a
-        // SOUND.
-        NamedTrip{"outlook-phone-outlook",
-                  "wide30.vcf",
-                  {u"FBURL"_qs, u"ROLE"_qs, u"SOUND"_qs, u"X-CATEGORIES"_qs, u"X-CLASS"_qs,
-                   u"X-MANAGER"_qs}},
-        // Outlook keeps a to-do's categories and whether an entry is private.
-        NamedTrip{"outlook-phone-outlook", "wide.ics", {u"CATEGORIES"_qs, u"CLASS"_qs}},
-        NamedTrip{"wincalendar-phone-wincalendar", "wide.ics", {}}));
+INSTANTIATE_TEST_SUITE_P(WideFiles, NamedAlongThePath,
+                         testing::Values(
+                             // Windows Contacts holds no field that the phone has no place for.
+                             NamedTrip{"wincontacts-phone-wincontacts", "wide30.vcf", {}},
+                             NamedTrip{"wincontacts-phone-wincontacts", "wide21.vcf", {}},
+                             // Outlook keeps a contact's categories, whether it is private, its
+                             // profession, manager and free/busy address, which the phone drops,
+                             // and gives its phonetic names also as a SOUND.
+                             NamedTrip{"outlook-phone-outlook",
+                                       "wide30.vcf",
+                                       {u"FBURL"_qs, u"ROLE"_qs, u"SOUND"_qs, u"X-CATEGORIES"_qs,
+                                        u"X-CLASS"_qs, u"X-MANAGER"_qs}},
+                             // Outlook keeps a to-do's categories and whether an entry is private,
+                             // and an event's status, which the phone keeps for to-dos alone.
+                             NamedTrip{"outlook-phone-outlook",
+                                       "wide.ics",
+                                       {u"CATEGORIES"_qs, u"CLASS"_qs, u"CONFIRMED of STATUS"_qs}},
+                             NamedTrip{"wincalendar-phone-wincalendar", "wide.ics", {}}));
 
 // The phone keeps one address, e-mail and web address and five numbers, and the wide card's name
 // and note whole; the wide card holds three addresses, e-mail and web addresses of several kinds
