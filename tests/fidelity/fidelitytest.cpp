@@ -212,11 +212,11 @@ support::Finished travel(const Trip& trip, const QString& input, const QString& 
                          QString::fromLatin1(trip.path), input, output});
 }
 
-TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
+/// The trip of the corpus's file, into `output`: every field that the stores hold arrives as it
+/// left, and every one that they drop and name is named.
+void travelTheCorpus(const Trip& trip, const QString& output)
 {
-    const Trip& trip = GetParam();
     const QString input = QDir(corpus()).filePath(QString::fromLatin1(trip.input));
-    const QString output = support::scratchPath(u"trip"_qs);
     const support::Finished travelled = travel(trip, input, output);
     ASSERT_EQ(travelled.exitCode, 0)
         << travelled.output.constData() << travelled.errors.constData();
@@ -228,6 +228,11 @@ TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
         expectSame(start, itemFile(output, "last", trip.first, input), stores + allowances(trip));
     expectStillUnmended(trip, middle + u'\n' + last);
     expectNamedLosses(trip, middle + u'\n' + last, output);
+}
+
+TEST_P(Fidelity, EveryFieldThatTheStoresHoldArrivesAsItLeft)
+{
+    travelTheCorpus(GetParam(), support::scratchPath(u"trip"_qs));
 }
 
 constexpr Trip kSingleTrips[] = {
@@ -456,6 +461,61 @@ std::vector<Trip> everyTrip()
 const std::vector<Trip> kTrips = everyTrip();
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Fidelity, testing::ValuesIn(kTrips));
+
+/// The words that the table of fields quotes for a phone's due date made from a to-do's start,
+/// which the run that writes the to-do there says.
+QString dueFromStartWords()
+{
+    static const QRegularExpression kRow(
+        u"^\\| Phone synchronised without SyncML \\| `VTODO.DUE` \\| made from its start where it "
+        "has none, named as a warning \\|[^|]*\\(\"([^\"]+)\"\\)"_qs);
+    const QString table = QString::fromUtf8(support::readFile(fieldTable()));
+    for (const QString& line : table.split(u'\n')) {
+        if (const QRegularExpressionMatch row = kRow.match(line); row.hasMatch())
+            return row.captured(1);
+    }
+    return {};
+}
+
+/// Each to-do of the first store's file after the trip, as its summary, its start and its due
+/// time on the PC's clock, "-" for none.
+QString toDoTimes(const QString& file)
+{
+    const support::Finished read = support::runPython(
+        u"import sys, icalendar\n"
+        "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+        "def local(todo, name):\n"
+        "    when = todo.get(name)\n"
+        "    return when.dt.astimezone().strftime('%H:%M') if when else '-'\n"
+        "for todo in sorted(cal.walk('VTODO'), key=lambda todo: str(todo['SUMMARY'])):\n"
+        "    print(todo['SUMMARY'], local(todo, 'DTSTART'), local(todo, 'DUE'))\n"_qs,
+        {file});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    return QString::fromUtf8(read.output);
+}
+
+TEST(DueFromItsStart, AToDoThatOnlyBeginsReachesAPhoneWithoutStartsDueThenNamedInTheWordsOfItsRow)
+{
+    const QString words = dueFromStartWords();
+    ASSERT_FALSE(words.isEmpty()) << "the table of fields quotes no warning for the due date";
+    const Trip trip{"wincalendar-phone-wincalendar", "todos.ics", "Windows Calendar", "Phone",
+                    "KV-40"};
+    const QString output = support::scratchPath(u"trip"_qs);
+    ASSERT_NO_FATAL_FAILURE(travelTheCorpus(trip, output));
+    const QString results = runResults(output);
+    for (const char* summary : {"Water the plants", "Sort the archive"}) {
+        EXPECT_TRUE(results.contains(u'"' + QString::fromLatin1(summary) + u"\" "_qs + words))
+            << summary << " went to the phone unnamed:\n"
+            << results.toStdString();
+    }
+    for (const char* summary : {"File the report", "Call the framer"}) {
+        EXPECT_FALSE(results.contains(u'"' + QString::fromLatin1(summary) + u"\" "_qs + words))
+            << summary << " is due already, and named as due at its start";
+    }
+    // The phone held it due when it began, which is all that a new calendar learns of it.
+    EXPECT_TRUE(toDoTimes(itemFile(output, "last", trip.first, u".ics"_qs))
+                    .contains(u"Water the plants - 14:30\n"_qs));
+}
 
 std::ostream& operator<<(std::ostream& out, const HeldTrip& held)
 {

@@ -655,12 +655,19 @@ def todos_and_journal():
     at_due.add('SUMMARY', 'Call the framer')
     at_due.add('DTSTART', day(7, 15, 0, utc))
     at_due.add('DUE', day(7, 15, 0, utc))
+    # Begun at half past two on the PC's clock, no due date either: a phone that keeps a due date
+    # and no start holds it due then, named by the run that writes it there.
+    afternoon = icalendar.Todo()
+    afternoon.add('UID', 'todo-afternoon@example.org')
+    afternoon.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))
+    afternoon.add('SUMMARY', 'Water the plants')
+    afternoon.add('DTSTART', day(7, 14, 30).astimezone(utc))
     journal = icalendar.Journal()
     journal.add('UID', 'journal-1@example.org')
     journal.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=utc))
     journal.add('SUMMARY', 'A note')
     journal.add('DESCRIPTION', 'What was said')
-    return calendar([todo, done, begun, at_due, journal])
+    return calendar([todo, done, begun, at_due, afternoon, journal])
 
 
 def todo_with_alarm(summary, alarm, start=None, due=None):
