@@ -30,8 +30,8 @@ struct Case
     bool allowed;
     /// The file after the trip, where it differs from the file before.
     Format formatAfter = format;
-    /// What the caller allows beside the row, as the fields of --allow= parted by blanks.
-    const char* allowances = "";
+    /// What the caller gives beside the row, parted by blanks: --allow= fields, --as-typed.
+    const char* arguments = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& row)
@@ -85,8 +85,7 @@ TEST_P(TableOfFields, AllowsWhatTheRowSays)
                                                       + row.row + '\n');
     QStringList arguments{table, itemFile("before", row.format, row.before),
                           itemFile("after", row.formatAfter, row.after), u"Store"_qs};
-    for (const QString& field : QString::fromLatin1(row.allowances).split(u' ', Qt::SkipEmptyParts))
-        arguments << u"--allow="_qs + field;
+    arguments << QString::fromLatin1(row.arguments).split(u' ', Qt::SkipEmptyParts);
     const support::Finished compared = runReader(u"compare.py"_qs, arguments);
     EXPECT_TRUE(compared.output.contains("item(s) compared")) << compared.errors.constData();
     EXPECT_EQ(compared.exitCode, row.allowed ? 0 : 1)
@@ -97,6 +96,9 @@ TEST_P(TableOfFields, AllowsWhatTheRowSays)
 #define HOME_MOBILE_ROW                                                                            \
     "| Store | `TEL;CELL;HOME` | kept as `TEL;CELL` or as a second `TEL;HOME`, or dropped | one "  \
     "mobile |"
+
+/// The store after its user typed the item into it.
+constexpr const char* kAsTyped = "--as-typed";
 
 /// A table without rows, where only what the caller allows may differ.
 constexpr const char* kNoRows = "";
@@ -461,62 +463,66 @@ constexpr Case kCases[] = {
      Format::Card, "TEL;TYPE=FAX,WORK:+1\r\n", "TEL;TYPE=FAX:+1\r\n", true},
     {"a home mobile beside a mobile typed as the second home number", HOME_MOBILE_ROW, Format::Card,
      "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\n",
-     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", true},
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", true, Format::Card, kAsTyped},
     {"a home mobile kept as the one mobile", HOME_MOBILE_ROW, Format::Card,
      "TEL;TYPE=CELL,HOME:+2\r\n", "TEL;TYPE=CELL:+2\r\n", true},
     {"a home number changed beside a home mobile typed as a home number", HOME_MOBILE_ROW,
      Format::Card, "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\n",
-     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+4\r\nTEL;TYPE=HOME:+2\r\n", false},
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+4\r\nTEL;TYPE=HOME:+2\r\n", false, Format::Card, kAsTyped},
     {"a home number lost where a home mobile took its place", HOME_MOBILE_ROW, Format::Card,
      "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\n",
-     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+2\r\n", false},
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+2\r\n", false, Format::Card, kAsTyped},
     {"a home mobile typed as a business number", HOME_MOBILE_ROW, Format::Card,
      "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\n", "TEL;TYPE=CELL:+1\r\nTEL;TYPE=WORK:+2\r\n",
-     false},
+     false, Format::Card, kAsTyped},
     {"a home mobile typed as a home number where the two home numbers are taken",
      HOME_MOBILE_ROW "\n| Store | `TEL;HOME#3` | dropped | two home numbers |", Format::Card,
      "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+4\r\n",
-     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", false},
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", false, Format::Card, kAsTyped},
     {"a home mobile typed as the second of two home numbers",
      HOME_MOBILE_ROW "\n| Store | `TEL;HOME#3` | dropped | two home numbers |", Format::Card,
      "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\n",
-     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", true},
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", true, Format::Card, kAsTyped},
+    {"a home mobile come as a second home number where no user typed it", HOME_MOBILE_ROW,
+     Format::Card, "TEL;TYPE=CELL:+1\r\nTEL;TYPE=CELL,HOME:+2\r\nTEL;TYPE=HOME:+3\r\n",
+     "TEL;TYPE=CELL:+1\r\nTEL;TYPE=HOME:+3\r\nTEL;TYPE=HOME:+2\r\n", false},
     {"a car phone that the caller lets come as a mobile", kNoRows, Format::Card,
-     "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=CELL:+1\r\n", true, Format::Card, "TEL;CAR=TEL;CELL"},
+     "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=CELL:+1\r\n", true, Format::Card, "--allow=TEL;CAR=TEL;CELL"},
     {"a car phone come as a home number where the caller lets it come as a mobile", kNoRows,
      Format::Card, "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=HOME:+1\r\n", false, Format::Card,
-     "TEL;CAR=TEL;CELL"},
+     "--allow=TEL;CAR=TEL;CELL"},
     {"a car phone changed where the caller lets it come as a mobile", kNoRows, Format::Card,
-     "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=CELL:+2\r\n", false, Format::Card, "TEL;CAR=TEL;CELL"},
+     "TEL;TYPE=CAR:+1\r\n", "TEL;TYPE=CELL:+2\r\n", false, Format::Card,
+     "--allow=TEL;CAR=TEL;CELL"},
     {"a car phone lost where the caller lets it come as a mobile", kNoRows, Format::Card,
-     "TEL;TYPE=CAR:+1\r\n", "", false, Format::Card, "TEL;CAR=TEL;CELL"},
+     "TEL;TYPE=CAR:+1\r\n", "", false, Format::Card, "--allow=TEL;CAR=TEL;CELL"},
     {"a delegated answer that the caller lets go", kNoRows, Format::ICalendar,
      MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"),
      MEETING_OF_TWO("", ";PARTSTAT=ACCEPTED"), true, Format::ICalendar,
-     "ATTENDEE.PARTSTAT:DELEGATED"},
+     "--allow=ATTENDEE.PARTSTAT:DELEGATED"},
     {"another answer changed where the caller lets a delegated one go", kNoRows, Format::ICalendar,
      MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"),
      MEETING_OF_TWO("", ";PARTSTAT=DECLINED"), false, Format::ICalendar,
-     "ATTENDEE.PARTSTAT:DELEGATED"},
+     "--allow=ATTENDEE.PARTSTAT:DELEGATED"},
     {"another answer lost where the caller lets a delegated one go", kNoRows, Format::ICalendar,
      MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"), MEETING_OF_TWO("", ""), false,
-     Format::ICalendar, "ATTENDEE.PARTSTAT:DELEGATED"},
+     Format::ICalendar, "--allow=ATTENDEE.PARTSTAT:DELEGATED"},
     {"a delegated answer come as another that the attendee did not give", kNoRows,
      Format::ICalendar, MEETING_OF_TWO(";PARTSTAT=DELEGATED", ";PARTSTAT=ACCEPTED"),
      MEETING_OF_TWO(";PARTSTAT=ACCEPTED", ";PARTSTAT=ACCEPTED"), false, Format::ICalendar,
-     "ATTENDEE.PARTSTAT:DELEGATED"},
+     "--allow=ATTENDEE.PARTSTAT:DELEGATED"},
     {"a confirmed status that the caller lets go", kNoRows, Format::ICalendar,
      EVENT_OF_STATUS("STATUS:CONFIRMED\r\n"), EVENT_OF_STATUS(""), true, Format::ICalendar,
-     "VEVENT.STATUS:CONFIRMED"},
+     "--allow=VEVENT.STATUS:CONFIRMED"},
     {"a tentative status lost where the caller lets a confirmed one go", kNoRows, Format::ICalendar,
      EVENT_OF_STATUS("STATUS:TENTATIVE\r\n"), EVENT_OF_STATUS(""), false, Format::ICalendar,
-     "VEVENT.STATUS:CONFIRMED"},
+     "--allow=VEVENT.STATUS:CONFIRMED"},
     {"an attachment by a web address that the caller lets go beside a file", kNoRows,
      Format::ICalendar, EVENT_OF_STATUS(ATTACHED_ADDRESS ATTACHED_FILE),
-     EVENT_OF_STATUS(ATTACHED_FILE), true, Format::ICalendar, "ATTACH:https://*"},
+     EVENT_OF_STATUS(ATTACHED_FILE), true, Format::ICalendar, "--allow=ATTACH:https://*"},
     {"a file lost where the caller lets attachments by a web address go", kNoRows,
      Format::ICalendar, EVENT_OF_STATUS(ATTACHED_ADDRESS ATTACHED_FILE),
-     EVENT_OF_STATUS(ATTACHED_ADDRESS), false, Format::ICalendar, "ATTACH:https://*"},
+     EVENT_OF_STATUS(ATTACHED_ADDRESS), false, Format::ICalendar, "--allow=ATTACH:https://*"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

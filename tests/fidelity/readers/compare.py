@@ -1,5 +1,5 @@
 """compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD[=KEY|:VALUE] | --window-end=DAY
-| --as-occurrences]...: the items of BEFORE and AFTER, field by field.
+| --as-occurrences | --as-typed]...: the items of BEFORE and AFTER, field by field.
 
 Prints one line for each field that changed, went missing or came new, naming the item, the
 field and both values, and exits 1 when any did that the table of fields in TABLE does not
@@ -15,12 +15,15 @@ out where it is the due time", "kept with the days that it leaves out", "kept as
 occurrence", "kept with "?" for each character that Windows-1252 lacks", "joined into
 `N.family`", "shortened to N characters", which passes the text cut at that length and finds a
 contact by the beginning of its name, "kept as the phone dials it"), and nothing else may
-differ. table.py says how a row names its fields. A caller's --allow=FIELD lets the field differ
-as a row "dropped" would, --allow=FIELD=KEY lets it come as KEY, and --allow=FIELD:VALUE lets
-only those of its values go that say VALUE, or where it ends in "*", that begin so. A store that keeps a series "as its occurrences" keeps those that start before DAY, the first day
-after the synchronisation window; an entry that is no series and starts on DAY or later may be
-missing afterwards. With --as-occurrences, AFTER may hold a series as its occurrences, each an
-item of its own, as a store's user types one that its window cannot repeat."""
+differ. table.py says how a row names its fields. A caller's --allow=FIELD lets the field differ as
+a row "dropped" would, --allow=FIELD=KEY lets it come as KEY, and --allow=FIELD:VALUE lets only
+those of its values go that say VALUE, or where it ends in "*", that begin so. A store that keeps a
+series "as its occurrences" keeps those that start before DAY, the first day after the
+synchronisation window; an entry that is no series and starts on DAY or later may be missing
+afterwards. With --as-occurrences, AFTER may hold a series as its occurrences, each an item of its
+own, as a store's user types one that its window cannot repeat. With --as-typed, AFTER is a store
+as its user typed BEFORE into it: a field that a row keeps "as a second" of a third kind may come
+so there, and only there."""
 
 import datetime
 import re
@@ -505,6 +508,10 @@ def main():
     if reader_of(after_path) is not module:
         sys.exit('%s and %s hold different kinds of items' % (before_path, after_path))
     rules = table.read_rules(table_path, stores) + allowed
+    if '--as-typed' not in sys.argv[4:]:
+        # Only a store's user types a value as one more of another kind: a synchronisation keeps
+        # it as the row's first key or drops it.
+        rules = [rule._replace(second=None) for rule in rules]
     formats = (is_vcalendar(before_path), is_vcalendar(after_path))
     before = by_identity(items_of(module, before_path), module, rules)
     after = by_identity(module.read(after_path), module)

@@ -36,7 +36,7 @@ std::vector<const Untyped*> untypedOn(const QString& store, const QString& input
 void expectFilledAsGiven(const QString& input, const QString& filled, Store store)
 {
     const QString table = tableName(store);
-    QStringList arguments{input, filled, table};
+    QStringList arguments{input, filled, table, u"--as-typed"_qs};
     for (const Untyped* untyped : untypedOn(table, QFileInfo(input).fileName())) {
         if (untyped->typedAsOccurrences)
             arguments << u"--as-occurrences"_qs;
