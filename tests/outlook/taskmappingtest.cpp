@@ -25,6 +25,12 @@ using namespace outlook;
 
 using Properties = QMap<QString, QString>;
 
+// A task's states as Outlook's window offers them.
+constexpr std::int32_t kNotStarted = 0;
+constexpr std::int32_t kInProgress = 1;
+constexpr std::int32_t kComplete = 2;
+constexpr std::int32_t kWaiting = 3;
+
 class TaskMappingTest : public MapiFixture
 {
 protected:
@@ -107,6 +113,21 @@ protected:
         return value;
     }
 
+    /// Sets one property of the stored task, as Outlook's window does.
+    template<typename Value>
+    void setStored(const syncmodel::CByteStream& id, TaskProperty property, Value value)
+    {
+        SPropValue set{};
+        set.ulPropTag = m_tasks.Tag(property, true);
+        if constexpr (std::is_same_v<Value, double>)
+            set.Value.dbl = value;
+        else
+            set.Value.l = value;
+        const platform::ComponentPtr<IMessage> message = open(id);
+        ASSERT_EQ(m_helper->SetEntryProperties(message.get(), &set, 1, nullptr), S_OK);
+        ASSERT_EQ(m_helper->SaveChanges(message.get(), false), S_OK);
+    }
+
     std::optional<support::PcZone> m_zone;
     CTaskMapping m_tasks;
     syncmodel::CTimeZoneInfoHelper m_zones;
@@ -152,12 +173,33 @@ TEST_F(TaskMappingTest, DaysComeBackAsTheyWereWrittenWestOfUtc)
     EXPECT_TRUE(stored<bool>(id, kTaskComplete));
     EXPECT_EQ(read(id).value(u"COMPLETED"_qs), u"20300116T000000"_qs);
 
-    // Taken back: not complete, the share of a whole task set back.
+    // Taken back: not complete, not started, the share of a whole task set back.
     write({{u"COMPLETED"_qs, u""_qs}}, nullptr, id);
     EXPECT_FALSE(stored<bool>(id, kTaskComplete));
-    EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusLast), 1);
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusLast), kNotStarted);
     EXPECT_EQ(stored<double>(id, kTaskPercentComplete), 0.0);
     EXPECT_FALSE(read(id).contains(u"COMPLETED"_qs));
+}
+
+TEST_F(TaskMappingTest, AnOpenTaskFromASyncIsNotStartedUnlessItsOwnStateOrShareSaysMore)
+{
+    const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Report"_qs}});
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusLast), kNotStarted);
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusCopy), kNotStarted);
+
+    // Outlook's user sets it waiting for someone: a change from the phone, even one that says
+    // it is not done, leaves that state.
+    setStored(id, kTaskStatusLast, kWaiting);
+    write({{u"SUMMARY"_qs, u"Report to the board"_qs}, {u"COMPLETED"_qs, u""_qs}}, nullptr, id);
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusLast), kWaiting);
+
+    // Done with half of it done, then taken back: in progress, as far as that half says.
+    write({{u"COMPLETED"_qs, u"20300116T120000"_qs}}, nullptr, id);
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusLast), kComplete);
+    setStored(id, kTaskPercentComplete, 0.5);
+    write({{u"COMPLETED"_qs, u""_qs}}, nullptr, id);
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusLast), kInProgress);
+    EXPECT_EQ(stored<double>(id, kTaskPercentComplete), 0.5);
 }
 
 TEST_F(TaskMappingTest, AStartThatAPhoneGivesAtTheDueTimeStaysOffATaskWithoutOne)

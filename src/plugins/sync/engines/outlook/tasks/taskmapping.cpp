@@ -58,7 +58,9 @@ constexpr std::array<ULONG, 6> kFixedTags{PR_ICON_INDEX,  PR_SUBJECT,    PR_BODY
 constexpr std::int32_t kPlainIcon = 0x500;
 constexpr std::int32_t kRecurringIcon = 0x501;
 constexpr std::int32_t kRecurringSideEffects = 0x171;
-constexpr std::int32_t kNotComplete = 1;
+// A task's state as Outlook's window shows it.
+constexpr std::int32_t kNotStarted = 0;
+constexpr std::int32_t kInProgress = 1;
 constexpr std::int32_t kComplete = 2;
 constexpr std::int16_t kTodo = 3;
 constexpr std::int16_t kOutlook98 = 1;
@@ -169,7 +171,8 @@ struct TodoWrite
     bool complete = false;
     /// The task holds a completion day of its own.
     bool completedOnStored = false;
-    std::int32_t status = kNotComplete;
+    /// A task that holds no state of its own, as a new one, is not started.
+    std::int32_t status = kNotStarted;
     double share = 0.0;
     bool reminderOn = false;
     CDateTime reminderTime;
@@ -272,11 +275,15 @@ void writeCompletion(TodoWrite& write, bool& completionIgnored)
         const QString completed = scanned.value(u"COMPLETED"_qs);
         const bool noRule = !scanned.has(u"RRULE"_qs) || scanned.value(u"RRULE"_qs).isEmpty();
         if (completed.isEmpty()) {
+            const bool wasDone = write.complete || write.status == kComplete;
             write.values.remove(write.tag(kTaskDateCompleted));
             write.complete = false;
-            write.status = kNotComplete;
             if (write.share == 1.0)
                 write.share = 0.0;
+            // Taken back, a done task is in progress as far as its share says, as in its window;
+            // an open one keeps its own state.
+            if (wasDone)
+                write.status = write.share > 0.0 ? kInProgress : kNotStarted;
         } else if (!write.recurs && noRule) {
             // A task done already keeps its own completion day: the phone keeps no completion
             // time and sends its due time as one.
