@@ -976,6 +976,51 @@ TEST_F(Quenlo2Run, ACalendarSeriesOnTheFifthWeekReachesThePhoneAsItsFirstDayAndT
         << logText.toStdString();
 }
 
+TEST_F(Quenlo2Run, AToDoThatOnlyBeginsReachesABasicPhoneDueAtItsStartAndTheRunNamesIt)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-40"_qs});
+    phone.select();
+    const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
+                                 .filePath(u"Windows Calendar.ics"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
+    // Two days ahead at half past two on the PC's clock, no due date.
+    const QDateTime begins(QDate::currentDate().addDays(2), QTime(14, 30));
+    const support::Finished written = support::runPython(
+        u"import sys, icalendar, datetime\n"
+        "calendar = icalendar.Calendar()\n"
+        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
+        "calendar.add('version', '2.0')\n"
+        "todo = icalendar.Todo()\n"
+        "todo.add('uid', 'plants@example.org')\n"
+        "todo.add('summary', 'Water the plants')\n"
+        "todo.add('dtstamp', datetime.datetime(2027, 1, 1, tzinfo=datetime.timezone.utc))\n"
+        "todo.add('dtstart', datetime.datetime.strptime(sys.argv[2], '%Y%m%dT%H%M'))\n"
+        "calendar.add_component(todo)\n"
+        "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"_qs,
+        {calendar, begins.toString(u"yyyyMMdd'T'HHmm"_qs)});
+    ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
+    const QByteArray calendarBytes = support::readFile(calendar);
+    ScriptedPages pages;
+    pages.calendarFile = calendar;
+    const QString settings =
+        MakePartnership(phone.serial(), u"KV-40"_qs, pages, quenlo2::kKindProprietary);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(synchroniseTheCalendar(phone, u"Water the plants"_qs, log, window));
+    ASSERT_TRUE(support::waitUntilPainted(window)) << "the window shows the run's end";
+    support::saveScreen(u"e2e-quenlo2-due-from-start"_qs);
+    const QJsonObject todo = phone.dump(u"calendar"_qs)[0].toObject();
+    EXPECT_EQ(todo[u"end"_qs].toString(), begins.toUTC().toString(Qt::ISODate))
+        << "the phone holds it due when it begins";
+    EXPECT_EQ(support::readFile(calendar), calendarBytes) << "the PC keeps it without a due date";
+    const QString logText =
+        QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
+    EXPECT_TRUE(logText.contains(u"\"Water the plants\" begins and has no due date"_qs))
+        << logText.toStdString();
+}
+
 TEST_F(Quenlo2Run, ARunThatKeepsADamagedContactSaysSoAndNamesIt)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
