@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "KV-40"},
         NamedTrip{"notes-phone-notes",
                   "wide30.vcf",
-                  {u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs, u"TEL (2)"_qs, u"EMAIL (3)"_qs, u"URL"_qs,
+                  {u"ORG"_qs, u"TITLE"_qs, u"ADR (2)"_qs, u"TEL"_qs, u"EMAIL (3)"_qs, u"URL"_qs,
                    u"BDAY"_qs, u"X-ASSISTANT"_qs, u"X-SPOUSE"_qs, u"X-CATEGORIES"_qs,
                    u"X-ANNIVERSARY"_qs, u"X-NICKNAME"_qs, u"PHOTO"_qs},
                   "KV-40"},

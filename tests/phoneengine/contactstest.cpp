@@ -41,6 +41,18 @@ QStringList fieldsOf(phone::IPhoneContact& contact)
     return fields;
 }
 
+/// Each number of the entry as its parameters, "=" and its value.
+QStringList numbersOf(const CEntry& entry)
+{
+    QStringList numbers;
+    const CvData* data = entry.GetData();
+    for (int at = 0; at < data->GetCount(); ++at) {
+        if (data->GetAt(at)->GetName() == u"TEL")
+            numbers << data->GetAt(at)->GetParameters() + u'=' + data->GetAt(at)->GetValue();
+    }
+    return numbers;
+}
+
 /// A contact whose fields cannot be read, as when the phone went away while it was read; with a
 /// field type, only the fields of that type.
 class UnreadableContact : public platform::Component<phone::IPhoneContact>
@@ -241,13 +253,7 @@ TEST_F(Contacts, APhoneContactReadsAsAvCardWithItsNameChecksum)
     EXPECT_EQ(valueOf(entry, u"NOTE"_qs), u"two\r\nlines");
     // With "Use 'Other' Tel" the first general number keeps its own slot, the second takes the
     // work number's.
-    const CvData* data = entry.GetData();
-    QStringList numbers;
-    for (int at = 0; at < data->GetCount(); ++at) {
-        if (data->GetAt(at)->GetName() == u"TEL")
-            numbers << data->GetAt(at)->GetParameters() + u'=' + data->GetAt(at)->GetValue();
-    }
-    EXPECT_EQ(numbers, (QStringList{u"=+4930123"_qs, u"WORK=+4930456"_qs}));
+    EXPECT_EQ(numbersOf(entry), (QStringList{u"=+4930123"_qs, u"WORK=+4930456"_qs}));
 
     CEntry empty(0, kVCard);
     EXPECT_EQ(engine->ReadContactRecord(newContact().get(), &empty, &checksum), S_FALSE);
@@ -323,6 +329,63 @@ TEST_F(Contacts, AvCardIsWrittenWithinWhatThePhoneKeeps)
     EXPECT_EQ(fieldsOf(*contact.get()),
               (QStringList{u"1=Lee"_qs, u"12=+15550100123p12"_qs, u"9=+491701"_qs}));
     EXPECT_TRUE(dropped);
+}
+
+// The phone keeps one car phone and one home mobile of a contact beside its mobile: each reaches
+// the PC with its kind and comes back into its own field. A car phone of a home or business, or a
+// second one of either, stays on the PC and is named.
+TEST_F(Contacts, ACarPhoneAndAHomeMobileKeepTheirKindsBothWays)
+{
+    start(kContactsOnly);
+    const auto stored = newContact();
+    const auto entry = entryWith(kVCard, {{u"N"_qs, u"Lee"_qs},
+                                          {u"TEL;CELL"_qs, u"+49 170 1"_qs},
+                                          {u"TEL;HOME;CELL"_qs, u"+49 170 2"_qs},
+                                          {u"TEL;CAR"_qs, u"+49 171 3"_qs},
+                                          {u"TEL;CAR;HOME"_qs, u"+49 171 4"_qs},
+                                          {u"TEL;CELL;WORK"_qs, u"+49 170 5"_qs},
+                                          {u"TEL;CELL;HOME;2"_qs, u"+49 170 6"_qs}});
+    bool modified = false;
+    bool dropped = false;
+    QStringList named;
+    ASSERT_EQ(
+        engine->WriteContactRecord(entry.get(), stored.get(), true, &modified, &dropped, &named),
+        S_OK);
+    EXPECT_EQ(fieldsOf(*stored.get()),
+              (QStringList{u"1=Lee"_qs, u"9=+491701"_qs,
+                           QString::number(df::kHomeMobileNumber) + u"=+491702"_qs,
+                           QString::number(df::kCarNumber) + u"=+491713"_qs}));
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(named, (QStringList{u"TEL"_qs, u"TEL"_qs, u"TEL"_qs}));
+
+    CEntry read(0, kVCard);
+    std::uint32_t checksum = 0;
+    ASSERT_EQ(engine->ReadContactRecord(stored.get(), &read, &checksum), S_OK);
+    EXPECT_EQ(numbersOf(read),
+              (QStringList{u"CELL=+491701"_qs, u"CELL;HOME=+491702"_qs, u"CAR=+491713"_qs}));
+
+    // A change of the PC sets the phone's fields, and an emptied number deletes its field.
+    const auto changed =
+        entryWith(kVCard, {{u"TEL;CELL;HOME"_qs, {}}, {u"TEL;CAR"_qs, u"+4930"_qs}});
+    ASSERT_EQ(engine->WriteContactRecord(changed.get(), stored.get(), false, &modified, &dropped),
+              S_OK);
+    EXPECT_EQ(fieldsOf(*stored.get()),
+              (QStringList{u"1=Lee"_qs, u"9=+491701"_qs,
+                           QString::number(df::kCarNumber) + u"=+4930"_qs}));
+}
+
+// A contact that the phone's user keeps with a car phone and a home mobile reaches the PC with
+// both, beside its mobile.
+TEST_F(Contacts, ACarPhoneAndAHomeMobileOfThePhoneReachThePC)
+{
+    device.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Berg;Anna\r\n"
+                                 "TEL;CELL:+4917055\r\nTEL;CELL;HOME:+4917066\r\n"
+                                 "TEL;CAR:+4917177\r\nEND:VCARD\r\n");
+    start(kContactsOnly);
+    const auto contacts = read(kContacts);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(numbersOf(*contacts.front()),
+              (QStringList{u"CELL=+4917055"_qs, u"CELL;HOME=+4917066"_qs, u"CAR=+4917177"_qs}));
 }
 
 TEST_F(Contacts, AReadingNameIsKeptAsHalfWidthKatakanaAndAnEmptyOneDeletesIt)

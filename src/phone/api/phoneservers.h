@@ -48,6 +48,8 @@ inline constexpr std::int32_t kWorkNumber = 12;
 inline constexpr std::int32_t kOtherNumber = 18;
 inline constexpr std::int32_t kWebAddress = 24;
 inline constexpr std::int32_t kReadingName = 25;
+inline constexpr std::int32_t kCarNumber = 26;
+inline constexpr std::int32_t kHomeMobileNumber = 27;
 } // namespace directfield
 
 // The last status of a server.

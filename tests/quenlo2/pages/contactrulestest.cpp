@@ -142,6 +142,10 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {{kPimOrganizer, 6, kProtocolSyncML, kTypedContactsOption}, "EMAIL;WORK;2", "EMAIL;WORK;2"},
         {{kPimOrganizer, 6, kProtocolSyncML, kTypedContactsOption}, "EMAIL;2", ""},
         {{kPimOrganizer, 6, kProtocolSyncML, kTypedContactsOption}, "URL;WORK;3", "URL;WORK;3"},
+        {{kPimOutlook, 12, kProtocolPhoneEngine, 0}, "TEL;CAR", "TEL;CAR"},
+        {{kPimOrganizer, 6, kProtocolPhoneEngine, 0}, "TEL;CAR", "TEL;CAR"},
+        {{kPimNotes, 8, kProtocolPhoneEngine, 0}, "TEL;CELL;HOME", "TEL;CELL;2"},
+        {{kPimNotes, 7, kProtocolPhoneEngine, 0}, "TEL;CELL;HOME", "TEL;CELL;HOME"},
         {{kPimNotes, 8, kProtocolPhoneEngine, 0}, "TEL", "X-ASSISTANT-TEL"},
         {{kPimNotes, 7, kProtocolPhoneEngine, 0}, "TEL", ""},
         {{kPimNotes, 4, kProtocolPhoneEngine, 0}, "TEL;WORK", "TEL;WORK"},
@@ -186,6 +190,31 @@ TEST(ContactRules, APcPropertyReadOnlyInReachesThePhoneEngineAsAnOccurrenceThatI
     EXPECT_EQ(targetOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts), u"ADR;2"_qs), QString());
     EXPECT_EQ(targetOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts), u"TEL"_qs),
               u"TEL;WORK;[3]"_qs);
+}
+
+// A car phone or a home mobile of the phone engine that the PC has no field for is read into the
+// PC's mobile, after the phone's own.
+TEST(ContactRules, APhoneEnginesNumberOfAKindThatThePcLacksIsReadAsItsMobile)
+{
+    const struct
+    {
+        std::uint16_t pim;
+        int version;
+        const char* phone;
+    } cases[] = {
+        {kPimOutlook, 12, "TEL;CELL;HOME"},
+        {kPimOrganizer, 6, "TEL;CELL;HOME"},
+        {kPimNotes, 8, "TEL;CAR"},
+        {kPimNotes, 7, "TEL;CAR"},
+    };
+    for (const auto& c : cases) {
+        auto setups = setupsFor({c.pim, c.version, kProtocolPhoneEngine, 0});
+        AddContactPropertyRules(c.pim, c.version, *setups);
+        EXPECT_EQ(targetOf(setups->m_MapSetup.GetMapEntriesIn(kPhone, syncmodel::kContacts),
+                           QString::fromLatin1(c.phone)),
+                  u"TEL;CELL;[2]"_qs)
+            << c.pim << " " << c.phone;
+    }
 }
 
 TEST(ContactRules, APhonesNicknameUnderEitherNameIsReadIntoTheOneCommonNickname)

@@ -18,7 +18,8 @@ constexpr MapDirection kOut = MapDirection::kOut;
 
 // A phone served by the phone engine keeps one or two values of a kind. It is given each further
 // value that the PC holds, as one of an occurrence that it has no field for, so that it names
-// that value as one that only the PC keeps.
+// that value as one that only the PC keeps. Its car phone and home mobile each have a field of
+// their own: a PC without a field of the kind takes the number as its mobile where that is free.
 
 /// Windows Contacts, a phone served by the phone engine.
 constexpr ContactMapRow kWindowsContactsTableA[] = {
@@ -175,7 +176,8 @@ constexpr ContactMapRow kOutlookTableA[] = {
     {"ADR", kBoth, "ADR", kBoth, "ADR"},
     {"ADR;2, ADR;3", kOut, "ADR", kIn, "ADR;WORK, ADR;HOME"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"TEL;CELL;2", kOut, "TEL;CELL", kIn, "TEL;CAR"},
+    {"TEL;CAR", kBoth, "TEL;CAR", kBoth, "TEL;CAR"},
+    {"TEL;CELL;HOME", kIn, "TEL;CELL", kNone, ""},
     {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
     {"TEL;FAX;2, TEL;FAX;3", kOut, "TEL;FAX", kIn, "TEL;WORK;FAX, TEL;HOME;FAX"},
     {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
@@ -278,7 +280,8 @@ constexpr ContactMapRow kOrganizerTableA[] = {
     {"TEL;HOME;2", kBoth, "TEL;HOME", kBoth, "TEL;HOME;2"},
     {"TEL;HOME;3", kOut, "TEL;HOME", kIn, "TEL;HOME;3"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"TEL;CELL;2", kOut, "TEL;CELL", kIn, "TEL;CAR"},
+    {"TEL;CAR", kBoth, "TEL;CAR", kBoth, "TEL;CAR"},
+    {"TEL;CELL;HOME", kIn, "TEL;CELL", kNone, ""},
     {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
     {"TEL;FAX;2, TEL;FAX;3, TEL;FAX;4, TEL;FAX;5", kOut, "TEL;FAX", kIn,
      "TEL;WORK;FAX, TEL;HOME;FAX, TEL;WORK;FAX;2, TEL;WORK;FAX;3"},
@@ -379,7 +382,9 @@ constexpr ContactMapRow kNotesTableA1[] = {
     {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
     {"TEL;HOME;2", kBoth, "TEL;HOME", kBoth, "TEL;HOME;2"},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"TEL;CELL;2", kOut, "TEL;CELL", kIn, "TEL;CELL;2"},
+    // The personal mobile number, which Notes 8 names as the second.
+    {"TEL;CELL;HOME", kBoth, "TEL;CELL;HOME", kBoth, "TEL;CELL;2"},
+    {"TEL;CAR", kIn, "TEL;CELL", kNone, ""},
     {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
     {"TEL;FAX;2", kOut, "TEL;FAX", kIn, "TEL;FAX;2"},
     {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL;WORK"},
@@ -398,7 +403,8 @@ constexpr ContactMapRow kNotesTableA2[] = {
     {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
     {"TEL;HOME;2", kIn, "TEL;HOME", kNone, ""},
     {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
-    {"TEL;CELL;2", kOut, "TEL;CELL", kIn, "TEL;CELL;HOME"},
+    {"TEL;CELL;HOME", kBoth, "TEL;CELL;HOME", kBoth, "TEL;CELL;HOME"},
+    {"TEL;CAR", kIn, "TEL;CELL", kNone, ""},
     {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
     {"TEL;FAX;2", kOut, "TEL;FAX", kIn, "TEL;HOME;FAX"},
     {"URL", kBoth, "URL", kBoth, "URL;WORK"},

@@ -20,9 +20,10 @@ constexpr TypeOfField kTypes[] = {
     {field::kPreferredPhone, df::kGeneralNumber},
     {field::kHomePhone, df::kHomeNumber},
     {field::kBusinessPhone, df::kWorkNumber},
+    {field::kCarPhone, df::kCarNumber},
     {field::kGeneralMobile, df::kMobileNumber},
-    {field::kHomeMobile, df::kMobileNumber},
     {field::kBusinessMobile, df::kMobileNumber},
+    {field::kHomeMobile, df::kHomeMobileNumber},
     {field::kGeneralFax, df::kFaxNumber},
     {field::kHomeFax, df::kFaxNumber},
     {field::kBusinessFax, df::kFaxNumber},
@@ -122,6 +123,8 @@ int sizeFor(std::int32_t type, const DirectContact::Sizes& sizes)
     case df::kMobileNumber:
     case df::kFaxNumber:
     case df::kWorkNumber:
+    case df::kCarNumber:
+    case df::kHomeMobileNumber:
         return sizes.number;
     default:
         return sizes.text;

@@ -37,7 +37,7 @@ std::vector<std::int32_t*> CSynchApp::ContactFieldSlots()
     return {&map.name,       &map.reading,    &map.address,    &map.email,      &map.note,
             &map.web,        &map.general[0], &map.general[1], &map.general[2], &map.general[3],
             &map.general[4], &map.work[0],    &map.work[1],    &map.fax,        &map.home[0],
-            &map.home[1],    &map.mobile};
+            &map.home[1],    &map.mobile,     &map.homeMobile, &map.car};
 }
 
 HRESULT CSynchApp::BuildContactFieldMap(phone::IPhoneContact* contact)
@@ -90,6 +90,14 @@ HRESULT CSynchApp::BuildContactFieldMap(phone::IPhoneContact* contact)
         case df::kMobileNumber:
             ++map.numbers;
             file({&map.mobile, 1}, index);
+            break;
+        case df::kHomeMobileNumber:
+            ++map.numbers;
+            file({&map.homeMobile, 1}, index);
+            break;
+        case df::kCarNumber:
+            ++map.numbers;
+            file({&map.car, 1}, index);
             break;
         default:
             break;

@@ -66,6 +66,8 @@ HRESULT CSynchApp::ReadContactRecord(phone::IPhoneContact* contact, CEntry* entr
         {map.fax, u"TEL", u"FAX", Shape::Plain, false},
         {map.work[1], u"TEL", u"WORK;2", Shape::Plain, false},
         {map.home[1], u"TEL", u"HOME;2", Shape::Plain, false},
+        {map.homeMobile, u"TEL", u"CELL;HOME", Shape::Plain, false},
+        {map.car, u"TEL", u"CAR", Shape::Plain, false},
         {map.email, u"EMAIL", u"", Shape::Plain, false},
         {map.web, u"URL", u"", Shape::Plain, false},
         {map.note, u"NOTE", u"", Shape::Lines, false},

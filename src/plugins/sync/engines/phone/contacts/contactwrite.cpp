@@ -289,12 +289,13 @@ void ContactWrite::takeText(const QString& name, int index, std::int16_t locatio
         keepPending(name, pending, value, m_limits.GetConTextSize());
 }
 
-/// Voice, cell and fax numbers: one each without a location, two of voice at work and at home.
+/// Voice, cell, fax and car numbers: one each without a location, a home mobile, and two of
+/// voice at work and at home.
 void ContactWrite::takeTelephone(const QString& parameters, int index, std::int16_t location,
                                  const QString& value)
 {
     const std::int16_t kind = GetTelType(parameters);
-    if (kind != kTelVoice && kind != kTelCell && kind != kTelFax) {
+    if (kind != kTelVoice && kind != kTelCell && kind != kTelFax && kind != kTelCar) {
         drop(u"TEL"_qs, value);
         return;
     }
@@ -307,10 +308,16 @@ void ContactWrite::takeTelephone(const QString& parameters, int index, std::int1
         } else if (kind == kTelCell) {
             target = &m_map.mobile;
             type = df::kMobileNumber;
+        } else if (kind == kTelCar) {
+            target = &m_map.car;
+            type = df::kCarNumber;
         } else if (m_otherTel) {
             target = &m_map.general[0];
             type = df::kOtherNumber;
         }
+    } else if (location == kLocationHome && kind == kTelCell && index == 1) {
+        target = &m_map.homeMobile;
+        type = df::kHomeMobileNumber;
     } else if (location != kLocationNone && kind == kTelVoice && (index == 1 || index == 2)) {
         const bool work = location == kLocationWork;
         target = work ? &m_map.work[index - 1] : &m_map.home[index - 1];

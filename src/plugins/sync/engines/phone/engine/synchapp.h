@@ -194,6 +194,8 @@ private:
         std::int32_t fax = 0;
         std::int32_t home[2] = {};
         std::int32_t mobile = 0;
+        std::int32_t homeMobile = 0;
+        std::int32_t car = 0;
     };
 
     /// The state of one data class's record list.
