@@ -242,6 +242,27 @@ TEST(CapabilityUpdate, APhoneWithoutSyncMLGivesItsRecordTheSizesOfItsTexts)
         EXPECT_EQ(record->limit(limit), size) << int(limit);
 }
 
+// The record of each model synchronised without SyncML says what a phone of it answers when it
+// attaches, so that a partnership made without a phone attached cuts where the phone would; a
+// contact has one name field, whatever the phone book holds.
+TEST(CapabilityUpdate, TheRecordOfAPhoneWithoutSyncMLAgreesWithWhatThePhoneAnswers)
+{
+    for (const QString& model : {QStringLiteral("KV-40"), QStringLiteral("KV-10")}) {
+        SCOPED_TRACE(model.toStdString());
+        const support::VirtualPhone phone({QStringLiteral("--model"), model});
+        CDeviceSupport support;
+        ASSERT_GT(LoadSupportedDevices(support, SupportedDevicesPath()), 0);
+        const CDeviceDetails* record = support.FindDevice(model, {}, kProprietaryList);
+        ASSERT_TRUE(record);
+        const auto before = record->limits;
+        EXPECT_EQ(record->limit(Limit::MaxNames), 1);
+        ASSERT_EQ(UpdateCapabilities(&support, kProprietaryList, model, phone.serial(), nullptr),
+                  0);
+        for (int limit = 0; limit < kLimitCount; ++limit)
+            EXPECT_EQ(record->limits[std::size_t(limit)], before[std::size_t(limit)]) << limit;
+    }
+}
+
 TEST(DeviceReport, ListsTheSectionOfTheRecordsKind)
 {
     SupportedDeviceRecord base;
