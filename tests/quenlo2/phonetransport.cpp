@@ -11,6 +11,19 @@ PhoneLink::PhoneLink(const QString& model)
     , m_model(model)
     , m_transport(new CDeviceConnection)
 {
+    startTheTransport();
+}
+
+PhoneLink::PhoneLink(const QString& model, const QString& serial)
+    : m_phone(support::VirtualPhone::existing(serial))
+    , m_model(model)
+    , m_transport(new CDeviceConnection)
+{
+    startTheTransport();
+}
+
+void PhoneLink::startTheTransport()
+{
     EXPECT_GT(LoadSupportedDevices(m_support, SupportedDevicesPath()), 0);
     m_monitor.SetHandler(&m_handler);
     CSarvelConnectionHandler::SetCurrentHandler(&m_handler);

@@ -20,6 +20,8 @@ class PhoneLink
 {
 public:
     explicit PhoneLink(const QString& model = QStringLiteral("KV-500"));
+    /// Over the phone of that serial that another process made and removes.
+    PhoneLink(const QString& model, const QString& serial);
     ~PhoneLink();
     PhoneLink(const PhoneLink&) = delete;
     PhoneLink& operator=(const PhoneLink&) = delete;
@@ -35,6 +37,9 @@ public:
     quenlo2::CSarvelConnectionHandler m_handler;
     quenlo2::CConnectionMonitor m_monitor{m_helper.handle()};
     platform::ComponentPtr<quenlo2::CDeviceConnection> m_transport;
+
+private:
+    void startTheTransport();
 };
 
 class PhoneTransport : public testing::Test, public PhoneLink

@@ -113,7 +113,8 @@ QString describeCalendarWindow(CSynchSupport& support)
 
 } // namespace
 
-RunReport synchronise(PhoneLink& link, const QString& settingsFile, bool afresh)
+RunReport synchronise(PhoneLink& link, const QString& settingsFile, bool afresh,
+                      support::RecordingSink* givenSink)
 {
     MessageRecorder parent;
     CConfiguration configuration(settingsFile);
@@ -121,7 +122,8 @@ RunReport synchronise(PhoneLink& link, const QString& settingsFile, bool afresh)
     config->SetConfiguration(&configuration);
     CSynchSupport support;
     support.Create(parent.handle(), config.get(), link.m_transport.get());
-    const platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    const platform::ComponentPtr<support::RecordingSink> sink(
+        givenSink ? givenSink : new support::RecordingSink);
     if (afresh) {
         if (const HRESULT reset = support.ResetSynchronisation(); reset != 0) {
             config->SetConfiguration(nullptr);

@@ -9,6 +9,10 @@
 
 class PhoneLink;
 
+namespace support {
+class RecordingSink;
+}
+
 namespace roundtrip {
 
 struct RunReport
@@ -20,6 +24,8 @@ struct RunReport
     QString calendarWindow;
 };
 
-RunReport synchronise(PhoneLink& link, const QString& settingsFile, bool afresh = false);
+/// `sink`, where given, takes what the run reports in place of a new recording sink.
+RunReport synchronise(PhoneLink& link, const QString& settingsFile, bool afresh = false,
+                      support::RecordingSink* sink = nullptr);
 
 } // namespace roundtrip

@@ -36,10 +36,21 @@ VirtualPhone::VirtualPhone(const QString& serial, const QStringList& options)
     plug();
 }
 
+VirtualPhone::VirtualPhone(Existing existing)
+    : m_serial(std::move(existing.serial))
+    , m_owned(false)
+{}
+
+VirtualPhone VirtualPhone::existing(const QString& serial)
+{
+    return VirtualPhone(Existing{serial});
+}
+
 VirtualPhone::~VirtualPhone()
 {
     // The test may have removed it already.
-    support::run(u"vphone"_qs, {u"remove"_qs, m_serial});
+    if (m_owned)
+        support::run(u"vphone"_qs, {u"remove"_qs, m_serial});
 }
 
 const char16_t* VirtualPhone::wideSerial() const

@@ -15,6 +15,9 @@ public:
     /// With a serial number of its own. `options` are those of "vphone create".
     explicit VirtualPhone(const QStringList& options = {});
     VirtualPhone(const QString& serial, const QStringList& options);
+    /// The phone of that serial that another process made and removes: neither made, plugged in
+    /// nor removed here.
+    static VirtualPhone existing(const QString& serial);
     ~VirtualPhone();
     Q_DISABLE_COPY_MOVE(VirtualPhone)
 
@@ -62,7 +65,14 @@ private:
     bool runChecked(const QString& command, const QStringList& arguments,
                     QByteArray* output = nullptr) const;
 
+    struct Existing
+    {
+        QString serial;
+    };
+    explicit VirtualPhone(Existing existing);
+
     QString m_serial;
+    bool m_owned = true;
     mutable QMap<QString, QString> m_memoryFolders;
 };
 

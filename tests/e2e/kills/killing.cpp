@@ -1,0 +1,485 @@
+#include "killing.h"
+
+#include "roundtrip.h"
+
+#include "phonetransport.h"
+
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/process.h"
+#include "virtualphone/core/phonestore.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace killing {
+namespace {
+
+using roundtrip::Content;
+using roundtrip::PcStore;
+using roundtrip::Store;
+
+/// The longest that one run of the test's few dozen items may take on a loaded machine.
+constexpr int kRunMilliseconds = 300'000;
+
+/// A stage of this many reports is killed in its middle too.
+constexpr qsizetype kLongStage = 8;
+/// The most moments of reports that a leg is killed at.
+constexpr int kMostReportMoments = 10;
+
+/// The phone's own items beside those that its user imported.
+constexpr int kSeeded = 12;
+
+/// What each side's user holds before the first run: files of the corpus, joined.
+const QStringList kPcCards = {u"mapping.vcf"_qs, u"scripts.vcf"_qs, u"rows.vcf"_qs, u"desk.vcf"_qs};
+const QStringList kPhoneCards = {u"addresses.vcf"_qs, u"numbers.vcf"_qs, u"kinds.vcf"_qs};
+const QStringList kPcCalendars = {u"wide.ics"_qs, u"todos.ics"_qs, u"alarms.ics"_qs};
+const QStringList kPhoneCalendars = {u"phone.vcs"_qs};
+
+/// What the users give the items that they change between the runs of the edited leg.
+const QString kChangedOnThePc = u"Changed on the PC before the run"_qs;
+
+QString corpusFolder()
+{
+    const QString folder = support::scratchPath(u"corpus"_qs);
+    if (QFileInfo::exists(folder + u"/wide.ics"_qs))
+        return folder;
+    const support::Finished made =
+        support::runPython(u"import runpy, sys\nsys.argv = sys.argv[1:]\n"
+                           "runpy.run_path(sys.argv[0], run_name='__main__')\n"_qs,
+                           {QStringLiteral(KILLS_CORPUS_MAKER), folder});
+    EXPECT_EQ(made.exitCode, 0) << made.errors.constData();
+    return folder;
+}
+
+/// The cards of the files, one after another.
+QByteArray joinedCards(const QStringList& names)
+{
+    QByteArray cards;
+    for (const QString& name : names)
+        cards += support::readFile(QDir(corpusFolder()).filePath(name));
+    return cards;
+}
+
+/// The entries of the calendar files in the frame of the first.
+QByteArray joinedCalendars(const QStringList& names)
+{
+    QByteArray head;
+    QByteArray entries;
+    for (const QString& name : names) {
+        const QByteArray calendar = support::readFile(QDir(corpusFolder()).filePath(name));
+        qsizetype first = calendar.size();
+        for (const char* kind : {"BEGIN:VEVENT", "BEGIN:VTODO", "BEGIN:VJOURNAL"}) {
+            const qsizetype at = calendar.indexOf(kind);
+            if (at >= 0)
+                first = std::min(first, at);
+        }
+        if (head.isEmpty())
+            head = calendar.left(first);
+        entries += calendar.mid(first, calendar.lastIndexOf("END:VCALENDAR") - first);
+    }
+    return head + entries + "END:VCALENDAR\r\n";
+}
+
+QString pcInput(Content content)
+{
+    if (content == Content::Contacts)
+        return support::writeFile(support::scratchPath(u"input/pc.vcf"_qs), joinedCards(kPcCards));
+    return support::writeFile(support::scratchPath(u"input/pc.ics"_qs),
+                              joinedCalendars(kPcCalendars));
+}
+
+QString phoneInput(Content content)
+{
+    if (content == Content::Contacts) {
+        return support::writeFile(support::scratchPath(u"input/phone.vcf"_qs),
+                                  joinedCards(kPhoneCards));
+    }
+    return support::writeFile(support::scratchPath(u"input/phone.vcs"_qs),
+                              support::readFile(QDir(corpusFolder()).filePath(kPhoneCalendars[0])));
+}
+
+/// The phone's stores of the content, as its sync agent names them.
+QStringList phoneStoresOf(Content content)
+{
+    if (content == Content::Contacts)
+        return {u"Contacts"_qs};
+    return {u"Calendar"_qs, u"Notes"_qs};
+}
+
+QString suffixOf(Content content, bool phone)
+{
+    if (content == Content::Contacts)
+        return u".vcf"_qs;
+    return phone ? u".vcs"_qs : u".ics"_qs;
+}
+
+} // namespace
+
+Scenario::Scenario(const KillPath& path)
+    : m_path(path)
+    , m_model(QString::fromUtf16(path.model))
+    , m_phone({u"--model"_qs, m_model})
+    , m_store(path.store, path.content, 1)
+{}
+
+QString Scenario::prepare()
+{
+    m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"1048576"_qs});
+    const bool contacts = m_path.content == Content::Contacts;
+    m_phone.seed(contacts ? kSeeded : 0, 0, contacts ? 0 : kSeeded);
+    if (!m_phone.importFiles({phoneInput(m_path.content)}))
+        return u"the phone refused its user's items"_qs;
+    if (!m_store.fill(pcInput(m_path.content)))
+        return u"the PC store cannot take its user's items"_qs;
+    PhoneLink link(m_model, m_phone.serial());
+    if (!link.connectPhone())
+        return u"the phone cannot be connected"_qs;
+    m_settings = roundtrip::partnershipWith(link, m_store);
+    return m_settings.isEmpty() ? u"the wizard made no partnership"_qs : QString();
+}
+
+QString Scenario::placesOfWrites() const
+{
+    QStringList lines;
+    lines << u"%1 %2"_qs.arg(int(Place::Partnership)).arg(QFileInfo(m_settings).path());
+    for (const QString& place : m_store.storePlaces())
+        lines << u"%1 %2"_qs.arg(int(Place::PcStore)).arg(place);
+    lines << u"%1 %2"_qs.arg(int(Place::Phone)).arg(virtualphone::phoneFolder(m_phone.serial()));
+    return lines.join(u'\n');
+}
+
+QProcessEnvironment Scenario::killingAt(const std::optional<Moment>& moment, const QString& counts,
+                                        const QString& reports) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_PRELOAD"_qs,
+                       QCoreApplication::applicationDirPath() + u"/libkillpoint.so"_qs);
+    environment.insert(u"KAVREL_KILL_PLACES"_qs, placesOfWrites());
+    if (!moment) {
+        environment.insert(u"KAVREL_KILL_COUNTS"_qs, counts);
+        environment.insert(u"KAVREL_KILL_REPORTS"_qs, reports);
+    } else if (moment->report) {
+        environment.insert(u"KAVREL_KILL_AT_REPORT"_qs, QString::number(moment->nth));
+    } else {
+        environment.insert(u"KAVREL_KILL_AT"_qs,
+                           u"%1 %2"_qs.arg(int(moment->place)).arg(moment->nth));
+    }
+    return environment;
+}
+
+RunOutcome Scenario::run(const QProcessEnvironment& environment) const
+{
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProgram(QCoreApplication::applicationDirPath() + u"/sync-once"_qs);
+    run.setArguments({m_model, m_phone.serial(), m_settings});
+    run.start();
+    RunOutcome outcome;
+    if (!run.waitForFinished(kRunMilliseconds)) {
+        run.kill();
+        run.waitForFinished();
+        outcome.output = u"the run did not end\n"_qs;
+        return outcome;
+    }
+    outcome.output = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+    outcome.killed = run.exitStatus() == QProcess::CrashExit;
+    outcome.succeeded = !outcome.killed && run.exitCode() == 0;
+    return outcome;
+}
+
+QString Scenario::runOnce(const QProcessEnvironment& environment, bool* killed) const
+{
+    const RunOutcome outcome = run(environment);
+    if (killed)
+        *killed = outcome.killed;
+    if (outcome.succeeded || (killed && outcome.killed))
+        return {};
+    return u"a run failed:\n"_qs + outcome.output;
+}
+
+QString Scenario::editBothSides() const
+{
+    if (const QString failure = m_store.editEveryItem(kChangedOnThePc); !failure.isEmpty())
+        return u"the PC's user could not change the items: "_qs + failure;
+    const bool contacts = m_path.content == Content::Contacts;
+    const QJsonArray items = m_phone.dump(contacts ? u"contacts"_qs : u"calendar"_qs);
+    if (items.isEmpty())
+        return u"the phone holds nothing to change"_qs;
+    const QByteArray day = QDate::currentDate().addDays(3).toString(u"yyyyMMdd"_qs).toLatin1();
+    const QByteArray changed =
+        contacts ? QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Changed;Phone\r\n"
+                              "TEL;CELL:+15550190\r\nEND:VCARD\r\n")
+                 : "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Changed on the "
+                   "phone\r\nDTSTART:"
+                       + day + "T090000Z\r\nDTEND:" + day
+                       + "T100000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QString suffix = contacts ? u"vcf"_qs : u"vcs"_qs;
+    const QString file =
+        support::writeFile(support::scratchPath(u"edit/item."_qs + suffix), changed);
+    m_phone.run(u"edit"_qs, {items.first().toObject().value(u"uid"_qs).toString(), file});
+    const QByteArray added =
+        contacts ? QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Added;Later\r\n"
+                              "TEL;WORK:+15550191\r\nEND:VCARD\r\n")
+                 : "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Added on the "
+                   "phone\r\nDUE:"
+                       + day + "T170000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    m_phone.importData(suffix, added);
+    return {};
+}
+
+QString Scenario::dumpPc(const QString& stem) const
+{
+    const QString pc =
+        support::scratchPath(u"sides/%1-pc%2"_qs.arg(stem, suffixOf(m_path.content, false)));
+    const QString failure = m_store.dump(pc);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    return pc;
+}
+
+QString Scenario::dumpPhone(const QString& stem) const
+{
+    QByteArray items;
+    for (const QString& store : phoneStoresOf(m_path.content))
+        items += m_phone.run(u"export"_qs, {store});
+    return support::writeFile(
+        support::scratchPath(u"sides/%1-phone%2"_qs.arg(stem, suffixOf(m_path.content, true))),
+        items);
+}
+
+std::pair<QString, QString> Scenario::dumpSides(const QString& stem) const
+{
+    return {dumpPc(stem), dumpPhone(stem)};
+}
+
+namespace {
+
+/// Both sides' items as readers that share no code with the suite read them.
+Sides readSides(const std::pair<QString, QString>& files)
+{
+    const support::Finished read =
+        support::runPython(QString::fromUtf8(support::readFile(QStringLiteral(KILLS_ITEMS_READER))),
+                           {QStringLiteral(KILLS_READERS), files.first, files.second});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    const QJsonArray both = QJsonDocument::fromJson(read.output).array();
+    Sides sides;
+    for (const QJsonValue& item : both.at(0).toArray())
+        sides.pc << item.toString();
+    for (const QJsonValue& item : both.at(1).toArray())
+        sides.phone << item.toString();
+    return sides;
+}
+
+std::array<long, kPlaces> readCounts(const QString& file)
+{
+    std::array<long, kPlaces> counts{};
+    for (const QByteArray& line : support::readFile(file).split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        const int place = words.value(0).toInt();
+        if (words.size() == 2 && place >= 0 && place < kPlaces)
+            counts[std::size_t(place)] = words[1].toLong();
+    }
+    return counts;
+}
+
+QStringList readStages(const QString& file)
+{
+    QStringList stages;
+    for (const QByteArray& line : support::readFile(file).split('\n')) {
+        if (!line.isEmpty())
+            stages << QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
+    }
+    return stages;
+}
+
+/// The lines of `after` that `before` lacks, and those that it lost, for a failure's message.
+QString changedLines(const QString& before, const QString& after)
+{
+    const QStringList old = QString::fromUtf8(support::readFile(before)).split(u"\r\n"_qs);
+    const QStringList now = QString::fromUtf8(support::readFile(after)).split(u"\r\n"_qs);
+    QString text;
+    for (const QString& line : old) {
+        if (!now.contains(line))
+            text += u"- "_qs + line + u'\n';
+    }
+    for (const QString& line : now) {
+        if (!old.contains(line))
+            text += u"+ "_qs + line + u'\n';
+    }
+    return text;
+}
+
+/// A run with nothing changed since the last writes neither side.
+QString expectQuietRun(const Scenario& scenario)
+{
+    const auto before = scenario.dumpSides(u"before"_qs);
+    const QString output = scenario.runOnce(QProcessEnvironment::systemEnvironment());
+    if (!output.isEmpty())
+        return output;
+    const auto after = scenario.dumpSides(u"after"_qs);
+    if (support::readFile(after.first) != support::readFile(before.first)) {
+        return u"a run with nothing changed wrote the PC store:\n"_qs
+               + changedLines(before.first, after.first);
+    }
+    if (support::readFile(after.second) != support::readFile(before.second)) {
+        return u"a run with nothing changed wrote the phone:\n"_qs
+               + changedLines(before.second, after.second);
+    }
+    return {};
+}
+
+Outcome failed(const QString& text)
+{
+    Outcome outcome;
+    outcome.failure = true;
+    outcome.text = text;
+    return outcome;
+}
+
+} // namespace
+
+std::vector<KillPath> killPaths()
+{
+    std::vector<KillPath> paths;
+    for (const char16_t* model : {u"KV-500", u"KV-40"}) {
+        paths.push_back({Store::WindowsContacts, Content::Contacts, model, "WindowsContacts"});
+        paths.push_back({Store::AddressBook, Content::Contacts, model, "AddressBook"});
+        paths.push_back({Store::Outlook, Content::Contacts, model, "OutlookContacts"});
+        paths.push_back({Store::Notes, Content::Contacts, model, "NotesContacts"});
+        paths.push_back({Store::Organizer, Content::Contacts, model, "OrganizerContacts"});
+        paths.push_back({Store::WindowsCalendar, Content::Calendar, model, "WindowsCalendar"});
+        paths.push_back({Store::Outlook, Content::Calendar, model, "OutlookCalendar"});
+        paths.push_back({Store::Notes, Content::Calendar, model, "NotesCalendar"});
+        paths.push_back({Store::Organizer, Content::Calendar, model, "OrganizerCalendar"});
+    }
+    return paths;
+}
+
+std::string testName(const KillPath& path)
+{
+    QString model = QString::fromUtf16(path.model);
+    model.remove(u'-');
+    return std::string(path.name) + "With" + model.toStdString();
+}
+
+std::string testName(const KillPath& path, Leg leg)
+{
+    return testName(path) + (leg == Leg::First ? "_FirstRun" : "_AfterEdits");
+}
+
+QString Moment::describe() const
+{
+    if (report)
+        return u"killed at report %1 (%2)"_qs.arg(nth).arg(stage);
+    static const char* const places[] = {"the PC store", "the phone", "the partnership"};
+    return u"killed halfway through write %1 into %2"_qs.arg(nth).arg(
+        QString::fromLatin1(places[int(place)]));
+}
+
+Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& moment)
+{
+    Scenario scenario(path);
+    if (const QString failure = scenario.prepare(); !failure.isEmpty())
+        return failed(failure);
+    if (leg == Leg::Edited) {
+        if (const QString failure = scenario.runOnce(QProcessEnvironment::systemEnvironment());
+            !failure.isEmpty())
+            return failed(u"the first run: "_qs + failure);
+        if (const QString failure = scenario.editBothSides(); !failure.isEmpty())
+            return failed(failure);
+    }
+
+    Outcome outcome;
+    const QString counts = support::scratchPath(u"counts.txt"_qs);
+    const QString reports = support::scratchPath(u"reports.txt"_qs);
+    const QString killable = scenario.runOnce(scenario.killingAt(moment, counts, reports),
+                                              moment ? &outcome.killed : nullptr);
+    if (!killable.isEmpty())
+        return failed(u"the run that might be killed: "_qs + killable);
+    if (moment) {
+        if (const QString failure = scenario.runOnce(QProcessEnvironment::systemEnvironment());
+            !failure.isEmpty())
+            return failed(u"the run after the kill: "_qs + failure);
+    } else {
+        outcome.writes = readCounts(counts);
+        outcome.stagesAtReports = readStages(reports);
+    }
+    if (const QString failure = expectQuietRun(scenario); !failure.isEmpty())
+        return failed(failure);
+    outcome.sides = readSides(scenario.dumpSides(u"settled"_qs));
+    return outcome;
+}
+
+namespace {
+
+/// The first report of each stage that the run showed, and the middle one of a long stage.
+std::vector<Moment> reportMoments(const QStringList& stages)
+{
+    std::vector<Moment> moments;
+    for (qsizetype first = 0; first < stages.size();) {
+        qsizetype end = first;
+        while (end < stages.size() && stages[end] == stages[first])
+            ++end;
+        moments.push_back({true, Place::PcStore, long(first + 1), stages[first]});
+        if (end - first >= kLongStage)
+            moments.push_back({true, Place::PcStore, long((first + end) / 2 + 1), stages[first]});
+        first = end;
+    }
+    if (moments.size() <= std::size_t(kMostReportMoments))
+        return moments;
+    // Evenly over the run, the first and the last stage kept.
+    std::vector<Moment> fewer;
+    for (int at = 0; at < kMostReportMoments; ++at)
+        fewer.push_back(moments[std::size_t(at) * (moments.size() - 1) / (kMostReportMoments - 1)]);
+    return fewer;
+}
+
+} // namespace
+
+std::vector<Moment> momentsOf(const Outcome& unkilled)
+{
+    std::vector<Moment> moments = reportMoments(unkilled.stagesAtReports);
+    for (int place = 0; place < kPlaces; ++place) {
+        const long written = unkilled.writes[std::size_t(place)];
+        if (written == 0)
+            continue;
+        for (const long nth : std::set<long>{1, (written + 1) / 2, written})
+            moments.push_back({false, Place(place), nth, {}});
+    }
+    return moments;
+}
+
+void expectSameItems(const QStringList& expected, const QStringList& found, const char* side)
+{
+    if (expected == found)
+        return;
+    std::multiset<QString> missing(expected.begin(), expected.end());
+    std::multiset<QString> extra;
+    for (const QString& item : found) {
+        const auto at = missing.find(item);
+        if (at != missing.end())
+            missing.erase(at);
+        else
+            extra.insert(item);
+    }
+    QString text;
+    for (const QString& item : missing)
+        text += u"missing:\n"_qs + item + u'\n';
+    for (const QString& item : extra)
+        text += u"not in the unkilled run, or more often:\n"_qs + item + u'\n';
+    ADD_FAILURE() << side << " differs from what an unkilled run leaves it:\n"
+                  << text.toStdString();
+}
+
+} // namespace killing

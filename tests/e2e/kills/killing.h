@@ -1,0 +1,146 @@
+#pragma once
+
+// The runs that the kill tests take: a phone and a PC store, each with items of its own, their
+// partnership made by the wizard, and its runs in processes of their own, one of which may be
+// killed at a moment that an unkilled run showed.
+
+#include "stores.h"
+
+#include "support/phone/virtualphone.h"
+#include "support/surroundings.h"
+
+#include <QProcessEnvironment>
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace killing {
+
+/// A PC store and the phone that it synchronises with.
+struct KillPath
+{
+    roundtrip::Store store;
+    roundtrip::Content content;
+    /// "KV-500", over SyncML; "KV-40", without it.
+    const char16_t* model;
+    /// How the test's name calls it: "WindowsContacts".
+    const char* name;
+};
+
+std::vector<KillPath> killPaths();
+
+/// Which run is killed: the partnership's first, which carries each side's items to the other,
+/// or the one after both users changed what the first carried.
+enum class Leg { First, Edited };
+
+/// "WindowsContactsWithKV500", and with the leg "WindowsContactsWithKV500_FirstRun".
+std::string testName(const KillPath& path);
+std::string testName(const KillPath& path, Leg leg);
+
+/// The places whose writes a moment counts.
+enum class Place { PcStore, Phone, Partnership };
+constexpr int kPlaces = 3;
+
+/// When the killed run ends.
+struct Moment
+{
+    /// At the run's `nth` report to its progress sink; else at the `nth` write into the `place`,
+    /// halfway through it.
+    bool report = true;
+    Place place = Place::PcStore;
+    long nth = 0;
+    /// What the run showed last at that report.
+    QString stage;
+
+    QString describe() const;
+};
+
+/// How a run in a process of its own ended.
+struct RunOutcome
+{
+    bool succeeded = false;
+    bool killed = false;
+    /// What it printed: its result, reports and log.
+    QString output;
+};
+
+/// The phone and the PC store of a path, each with items of its user's, and their partnership.
+class Scenario
+{
+public:
+    explicit Scenario(const KillPath& path);
+
+    /// Both sides filled and their partnership made: an empty string, or what went wrong.
+    QString prepare();
+    /// A run of the partnership in a process of its own, with the variables that kill or count
+    /// in `environment`.
+    RunOutcome run(const QProcessEnvironment& environment) const;
+    /// The run: an empty string where it succeeded or, with `killed`, was killed; else what it
+    /// printed. `killed` tells whether it was.
+    QString runOnce(const QProcessEnvironment& environment, bool* killed = nullptr) const;
+    /// Each user changes what the first run carried: the PC's every item, the phone's first, and
+    /// the phone's user adds an item.
+    QString editBothSides() const;
+    /// Both sides as their dump tools give them, into files of the scratch folder named after
+    /// `stem`: the PC store's and the phone's.
+    std::pair<QString, QString> dumpSides(const QString& stem) const;
+    QString dumpPc(const QString& stem) const;
+    QString dumpPhone(const QString& stem) const;
+    /// The environment that counts the writes of a run into `counts` and its reports into
+    /// `reports`, or kills it at the moment.
+    QProcessEnvironment killingAt(const std::optional<Moment>& moment, const QString& counts,
+                                  const QString& reports) const;
+
+    const roundtrip::PcStore& store() const { return m_store; }
+    const support::VirtualPhone& phone() const { return m_phone; }
+
+private:
+    QString placesOfWrites() const;
+
+    const KillPath& m_path;
+    QString m_model;
+    support::VirtualPhone m_phone;
+    roundtrip::PcStore m_store;
+    QString m_settings;
+};
+
+/// Each side's items, as `items.py` reads them.
+struct Sides
+{
+    QStringList pc;
+    QStringList phone;
+};
+
+struct Outcome
+{
+    /// Something went wrong that fails the test: `text` says what, with the runs' output.
+    bool failure = false;
+    QString text;
+    /// The run was killed at its moment; false where it ended before the moment came.
+    bool killed = false;
+    /// Both sides after the runs.
+    Sides sides;
+    /// Of the run that may be killed, as it ran unkilled: its writes into each place, and the
+    /// stage that it showed at each of its reports.
+    std::array<long, kPlaces> writes{};
+    QStringList stagesAtReports;
+};
+
+/// The path's leg in a new root: with a moment, the killable run is killed there, run again
+/// and then once more with nothing changed; without one, it runs unkilled and is counted.
+Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& moment);
+
+/// The moments of the unkilled run: the first report of each stage that it showed and the middle
+/// one of a long stage, and the first, middle and last write into each place.
+std::vector<Moment> momentsOf(const Outcome& unkilled);
+
+/// Fails the test, naming each item that is missing or more often there, where the items differ.
+void expectSameItems(const QStringList& expected, const QStringList& found, const char* side);
+
+} // namespace killing

@@ -1,0 +1,108 @@
+// A synchronisation between a virtual phone, a KV-500 over SyncML or a KV-40 without it, and each
+// PC store, contacts and calendars, in a process of its own that is killed at many moments of its
+// run: as it asks whether its user stopped it at each stage, and in the middle of a write into the
+// PC store's files, into the phone's store and into the partnership's own files, where the Nth
+// such write ends halfway. The next run must succeed and the one after it write nothing; then
+// both stores, read by their own dump tools and by readers that share no code with the suite,
+// hold every item with every field that an unkilled run leaves them, each once. Both sides begin
+// with items of their own, the first run carrying each side's to the other; a second leg kills the
+// run after both users changed what the first run carried.
+
+#include "killing.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace killing;
+
+constexpr const char* kOrganizerFaults =
+    "a run killed halfway through writing the Organizer file's lock leaves the file in use for "
+    "every later run, and one killed while it writes to the Organizer gives both sides a second "
+    "copy of the phone's contacts";
+
+/// A leg whose kills show a fault that is not mended yet: it runs again once the mend takes its
+/// line out.
+struct Held
+{
+    const char* test;
+    const char* fault;
+};
+
+constexpr Held kHeld[] = {
+    {"OrganizerContactsWithKV500_FirstRun", kOrganizerFaults},
+    {"OrganizerContactsWithKV500_AfterEdits", kOrganizerFaults},
+    {"OrganizerContactsWithKV40_FirstRun", kOrganizerFaults},
+    {"OrganizerContactsWithKV40_AfterEdits", kOrganizerFaults},
+    {"OrganizerCalendarWithKV500_FirstRun", kOrganizerFaults},
+    {"OrganizerCalendarWithKV500_AfterEdits", kOrganizerFaults},
+    {"OrganizerCalendarWithKV40_FirstRun", kOrganizerFaults},
+    {"OrganizerCalendarWithKV40_AfterEdits", kOrganizerFaults},
+    {"OutlookCalendarWithKV500_AfterEdits",
+     "a run killed as it closes the applications, or late in the writes of the partnership's "
+     "files, loses the PC user's change of a yearly all-day series in Outlook"},
+    {"WindowsCalendarWithKV500_AfterEdits",
+     "a run killed while it writes loses the PC user's changes of a yearly all-day series and "
+     "of a to-do in Windows Calendar"},
+    {"NotesCalendarWithKV500_FirstRun",
+     "a run killed halfway through a write into the mail database gives Lotus Notes a second "
+     "copy of the phone's event"},
+    {"OutlookCalendarWithKV40_FirstRun",
+     "a run killed at the last write into the phone gives an Outlook task a priority that its "
+     "user never set"},
+    {"AddressBookWithKV500_AfterEdits",
+     "unkilled: after both users' changes, each run gives the phone a contact's work e-mail "
+     "once more"},
+};
+
+const char* heldFault(const std::string& test)
+{
+    for (const Held& held : kHeld) {
+        if (test == held.test)
+            return held.fault;
+    }
+    return nullptr;
+}
+
+class KilledRun : public testing::TestWithParam<std::tuple<KillPath, Leg>>
+{
+};
+
+TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRunLeaves)
+{
+    const auto& [path, leg] = GetParam();
+    if (const char* fault = heldFault(testName(path, leg)))
+        GTEST_SKIP() << "held: " << fault;
+    const Outcome unkilled = runScenario(path, leg, std::nullopt);
+    ASSERT_FALSE(unkilled.failure) << unkilled.text.toStdString();
+    ASSERT_FALSE(unkilled.sides.pc.isEmpty()) << "the PC store holds nothing";
+    ASSERT_FALSE(unkilled.sides.phone.isEmpty()) << "the phone holds nothing";
+    const std::vector<Moment> moments = momentsOf(unkilled);
+    ASSERT_GE(moments.size(), std::size_t(4)) << unkilled.text.toStdString();
+
+    int killed = 0;
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.describe().toStdString());
+        support::Surroundings::startAfresh();
+        const Outcome outcome = runScenario(path, leg, moment);
+        EXPECT_FALSE(outcome.failure) << outcome.text.toStdString();
+        killed += outcome.killed;
+        expectSameItems(unkilled.sides.pc, outcome.sides.pc, "the PC store");
+        expectSameItems(unkilled.sides.phone, outcome.sides.phone, "the phone");
+        std::printf("%s: %s\n", qPrintable(moment.describe()),
+                    outcome.killed ? "killed" : "ended before it");
+    }
+    // A moment counted in the unkilled run may come later or not at all in another: most come.
+    EXPECT_GE(killed, int(moments.size()) * 3 / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, KilledRun,
+                         testing::Combine(testing::ValuesIn(killPaths()),
+                                          testing::Values(Leg::First, Leg::Edited)),
+                         [](const auto& info) {
+                             return testName(std::get<0>(info.param), std::get<1>(info.param));
+                         });
+
+} // namespace

@@ -1,0 +1,271 @@
+// Preloaded into a program that a test kills, this library counts the changes that the program
+// makes to the files of a few places, and can kill the program in the middle of one of them: the
+// Nth write into a store's file ends after half of its bytes, the Nth rename, removal or cut of a
+// file just before it happens. The test names the places and the moment in the environment:
+//
+//     KAVREL_KILL_PLACES   one place a line, "GROUP PATH": a change to a file whose path begins
+//                          with PATH counts for GROUP, a small number
+//     KAVREL_KILL_AT       "GROUP N": the Nth change of GROUP, counted from 1, kills the program
+//     KAVREL_KILL_COUNTS   a file into which, as the program exits, "GROUP COUNT" lines go
+//
+// The variables, with LD_PRELOAD, are taken out of the program's environment as it starts, so
+// that the programs that it starts in turn count nothing.
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kGroups = 8;
+
+struct Place
+{
+    int group;
+    std::string path;
+};
+
+std::vector<Place>* places = nullptr;
+std::array<std::atomic<long>, kGroups> counts{};
+int killGroup = -1;
+long killAt = 0;
+std::string* countsFile = nullptr;
+
+template<typename Function>
+Function real(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void readPlaces(const char* text)
+{
+    places = new std::vector<Place>;
+    while (text && *text) {
+        const char* end = std::strchr(text, '\n');
+        const std::string line(text, end ? std::size_t(end - text) : std::strlen(text));
+        const std::size_t blank = line.find(' ');
+        if (blank != std::string::npos) {
+            const int group = std::atoi(line.substr(0, blank).c_str());
+            if (group >= 0 && group < kGroups)
+                places->push_back({group, line.substr(blank + 1)});
+        }
+        text = end ? end + 1 : nullptr;
+    }
+}
+
+void writeCounts()
+{
+    if (!countsFile)
+        return;
+    std::FILE* file = std::fopen(countsFile->c_str(), "w");
+    if (!file)
+        return;
+    for (int group = 0; group < kGroups; ++group)
+        std::fprintf(file, "%d %ld\n", group, counts[std::size_t(group)].load());
+    std::fclose(file);
+}
+
+__attribute__((constructor)) void takeTheSettings()
+{
+    readPlaces(std::getenv("KAVREL_KILL_PLACES"));
+    if (const char* at = std::getenv("KAVREL_KILL_AT"))
+        std::sscanf(at, "%d %ld", &killGroup, &killAt);
+    if (const char* file = std::getenv("KAVREL_KILL_COUNTS")) {
+        countsFile = new std::string(file);
+        std::atexit(writeCounts);
+    }
+    for (const char* name :
+         {"KAVREL_KILL_PLACES", "KAVREL_KILL_AT", "KAVREL_KILL_COUNTS", "LD_PRELOAD"})
+        unsetenv(name);
+}
+
+/// The group of the places that the path lies in; -1 for none.
+int groupOf(const char* path)
+{
+    if (!places || !path)
+        return -1;
+    for (const Place& place : *places) {
+        if (std::strncmp(path, place.path.c_str(), place.path.size()) == 0)
+            return place.group;
+    }
+    return -1;
+}
+
+int groupOfDescriptor(int descriptor)
+{
+    if (descriptor <= 2 || !places || places->empty())
+        return -1;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    char path[4096];
+    const ssize_t length = readlink(link, path, sizeof path - 1);
+    if (length <= 0)
+        return -1;
+    path[length] = '\0';
+    return groupOf(path);
+}
+
+/// The path that a call names relative to a folder's descriptor, as an absolute one.
+std::string pathAt(int folder, const char* path)
+{
+    if (!path || path[0] == '/' || folder == AT_FDCWD) {
+        if (path && path[0] != '/') {
+            char here[4096];
+            if (getcwd(here, sizeof here))
+                return std::string(here) + '/' + path;
+        }
+        return path ? path : "";
+    }
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", folder);
+    char where[4096];
+    const ssize_t length = readlink(link, where, sizeof where - 1);
+    if (length <= 0)
+        return path;
+    where[length] = '\0';
+    return std::string(where) + '/' + path;
+}
+
+/// Counts a change of the group: true for the one that is to kill the program.
+bool isTheMoment(int group)
+{
+    if (group < 0)
+        return false;
+    const long made = ++counts[std::size_t(group)];
+    return group == killGroup && made == killAt;
+}
+
+[[noreturn]] void die()
+{
+    std::raise(SIGKILL);
+    std::abort();
+}
+
+/// A write that kills the program goes half way first.
+std::size_t halfOf(std::size_t count)
+{
+    return count / 2;
+}
+
+bool renameIsTheMoment(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    const int group = groupOf(pathAt(toFolder, to).c_str());
+    return isTheMoment(group >= 0 ? group : groupOf(pathAt(fromFolder, from).c_str()));
+}
+
+} // namespace
+
+extern "C" {
+
+ssize_t write(int descriptor, const void* data, size_t count)
+{
+    static const auto next = real<ssize_t (*)(int, const void*, size_t)>("write");
+    if (isTheMoment(groupOfDescriptor(descriptor))) {
+        next(descriptor, data, halfOf(count));
+        die();
+    }
+    return next(descriptor, data, count);
+}
+
+ssize_t pwrite(int descriptor, const void* data, size_t count, off_t offset)
+{
+    static const auto next = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    if (isTheMoment(groupOfDescriptor(descriptor))) {
+        next(descriptor, data, halfOf(count), offset);
+        die();
+    }
+    return next(descriptor, data, count, offset);
+}
+
+ssize_t pwrite64(int descriptor, const void* data, size_t count, off64_t offset)
+{
+    static const auto next = real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    if (isTheMoment(groupOfDescriptor(descriptor))) {
+        next(descriptor, data, halfOf(count), offset);
+        die();
+    }
+    return next(descriptor, data, count, offset);
+}
+
+ssize_t writev(int descriptor, const struct iovec* parts, int count)
+{
+    static const auto next = real<ssize_t (*)(int, const struct iovec*, int)>("writev");
+    if (isTheMoment(groupOfDescriptor(descriptor))) {
+        if (count > 0) {
+            static const auto plain = real<ssize_t (*)(int, const void*, size_t)>("write");
+            plain(descriptor, parts[0].iov_base, halfOf(parts[0].iov_len));
+        }
+        die();
+    }
+    return next(descriptor, parts, count);
+}
+
+int ftruncate(int descriptor, off_t length)
+{
+    static const auto next = real<int (*)(int, off_t)>("ftruncate");
+    if (isTheMoment(groupOfDescriptor(descriptor)))
+        die();
+    return next(descriptor, length);
+}
+
+int ftruncate64(int descriptor, off64_t length)
+{
+    static const auto next = real<int (*)(int, off64_t)>("ftruncate64");
+    if (isTheMoment(groupOfDescriptor(descriptor)))
+        die();
+    return next(descriptor, length);
+}
+
+int rename(const char* from, const char* to)
+{
+    static const auto next = real<int (*)(const char*, const char*)>("rename");
+    if (renameIsTheMoment(AT_FDCWD, from, AT_FDCWD, to))
+        die();
+    return next(from, to);
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    static const auto next = real<int (*)(int, const char*, int, const char*)>("renameat");
+    if (renameIsTheMoment(fromFolder, from, toFolder, to))
+        die();
+    return next(fromFolder, from, toFolder, to);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags)
+{
+    static const auto next =
+        real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    if (renameIsTheMoment(fromFolder, from, toFolder, to))
+        die();
+    return next(fromFolder, from, toFolder, to, flags);
+}
+
+int unlink(const char* path)
+{
+    static const auto next = real<int (*)(const char*)>("unlink");
+    if (isTheMoment(groupOf(pathAt(AT_FDCWD, path).c_str())))
+        die();
+    return next(path);
+}
+
+int unlinkat(int folder, const char* path, int flags)
+{
+    static const auto next = real<int (*)(int, const char*, int)>("unlinkat");
+    if (isTheMoment(groupOf(pathAt(folder, path).c_str())))
+        die();
+    return next(folder, path, flags);
+}
+
+} // extern "C"
