@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,21 @@ TEST(OrgFailures, AFileThatAnotherProgramHoldsDoesNotOpen)
     EXPECT_EQ(second.open(), kSynchAppNotServed);
     ASSERT_EQ(second.sink().reports.size(), 1);
     EXPECT_TRUE(second.sink().reports.front().endsWith(engineString(8039)));
+}
+
+TEST(OrgFailures, AFileWhoseLockAKilledProgramLeftHalfWrittenOpens)
+{
+    const QString path = createFile(u"killed.or6"_qs);
+    // What a program killed halfway through writing its lock leaves: its process id, its name
+    // and part of its host's, which no longer names this host.
+    support::writeFile(path + u".lock"_qs, QByteArray::number(QCoreApplication::applicationPid())
+                                               + "\nsync-once\n"
+                                               + QSysInfo::machineHostName().toUtf8().left(2));
+    OrgEngine engine(path);
+    EXPECT_EQ(engine.open(), 0);
+    EXPECT_TRUE(engine.sink().reports.isEmpty());
+    QLockFile other(path + u".lock"_qs);
+    EXPECT_FALSE(other.tryLock(0)) << "the file was opened without its lock";
 }
 
 TEST(OrgFailures, AChangeOrDeletionThatTheFileDoesNotTakeIsNotDoneAndIsTakenOnceItIsFree)

@@ -340,6 +340,20 @@ KAVREL_EXPORT std::int32_t OrgAPITerm(OrgHandle session)
     return 1;
 }
 
+namespace {
+
+/// Takes the lock of an Organizer file for this program. A lock that its owner left as it was
+/// killed, which may name no program or a host cut short, is taken over: a live owner holds the
+/// lock file's native lock, which taking it over needs.
+bool takeFileLock(QLockFile& fileLock)
+{
+    if (fileLock.tryLock(0))
+        return true;
+    return fileLock.removeStaleLockFile() && fileLock.tryLock(0);
+}
+
+} // namespace
+
 KAVREL_EXPORT OrgHandle OrgAPIFileOpen(OrgHandle session, std::int32_t, const char* filename,
                                        const char* password, std::int32_t, std::int32_t)
 {
@@ -357,7 +371,7 @@ KAVREL_EXPORT OrgHandle OrgAPIFileOpen(OrgHandle session, std::int32_t, const ch
         return 0;
     }
     const standinfaults::StoreFaults faults = standinfaults::enterStore(path);
-    if (faults.locked || !fileLock->tryLock(0)) {
+    if (faults.locked || !takeFileLock(*fileLock)) {
         state.lastError = kFileInUse;
         return 0;
     }
