@@ -339,11 +339,12 @@ QString expectQuietRun(const Scenario& scenario)
     return {};
 }
 
-Outcome failed(const QString& text)
+Outcome failed(const QString& text, bool killed = false)
 {
     Outcome outcome;
     outcome.failure = true;
     outcome.text = text;
+    outcome.killed = killed;
     return outcome;
 }
 
@@ -410,13 +411,13 @@ Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& 
     if (moment) {
         if (const QString failure = scenario.runOnce(QProcessEnvironment::systemEnvironment());
             !failure.isEmpty())
-            return failed(u"the run after the kill: "_qs + failure);
+            return failed(u"the run after the kill: "_qs + failure, outcome.killed);
     } else {
         outcome.writes = readCounts(counts);
         outcome.stagesAtReports = readStages(reports);
     }
     if (const QString failure = expectQuietRun(scenario); !failure.isEmpty())
-        return failed(failure);
+        return failed(failure, outcome.killed);
     outcome.sides = readSides(scenario.dumpSides(u"settled"_qs));
     return outcome;
 }

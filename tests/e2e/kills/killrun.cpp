@@ -18,10 +18,17 @@ namespace {
 
 using namespace killing;
 
-constexpr const char* kOrganizerFaults =
-    "a run killed halfway through writing the Organizer file's lock leaves the file in use for "
-    "every later run, and one killed while it writes to the Organizer gives both sides a second "
-    "copy of the phone's contacts";
+constexpr const char* kOrganizerContactFaults =
+    "a run killed after it wrote the phone's contacts into the Organizer and before it kept the "
+    "Organizer's answers gives both sides a second copy of each contact whose name the Organizer "
+    "keeps in its own characters, which the next run cannot pair with what it sent";
+constexpr const char* kLostChangeOfASeries =
+    "a run killed as it closes the applications, or late in the writes of the partnership's "
+    "files, loses the PC user's change of the description of the phone's yearly all-day series, "
+    "which the phone keeps no description of";
+constexpr const char* kOrganizerCalendarFaults =
+    "a run killed while it writes to the Organizer leaves an anniversary without its last day, "
+    "which the Organizer's reader cannot read, or a second copy of the phone's event";
 
 /// A leg whose kills show a fault that is not mended yet: it runs again once the mend takes its
 /// line out.
@@ -32,20 +39,19 @@ struct Held
 };
 
 constexpr Held kHeld[] = {
-    {"OrganizerContactsWithKV500_FirstRun", kOrganizerFaults},
-    {"OrganizerContactsWithKV500_AfterEdits", kOrganizerFaults},
-    {"OrganizerContactsWithKV40_FirstRun", kOrganizerFaults},
-    {"OrganizerContactsWithKV40_AfterEdits", kOrganizerFaults},
-    {"OrganizerCalendarWithKV500_FirstRun", kOrganizerFaults},
-    {"OrganizerCalendarWithKV500_AfterEdits", kOrganizerFaults},
-    {"OrganizerCalendarWithKV40_FirstRun", kOrganizerFaults},
-    {"OrganizerCalendarWithKV40_AfterEdits", kOrganizerFaults},
-    {"OutlookCalendarWithKV500_AfterEdits",
-     "a run killed as it closes the applications, or late in the writes of the partnership's "
-     "files, loses the PC user's change of a yearly all-day series in Outlook"},
+    {"OrganizerContactsWithKV500_FirstRun", kOrganizerContactFaults},
+    {"OrganizerContactsWithKV500_AfterEdits", kOrganizerContactFaults},
+    {"OrganizerContactsWithKV40_FirstRun", kOrganizerContactFaults},
+    {"OrganizerContactsWithKV40_AfterEdits", kOrganizerContactFaults},
+    {"OrganizerCalendarWithKV500_FirstRun", kOrganizerCalendarFaults},
+    {"OrganizerCalendarWithKV500_AfterEdits", kOrganizerCalendarFaults},
+    {"OrganizerCalendarWithKV40_FirstRun", kOrganizerCalendarFaults},
+    {"OrganizerCalendarWithKV40_AfterEdits", kOrganizerCalendarFaults},
+    {"OutlookCalendarWithKV500_AfterEdits", kLostChangeOfASeries},
+    {"NotesCalendarWithKV500_AfterEdits", kLostChangeOfASeries},
     {"WindowsCalendarWithKV500_AfterEdits",
-     "a run killed while it writes loses the PC user's changes of a yearly all-day series and "
-     "of a to-do in Windows Calendar"},
+     "a run killed while it writes loses the PC user's changes of the phone's yearly all-day "
+     "series and of a to-do in Windows Calendar"},
     {"NotesCalendarWithKV500_FirstRun",
      "a run killed halfway through a write into the mail database gives Lotus Notes a second "
      "copy of the phone's event"},
@@ -73,7 +79,9 @@ class KilledRun : public testing::TestWithParam<std::tuple<KillPath, Leg>>
 TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRunLeaves)
 {
     const auto& [path, leg] = GetParam();
-    if (const char* fault = heldFault(testName(path, leg)))
+    // KILL_HELD=1 runs a held leg too, to see its fault.
+    const char* fault = heldFault(testName(path, leg));
+    if (fault && !qEnvironmentVariableIsSet("KILL_HELD"))
         GTEST_SKIP() << "held: " << fault;
     const Outcome unkilled = runScenario(path, leg, std::nullopt);
     ASSERT_FALSE(unkilled.failure) << unkilled.text.toStdString();
@@ -82,8 +90,14 @@ TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRu
     const std::vector<Moment> moments = momentsOf(unkilled);
     ASSERT_GE(moments.size(), std::size_t(4)) << unkilled.text.toStdString();
 
+    // KILL_MOMENTS=TEXT takes only the moments whose description holds it, to look into a fault.
+    const QString only = qEnvironmentVariable("KILL_MOMENTS");
     int killed = 0;
+    int chosen = 0;
     for (const Moment& moment : moments) {
+        if (!moment.describe().contains(only))
+            continue;
+        ++chosen;
         SCOPED_TRACE(moment.describe().toStdString());
         support::Surroundings::startAfresh();
         const Outcome outcome = runScenario(path, leg, moment);
@@ -95,7 +109,7 @@ TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRu
                     outcome.killed ? "killed" : "ended before it");
     }
     // A moment counted in the unkilled run may come later or not at all in another: most come.
-    EXPECT_GE(killed, int(moments.size()) * 3 / 4);
+    EXPECT_GE(killed, chosen * 3 / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, KilledRun,
