@@ -144,6 +144,7 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
         {{kPimOrganizer, 6, kProtocolSyncML, kTypedContactsOption}, "URL;WORK;3", "URL;WORK;3"},
         {{kPimOutlook, 12, kProtocolPhoneEngine, 0}, "TEL;CAR", "TEL;CAR"},
         {{kPimOrganizer, 6, kProtocolPhoneEngine, 0}, "TEL;CAR", "TEL;CAR"},
+        {{kPimAddressBook, 0, kProtocolPhoneEngine, 0}, "TEL;CELL", "TEL;CELL"},
         {{kPimNotes, 8, kProtocolPhoneEngine, 0}, "TEL;CELL;HOME", "TEL;CELL;2"},
         {{kPimNotes, 7, kProtocolPhoneEngine, 0}, "TEL;CELL;HOME", "TEL;CELL;HOME"},
         {{kPimNotes, 8, kProtocolPhoneEngine, 0}, "TEL", "X-ASSISTANT-TEL"},
@@ -204,6 +205,7 @@ TEST(ContactRules, APhoneEnginesNumberOfAKindThatThePcLacksIsReadAsItsMobile)
     } cases[] = {
         {kPimOutlook, 12, "TEL;CELL;HOME"},
         {kPimOrganizer, 6, "TEL;CELL;HOME"},
+        {kPimAddressBook, 0, "TEL;CELL;HOME"},
         {kPimNotes, 8, "TEL;CAR"},
         {kPimNotes, 7, "TEL;CAR"},
     };

@@ -112,6 +112,23 @@ constexpr ContactMapRow kWindowsContactsTableC[] = {
     {"URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
 };
 
+/// Windows Address Book, a phone served by the phone engine: Windows Contacts' rows, and its one
+/// mobile number, which the phone's car phone or home mobile takes where it is free.
+constexpr ContactMapRow kAddressBookTableA[] = {
+    {"ADR", kBoth, "ADR", kBoth, "ADR;WORK"},
+    {"ADR;2", kOut, "ADR", kIn, "ADR;HOME"},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2, TEL", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CELL;HOME, TEL;CAR", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;FAX;2", kOut, "TEL;FAX", kIn, "TEL;HOME;FAX"},
+    {"URL", kBoth, "URL", kBoth, "URL;WORK"},
+    {"URL;2", kOut, "URL", kIn, "URL;HOME"},
+};
+
 /// Windows Address Book, a SyncML phone with typed contacts.
 constexpr ContactMapRow kAddressBookTableB[] = {
     {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
@@ -570,7 +587,7 @@ struct ProtocolTables
 
 constexpr ProtocolTables kWindowsContactsTables{kWindowsContactsTableA, kWindowsContactsTableB,
                                                 kWindowsContactsTableC};
-constexpr ProtocolTables kAddressBookTables{kWindowsContactsTableA, kAddressBookTableB,
+constexpr ProtocolTables kAddressBookTables{kAddressBookTableA, kAddressBookTableB,
                                             kAddressBookTableC};
 constexpr ProtocolTables kOutlookTables{kOutlookTableA, kOutlookTableB, kOutlookTableC};
 constexpr ProtocolTables kOrganizerTables{kOrganizerTableA, kOrganizerTableB, kOrganizerTableC};
