@@ -445,10 +445,11 @@ std::vector<Trip> everyTrip()
           AlongCalendarStores{"alarms.ics"}, AlongCalendarStores{"folds.ics"}})
         addCalendarStoreTrips(trips, file, "KV-40");
     // Series, the days that they leave out, to-dos and whole days, typed into Lotus Notes and
-    // the Organizer, with either phone.
+    // the Organizer, with either phone; and series that no repeat window can say, which Notes'
+    // user types as a list of dates and the Organizer's as occurrences.
     for (const char* phone : {"KV-500", "KV-40"}) {
-        for (const char* input :
-             {"described.ics", "recurrence.ics", "exceptions.ics", "todos.ics", "days.ics"})
+        for (const char* input : {"described.ics", "recurrence.ics", "exceptions.ics", "todos.ics",
+                                  "days.ics", "places.ics", "fifth.ics", "firsts.ics"})
             addTripsFromCalendarStores(trips, input, phone);
     }
     // Notepad pages of the Organizer, a long one among them, which a KV-40 holds the start of.
