@@ -435,6 +435,11 @@ struct DevInfDialect
     bool wbxml;
 };
 
+const DevInfDialect kDialects[] = {{"SyncML11Xml", kDevInf11, false},
+                                   {"SyncML11Wbxml", kDevInf11, true},
+                                   {"SyncML12Xml", kDevInf12, false},
+                                   {"SyncML12Wbxml", kDevInf12, true}};
+
 class KindsKeptTest : public ::testing::TestWithParam<DevInfDialect>
 {
 };
@@ -474,11 +479,47 @@ TEST_P(KindsKeptTest, TheKindsThatThePhoneDeclaresAreKeptAndTheRestLeftOut)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, KindsKeptTest,
-                         ::testing::Values(DevInfDialect{"SyncML11Xml", kDevInf11, false},
-                                           DevInfDialect{"SyncML11Wbxml", kDevInf11, true},
-                                           DevInfDialect{"SyncML12Xml", kDevInf12, false},
-                                           DevInfDialect{"SyncML12Wbxml", kDevInf12, true}),
+INSTANTIATE_TEST_SUITE_P(Dialects, KindsKeptTest, ::testing::ValuesIn(kDialects),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// A phone that writes the names of the properties that it keeps in small letters, which a vObject
+/// reads as the same names.
+const QByteArray kSmallLetters11 = contactsDevInf11("KV-500", "IMEI:350000000000007", R"(
+<PropName>N</PropName>
+<PropName>nickname</PropName>
+<PropName>x-spouse</PropName>
+)");
+
+const QByteArray kSmallLetters12 = contactsDevInf12("IMEI:350000000000007", R"(
+<Property><PropName>N</PropName></Property>
+<Property><PropName>nickname</PropName></Property>
+<Property><PropName>x-spouse</PropName></Property>
+)");
+
+class SmallLettersTest : public ::testing::TestWithParam<DevInfDialect>
+{
+};
+
+TEST_P(SmallLettersTest, APropertyDeclaredInSmallLettersIsKept)
+{
+    const DevInfDialect& dialect = GetParam();
+    CSyncMLSetupHandler handler;
+    CSyncMLSetupHandler loaded;
+    ASSERT_NO_FATAL_FAILURE(
+        readApplyAndReload(dialect.version == kDevInf11 ? kSmallLetters11 : kSmallLetters12,
+                           dialect.version, dialect.wbxml, handler, loaded));
+
+    const AskedProperty cases[] = {
+        {u"X-SPOUSE", nullptr, true},   {u"x-Spouse", nullptr, true}, {u"NICKNAME", nullptr, true},
+        {u"X-MANAGER", nullptr, false}, {u"ROLE", nullptr, false},
+    };
+    for (const CSyncMLSetupHandler* phone : {&handler, &loaded}) {
+        expectDeclared(*phone, cases);
+        EXPECT_TRUE(phone->IsPropertyListed(u"X-SPOUSE"_qs, 0x2));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, SmallLettersTest, ::testing::ValuesIn(kDialects),
                          [](const auto& info) { return std::string(info.param.name); });
 
 /// The older form of the flat list, which names each kind of a property as a parameter of its
@@ -691,11 +732,7 @@ TEST_P(CalendarDeclarationTest, TheParametersAndValuesThatThePhoneDoesNotDeclare
         expectLeftOfEntries(*phone, cases);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, CalendarDeclarationTest,
-                         ::testing::Values(DevInfDialect{"SyncML11Xml", kDevInf11, false},
-                                           DevInfDialect{"SyncML11Wbxml", kDevInf11, true},
-                                           DevInfDialect{"SyncML12Xml", kDevInf12, false},
-                                           DevInfDialect{"SyncML12Wbxml", kDevInf12, true}),
+INSTANTIATE_TEST_SUITE_P(Dialects, CalendarDeclarationTest, ::testing::ValuesIn(kDialects),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class SyncEvolutionCalendarTest : public ::testing::TestWithParam<SyncEvolutionDeclaration>

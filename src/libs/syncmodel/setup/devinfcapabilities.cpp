@@ -301,10 +301,9 @@ CPropSupport* CDataStore::FindPropertyNamed(const QString& name) const
 
 CPropSupport* CDataStore::FindMiscProperty(const QString& name) const
 {
-    const QString wanted = name.toUpper();
     for (int i = 0; MiscProperties && i < MiscProperties->GetSize(); ++i) {
         CPropSupport* property = recordAt<CPropSupport>(MiscProperties.get(), i);
-        if (property && property->PropertyName == wanted)
+        if (property && property->PropertyName.compare(name, Qt::CaseInsensitive) == 0)
             return property;
     }
     return nullptr;
@@ -331,10 +330,9 @@ std::int32_t CPropSupport11::DeclaredSize() const
 
 CPropSupport11* CDataType11::FindMiscProperty(const QString& name) const
 {
-    const QString wanted = name.toUpper();
     for (int i = 0; MiscProperties && i < MiscProperties->GetSize(); ++i) {
         CPropSupport11* property = recordAt<CPropSupport11>(MiscProperties.get(), i);
-        if (property && property->PropertyName == wanted)
+        if (property && property->PropertyName.compare(name, Qt::CaseInsensitive) == 0)
             return property;
     }
     return nullptr;

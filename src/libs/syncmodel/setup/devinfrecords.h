@@ -117,7 +117,8 @@ public:
     /// E_FAIL without a store, or when a property cannot be built.
     HRESULT SetFromDevInf(const CDataStoreObject* store);
     CPropSupport* FindProperty(std::uint32_t identifier) const;
-    /// Compares the stored names with the name in capitals.
+    /// Compares the stored names with the name without regard to case, as a vObject does, since a
+    /// phone may declare a property in small letters.
     CPropSupport* FindMiscProperty(const QString& name) const;
     /// The record of the property of that name: by its bit, among the extension properties for
     /// an X- name, and by its name for a property that has no bit, of which the store may hold
@@ -161,7 +162,8 @@ public:
     HRESULT WriteTo(platform::IStream* stream) const override;
     HRESULT ReadFrom(platform::IStream* stream) override;
 
-    /// Compares the stored names with the name in capitals.
+    /// Compares the stored names with the name without regard to case, as a vObject does, since a
+    /// phone may declare a property in small letters.
     CPropSupport11* FindMiscProperty(const QString& name) const;
 
     std::uint16_t DataType = 0;
