@@ -91,10 +91,10 @@ constexpr LegPath kPaths[] = {
 // the phone holds: categories, a display name of their own, the office of a position, a picture,
 // a number longer than a basic phone's field.
 constexpr const char* kContactFiles[] = {
-    "mapping.vcf",   "desk.vcf",     "rows.vcf",   "numbers.vcf", "sip.vcf",
-    "addresses.vcf", "nickname.vcf", "kinds.vcf",  "folds.vcf",   "softbreaks.vcf",
-    "escapes.vcf",   "scripts.vcf",  "long.vcf",   "photo.vcf",   "wide30.vcf",
-    "wide21.vcf",    "folds30.vcf",  "rare21.vcf", "rare30.vcf",
+    "mapping.vcf",    "desk.vcf",      "rows.vcf",     "numbers.vcf", "mobiles.vcf",
+    "sip.vcf",        "addresses.vcf", "nickname.vcf", "kinds.vcf",   "folds.vcf",
+    "softbreaks.vcf", "escapes.vcf",   "scripts.vcf",  "long.vcf",    "photo.vcf",
+    "wide30.vcf",     "wide21.vcf",    "folds30.vcf",  "rare21.vcf",  "rare30.vcf",
 };
 
 constexpr const char* kCalendarFiles[] = {

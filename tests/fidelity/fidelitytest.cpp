@@ -435,9 +435,9 @@ std::vector<Trip> everyTrip()
     // The wide files with a phone synchronised without SyncML too; those that show a fault not
     // yet mended are held out below.
     for (const char* input :
-         {"wide30.vcf", "wide21.vcf", "folds30.vcf", "rare21.vcf", "rare30.vcf"})
+         {"wide30.vcf", "wide21.vcf", "folds30.vcf", "rare21.vcf", "rare30.vcf", "mobiles.vcf"})
         addContactStoreTrips(trips, input, "KV-40");
-    for (const char* input : {"wide30.vcf", "wide21.vcf", "folds30.vcf"})
+    for (const char* input : {"wide30.vcf", "wide21.vcf", "folds30.vcf", "mobiles.vcf"})
         addTripsFromContactStores(trips, input, "KV-40");
     // The wide calendars, the alarms and the folds with a phone synchronised without SyncML too.
     for (const AlongCalendarStores& file :

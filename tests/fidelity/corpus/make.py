@@ -121,6 +121,14 @@ def two_numbers():
                    'TEL;WORK;FAX:+15550011'])
 
 
+def mobiles():
+    """A home mobile and a car phone, which a basic phone keeps each in a field of its own, beside
+    a mobile of no kind and without one."""
+    return (card21(['N:Mobiles;Mia', 'TEL;CELL:+15550021', 'TEL;CELL;HOME:+15550022',
+                    'TEL;CAR:+15550023'])
+            + card21(['N:Carphone;Carl', 'TEL;CAR:+15550024', 'TEL;CELL;HOME:+15550025']))
+
+
 def internet_calls():
     """Addresses for calls over the internet of three kinds."""
     return card21(['N:Sipper;Sam', 'X-SIP;POC:sip:poc@example.org',
@@ -264,6 +272,7 @@ CONTACTS = {
     'desk.vcf': desk,
     'rows.vcf': every_field,
     'numbers.vcf': two_numbers,
+    'mobiles.vcf': mobiles,
     'sip.vcf': internet_calls,
     'addresses.vcf': second_addresses,
     'nickname.vcf': nickname,
