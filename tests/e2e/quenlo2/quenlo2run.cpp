@@ -943,6 +943,41 @@ support::Finished writeSeriesCalendar(const QString& path, const QString& summar
         {path, summary});
 }
 
+/// Writes a Windows Calendar file of one to-do with python3-icalendar: `finish` gives the `todo`
+/// its dates and whatever else, with `sys.argv[3:]` as the `arguments`.
+support::Finished writeToDoCalendar(const QString& path, const QString& summary,
+                                    const QString& finish, const QStringList& arguments = {})
+{
+    return support::runPython(
+        u"import sys, icalendar, datetime\n"
+        "calendar = icalendar.Calendar()\n"
+        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
+        "calendar.add('version', '2.0')\n"
+        "todo = icalendar.Todo()\n"
+        "todo.add('uid', sys.argv[2].lower().replace(' ', '-') + '@example.org')\n"
+        "todo.add('summary', sys.argv[2])\n"
+        "todo.add('dtstamp', datetime.datetime.now(datetime.timezone.utc))\n"_qs
+            + finish
+            + u"calendar.add_component(todo)\n"
+              "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"_qs,
+        QStringList{path, summary} + arguments);
+}
+
+/// The basic phone's partnership with the Windows Vista calendar file, as the wizard makes it:
+/// its settings file, empty when none was made.
+QString makeBasicPartnership(const support::VirtualPhone& phone, const QString& calendarFile)
+{
+    ScriptedPages pages;
+    pages.calendarFile = calendarFile;
+    return MakePartnership(phone.serial(), u"KV-40"_qs, pages, quenlo2::kKindProprietary);
+}
+
+/// The text of a run's log, as its own reader gives it.
+QString logTextOf(const QString& log)
+{
+    return QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
+}
+
 TEST_F(Quenlo2Run, ACalendarSeriesOnTheFifthWeekReachesThePhoneAsItsFirstDayAndTheRunNamesIt)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
@@ -985,25 +1020,13 @@ TEST_F(Quenlo2Run, AToDoThatOnlyBeginsReachesABasicPhoneDueAtItsStartAndTheRunNa
     ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
     // Two days ahead at half past two on the PC's clock, no due date.
     const QDateTime begins(QDate::currentDate().addDays(2), QTime(14, 30));
-    const support::Finished written = support::runPython(
-        u"import sys, icalendar, datetime\n"
-        "calendar = icalendar.Calendar()\n"
-        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
-        "calendar.add('version', '2.0')\n"
-        "todo = icalendar.Todo()\n"
-        "todo.add('uid', 'plants@example.org')\n"
-        "todo.add('summary', 'Water the plants')\n"
-        "todo.add('dtstamp', datetime.datetime(2027, 1, 1, tzinfo=datetime.timezone.utc))\n"
-        "todo.add('dtstart', datetime.datetime.strptime(sys.argv[2], '%Y%m%dT%H%M'))\n"
-        "calendar.add_component(todo)\n"
-        "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"_qs,
-        {calendar, begins.toString(u"yyyyMMdd'T'HHmm"_qs)});
+    const support::Finished written = writeToDoCalendar(
+        calendar, u"Water the plants"_qs,
+        u"todo.add('dtstart', datetime.datetime.strptime(sys.argv[3], '%Y%m%dT%H%M'))\n"_qs,
+        {begins.toString(u"yyyyMMdd'T'HHmm"_qs)});
     ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
     const QByteArray calendarBytes = support::readFile(calendar);
-    ScriptedPages pages;
-    pages.calendarFile = calendar;
-    const QString settings =
-        MakePartnership(phone.serial(), u"KV-40"_qs, pages, quenlo2::kKindProprietary);
+    const QString settings = makeBasicPartnership(phone, calendar);
     ASSERT_FALSE(settings.isEmpty());
     const QString log = settings + u".lml"_qs;
 
@@ -1015,8 +1038,7 @@ TEST_F(Quenlo2Run, AToDoThatOnlyBeginsReachesABasicPhoneDueAtItsStartAndTheRunNa
     EXPECT_EQ(todo[u"end"_qs].toString(), begins.toUTC().toString(Qt::ISODate))
         << "the phone holds it due when it begins";
     EXPECT_EQ(support::readFile(calendar), calendarBytes) << "the PC keeps it without a due date";
-    const QString logText =
-        QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
+    const QString logText = logTextOf(log);
     EXPECT_TRUE(logText.contains(u"\"Water the plants\" begins and has no due date"_qs))
         << logText.toStdString();
 }
@@ -1043,12 +1065,6 @@ TEST_F(Quenlo2Run, ARunThatKeepsADamagedContactSaysSoAndNamesIt)
     EXPECT_TRUE(logText.contains(u"so it was kept as it was on both sides"_qs))
         << logText.toStdString();
     EXPECT_EQ(phone.dump(u"contacts"_qs).size(), 6);
-}
-
-/// The text of a run's log, as its own reader gives it.
-QString logTextOf(const QString& log)
-{
-    return QString::fromUtf8(support::run(u"kavrel-logml"_qs, {u"xml"_qs, log}).output);
 }
 
 TEST_F(Quenlo2Run, ASeriesWhoseFirstOccurrenceIsCancelledReachesThePhoneAsTheNextAndIsNamedOnce)
@@ -1112,21 +1128,10 @@ TEST_F(Quenlo2Run, ARepeatingCalendarToDoReachesThePhoneOnceAndTheRunNamesIt)
     const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
                                  .filePath(u"Windows Calendar.ics"_qs);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
-    const support::Finished written = support::runPython(
-        u"import sys, icalendar, datetime\n"
-        "due = datetime.date.today() + datetime.timedelta(days=3)\n"
-        "calendar = icalendar.Calendar()\n"
-        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
-        "calendar.add('version', '2.0')\n"
-        "todo = icalendar.Todo()\n"
-        "todo.add('uid', 'water-the-plants@example.org')\n"
-        "todo.add('summary', 'Water the plants')\n"
-        "todo.add('dtstamp', datetime.datetime.now(datetime.timezone.utc))\n"
-        "todo.add('due', due)\n"
-        "todo.add('rrule', {'FREQ': 'WEEKLY', 'COUNT': 4})\n"
-        "calendar.add_component(todo)\n"
-        "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"_qs,
-        {calendar});
+    const support::Finished written =
+        writeToDoCalendar(calendar, u"Water the plants"_qs,
+                          u"todo.add('due', datetime.date.today() + datetime.timedelta(days=3))\n"
+                          "todo.add('rrule', {'FREQ': 'WEEKLY', 'COUNT': 4})\n"_qs);
     ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
     const QByteArray calendarBytes = support::readFile(calendar);
     const QString settings = makePartnership(phone, calendar);
@@ -1154,32 +1159,19 @@ TEST_F(Quenlo2Run, AToDoThatABasicToDoListCannotHoldWholeReachesItAsTextAndTheRu
     const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
                                  .filePath(u"Windows Calendar.ics"_qs);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
-    const support::Finished written = support::runPython(
-        u"import sys, icalendar, datetime\n"
-        "due = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)"
+    const support::Finished written = writeToDoCalendar(
+        calendar, u"Pay the rent"_qs,
+        u"due = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)"
         " + datetime.timedelta(days=3)\n"
-        "calendar = icalendar.Calendar()\n"
-        "calendar.add('prodid', '-//Microsoft Corporation//Windows Calendar 1.0//EN')\n"
-        "calendar.add('version', '2.0')\n"
-        "todo = icalendar.Todo()\n"
-        "todo.add('uid', 'pay-the-rent@example.org')\n"
-        "todo.add('summary', 'Pay the rent')\n"
-        "todo.add('dtstamp', datetime.datetime.now(datetime.timezone.utc))\n"
         "todo.add('due', due)\n"
         "alarm = icalendar.Alarm()\n"
         "alarm.add('action', 'DISPLAY')\n"
         "alarm.add('description', 'Rent')\n"
         "alarm.add('trigger', due - datetime.timedelta(hours=1))\n"
-        "todo.add_component(alarm)\n"
-        "calendar.add_component(todo)\n"
-        "open(sys.argv[1], 'wb').write(calendar.to_ical())\n"_qs,
-        {calendar});
+        "todo.add_component(alarm)\n"_qs);
     ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
     const QByteArray calendarBytes = support::readFile(calendar);
-    ScriptedPages pages;
-    pages.calendarFile = calendar;
-    const QString settings =
-        MakePartnership(phone.serial(), u"KV-40"_qs, pages, quenlo2::kKindProprietary);
+    const QString settings = makeBasicPartnership(phone, calendar);
     ASSERT_FALSE(settings.isEmpty());
     const QString log = settings + u".lml"_qs;
 
@@ -1211,10 +1203,7 @@ TEST_F(Quenlo2Run, AMeetingOfDaysReachesABasicPhoneAsHalfAnHourAndTheRunNamesIt)
         "event.add('dtend', start + datetime.timedelta(days=2))\n"_qs);
     ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
     const QByteArray calendarBytes = support::readFile(calendar);
-    ScriptedPages pages;
-    pages.calendarFile = calendar;
-    const QString settings =
-        MakePartnership(phone.serial(), u"KV-40"_qs, pages, quenlo2::kKindProprietary);
+    const QString settings = makeBasicPartnership(phone, calendar);
     ASSERT_FALSE(settings.isEmpty());
     const QString log = settings + u".lml"_qs;
 
