@@ -107,6 +107,8 @@ protected:
             m_helper->GetBooleanValue(values, value);
         else if constexpr (std::is_same_v<Value, double>)
             m_helper->GetDoubleValue(values, value);
+        else if constexpr (std::is_same_v<Value, QStringList>)
+            m_helper->GetMultiStringValue(values, value);
         else
             m_helper->GetLongValue(values, value);
         m_helper->FreeBuffer(values);
@@ -144,6 +146,15 @@ TEST_F(TaskMappingTest, AConfidentialTaskIsKeptPrivate)
             write({{u"SUMMARY"_qs, u"Report"_qs}, {u"CLASS"_qs, written}});
         EXPECT_EQ(read(id).value(u"CLASS"_qs), kept) << written.toStdString();
     }
+}
+
+TEST_F(TaskMappingTest, ACategoryWithAnEscapedCommaIsOneCategory)
+{
+    const syncmodel::CByteStream id =
+        write({{u"SUMMARY"_qs, u"Report"_qs}, {u"CATEGORIES"_qs, u"Work\\, Office,Family"_qs}});
+    EXPECT_EQ(stored<QStringList>(id, kTaskKeywords),
+              QStringList({u"Work, Office"_qs, u"Family"_qs}));
+    EXPECT_EQ(read(id).value(u"CATEGORIES"_qs), u"Work\\, Office, Family"_qs);
 }
 
 TEST_F(TaskMappingTest, DaysComeBackAsTheyWereWrittenWestOfUtc)

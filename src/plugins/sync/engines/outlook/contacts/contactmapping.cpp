@@ -3,6 +3,7 @@
 #include "contactmapping.h"
 
 #include "sync/engines/outlook/common/entryuid.h"
+#include "sync/engines/outlook/common/keywordlist.h"
 #include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
 
@@ -404,7 +405,7 @@ void CardWriter::appendList(const QString& name, ContactProperty property)
 {
     QStringList values;
     if (m_helper.GetMultiStringValue(value(property), values) == S_OK && !values.isEmpty())
-        append(name, {}, values.join(u", "_qs));
+        append(name, {}, JoinKeywords(values));
 }
 
 void CardWriter::appendNote(IMessage* message)

@@ -4,6 +4,7 @@
 
 #include "contactmapping.h"
 
+#include "sync/engines/outlook/common/keywordlist.h"
 #include "sync/engines/outlook/common/outlookdate.h"
 #include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
@@ -135,14 +136,6 @@ QString FormatFullAddress(const QString& street, const QString& city, const QStr
     if (!country.isEmpty())
         text = text.isEmpty() ? country : text + u'\n' + country;
     return text;
-}
-
-QStringList splitList(const QString& value)
-{
-    QStringList pieces = value.split(u',');
-    for (QString& piece : pieces)
-        piece = piece.trimmed();
-    return pieces;
 }
 
 /// The state and steps of one write.
@@ -300,7 +293,7 @@ void ContactWriter::take(const CvProperty& property, IMessage* message)
         if (property.GetValue().isEmpty())
             m_values.remove(tag(target));
         else
-            m_values.setTexts(tag(target), splitList(property.GetValue()));
+            m_values.setTexts(tag(target), SplitKeywords(property.GetValue()));
     } else if (name == u"X-CLASS") {
         if (!property.GetValue().isEmpty())
             m_values.setLong(tag(kContactSensitivity), SensitivityOfClass(property.GetValue()));

@@ -1,6 +1,7 @@
 #include "notemapping.h"
 
 #include "sync/engines/outlook/common/entryuid.h"
+#include "sync/engines/outlook/common/keywordlist.h"
 #include "sync/engines/outlook/common/writevalues.h"
 
 #include "mapi/helper/mapihelper.h"
@@ -162,10 +163,8 @@ HRESULT CNoteMapping::VersitToLocalNote(IMessage* message, syncmodel::CEntry* en
                 changes.remove(Tag(kNoteKeywords, unicode));
                 continue;
             }
-            QStringList pieces = value.split(u',');
-            for (QString& piece : pieces)
-                piece = piece.trimmed();
-            helper->SetMultiStringValue(&changes.add(), Tag(kNoteKeywords, unicode), pieces);
+            helper->SetMultiStringValue(&changes.add(), Tag(kNoteKeywords, unicode),
+                                        SplitKeywords(value));
         } else if (name == u"DATE" && !value.isEmpty()) {
             CDateTime local;
             syncmodel::ParseIsoDateTime(&value, local);
@@ -271,7 +270,7 @@ HRESULT CNoteMapping::LocalToVersitNote(IMessage* message, syncmodel::CEntry* en
     QStringList keywords;
     if (helper->GetMultiStringValue(&values[kNoteKeywords], keywords) == S_OK
         && !keywords.isEmpty())
-        append(u"CATEGORIES"_qs, keywords.join(u", "));
+        append(u"CATEGORIES"_qs, JoinKeywords(keywords));
     FILETIME time{};
     result = helper->GetSysTimeValue(&values[kNoteModified], time);
     if (result != S_OK)

@@ -1,6 +1,7 @@
 #include "taskmapping.h"
 
 #include "sync/engines/outlook/common/entryuid.h"
+#include "sync/engines/outlook/common/keywordlist.h"
 #include "sync/engines/outlook/common/outlookdate.h"
 #include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
@@ -319,10 +320,7 @@ void writeClassPriorityAndCategories(TodoWrite& write)
         values.remove(write.tag(kTaskKeywords));
         return;
     }
-    QStringList pieces = categories.split(u',');
-    for (QString& piece : pieces)
-        piece = piece.trimmed();
-    values.setTexts(write.tag(kTaskKeywords), pieces);
+    values.setTexts(write.tag(kTaskKeywords), SplitKeywords(categories));
 }
 
 void writeReminder(TodoWrite& write)
@@ -509,7 +507,7 @@ HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* en
         appendProperty(*entry, u"PRIORITY"_qs, priorityOf(number));
     QStringList keywords;
     if (helper->GetMultiStringValue(at(kTaskKeywords), keywords) == S_OK && !keywords.isEmpty())
-        appendProperty(*entry, u"CATEGORIES"_qs, keywords.join(u", "));
+        appendProperty(*entry, u"CATEGORIES"_qs, JoinKeywords(keywords));
     bool reminder = false;
     CDateTime local;
     if (helper->GetBooleanValue(at(kTaskReminderSet), reminder) == S_OK && reminder
