@@ -316,6 +316,36 @@ TEST_F(Partnership, SettingsOfAnOlderProgramTakeTheirModesOnceAndKeepWhatTheUser
               oldMode + 1);
 }
 
+// The contact maps of a phone served by the phone engine gained rows for its car phone and home
+// mobile: a partnership that an older program made gets them once, on its next look; one of a
+// SyncML phone keeps its maps.
+TEST_F(Partnership, APhoneEnginePartnershipOfAnOlderProgramGetsTheMapsOfItsNumbersOnce)
+{
+    for (const bool phoneEngine : {true, false}) {
+        SCOPED_TRACE(phoneEngine ? "KV-40" : "KV-500");
+        m_device.kind = phoneEngine ? kKindProprietary : kKindOmaDs;
+        m_device.typeDesignator = m_device.modelName = phoneEngine ? u"KV-40"_qs : u"KV-500"_qs;
+        m_device.serialNumber = phoneEngine ? u"350123451234577"_qs : u"350123451234585"_qs;
+        makePartnership();
+        EXPECT_EQ(open(), 0);
+        m_config.GetSetupCollection()->m_SynchSetup.SetLastKnownConfigVersion(682);
+        EXPECT_EQ(m_config.SaveSetup(false), 0);
+        m_config.Close();
+
+        m_pages.propertyMapsWritten = 0;
+        for (int look = 0; look < 2; ++look) {
+            EXPECT_EQ(open(), 0);
+            EXPECT_EQ(m_config.CheckPartnership(false), 0);
+            m_config.Close();
+        }
+        EXPECT_EQ(m_pages.propertyMapsWritten, phoneEngine ? 1 : 0);
+        EXPECT_EQ(open(), 0);
+        EXPECT_EQ(m_config.GetSetupCollection()->m_SynchSetup.GetLastKnownConfigVersion(),
+                  phoneEngine ? ProgramConfigVersion() : 682u);
+        m_config.Close();
+    }
+}
+
 TEST_F(Partnership, APcApplicationThatThePhoneDoesNotAllowNeedsConfiguring)
 {
     makePartnership();

@@ -21,6 +21,7 @@ public:
     MakeSheet(const quenlo2::SheetRequest& request) override;
     std::int32_t SetupPropertyMaps(std::uint16_t, int, quenlo2::CSetupCollection&) override
     {
+        ++propertyMapsWritten;
         return 0;
     }
 
@@ -49,6 +50,9 @@ public:
     bool synchroniseNow = false;
     int shown = 0;
     int made = 0;
+    /// How often the configuration had the contact maps written again, as it does for the
+    /// partnership of an older program.
+    int propertyMapsWritten = 0;
 };
 
 /// The partnership of the phone of that serial number and model, connected over OMA DS or the

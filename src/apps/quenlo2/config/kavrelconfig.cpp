@@ -42,6 +42,10 @@ constexpr int kMillisecondsPerMinute = 60000;
 constexpr std::int16_t kMinimumDeleteThreshold = 100;
 constexpr std::uint32_t kKeysPerTypeVersion = 0x20001;
 constexpr std::uint32_t kPropertyMapsConfigVersion = 682;
+/// Below it, the contact maps of a phone served by the phone engine lack the rows of its car phone
+/// and home mobile, which the phone's engine reads since: without them a PC that takes such a
+/// number as its mobile would lose the mobile that it had from the phone.
+constexpr std::uint32_t kPhoneEngineNumbersConfigVersion = 683;
 constexpr std::uint32_t kPerTypeModesConfigVersion = 584;
 constexpr int kBookmarkEngine = 33;
 
@@ -110,7 +114,7 @@ int listOfProtocol(std::uint16_t protocol)
 
 std::uint32_t ProgramConfigVersion()
 {
-    return std::max(GetModuleBuildNumber(), kPropertyMapsConfigVersion);
+    return std::max(GetModuleBuildNumber(), kPhoneEngineNumbersConfigVersion);
 }
 
 CKavrelConfig::CKavrelConfig()
@@ -520,7 +524,9 @@ bool CKavrelConfig::upgradeOlderSettings()
     }
     const std::uint32_t configVersion = setup.GetLastKnownConfigVersion();
     bool configUpgraded = false;
-    if (configVersion < kPropertyMapsConfigVersion) {
+    const bool mapsLackPhoneEngineNumbers =
+        configVersion < kPhoneEngineNumbersConfigVersion && m_nProtocol == kProtocolPhoneEngine;
+    if (configVersion < kPropertyMapsConfigVersion || mapsLackPhoneEngineNumbers) {
         if (IPartnershipPages* pages = GetPartnershipPages())
             pages->SetupPropertyMaps(GetPimApplicationId(syncmodel::kContacts),
                                      setup.GetAppVersion(1, 0), *m_pSetups);
