@@ -1,12 +1,13 @@
 #include "corbane/contacts/numbermatching.h"
 
+#include "phone/dialcharacters.h"
+
 namespace corbane {
 
 namespace {
 
 /// What a national number has in common with its international form.
 constexpr qsizetype kSignificantDigits = 7;
-constexpr QStringView kDialCharacters = u"0123456789#pw*+";
 
 bool isVoipAddress(const CContact::SAddress& stored)
 {
@@ -16,7 +17,8 @@ bool isVoipAddress(const CContact::SAddress& stored)
 
 QString withoutPunctuation(QString number)
 {
-    return number.removeIf([](QChar character) { return !kDialCharacters.contains(character); });
+    return number.removeIf(
+        [](QChar character) { return !phone::kPhoneNumberCharacters.contains(character); });
 }
 
 } // namespace

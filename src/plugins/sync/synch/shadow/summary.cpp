@@ -1,10 +1,10 @@
 #include "sync/synch/shadow/summary.h"
 
+#include "phone/dialcharacters.h"
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/icalendar/icalhelper.h"
 #include "syncmodel/setup/synchsetup.h"
-#include "syncmodel/text/dialcharacters.h"
 #include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -325,9 +325,9 @@ void CvSummary::addNumber(const QString& parameters, const QString& value)
     number->SetValue(value);
     // A number compares as far as a phone that keeps only its start holds it.
     QString digits = number->GetValue();
-    KeepOnly(digits, kPhoneNumberCharacters);
+    KeepOnly(digits, phone::kPhoneNumberCharacters);
     digits = cut(digits, numberTemplate->maximumLength);
-    KeepOnly(digits, kDialCharacters);
+    KeepOnly(digits, phone::kDialCharacters);
     number->CvProperty::SetValue(digits.toUpper());
     number->SetNumber(1);
     number->UpdateHash();

@@ -4,8 +4,8 @@
 #include "sync/engines/phone/engine/synchapp.h"
 #include "sync/engines/phone/engine/texts.h"
 
+#include "phone/dialcharacters.h"
 #include "syncmodel/setup/synchsetup.h"
-#include "syncmodel/text/dialcharacters.h"
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/data.h"
@@ -323,7 +323,7 @@ void ContactWrite::takeTelephone(const QString& parameters, int index, std::int1
         target = work ? &m_map.work[index - 1] : &m_map.home[index - 1];
         type = work ? df::kWorkNumber : df::kHomeNumber;
     }
-    const QString number = KeepCharacters(value, kPhoneNumberCharacters);
+    const QString number = KeepCharacters(value, phone::kPhoneNumberCharacters);
     if (number.isEmpty()) {
         if (target)
             remove(*target, &m_map.numbers);

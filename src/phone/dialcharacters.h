@@ -4,7 +4,7 @@
 
 #include <QStringView>
 
-namespace syncmodel {
+namespace phone {
 
 /// What a phone keeps of a number, every other character left out: a plus sign, the digits, the
 /// star and hash keys, a pause (p) and a wait (w).
@@ -13,4 +13,4 @@ inline constexpr QStringView kPhoneNumberCharacters = u"+0123456789*#pw";
 /// What is dialled of a number: its characters that a phone keeps, but the plus sign.
 inline constexpr QStringView kDialCharacters = kPhoneNumberCharacters.sliced(1);
 
-} // namespace syncmodel
+} // namespace phone
