@@ -263,8 +263,6 @@ std::pair<QString, QString> Scenario::dumpSides(const QString& stem) const
     return {dumpPc(stem), dumpPhone(stem)};
 }
 
-namespace {
-
 /// Both sides' items as readers that share no code with the suite read them.
 Sides readSides(const std::pair<QString, QString>& files)
 {
@@ -280,6 +278,8 @@ Sides readSides(const std::pair<QString, QString>& files)
         sides.phone << item.toString();
     return sides;
 }
+
+namespace {
 
 std::array<long, kPlaces> readCounts(const QString& file)
 {

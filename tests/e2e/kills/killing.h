@@ -110,12 +110,16 @@ private:
     QString m_settings;
 };
 
-/// Each side's items, as `items.py` reads them.
+/// Each side's items, as `items.py` reads them: the PC store's, or a server's, and the phone's.
 struct Sides
 {
     QStringList pc;
     QStringList phone;
 };
+
+/// The items of both sides' files, the PC store's or a server's first, as readers that share no
+/// code with the suite read them.
+Sides readSides(const std::pair<QString, QString>& files);
 
 struct Outcome
 {

@@ -87,6 +87,8 @@ TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRu
     ASSERT_FALSE(unkilled.failure) << unkilled.text.toStdString();
     ASSERT_FALSE(unkilled.sides.pc.isEmpty()) << "the PC store holds nothing";
     ASSERT_FALSE(unkilled.sides.phone.isEmpty()) << "the phone holds nothing";
+    std::printf("unkilled: the PC store holds %d items, the phone %d\n",
+                int(unkilled.sides.pc.size()), int(unkilled.sides.phone.size()));
     const std::vector<Moment> moments = momentsOf(unkilled);
     ASSERT_GE(moments.size(), std::size_t(4)) << unkilled.text.toStdString();
 
