@@ -119,31 +119,33 @@ void log(CSMLControllerHelper* helper, const QString& text)
         helper->HelperLogText(text);
 }
 
-/// The phone's stores bound to the sync sessions of the same client URI.
-void bindStores(CSMLController& controller, const syncmodel::CSMLDeviceObject& description,
-                bool withSizes)
+/// The sync session of the phone's store of that description, told the store's longest id and
+/// the content type that it prefers, and so its data type, which is 0 for a type that the PC
+/// cannot read; none where no session has the store's client URI.
+CSMLSyncSession* bindStore(CSMLController& controller, const syncmodel::CXMLObject& object)
 {
-    CSMLEngineSession* engine = controller.GetEngineSession();
+    const auto* store = dynamic_cast<const syncmodel::CDataStoreObject*>(&object);
+    CSMLSyncSession* session = store ? controller.FindSyncSession(store->GetSourceRef()) : nullptr;
+    if (!session)
+        return nullptr;
+    session->m_nMaxGUIDSize = store->GetMaxGUIDSize();
+    session->m_strContentType = store->GetRxPrefCTType();
+    session->m_wDataType = ContentTypeToDataType(session->m_strContentType);
+    return session;
+}
+
+/// SyncML 1.0 and 1.1: the phone's stores bound to the sync sessions of the same client URI, each
+/// of a type that the PC reads marked as described. One of a type that it cannot read was marked
+/// when its store list came, so that the run goes on and fails that store by its name.
+void bindStores(CSMLController& controller, const syncmodel::CSMLDeviceObject& description)
+{
     const syncmodel::CXMLObjectArray* stores = description.GetDataStores();
-    if (!engine || !stores)
+    if (!stores)
         return;
-    const syncmodel::CSyncMLSetup& setup = engine->m_SyncMLSetup.GetSetup();
     for (const auto& object : *stores) {
-        const auto* store = dynamic_cast<const syncmodel::CDataStoreObject*>(object.get());
-        if (!store)
-            continue;
-        CSMLSyncSession* session = engine->FindSyncSession(store->GetSourceRef());
-        if (!session)
-            continue;
-        session->m_nMaxGUIDSize = store->GetMaxGUIDSize();
-        session->m_strContentType = store->GetRxPrefCTType();
-        session->m_wDataType = ContentTypeToDataType(session->m_strContentType);
-        if (session->m_wDataType == 0)
-            continue;
-        const StoreIndex index = StoreIndexOfDataType(session->m_wDataType);
-        if (withSizes && index != kNoStore)
-            session->m_wAllowedSyncModes = setup.GetClientSupportedSyncModes(index);
-        session->m_bInClientDevInf = 1;
+        CSMLSyncSession* session = bindStore(controller, *object);
+        if (session && session->m_wDataType != 0)
+            session->m_bInClientDevInf = 1;
     }
 }
 
@@ -343,7 +345,7 @@ HRESULT ProcessClientDevInf(CSMLController& controller, CSMLControllerHelper*,
     if (version12)
         bindKeptStores(*engine);
     else
-        bindStores(controller, *description, false);
+        bindStores(controller, *description);
     return 0;
 }
 
@@ -363,15 +365,8 @@ HRESULT ClientStoreTypes(CSMLController& controller, CSMLControllerHelper* helpe
             continue;
         }
         for (const auto& object : *description->GetDataStores()) {
-            const auto* store = dynamic_cast<const syncmodel::CDataStoreObject*>(object.get());
-            CSMLSyncSession* session =
-                store ? controller.FindSyncSession(store->GetSourceRef()) : nullptr;
-            if (!session)
-                continue;
-            session->m_nMaxGUIDSize = store->GetMaxGUIDSize();
-            session->m_strContentType = store->GetRxPrefCTType();
-            session->m_wDataType = ContentTypeToDataType(session->m_strContentType);
-            session->m_bInClientDevInf = 1;
+            if (CSMLSyncSession* session = bindStore(controller, *object))
+                session->m_bInClientDevInf = 1;
         }
         result = 0;
     }
