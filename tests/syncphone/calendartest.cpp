@@ -532,21 +532,38 @@ TEST_F(CalendarTest, AValueThatThePhoneDoesNotKeepIsLeftOutOfTheRecordAsThePhone
                                 {u"CLASS"_qs, u"PRIVATE"_qs}}),
               (QStringList{u"SUMMARY:Talk"_qs, u"CLASS:PRIVATE"_qs}));
 
-    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
-    platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
-    application->BindEngineSession(&m_session, 1, &m_transport);
-    application->Init2(sink.get(), nullptr, nullptr);
-    auto stream = platform::createMemoryStream(
-        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nUID:pc-5\r\nSUMMARY:Talk\r\n"
-        "STATUS:CONFIRMED\r\nCLASS:CONFIDENTIAL\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
-    EXPECT_EQ(application->WriteSource2(nullptr, stream.get(), kAppointments, 1, {}), kTaken);
-    ASSERT_EQ(sink->logged(9), 1);
-    const auto named = std::find_if(sink->log.begin(), sink->log.end(),
-                                    [](const auto& record) { return record.type == 9; });
-    EXPECT_EQ(named->text2.toStdString(),
+    // A to-do's status that the phone does not keep goes as whether the to-do is done.
+    EXPECT_EQ(toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}, {u"STATUS"_qs, u"IN PROCESS"_qs}}),
+              (QStringList{u"SUMMARY:Buy"_qs, u"STATUS:NEEDS ACTION"_qs}));
+
+    const auto namedOf = [&](std::int16_t dataType, const QByteArray& item) {
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
+        application->BindEngineSession(&m_session, 1, &m_transport);
+        application->Init2(sink.get(), nullptr, nullptr);
+        auto stream = platform::createMemoryStream("BEGIN:VCALENDAR\r\nVERSION:1.0\r\n" + item
+                                                   + "END:VCALENDAR\r\n");
+        EXPECT_EQ(application->WriteSource2(nullptr, stream.get(), dataType, 1, {}), kTaken);
+        application->Term2(nullptr);
+        QStringList named;
+        for (const auto& record : sink->log) {
+            if (record.type == 9)
+                named << record.text2;
+        }
+        return named.join(u" | "_qs).toStdString();
+    };
+    EXPECT_EQ(namedOf(kAppointments, "BEGIN:VEVENT\r\nUID:pc-5\r\nSUMMARY:Talk\r\n"
+                                     "STATUS:CONFIRMED\r\nCLASS:CONFIDENTIAL\r\nEND:VEVENT\r\n"),
               "The phone has no place for these fields of the entry, which the PC keeps: "
               "CONFIRMED of STATUS, CONFIDENTIAL of CLASS.");
-    application->Term2(nullptr);
+    EXPECT_EQ(namedOf(kToDos, "BEGIN:VTODO\r\nUID:pc-6\r\nSUMMARY:Buy\r\n"
+                              "STATUS:IN PROCESS\r\nEND:VTODO\r\n"),
+              "The phone has no place for these fields of the to-do, which the PC keeps: "
+              "IN PROCESS of STATUS.");
+    EXPECT_EQ(namedOf(kToDos, "BEGIN:VTODO\r\nUID:pc-7\r\nSUMMARY:Buy\r\n"
+                              "STATUS:NEEDS-ACTION\r\nEND:VTODO\r\n"),
+              "")
+        << "a status that the phone keeps, in iCalendar's words";
 }
 
 TEST_F(CalendarTest, APhoneWithCategoriesGetsItsOwnAndTheirIcons)

@@ -462,6 +462,20 @@ void keepWhatThePhoneDeclares(CvData& data, std::int16_t dataType, CSynchApp2& a
     }
 }
 
+/// A to-do's status that the phone does not keep goes to a phone that keeps its own states as
+/// whether the to-do is done: the status is named ("IN PROCESS of STATUS"), as one that does not
+/// go is.
+void nameStatusGoneAsItsState(const CvData& data, const CvData& source, std::int16_t dataType,
+                              CSynchApp2& application)
+{
+    const CvProperty* given = source.Find(u"STATUS"_qs);
+    const CvProperty* sent = data.Find(u"STATUS"_qs);
+    if (!given || !sent || given->GetValue() == sent->GetValue())
+        return;
+    const auto values = application.ValuesKept(given->GetName(), given->GetValue(), dataType);
+    application.NoteKindsLeftOut(given->GetName(), {{}, values.leftOut});
+}
+
 bool isMarkedDone(const CvData& data)
 {
     const CvProperty* status = data.Find(u"STATUS"_qs);
@@ -549,6 +563,7 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
             shapeForTimeKeepingPhone(data, source, dataType, settings.options);
         markEntryType(data, dataType, settings, application);
     }
+    nameStatusGoneAsItsState(data, source, dataType, application);
     keepWhatThePhoneDeclares(data, dataType, application);
 
     if (!(settings.options & kPhoneKeepsTimes))
