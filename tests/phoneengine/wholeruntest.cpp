@@ -118,32 +118,30 @@ protected:
         return result;
     }
 
-    /// More deletions of one run than this ask the user first.
-    void setDeleteThreshold(std::int16_t threshold) const
+    /// Stores the partnership's setup as `change` leaves it.
+    void changeSetup(const std::function<void(CSynchSetup&)>& change) const
     {
         auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
         ASSERT_TRUE(synch);
         ASSERT_EQ(synch->Init(profile, 0), 0);
         CSynchSetup setup;
         setup.Load(synch->ReadSetup(-1));
-        setup.SetDeleteThreshold(threshold);
+        change(setup);
         ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
         ASSERT_EQ(synch->WriteSetup(), 0);
         synch->Term();
     }
 
+    /// More deletions of one run than this ask the user first.
+    void setDeleteThreshold(std::int16_t threshold) const
+    {
+        changeSetup([threshold](CSynchSetup& setup) { setup.SetDeleteThreshold(threshold); });
+    }
+
     /// The preparation switches of both sides, as a partnership sets them for the phone.
     void setRunFlags(std::uint16_t flags) const
     {
-        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
-        ASSERT_TRUE(synch);
-        ASSERT_EQ(synch->Init(profile, 0), 0);
-        CSynchSetup setup;
-        setup.Load(synch->ReadSetup(-1));
-        setup.ModifyRunFlags(-1, flags, 0);
-        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
-        ASSERT_EQ(synch->WriteSetup(), 0);
-        synch->Term();
+        changeSetup([flags](CSynchSetup& setup) { setup.ModifyRunFlags(-1, flags, 0); });
     }
 
     /// The next run starts afresh, as after the user reset the partnership.
