@@ -218,7 +218,64 @@ TEST(ShellSteps, OccurrenceWarningsAreLoggedWithTheirTexts)
     progress.DetachDispatch();
 }
 
-TEST(ShellSteps, AContactsNumbersOfAKindWithoutAPlaceAreNamedOnce)
+/// A card of the lines "NAME;PARAMETERS:VALUE".
+std::unique_ptr<CEntry> cardOf(const QStringList& lines)
+{
+    auto card = std::make_unique<CEntry>(0, kVCard);
+    for (const QString& line : lines) {
+        const QString head = line.section(u':', 0, 0);
+        card->GetData()->AddProperty(std::make_unique<CvProperty>(
+            head.section(u';', 0, 0), head.section(u';', 1), line.section(u':', 1)));
+    }
+    return card;
+}
+
+TEST(ShellSteps, EachValueThatAStoreGivesNoPlaceIsNamedOnce)
+{
+    const struct
+    {
+        const char* what;
+        QStringList given;
+        QStringList kept;
+        QStringList named;
+    } cases[] = {
+        {"a number of a kind without a place, of no value or of one",
+         {u"TEL;MODEM:1"_qs, u"TEL;TYPE=WORK,MODEM:2"_qs, u"TEL;ISDN:"_qs, u"TEL;CELL:3"_qs},
+         {u"TEL;CELL:3"_qs},
+         {u"TEL;MODEM"_qs, u"TEL;WORK;MODEM"_qs}},
+        {"the values beyond a store's count, by the value that went",
+         {u"EMAIL:a@x"_qs, u"EMAIL:b@x"_qs, u"EMAIL:c@x"_qs, u"EMAIL:d@x"_qs, u"IMPP:xmpp:a"_qs,
+          u"IMPP:xmpp:b"_qs},
+         {u"EMAIL:b@x"_qs, u"EMAIL:a@x"_qs, u"EMAIL:d@x"_qs, u"IMPP:xmpp:a"_qs},
+         {u"EMAIL"_qs, u"IMPP"_qs}},
+        {"numbers by their kinds, not by their place or the spelling the store gives them",
+         {u"TEL;HOME;VOICE:+44 1"_qs, u"TEL;HOME;2:+44 2"_qs, u"TEL;HOME;3:+44 3"_qs,
+          u"TEL;PREF;CELL:+44 4"_qs},
+         {u"TEL;TYPE=HOME:+441"_qs, u"TEL;CELL:(+44) 4"_qs},
+         {u"TEL;HOME"_qs, u"TEL;HOME"_qs}},
+        {"a value kept changed, or as another of its property, is kept",
+         {u"URL:http://a"_qs, u"URL;WORK:http://b"_qs, u"ADR;HOME:;;1 St;T;;1;UK"_qs},
+         {u"URL;WORK:http://a/"_qs, u"URL;HOME:http://b"_qs, u"ADR;WORK:;;1 St;T;;;UK"_qs},
+         {}},
+        {"where more values changed than went, the last ones went",
+         {u"URL:http://a"_qs, u"URL:http://b"_qs, u"URL:http://c"_qs, u"TEL;HOME:1"_qs,
+          u"TEL;WORK:2"_qs},
+         {u"URL:http://A/"_qs, u"TEL:1-"_qs},
+         {u"URL"_qs, u"URL"_qs, u"TEL;WORK"_qs}},
+        {"a property without a place, and a formatted name that a store makes again",
+         {u"N:Doe;John"_qs, u"FN:John Doe"_qs, u"X-SIP:sip:j@x"_qs},
+         {u"N:Doe;John"_qs},
+         {u"X-SIP"_qs}},
+    };
+    for (const auto& each : cases) {
+        const std::unique_ptr<CEntry> given = cardOf(each.given);
+        const std::unique_ptr<CEntry> kept = cardOf(each.kept);
+        EXPECT_EQ(engineshell::ValuesNotKept(engineshell::ValuesGiven(*given), *kept), each.named)
+            << each.what;
+    }
+}
+
+TEST(ShellSteps, TheFieldsNotKeptAreLoggedEachOnceWithTheirCount)
 {
     const ResourceModule* strings =
         CEnvironmentControl().LoadLanguageResources(u"Vossa_Outlook2"_qs);
@@ -227,27 +284,21 @@ TEST(ShellSteps, AContactsNumbersOfAKindWithoutAPlaceAreNamedOnce)
     ISynchProgress3 progress(clock);
     auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
     progress.AttachDispatch(sink.get(), false);
-    CEntry entry(0, kVCard);
-    for (const auto& [parameters, value] : {std::pair{u"MODEM"_qs, u"1"_qs},
-                                            {u"TYPE=WORK,MODEM"_qs, u"2"_qs},
-                                            {u"ISDN"_qs, u""_qs},
-                                            {u"CELL"_qs, u"3"_qs}})
-        entry.GetData()->AddProperty(std::make_unique<CvProperty>(u"TEL"_qs, parameters, value));
+    const std::unique_ptr<CEntry> entry = cardOf({u"TEL;CELL:3"_qs});
+    const QStringList fields = {u"TEL;HOME"_qs, u"IMPP"_qs, u"TEL;HOME"_qs};
 
-    const QStringList found =
-        engineshell::NumbersOfKinds(entry, {u"MODEM"_qs, u"ISDN"_qs, u"PAGER"_qs});
-    EXPECT_EQ(found, QStringList{u"TEL;MODEM"_qs});
-    EXPECT_EQ(engineshell::LogFieldsNotKept(nullptr, found, entry, kContacts, strings),
+    EXPECT_EQ(engineshell::LogFieldsNotKept(nullptr, fields, *entry, kContacts, strings),
               E_INVALIDARG);
-    EXPECT_EQ(engineshell::LogFieldsNotKept(&progress, {}, entry, kContacts, strings), S_FALSE);
-    EXPECT_EQ(engineshell::LogFieldsNotKept(&progress, found, entry, kContacts, strings), S_OK);
+    EXPECT_EQ(engineshell::LogFieldsNotKept(&progress, {}, *entry, kContacts, strings), S_FALSE);
+    EXPECT_EQ(engineshell::LogFieldsNotKept(&progress, fields, *entry, kContacts, strings), S_OK);
     ASSERT_EQ(sink->log.size(), 1u);
     const LogRecord& record = sink->log.front();
     EXPECT_EQ(record.type, kLogWrnUpd);
     EXPECT_EQ(record.numbers[1], kContacts);
     EXPECT_EQ(record.title, strings->string(1098).value_or(QString()));
     EXPECT_TRUE(record.text.contains(u"TEL;CELL:3"_qs)) << record.text.toStdString();
-    EXPECT_TRUE(record.text2.endsWith(u"keeps: TEL;MODEM."_qs)) << record.text2.toStdString();
+    EXPECT_TRUE(record.text2.endsWith(u"keeps: TEL;HOME (2), IMPP."_qs))
+        << record.text2.toStdString();
     progress.DetachDispatch();
 }
 

@@ -149,6 +149,32 @@ QString runResults(const QString& output)
     return results;
 }
 
+/// Whether the texts of the runs hold the row's words of a warning. A warning that names a list
+/// of fields ("...keeps: TEL;MODEM.") may name them among others, each with its count where it
+/// names it more than once: "...keeps: IMPP (2), TEL;MODEM.".
+bool holdsWarning(const QString& results, const QString& words)
+{
+    if (results.contains(words))
+        return true;
+    static const QRegularExpression listed(u"^(.*: )(.+)\\.$"_qs);
+    const QRegularExpressionMatch quoted = listed.match(words);
+    if (!quoted.hasMatch())
+        return false;
+    const QStringList wanted = quoted.captured(2).split(u", "_qs);
+    static const QRegularExpression counted(u" \\(\\d+\\)$"_qs);
+    for (const QString& line : results.split(u'\n')) {
+        if (!line.startsWith(quoted.captured(1)) || !line.endsWith(u'.'))
+            continue;
+        QStringList named = line.mid(quoted.captured(1).size()).chopped(1).split(u", "_qs);
+        for (QString& field : named)
+            field.remove(counted);
+        const auto isNamed = [&named](const QString& field) { return named.contains(field); };
+        if (std::all_of(wanted.begin(), wanted.end(), isNamed))
+            return true;
+    }
+    return false;
+}
+
 /// Each field that the middle store left out and that its row says the run names is named, in
 /// the row's words, by a run of the trip.
 void expectNamedLosses(const Trip& trip, const QString& reports, const QString& output)
@@ -157,7 +183,7 @@ void expectNamedLosses(const Trip& trip, const QString& reports, const QString& 
     const QString results = runResults(output);
     for (const NamedLoss& loss : namedLosses()) {
         if (loss.store == middle && reportedAsNotHeld(reports, loss)) {
-            EXPECT_TRUE(results.contains(loss.words))
+            EXPECT_TRUE(holdsWarning(results, loss.words))
                 << loss.store.toStdString() << " left out " << loss.field.toStdString()
                 << " without the warning \"" << loss.words.toStdString() << "\"";
         }

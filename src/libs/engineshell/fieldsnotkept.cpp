@@ -5,11 +5,16 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/countednames.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/parameters.h"
 
 #include "platform/resources/resourcemodule.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 namespace engineshell {
 
@@ -37,25 +42,86 @@ syncmodel::CDateTime momentOf(const syncmodel::CEntry& entry, const QString& nam
     return moment;
 }
 
+/// A card's formatted name, which every store makes again from the name's parts.
+const QStringList kMadeAgain = {u"FN"_qs};
+
+/// What a warning calls the value: a number with its kinds, which tell it from the others, but
+/// not its place among them.
+QString nameOf(const syncmodel::CvProperty& property)
+{
+    const QString name = property.GetName().toUpper();
+    if (name != u"TEL")
+        return name;
+    QStringList kinds = syncmodel::SplitTypeParameters(syncmodel::GetComparableParameters(property))
+                            .toUpper()
+                            .split(u';', Qt::SkipEmptyParts);
+    kinds.removeIf([](const QString& kind) {
+        return std::all_of(kind.begin(), kind.end(), [](QChar c) { return c.isDigit(); });
+    });
+    kinds.prepend(name);
+    return kinds.join(u';');
+}
+
+/// The value as two stores that keep it alike give it: a number by its digits alone, any other
+/// value without the case of its letters and its spaces.
+QString comparable(const syncmodel::CvProperty& property)
+{
+    QString value = property.GetValue();
+    if (property.GetName().compare(u"TEL", Qt::CaseInsensitive) == 0) {
+        value.removeIf([](QChar c) { return !c.isDigit() && c != u'+' && c != u'*' && c != u'#'; });
+        return value;
+    }
+    value.removeIf([](QChar c) { return c.isSpace(); });
+    return value.toCaseFolded();
+}
+
+QString keyOf(const GivenValue& value)
+{
+    return value.property + u':' + value.value;
+}
+
 } // namespace
 
-QStringList NumbersOfKinds(const syncmodel::CEntry& entry, const QStringList& kinds)
+QList<GivenValue> ValuesGiven(const syncmodel::CEntry& entry)
 {
-    QStringList found;
-    for (const QString& kind : kinds) {
-        for (const auto& property : entry.GetData()->Properties()) {
-            const bool ofKind =
-                property->GetName() == u"TEL" && !property->GetValue().isEmpty()
-                && syncmodel::FindParam(syncmodel::SplitTypeParameters(property->GetParameters()),
-                                        kind)
-                       >= 0;
-            if (ofKind) {
-                found << u"TEL;"_qs + kind;
-                break;
-            }
+    QList<GivenValue> given;
+    for (const auto& property : entry.GetData()->Properties()) {
+        if (property->GetValue().isEmpty() || kMadeAgain.contains(property->GetName().toUpper()))
+            continue;
+        given << GivenValue{nameOf(*property), property->GetName().toUpper(),
+                            comparable(*property)};
+    }
+    return given;
+}
+
+QStringList ValuesNotKept(const QList<GivenValue>& given, const syncmodel::CEntry& kept)
+{
+    QStringList held;
+    QHash<QString, qsizetype> missing;
+    for (const GivenValue& value : ValuesGiven(kept)) {
+        held << keyOf(value);
+        missing[value.property] -= 1;
+    }
+    // Only a value that the store holds no equal of can have gone; where more of a property's
+    // values differ than went, the store changed some of them, and the last ones went.
+    QList<const GivenValue*> unequal;
+    for (const GivenValue& value : given) {
+        missing[value.property] += 1;
+        if (!held.removeOne(keyOf(value)))
+            unequal << &value;
+    }
+    QList<const GivenValue*> gone;
+    for (auto value = unequal.crbegin(); value != unequal.crend(); ++value) {
+        qsizetype& count = missing[(*value)->property];
+        if (count > 0) {
+            gone.prepend(*value);
+            --count;
         }
     }
-    return found;
+    QStringList names;
+    for (const GivenValue* value : gone)
+        names << value->name;
+    return names;
 }
 
 QStringList StartTimeNotKept(const syncmodel::CEntry& entry)
@@ -95,7 +161,7 @@ syncmodel::HRESULT LogFieldsNotKept(syncmodel::ISynchProgress* progress, const Q
     syncmodel::EntryToText(entryText, &entry, nullptr, false);
     progress->LogEx(kLogWrnUpd, 0, dataType, 0,
                     textOf(strings, toDo ? kToDoTitleString : kTitleString), entryText,
-                    QString(text).replace(u"%s"_qs, fields.join(u", "_qs)));
+                    QString(text).replace(u"%s"_qs, syncmodel::CountedNames(fields)));
     return syncmodel::S_OK;
 }
 

@@ -5,6 +5,7 @@
 
 #include "syncmodel/results.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <cstdint>
@@ -20,9 +21,24 @@ class ISynchProgress;
 
 namespace engineshell {
 
-/// The entry's numbers of those kinds, each kind once as the run names it ("TEL;MODEM"), in the
-/// order of the kinds; a number cleared is none.
-QStringList NumbersOfKinds(const syncmodel::CEntry& entry, const QStringList& kinds);
+/// The values of an item given to a store, each as a warning names it: a number with its kinds
+/// ("TEL;MODEM", "TEL;HOME"), every other value by its property's name. Taken before the write,
+/// since a store may read what it kept back into the same entry.
+struct GivenValue
+{
+    QString name;
+    QString property;
+    QString value;
+};
+
+/// The entry's values that are not empty, in their order.
+QList<GivenValue> ValuesGiven(const syncmodel::CEntry& entry);
+
+/// The names of the given values that `kept`, the item as the store gives it back, has no place
+/// for: of each property, as many as it holds fewer values of, once for each value that went.
+/// Of those the ones that it holds no equal value of go first; a number equals another with the
+/// same digits.
+QStringList ValuesNotKept(const QList<GivenValue>& given, const syncmodel::CEntry& kept);
 
 /// "DTSTART" when the to-do starts at a time of day, which a store that keeps only the day of a
 /// to-do's start loses; none for a start at midnight, a start cleared or no start, and none for
@@ -35,8 +51,8 @@ QStringList StartTimeNotKept(const syncmodel::CEntry& entry);
 bool IsStartAtItsDue(const syncmodel::CEntry& entry, const QString& storedDue);
 
 /// Logs a contact written without the fields: type 9 with the numbers 0, the data type and 0, the
-/// title text 1098, the entry as vObject text and text 1099 with the fields joined by ", "; a
-/// to-do takes the texts 1100 and 1101.
+/// title text 1098, the entry as vObject text and text 1099 with each field once, with its count
+/// where it comes more than once ("EMAIL, TEL;HOME (4)"); a to-do takes the texts 1100 and 1101.
 /// E_INVALIDARG without a progress client, 1 without fields or a text, 0 when logged.
 syncmodel::HRESULT LogFieldsNotKept(syncmodel::ISynchProgress* progress, const QStringList& fields,
                                     const syncmodel::CEntry& entry, std::int16_t dataType,

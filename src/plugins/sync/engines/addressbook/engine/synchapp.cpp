@@ -29,10 +29,6 @@ using namespace syncmodel;
 
 namespace {
 
-/// The kinds of number that the address book has no place for, which the run names as it writes a
-/// contact.
-const QStringList kNumbersNotKept = {u"MODEM"_qs};
-
 constexpr std::uint32_t kContactsMask = 16;
 constexpr std::int32_t kUtf8 = 65001;
 constexpr std::int16_t kDefaultLagMinutes = 120;
@@ -397,19 +393,23 @@ std::int32_t CSynchApp::refused(mapi::HRESULT result, int stringId, const QStrin
     return kSynchAppNotServed;
 }
 
-void CSynchApp::logNumbersNotKept(const CEntry& entry)
+void CSynchApp::logValuesNotKept(const QList<engineshell::GivenValue>& given, const CEntry& entry,
+                                 const CContact& contact)
 {
-    engineshell::LogFieldsNotKept(progress(), engineshell::NumbersOfKinds(entry, kNumbersNotKept),
-                                  entry, kContacts, library().resources());
+    CEntry kept(0, kVCard);
+    ContactToEntry(kept, contact, vcardOptions());
+    engineshell::LogFieldsNotKept(progress(), engineshell::ValuesNotKept(given, kept), entry,
+                                  kContacts, library().resources());
 }
 
 std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
 {
     CContact contact;
-    logNumbersNotKept(entry);
+    const QList<engineshell::GivenValue> given = engineshell::ValuesGiven(entry);
     EntryToContact(entry, contact, vcardOptions());
     if (const mapi::HRESULT added = m_store->AddContact(contact); added != mapi::S_OK)
         return refused(added, kWriteFailedString, ContactName(contact));
+    logValuesNotKept(given, entry, contact);
     reply(stream, entry, contact);
     return kSynchAppDone;
 }
@@ -422,7 +422,7 @@ std::int32_t CSynchApp::amendContact(CvStream& stream, CEntry& entry)
         logFailure(kWriteFailedString, ContactName(contact));
         return kSynchAppNotServed;
     }
-    logNumbersNotKept(entry);
+    const QList<engineshell::GivenValue> given = engineshell::ValuesGiven(entry);
     EntryToContact(entry, contact, vcardOptions());
     if (const mapi::HRESULT updated = m_store->UpdateContact(identifier, contact);
         updated != mapi::S_OK)
@@ -430,6 +430,7 @@ std::int32_t CSynchApp::amendContact(CvStream& stream, CEntry& entry)
     CContact stored;
     if (m_store->ReadContact(identifier, stored) != 0)
         return kSynchAppNotServed;
+    logValuesNotKept(given, entry, stored);
     reply(stream, entry, stored);
     return kSynchAppDone;
 }

@@ -6,6 +6,7 @@
 #include "sync/engines/addressbook/contacts/vcard.h"
 #include "sync/engines/addressbook/store/wab.h"
 
+#include "engineshell/fieldsnotkept.h"
 #include "engineshell/synchappshell.h"
 
 #include "syncmodel/vobject/stream.h"
@@ -47,7 +48,9 @@ private:
     /// The address book file that a run read before is not there.
     void logStoreGone(const QString& file);
     void logFailure(int string, const QString& name = {});
-    void logNumbersNotKept(const syncmodel::CEntry& entry);
+    /// Names what of the given contact the address book has no place for, as it keeps it.
+    void logValuesNotKept(const QList<engineshell::GivenValue>& given,
+                          const syncmodel::CEntry& entry, const CContact& contact);
     /// Names the address book whose contacts could not be read, and why.
     void logNotRead(std::int32_t result);
     VCardOptions vcardOptions();

@@ -29,10 +29,6 @@ using namespace syncmodel;
 
 namespace {
 
-/// The kinds of number that Lotus Notes has no place for, which the run names as it writes a
-/// contact.
-const QStringList kNumbersNotKept = {u"MODEM"_qs};
-
 constexpr std::int16_t kNotes6 = 6;
 constexpr std::int16_t kNotes8 = 8;
 constexpr int kMinutesPerDay = 1440;
@@ -195,12 +191,8 @@ int CSynchApp::EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note
         outFlags |= engineshell::kAlarmSoundNotKept;
     if (dataType == kEmail)
         finishMail(note, isNew, mail);
-    if (dataType == kContacts) {
+    if (dataType == kContacts)
         finishPerson(note, isNew);
-        engineshell::LogFieldsNotKept(progress(),
-                                      engineshell::NumbersOfKinds(entry, kNumbersNotKept), entry,
-                                      dataType, library().resources());
-    }
     if (dataType == kToDos)
         engineshell::LogFieldsNotKept(progress(), engineshell::StartTimeNotKept(entry), entry,
                                       dataType, library().resources());

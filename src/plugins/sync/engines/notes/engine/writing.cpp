@@ -5,6 +5,7 @@
 
 #include "sync/engines/notes/engine/enginetexts.h"
 
+#include "engineshell/fieldsnotkept.h"
 #include "engineshell/occurrencewarnings.h"
 #include "engineshell/reply.h"
 
@@ -190,6 +191,8 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
     }
     if (!instance && dataType <= kToDos)
         logSeriesEnded(entry, dataType);
+    const QList<engineshell::GivenValue> given =
+        dataType == kContacts ? engineshell::ValuesGiven(entry) : QList<engineshell::GivenValue>();
     if (!instance)
         EntryToNote(dataType, entry, note, action == kSynchAppAdd, outFlags);
     if (action == kSynchAppAdd && outFlags)
@@ -243,6 +246,10 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
     if (action == kSynchAppReplace && outFlags)
         engineshell::LogOccurrenceWarnings(progress(), outFlags, entry, dataType,
                                            library().resources());
+    // The entry is now the person as Notes keeps it.
+    if (saved || !m_modified)
+        engineshell::LogFieldsNotKept(progress(), engineshell::ValuesNotKept(given, entry), entry,
+                                      dataType, library().resources());
     return status;
 }
 

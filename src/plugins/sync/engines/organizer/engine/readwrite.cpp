@@ -25,10 +25,6 @@ using namespace syncmodel;
 
 namespace {
 
-/// The kinds of number that the Organizer has no place for, which the run names as it writes a
-/// contact.
-const QStringList kNumbersNotKept = {u"MODEM"_qs};
-
 constexpr std::int16_t kLastServedType = kNotes;
 constexpr std::int32_t kDateField = 6;
 constexpr std::int32_t kEndField = 7;
@@ -259,10 +255,9 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
     const OrgHandle section = m_sections[std::size_t(dataType)];
     if (!m_library || section <= 0)
         return kSynchAppNotServed;
-    if (dataType == kContacts)
-        engineshell::LogFieldsNotKept(
-            progress(), engineshell::NumbersOfKinds(entry, kNumbersNotKept) + DatesNotKept(entry),
-            entry, dataType, library().resources());
+    const QList<engineshell::GivenValue> given =
+        dataType == kContacts ? engineshell::ValuesGiven(entry) : QList<engineshell::GivenValue>();
+    const QStringList datesNotKept = dataType == kContacts ? DatesNotKept(entry) : QStringList();
     OrgHandle record = 0;
     OrgUniqueId id{};
     if (action != kSynchAppAdd) {
@@ -287,6 +282,7 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
             nameReplacedLetters(entry, dataType);
         clearProperties(entry);
         ReadRecord(dataType, record, entry);
+        logValuesNotKept(given, datesNotKept, entry, dataType);
     } else if (action == kSynchAppReplace) {
         if (!record)
             return kSynchAppNotServed;
@@ -309,6 +305,7 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
         if (extras.warnings)
             engineshell::LogOccurrenceWarnings(progress(), extras.warnings, entry, dataType,
                                                library().resources());
+        logValuesNotKept(given, datesNotKept, entry, dataType);
     } else if (action == kSynchAppDelete) {
         if (record) {
             clearProperties(entry);
@@ -321,6 +318,20 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
     if (record)
         m_library->get<OrgFunction::RecordClose>()(record);
     return kSynchAppDone;
+}
+
+/// Names what of the given card the Organizer has no place for, with the dates that it cannot
+/// hold, which a change leaves as they were; `entry` is the card as it keeps it.
+void CSynchApp::logValuesNotKept(const QList<engineshell::GivenValue>& given,
+                                 const QStringList& datesNotKept, const CEntry& entry,
+                                 std::int16_t dataType)
+{
+    QStringList names = engineshell::ValuesNotKept(given, entry);
+    for (const QString& date : datesNotKept) {
+        if (!names.contains(date))
+            names << date;
+    }
+    engineshell::LogFieldsNotKept(progress(), names, entry, dataType, library().resources());
 }
 
 /// An entry that went into the file's code page with "?" for letters that it lacks is named as

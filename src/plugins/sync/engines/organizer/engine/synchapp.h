@@ -6,6 +6,7 @@
 #include "sync/engines/organizer/records/insertrecord.h"
 #include "sync/engines/organizer/records/orgfields.h"
 
+#include "engineshell/fieldsnotkept.h"
 #include "engineshell/synchappshell.h"
 
 #include "organizer/orgapilibrary.h"
@@ -84,6 +85,9 @@ private:
     organizer::OrgHandle insertRecord(syncmodel::CEntry& entry, std::int16_t dataType,
                                       CalendarExtras& extras, const CRecordTarget& target);
     void nameReplacedLetters(const syncmodel::CEntry& entry, std::int16_t dataType);
+    void logValuesNotKept(const QList<engineshell::GivenValue>& given,
+                          const QStringList& datesNotKept, const syncmodel::CEntry& entry,
+                          std::int16_t dataType);
 
 public:
     // The conversions (records/calendar*.cpp, records/address.cpp, records/notepad.cpp).

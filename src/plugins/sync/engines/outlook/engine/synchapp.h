@@ -210,6 +210,11 @@ private:
     /// Appends the item as Outlook now keeps it: the answer, or null when it cannot be read.
     std::unique_ptr<syncmodel::CEntry> appendAnswer(syncmodel::CvStream& stream,
                                                     mapi::IMessage* item, std::int16_t dataType);
+    /// Writes the entry into the item and appends the item as Outlook now keeps it; the run
+    /// names what of a contact it has no place for and a recurring task's completion that it
+    /// did not write.
+    HRESULT writeAndAnswer(syncmodel::CvStream& stream, mapi::IMessage* item,
+                           syncmodel::CEntry& entry, std::int16_t dataType, bool isNew);
     /// Logs the answer of a recurring task whose completion was not written.
     void logCompletionIgnored(const syncmodel::CEntry* answer);
     void logSeriesNotWritten(const syncmodel::CEntry& entry, std::int16_t dataType);

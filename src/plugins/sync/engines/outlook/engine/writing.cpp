@@ -29,9 +29,6 @@ using namespace syncmodel;
 
 namespace {
 
-/// The kinds of number that Outlook has no place for, which the run names as it writes a contact.
-const QStringList kNumbersNotKept = {u"MODEM"_qs};
-
 constexpr HRESULT kDownloadFailure = HRESULT(0x800C8001u);
 constexpr HRESULT kDownloadFailureAnswer = HRESULT(0x000C8001u);
 
@@ -175,12 +172,8 @@ HRESULT CSynchApp::writeItem(mapi::IMessage* item, CEntry& entry, std::int16_t d
         return m_tasks.VersitToLocalTodo(item, &entry, isNew, m_completionIgnored, m_helper.get(),
                                          m_zones, m_outlookVersion);
     }
-    if (dataType == kContacts) {
-        engineshell::LogFieldsNotKept(progress(),
-                                      engineshell::NumbersOfKinds(entry, kNumbersNotKept), entry,
-                                      dataType, library().resources());
+    if (dataType == kContacts)
         return m_contacts.VersitToLocalContact(item, &entry, isNew, contactContext());
-    }
     return m_notes.VersitToLocalNote(item, &entry, isNew, m_helper.get(), m_zones,
                                      m_outlookVersion);
 }
@@ -283,13 +276,7 @@ HRESULT CSynchApp::addItem(CvStream& stream, CEntry& entry, std::int16_t dataTyp
         return result;
     if (prepareNames(item.get(), dataType) < 0)
         return kSynchAppNotServed;
-    result = writeItem(item.get(), entry, dataType, true);
-    if (result < 0)
-        return result;
-    const std::unique_ptr<CEntry> answer = appendAnswer(stream, item.get(), dataType);
-    if (m_completionIgnored)
-        logCompletionIgnored(answer.get());
-    return result;
+    return writeAndAnswer(stream, item.get(), entry, dataType, true);
 }
 
 HRESULT CSynchApp::replaceItem(CvStream& stream, CEntry& entry, std::int16_t dataType,
@@ -310,10 +297,20 @@ HRESULT CSynchApp::replaceItem(CvStream& stream, CEntry& entry, std::int16_t dat
         return kSynchAppNotServed;
     if (isCalendar(dataType) && !uid.m_OccurrenceKey.isEmpty())
         return replaceOccurrence(stream, entry, dataType, item.get(), uid);
-    result = writeItem(item.get(), entry, dataType, false);
+    return writeAndAnswer(stream, item.get(), entry, dataType, false);
+}
+
+HRESULT CSynchApp::writeAndAnswer(CvStream& stream, mapi::IMessage* item, CEntry& entry,
+                                  std::int16_t dataType, bool isNew)
+{
+    const QList<engineshell::GivenValue> given = engineshell::ValuesGiven(entry);
+    const HRESULT result = writeItem(item, entry, dataType, isNew);
     if (result < 0)
         return result;
-    const std::unique_ptr<CEntry> answer = appendAnswer(stream, item.get(), dataType);
+    const std::unique_ptr<CEntry> answer = appendAnswer(stream, item, dataType);
+    if (dataType == kContacts && answer)
+        engineshell::LogFieldsNotKept(progress(), engineshell::ValuesNotKept(given, *answer), entry,
+                                      dataType, library().resources());
     if (m_completionIgnored)
         logCompletionIgnored(answer.get());
     return result;

@@ -200,6 +200,7 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
     if (!contact || !persist || failed(persist->InitNew()))
         return E_FAIL;
     QString name;
+    const QList<engineshell::GivenValue> given = engineshell::ValuesGiven(entry);
     EntryToContact(contact.get(), &entry, name, kSynchAppAdd);
     contact->CommitChanges(0);
     CleanFileName(name, u'_');
@@ -235,7 +236,8 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
         return result;
     // Loaded by its new file too, so that the store need not look for the id.
     const QStringList written = cardLines(contact.get());
-    result = replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(id.trimmed(), path), written);
+    result =
+        replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(id.trimmed(), path), written, given);
     if (result != kSynchAppDone) {
         // A file that does not read back would fail every later read of the folder.
         QFile::remove(path);
@@ -347,9 +349,11 @@ QStringList CSynchApp::cardLines(const CEntry& card)
 }
 
 /// Answers the contact as its file gives it back: done, or not served when the file does not
-/// read back as `written`, the contact that was stored.
+/// read back as `written`, the contact that was stored. The run names what of the `given`
+/// values the contact has no place for.
 std::int32_t CSynchApp::replyWithContact(CvStream& stream, const QString& id,
-                                         const QStringList& written)
+                                         const QStringList& written,
+                                         const QList<engineshell::GivenValue>& given)
 {
     IContact* raw = nullptr;
     if (failed(m_pContactManager->Load(platform::utf16Of(id), &raw)))
@@ -358,6 +362,8 @@ std::int32_t CSynchApp::replyWithContact(CvStream& stream, const QString& id,
     CEntry reply(0, kVCard);
     if (failed(ContactToEntry(contact.get(), &reply)) || cardLines(reply) != written)
         return kSynchAppNotServed;
+    engineshell::LogFieldsNotKept(progress(), engineshell::ValuesNotKept(given, reply), reply,
+                                  kContacts, library().resources());
     stream.WriteEntry(reply, false);
     return kSynchAppDone;
 }
@@ -382,13 +388,14 @@ std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
     const QByteArray oldBytes = readWhole(oldPath);
     const QStringList heldLines = cardLines(contact.get());
     QString name;
+    const QList<engineshell::GivenValue> given = engineshell::ValuesGiven(entry);
     HRESULT result = EntryToContact(contact.get(), &entry, name, kSynchAppReplace);
     // A replace that says what the contact holds already leaves its file as it is, unwritten and
     // under its name, and is answered from it.
     if (succeeded(result) && cardLines(contact.get()) == heldLines) {
         contact = {};
-        result =
-            replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(uid.trimmed(), oldPath), heldLines);
+        result = replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(uid.trimmed(), oldPath),
+                                  heldLines, given);
     } else if (succeeded(result)) {
         result = contact->CommitChanges(0);
         if (succeeded(result)) {
@@ -399,8 +406,8 @@ std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
             CleanFileName(name, u'_');
             CContactHelper().RenameContactFile(path, name, &path);
             // Loaded by its file too, so that the store need not look for the id.
-            result =
-                replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(uid.trimmed(), path), written);
+            result = replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(uid.trimmed(), path),
+                                      written, given);
             if (result != kSynchAppDone) {
                 // The contact goes back to what it was, so that the folder still reads.
                 if (path != oldPath)

@@ -8,6 +8,7 @@
 
 #include "syncmodel/icalendar/icalhelper.h"
 
+#include "engineshell/fieldsnotkept.h"
 #include "engineshell/synchappshell.h"
 
 #include "wincontacts/contacts.h"
@@ -126,7 +127,8 @@ private:
     std::int32_t replaceContact(syncmodel::CvStream& stream, CEntry& entry);
     std::int32_t deleteContact(CEntry& entry);
     std::int32_t replyWithContact(syncmodel::CvStream& stream, const QString& id,
-                                  const QStringList& written);
+                                  const QStringList& written,
+                                  const QList<engineshell::GivenValue>& given);
     QStringList cardLines(wincontacts::IContact* contact);
     static QStringList cardLines(const CEntry& card);
     QString contactFilePath(const QString& name, int number) const;
