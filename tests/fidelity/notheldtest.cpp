@@ -42,15 +42,34 @@ bool countsNamed(const NamedTrip& trip)
     return QString::fromLatin1(trip.model) == u"KV-40";
 }
 
+/// Carries the file `input` along `path` with a phone of that model into `output`.
+void travelWith(const char* model, const char* path, const QString& input, const QString& output)
+{
+    QDir(output).removeRecursively();
+    const support::Finished travelled = support::run(
+        QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+        {u"--phone="_qs + QString::fromLatin1(model), QString::fromLatin1(path), input, output});
+    ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+}
+
 /// Carries the corpus file `input` along `path` with a phone of that model into `output`.
 void travel(const char* model, const char* path, const char* input, const QString& output)
 {
-    QDir(output).removeRecursively();
-    const support::Finished travelled =
-        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-                     {u"--phone="_qs + QString::fromLatin1(model), QString::fromLatin1(path),
-                      QDir(corpus()).filePath(QString::fromLatin1(input)), output});
-    ASSERT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+    travelWith(model, path, QDir(corpus()).filePath(QString::fromLatin1(input)), output);
+}
+
+/// The lists of fields that the results of a trip name in the warning `line`, whose first group
+/// is the list.
+QStringList listsNamed(const QString& folder, const QRegularExpression& line)
+{
+    QStringList lists;
+    for (int run = 1; run <= 3; ++run) {
+        const QString text = QString::fromUtf8(
+            support::readFile(QDir(folder).filePath(u"result%1.txt"_qs.arg(run))));
+        for (auto match = line.globalMatch(text); match.hasNext();)
+            lists << match.next().captured(1);
+    }
+    return lists;
 }
 
 /// The lists of fields that the results of a trip name as ones the phone has no place for.
@@ -60,14 +79,7 @@ QStringList namedLists(const QString& folder)
         u"^The phone has no place for these fields of the (?:contact|to-do|entry), which the PC "
         u"keeps: (.*)\\.$"_qs,
         QRegularExpression::MultilineOption);
-    QStringList lists;
-    for (int run = 1; run <= 3; ++run) {
-        const QString text = QString::fromUtf8(
-            support::readFile(QDir(folder).filePath(u"result%1.txt"_qs.arg(run))));
-        for (auto match = line.globalMatch(text); match.hasNext();)
-            lists << match.next().captured(1);
-    }
-    return lists;
+    return listsNamed(folder, line);
 }
 
 class NamedAlongThePath : public testing::TestWithParam<NamedTrip>
@@ -223,5 +235,85 @@ INSTANTIATE_TEST_SUITE_P(
                     ClassTrip{"KV-500", "organizer-phone-organizer", "wide.ics", 5},
                     ClassTrip{"KV-40", "notes-phone-notes", "wide.ics", 2},
                     ClassTrip{"KV-500", "notes-phone-notes", "wide.ics", 2}));
+
+// A phone's card of more values than a PC store keeps of several kinds: four e-mail addresses,
+// three instant-messaging and three web addresses, six home numbers and a modem's, two home
+// addresses and a business one, and an internet call address.
+constexpr const char* kManyValues = "BEGIN:VCARD\r\n"
+                                    "VERSION:3.0\r\n"
+                                    "N:Many;Values;;;\r\n"
+                                    "FN:Values Many\r\n"
+                                    "EMAIL;TYPE=INTERNET,HOME:one@example.org\r\n"
+                                    "EMAIL;TYPE=INTERNET,WORK:two@example.org\r\n"
+                                    "EMAIL;TYPE=INTERNET:three@example.org\r\n"
+                                    "EMAIL;TYPE=INTERNET:four@example.org\r\n"
+                                    "IMPP:xmpp:one@example.org\r\n"
+                                    "IMPP:xmpp:two@example.org\r\n"
+                                    "IMPP:aim:three\r\n"
+                                    "URL;TYPE=WORK:http://work.example.org/\r\n"
+                                    "URL;TYPE=HOME:http://home.example.org/\r\n"
+                                    "URL:http://other.example.org/\r\n"
+                                    "TEL;TYPE=HOME:+44 700 001\r\n"
+                                    "TEL;TYPE=HOME:+44 700 002\r\n"
+                                    "TEL;TYPE=HOME:+44 700 003\r\n"
+                                    "TEL;TYPE=HOME:+44 700 004\r\n"
+                                    "TEL;TYPE=HOME:+44 700 005\r\n"
+                                    "TEL;TYPE=HOME:+44 700 006\r\n"
+                                    "TEL;TYPE=MODEM:+44 700 007\r\n"
+                                    "ADR;TYPE=HOME:;;1 Home St;Town;;11111;UK\r\n"
+                                    "ADR;TYPE=HOME:;;2 Home St;Town;;22222;UK\r\n"
+                                    "ADR;TYPE=WORK:;;3 Work St;Town;;33333;UK\r\n"
+                                    "X-SIP:sip:one@example.org\r\n"
+                                    "END:VCARD\r\n";
+
+struct StoreTrip
+{
+    const char* path;
+    /// How the store's warning begins.
+    const char* store;
+    /// What the store names, each with its count, in the warning's order.
+    const char* named;
+};
+
+std::ostream& operator<<(std::ostream& out, const StoreTrip& trip)
+{
+    return out << trip.path;
+}
+
+class NamedByThePcStore : public testing::TestWithParam<StoreTrip>
+{
+};
+
+TEST_P(NamedByThePcStore, EachValueOfAPhonesCardThatTheStoreHasNoPlaceForOnceWithItsCount)
+{
+    const StoreTrip& trip = GetParam();
+    const QString output = support::scratchPath(u"pc-named-"_qs + QString::fromLatin1(trip.path));
+    const QString input = support::writeFile(u"many-values.vcf"_qs, kManyValues);
+    ASSERT_NO_FATAL_FAILURE(travelWith("KV-500", trip.path, input, output));
+
+    const QRegularExpression line(
+        u"^"_qs + QRegularExpression::escape(QString::fromLatin1(trip.store))
+            + u" has no place for these fields of the contact, which the other side keeps: "
+              u"(.*)\\.$"_qs,
+        QRegularExpression::MultilineOption);
+    EXPECT_EQ(listsNamed(output, line), QStringList{QString::fromLatin1(trip.named)});
+}
+
+// The phone keeps every value of the card; the store that it reaches names what it has no place
+// for, once, as it writes the card.
+INSTANTIATE_TEST_SUITE_P(
+    ManyValues, NamedByThePcStore,
+    testing::Values(
+        // A contact file keeps any number of values of each kind, but no internet call address.
+        StoreTrip{"phone-wincontacts-phone", "Windows Contacts", "X-SIP"},
+        // One instant-messaging address and two home numbers; the internet call address goes
+        // into a user field.
+        StoreTrip{"phone-outlook-phone", "Outlook", "IMPP (2), TEL;HOME (4), TEL;MODEM"},
+        StoreTrip{"phone-notes-phone", "Lotus Notes",
+                  "IMPP (3), TEL;HOME (4), TEL;MODEM, ADR, X-SIP"},
+        StoreTrip{"phone-organizer-phone", "The Organizer",
+                  "IMPP (3), TEL;HOME (3), TEL;MODEM, ADR, X-SIP"},
+        StoreTrip{"phone-addressbook-phone", "The address book",
+                  "IMPP (3), TEL;HOME (5), TEL;MODEM, ADR, X-SIP"}));
 
 } // namespace
