@@ -6,6 +6,7 @@
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/countednames.h"
+#include "syncmodel/vobject/bookkeeping.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/parameters.h"
@@ -86,7 +87,9 @@ QList<GivenValue> ValuesGiven(const syncmodel::CEntry& entry)
 {
     QList<GivenValue> given;
     for (const auto& property : entry.GetData()->Properties()) {
-        if (property->GetValue().isEmpty() || kMadeAgain.contains(property->GetName().toUpper()))
+        const QString& name = property->GetName();
+        if (property->GetValue().isEmpty() || kMadeAgain.contains(name.toUpper())
+            || syncmodel::IsRecordBookkeeping(name))
             continue;
         given << GivenValue{nameOf(*property), property->GetName().toUpper(),
                             comparable(*property)};

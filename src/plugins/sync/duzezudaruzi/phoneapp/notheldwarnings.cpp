@@ -9,6 +9,7 @@
 #include "syncapi/logtypes.h"
 
 #include "syncmodel/text/formattext.h"
+#include "syncmodel/vobject/bookkeeping.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/entrytext.h"
@@ -27,19 +28,6 @@ constexpr int kStringEntryFieldsNotHeldReason = 4092;
 constexpr int kStringFieldCutShort = 4093;
 constexpr int kStringKindLeftOut = 4094;
 constexpr std::int16_t kContacts = 4;
-
-/// Properties that describe the writer's record rather than the item, or that only the PC side
-/// reads: the phone keeps records of its own, and their loss is nobody's. The office of a
-/// contact's position, which a PC store keeps under the sync family's own name, is the person's.
-bool isBookkeeping(const QString& name)
-{
-    static const QStringList kBookkeeping = {u"UID"_qs,           u"REV"_qs,     u"PRODID"_qs,
-                                             u"VERSION"_qs,       u"DTSTAMP"_qs, u"CREATED"_qs,
-                                             u"LAST-MODIFIED"_qs, u"SEQUENCE"_qs};
-    return kBookkeeping.contains(name, Qt::CaseInsensitive)
-           || (name.startsWith(u"X-VOSSA-"_qs, Qt::CaseInsensitive)
-               && name.compare(u"X-VOSSA-LOCATION"_qs, Qt::CaseInsensitive) != 0);
-}
 
 /// A to-do that goes to the phone as done: its completion goes as its status, and the PC keeps
 /// its time.
@@ -71,7 +59,7 @@ void CSynchApp2::NoteNotHeld(const syncmodel::CvProperty& property, const QStrin
 {
     const QString& name = property.GetName();
     // A phone that keeps no class shows every item as public.
-    if (isBookkeeping(name) || syncmodel::IsPublicClass(name, property.GetValue()))
+    if (syncmodel::IsRecordBookkeeping(name) || syncmodel::IsPublicClass(name, property.GetValue()))
         return;
     const bool onlyItsParameters =
         !parameters.isEmpty() && IsPropertySupported(name, nullptr, dataType);
@@ -80,7 +68,7 @@ void CSynchApp2::NoteNotHeld(const syncmodel::CvProperty& property, const QStrin
 
 void CSynchApp2::NoteCutShort(const QString& name, int units)
 {
-    if (!isBookkeeping(name))
+    if (!syncmodel::IsRecordBookkeeping(name))
         m_notHeld.add(syncmodel::FormatText(module().string(kStringFieldCutShort),
                                             {name, QString::number(units)}));
 }
@@ -88,7 +76,7 @@ void CSynchApp2::NoteCutShort(const QString& name, int units)
 void CSynchApp2::NoteKindsLeftOut(const QString& name,
                                   const syncmodel::CSyncMLSetupHandler::Kinds& kinds)
 {
-    if (kinds.leftOut.isEmpty() || isBookkeeping(name))
+    if (kinds.leftOut.isEmpty() || syncmodel::IsRecordBookkeeping(name))
         return;
     const QString keptAs = (QStringList{name} + kinds.kept).join(u';');
     for (const QString& kind : kinds.leftOut)

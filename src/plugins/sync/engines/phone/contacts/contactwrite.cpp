@@ -7,6 +7,7 @@
 #include "phone/dialcharacters.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/formattext.h"
+#include "syncmodel/vobject/bookkeeping.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/parameters.h"
@@ -33,17 +34,6 @@ HRESULT SetUpNewContact(phone::IPhoneContact& contact)
     if (const HRESULT memory = contact.setMemory(phone::kContactMemory); memory < 0)
         return memory;
     return contact.setEntryKind(phone::kContactEntryKind);
-}
-
-/// The properties that describe the writer's record, not the person: the phone keeps records of
-/// its own, and their loss is nobody's. The office of the contact's position, which a PC store
-/// keeps under the sync family's own name, is the person's.
-bool isBookkeeping(const QString& name)
-{
-    static const QStringList kBookkeeping = {u"UID"_qs, u"REV"_qs, u"PRODID"_qs, u"VERSION"_qs};
-    return kBookkeeping.contains(name, Qt::CaseInsensitive)
-           || (name.startsWith(u"X-VOSSA-"_qs, Qt::CaseInsensitive)
-               && name.compare(u"X-VOSSA-LOCATION"_qs, Qt::CaseInsensitive) != 0);
 }
 
 } // namespace
@@ -226,7 +216,7 @@ void ContactWrite::takeUnkept(const CvProperty& property, const QString& value)
     const QString& name = property.GetName();
     if (name == u"FN")
         m_formattedName = value;
-    else if (!isBookkeeping(name))
+    else if (!syncmodel::IsRecordBookkeeping(name))
         drop(name, value);
 }
 
