@@ -306,9 +306,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // A contact file keeps any number of values of each kind, but no internet call address.
         StoreTrip{"phone-wincontacts-phone", "Windows Contacts", "X-SIP"},
-        // One instant-messaging address and two home numbers; the internet call address goes
-        // into a user field.
-        StoreTrip{"phone-outlook-phone", "Outlook", "IMPP (2), TEL;HOME (4), TEL;MODEM"},
+        // Three e-mail addresses, a business and a home page, one instant-messaging address and
+        // two home numbers; the internet call address goes into a user field.
+        StoreTrip{"phone-outlook-phone", "Outlook",
+                  "EMAIL, IMPP (2), URL, TEL;HOME (4), TEL;MODEM"},
         StoreTrip{"phone-notes-phone", "Lotus Notes",
                   "IMPP (3), TEL;HOME (4), TEL;MODEM, ADR, X-SIP"},
         StoreTrip{"phone-organizer-phone", "The Organizer",

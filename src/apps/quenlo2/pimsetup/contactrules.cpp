@@ -203,6 +203,9 @@ constexpr ContactMapRow kOutlookTableA[] = {
     {"URL;2", kOut, "URL", kIn, "URL;HOME"},
 };
 
+// Outlook keeps three e-mail addresses and a business and a home page: it is given each further
+// one that the phone holds, which it names as one that it has no place for, and never gives back.
+
 /// Outlook, a SyncML phone with typed contacts.
 constexpr ContactMapRow kOutlookTableB[] = {
     {"", kNone, "ADR", kIn, "ADR;PREF"},
@@ -230,10 +233,12 @@ constexpr ContactMapRow kOutlookTableB[] = {
     {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
     {"EMAIL;WORK, EMAIL;HOME, EMAIL;WORK;2, EMAIL;HOME;2, EMAIL;WORK;3, EMAIL;HOME;3", kIn, "EMAIL",
      kNone, ""},
+    {"", kNone, "EMAIL", kOut, "EMAIL;4, EMAIL;5, EMAIL;6, EMAIL;7, EMAIL;8, EMAIL;9"},
     // Outlook's business home page, which its engine names URL; a web address of no kind takes
     // it when the card has no business one.
     {"URL;WORK", kBoth, "URL", kBoth, "URL"},
     {"URL", kIn, "URL", kNone, ""},
+    {"", kNone, "URL", kOut, "URL;2"},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
     {"TEL;X-ASSISTANT", kBoth, "X-ASSISTANT-TEL", kBoth, "X-ASSISTANT-TEL"},
@@ -280,10 +285,12 @@ constexpr ContactMapRow kOutlookTableC[] = {
     {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;2"},
     {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
     {"EMAIL;4, EMAIL;5", kIn, "EMAIL", kNone, ""},
+    {"", kNone, "EMAIL", kOut, "EMAIL;4, EMAIL;5, EMAIL;6"},
     {"URL;PREF", kIn, "URL", kNone, ""},
     {"URL", kBoth, "URL", kBoth, "URL"},
     {"URL;2", kBoth, "URL", kBoth, "URL;HOME"},
     {"URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
+    {"", kNone, "URL", kOut, "URL;3, URL;4, URL;5, URL;6"},
 };
 
 /// Lotus Organizer, a phone served by the phone engine.
