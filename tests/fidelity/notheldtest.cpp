@@ -311,10 +311,10 @@ INSTANTIATE_TEST_SUITE_P(
         StoreTrip{"phone-outlook-phone", "Outlook",
                   "EMAIL, IMPP (2), URL, TEL;HOME (4), TEL;MODEM"},
         StoreTrip{"phone-notes-phone", "Lotus Notes",
-                  "IMPP (3), TEL;HOME (4), TEL;MODEM, ADR, X-SIP"},
+                  "IMPP (3), URL, TEL;HOME (4), TEL;MODEM, ADR, X-SIP"},
         StoreTrip{"phone-organizer-phone", "The Organizer",
                   "IMPP (3), TEL;HOME (3), TEL;MODEM, ADR, X-SIP"},
         StoreTrip{"phone-addressbook-phone", "The address book",
-                  "IMPP (3), TEL;HOME (5), TEL;MODEM, ADR, X-SIP"}));
+                  "IMPP (3), URL, TEL;HOME (5), TEL;MODEM, ADR, X-SIP"}));
 
 } // namespace

@@ -16,6 +16,10 @@ constexpr MapDirection kIn = MapDirection::kIn;
 constexpr MapDirection kBoth = MapDirection::kBoth;
 constexpr MapDirection kOut = MapDirection::kOut;
 
+// A PC store that keeps fewer e-mail or web addresses than a SyncML phone holds is given each
+// further one as one that it has no place for, which it names and never gives back: Outlook keeps
+// three e-mail addresses and a business and a home page.
+
 // A phone served by the phone engine keeps one or two values of a kind. It is given each further
 // value that the PC holds, as one of an occurrence that it has no field for, so that it names
 // that value as one that only the PC keeps. Its car phone and home mobile each have a field of
@@ -156,6 +160,8 @@ constexpr ContactMapRow kAddressBookTableB[] = {
     {"URL", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
+    {"", kNone, "EMAIL", kOut, "EMAIL;5, EMAIL;6, EMAIL;7, EMAIL;8, EMAIL;9, EMAIL;10"},
+    {"", kNone, "URL", kOut, "URL;WORK;2"},
 };
 
 /// Windows Address Book, a SyncML phone without them.
@@ -185,6 +191,7 @@ constexpr ContactMapRow kAddressBookTableC[] = {
     {"URL", kBoth, "URL", kBoth, "URL;WORK"},
     {"URL;2", kBoth, "URL", kBoth, "URL;HOME"},
     {"URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
+    {"", kNone, "URL", kOut, "URL;WORK;2, URL;WORK;3, URL;WORK;4, URL;WORK;5"},
 };
 
 /// Outlook, a phone served by the phone engine.
@@ -202,9 +209,6 @@ constexpr ContactMapRow kOutlookTableA[] = {
     {"URL", kBoth, "URL", kBoth, "URL"},
     {"URL;2", kOut, "URL", kIn, "URL;HOME"},
 };
-
-// Outlook keeps three e-mail addresses and a business and a home page: it is given each further
-// one that the phone holds, which it names as one that it has no place for, and never gives back.
 
 /// Outlook, a SyncML phone with typed contacts.
 constexpr ContactMapRow kOutlookTableB[] = {
@@ -463,6 +467,8 @@ constexpr ContactMapRow kNotesTableB1[] = {
     {"URL;WORK, URL;HOME", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
+    {"", kNone, "EMAIL;WORK", kOut, "EMAIL;WORK;4, EMAIL;WORK;5, EMAIL;WORK;6"},
+    {"", kNone, "URL", kOut, "URL;3, URL;4"},
 };
 
 /// Lotus Notes, a SyncML phone with typed contacts, Notes 6 and 7.
@@ -489,6 +495,8 @@ constexpr ContactMapRow kNotesTableB2[] = {
     {"URL", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
+    {"", kNone, "EMAIL", kOut, "EMAIL;5, EMAIL;6, EMAIL;7, EMAIL;8"},
+    {"", kNone, "URL", kOut, "URL;WORK;2"},
 };
 
 /// Lotus Notes, a SyncML phone with typed contacts, Notes 4.5 and 5.
@@ -513,6 +521,8 @@ constexpr ContactMapRow kNotesTableB3[] = {
     {"URL", kIn, "URL", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
+    {"", kNone, "EMAIL", kOut, "EMAIL;5, EMAIL;6, EMAIL;7, EMAIL;8"},
+    {"", kNone, "URL", kOut, "URL;WORK;2"},
 };
 
 /// Lotus Notes, a SyncML phone without them, Notes 8.
@@ -550,6 +560,8 @@ constexpr ContactMapRow kNotesTableC1[] = {
     {"URL", kBoth, "URL", kBoth, "URL"},
     {"URL;2", kBoth, "URL", kBoth, "URL;2"},
     {"URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
+    {"", kNone, "EMAIL", kOut, "EMAIL;WORK;4"},
+    {"", kNone, "URL", kOut, "URL;3, URL;4, URL;5, URL;6"},
 };
 
 /// Lotus Notes, a SyncML phone without them, Notes 4.5 to 7.
@@ -582,6 +594,8 @@ constexpr ContactMapRow kNotesTableC2[] = {
     {"URL;PREF", kIn, "URL", kNone, ""},
     {"URL", kBoth, "URL", kBoth, "URL;WORK"},
     {"URL;2, URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
+    {"", kNone, "EMAIL", kOut, "EMAIL;5, EMAIL;6"},
+    {"", kNone, "URL", kOut, "URL;WORK;2, URL;WORK;3, URL;WORK;4, URL;WORK;5, URL;WORK;6"},
 };
 
 /// The three tables of an application whose maps do not depend on its version.
