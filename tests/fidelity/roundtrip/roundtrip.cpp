@@ -116,13 +116,7 @@ void dumpStore(const PcStore& store, const QString& file)
 
 bool importIntoPhone(const PhoneLink& link, const QString& input)
 {
-    QString file = input;
-    if (input.endsWith(u".ics"_qs, Qt::CaseInsensitive)) {
-        file = support::scratchPath(QFileInfo(input).completeBaseName() + u".vcs"_qs);
-        QFile::remove(file);
-        QFile::copy(input, file);
-    }
-    return link.m_phone.importFiles({file});
+    return link.m_phone.importFiles({input});
 }
 
 namespace {

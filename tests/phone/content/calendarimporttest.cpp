@@ -443,6 +443,18 @@ TEST(CalendarImportPositions, AvCalendarRuleOfSeveralWeeksOfTheMonthIsRefused)
     EXPECT_TRUE(device.dump(u"calendar"_qs).isEmpty());
 }
 
+TEST(CalendarImportName, AnICalendarFileNamedAsOtherProgramsNameItIsTaken)
+{
+    const support::VirtualPhone device;
+    EXPECT_TRUE(device.importFiles({support::writeFile(
+        u"exported.ics"_qs, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+                            "DTSTART:20260101T100000Z\r\nDTEND:20260101T110000Z\r\n"
+                            "SUMMARY:Meeting\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")}));
+    const QJsonArray calendar = device.dump(u"calendar"_qs);
+    ASSERT_EQ(calendar.size(), 1);
+    EXPECT_EQ(calendar[0][u"subject"_qs], u"Meeting"_qs);
+}
+
 TEST(CalendarImportDuration, AnEntryThatLastsForADurationEndsOrIsDueThatLongAfterItsStart)
 {
     const support::VirtualPhone device;

@@ -46,14 +46,15 @@ const std::vector<Command>& commands()
          runDemo},
         {"import",
          "SERIAL FILE...",
-         "Adds what is in .vcf, .vcs, .vnt, .vmg and .mms files: all of it, or nothing. A .vcs\n"
-         "file holds vCalendar 1.0 or iCalendar 2.0; a journal entry of iCalendar becomes a note.",
+         "Adds what is in .vcf, .vcs, .ics, .vnt, .vmg and .mms files: all of it, or nothing. A\n"
+         ".vcs or .ics file holds vCalendar 1.0 or iCalendar 2.0; a journal entry of iCalendar\n"
+         "becomes a note.",
          {},
          runImport},
         {"edit",
          "SERIAL UID FILE",
          "Changes an item as the phone's user would: the item of that uid (see dump) becomes\n"
-         "the one item of a .vcf, .vcs, .vnt or .vmg file, of the same kind. The next sync\n"
+         "the one item of a .vcf, .vcs, .ics, .vnt or .vmg file, of the same kind. The next sync\n"
          "sends the change.",
          {},
          runEdit},

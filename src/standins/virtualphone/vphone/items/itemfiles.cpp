@@ -25,11 +25,9 @@ struct FileType
     Kind kind;
 };
 
-constexpr FileType kFileTypes[] = {{u"vcf", Kind::Contact},
-                                   {u"vcs", Kind::CalendarEntry},
-                                   {u"vnt", Kind::Note},
-                                   {u"vmg", Kind::TextMessage},
-                                   {u"mms", Kind::MultimediaMessage}};
+constexpr FileType kFileTypes[] = {
+    {u"vcf", Kind::Contact}, {u"vcs", Kind::CalendarEntry}, {u"ics", Kind::CalendarEntry},
+    {u"vnt", Kind::Note},    {u"vmg", Kind::TextMessage},   {u"mms", Kind::MultimediaMessage}};
 
 std::vector<Content> readMultimediaMessage(const QByteArray& bytes)
 {
