@@ -16,8 +16,10 @@ occurrence", "kept with "?" for each character that Windows-1252 lacks", "joined
 `N.family`", "shortened to N characters", which passes the text cut at that length and finds a
 contact by the beginning of its name, "kept as the phone dials it"), and nothing else may
 differ. table.py says how a row names its fields. A caller's --allow=FIELD lets the field differ as
-a row "dropped" would, --allow=FIELD=KEY lets it come as KEY, and --allow=FIELD:VALUE lets only
-those of its values go that say VALUE, or where it ends in "*", that begin so. A store that keeps a
+a row "dropped" would, --allow=FIELD=KEY lets it come as KEY, --allow=FIELD:VALUE lets only
+those of its values go that say VALUE, or where it ends in "*", that begin so, and
+--allow=FIELD+VALUE lets a part of an item that had no value of the field come with VALUE where
+another part of the item said VALUE, such as an attendee asked for an answer. A store that keeps a
 series "as its occurrences" keeps those that start before DAY, the first day after the
 synchronisation window; an entry that is no series and starts on DAY or later may be missing
 afterwards. With --as-occurrences, AFTER may hold a series as its occurrences, each an item of its
@@ -327,6 +329,8 @@ def compare_item(name, before, after, rules, report):
             beyond_the_kept(name, wanted, got, rule, report)
         elif rule.effect == 'value-dropped':
             without_the_value(name, wanted, got, rule, report)
+        elif rule.effect == 'value-shared':
+            with_the_shared_value(name, wanted, got, rule, report)
     dropped = [(rule.store, rule.field.key) for rule in rules
                if rule.effect == 'dropped' and rule.field.place is None]
     made = [(rule.field.key, rule.target) for rule in rules if rule.effect == 'made']
@@ -400,6 +404,29 @@ def without_the_value(name, wanted, got, rule, report):
                 values.remove(value)
                 report.append('%s: %s %s not held by %s (allowed)' % (name, key, describe(value),
                                                                      rule.store))
+
+
+def with_the_shared_value(name, wanted, got, rule, report):
+    """A value of the rule's field that says the rule's value may come on a part of the item that
+    had no value of the field, where another part said it: a store that keeps it once for the
+    whole item gives it to every part, as a meeting that asks one attendee for an answer asks
+    them all. It is then wanted there. A part that said another value, and an item of which no
+    part said it, are compared as they were."""
+    for key, values in got.items():
+        if not matches(rule.field.key, key) or key not in wanted:
+            continue
+        before = wanted[key]
+        if not any(table.says(key, value, rule.target) for value in before):
+            continue
+        parts = {table.part_of(key, value) for value in before}
+        for value in list((Counter(values) - Counter(before)).elements()):
+            part = table.part_of(key, value)
+            if part is None or part in parts or not table.says(key, value, rule.target):
+                continue
+            before.append(value)
+            parts.add(part)
+            report.append('%s: %s %s given to the whole item by %s (allowed)'
+                          % (name, key, describe(value), rule.store))
 
 
 def moved_to(wanted, got, target, key, value):

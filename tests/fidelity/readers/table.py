@@ -19,9 +19,10 @@ ENTRY_KINDS = {'event': 'VEVENT', 'to-do': 'VTODO', 'journal': 'VJOURNAL'}
 Field = namedtuple('Field', 'kind key place')
 
 # store: the row's store; field: a Field; effect: what the store does, one of EFFECTS' values,
-# or "value-dropped" for a caller's field that may go only where it says a value;
+# or "value-dropped" for a caller's field that may go only where it says a value, or
+# "value-shared" for one that may come with a value on every part of an item once a part says it;
 # target: the key that a renaming keeps it as, the field that a made one comes from, or the
-# value that a field may go with;
+# value that a field may go or come with;
 # droppable: whether a renamed field may also be missing; second: the key that a renamed field
 # may also come as, one value more than the item had there, or None.
 Rule = namedtuple('Rule', 'store field effect target droppable second', defaults=(None,))
@@ -112,12 +113,18 @@ def allowed(fields):
     """The rules that a caller's --allow=FIELD gives: the field may differ; --allow=FIELD=KEY
     says that it comes as KEY, as a row "kept as `KEY`" would; --allow=FIELD:VALUE that only
     its values that say VALUE may be missing, such as an attendee's answer "DELEGATED" of
-    `ATTENDEE.PARTSTAT`, while every other value of the field must come as it was."""
+    `ATTENDEE.PARTSTAT`, while every other value of the field must come as it was;
+    --allow=FIELD+VALUE that a part of the item that had no value of the field may come with
+    VALUE where another part said VALUE, as a meeting asks all its attendees for an answer or
+    none, such as "TRUE" of `ATTENDEE.RSVP`."""
     rules = []
     for text in fields:
         field, _, target = text.partition('=')
         field, _, value = field.partition(':')
-        if target:
+        field, _, shared = field.partition('+')
+        if shared:
+            rules.append(Rule('the caller', parse_field(field), 'value-shared', shared, False))
+        elif target:
             rules.append(Rule('the caller', parse_field(field), 'renamed', target, False))
         elif value:
             rules.append(Rule('the caller', parse_field(field), 'value-dropped', value, False))
@@ -137,6 +144,15 @@ def says(key, value, said):
     if said.endswith('*'):
         return any(text.startswith(said[:-1]) for text in texts)
     return said in texts
+
+
+def part_of(key, value):
+    """The part of a field that a value of the key speaks of, such as the attendee
+    "mailto:a@example.org" of an answer "mailto:a@example.org: DELEGATED"; None for a field that
+    has no parts."""
+    if '.' not in key or ': ' not in value:
+        return None
+    return value.partition(': ')[0]
 
 
 def kind_of_item(name, contacts):

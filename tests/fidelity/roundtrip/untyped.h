@@ -16,7 +16,9 @@ struct Untyped
     const char* inputs;
     /// The fields that may differ, as the table writes them, parted by blanks; empty where none.
     /// "FIELD=KEY" names one that comes only as KEY, "FIELD:VALUE" one that may go only where
-    /// it says VALUE, such as an attendee's answer of "ATTENDEE.PARTSTAT:DELEGATED".
+    /// it says VALUE, such as an attendee's answer of "ATTENDEE.PARTSTAT:DELEGATED", and
+    /// "FIELD+VALUE" one that may come with VALUE on every part of an item once a part says it,
+    /// such as "ATTENDEE.RSVP+TRUE" of a meeting that asks all its attendees for an answer.
     const char* fields;
     const char* why;
     /// Whether the store holds a series of the file as its occurrences, each an item of its own,
@@ -43,7 +45,7 @@ inline constexpr char kOrganizerEntryFields[] =
 /// What Outlook's windows have no place for of the wide and rare calendars.
 inline constexpr char kOutlookEntryFields[] =
     "ATTACH:https://* ATTENDEE.CUTYPE:ROOM ATTENDEE.DELEGATED-FROM ATTENDEE.DELEGATED-TO "
-    "ATTENDEE.DIR ATTENDEE.LANGUAGE ATTENDEE.MEMBER ATTENDEE.PARTSTAT:DELEGATED ATTENDEE.RSVP "
+    "ATTENDEE.DIR ATTENDEE.LANGUAGE ATTENDEE.MEMBER ATTENDEE.PARTSTAT:DELEGATED ATTENDEE.RSVP+TRUE "
     "COMMENT CONTACT GEO RELATED-TO REQUEST-STATUS RESOURCES VEVENT.STATUS:CONFIRMED URL "
     "VALARM#2 VALARM.attach VALARM.attendee VALARM.repeat VALARM.summary VJOURNAL.CLASS "
     "VJOURNAL.DTSTART X-ALT-DESC;* X-MICROSOFT-CDO-BUSYSTATUS:BUSY";
