@@ -594,12 +594,22 @@ void Quenlo2Run::synchroniseAgain(const FirstRun& run)
 
 TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualStores)
 {
-    // Large enough that a kill within the first seconds falls into the first run's transfers.
+    // Large enough that a kill within the first seconds falls into the first run's transfers,
+    // which take about two seconds.
     constexpr int kEachSide = 300;
+    constexpr int kEvents = 12;
+    constexpr int kLatestKillMilliseconds = 2000;
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
     phone.select();
-    phone.seed(kEachSide);
-    ASSERT_FALSE(makePartnership(phone).isEmpty());
+    phone.seed(kEachSide, 0, kEvents);
+    const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
+                                 .filePath(u"Windows Calendar.ics"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
+    QStringList pcEvents;
+    for (int n = 0; n < kEvents; ++n)
+        pcEvents << u"PC event %1"_qs.arg(n);
+    writeCalendar(calendar, pcEvents);
+    ASSERT_FALSE(makePartnership(phone, calendar).isEmpty());
     const QString folder = platform::knownFolder(platform::Folder::Contacts);
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_EQ(
@@ -608,6 +618,9 @@ TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualSto
     QStringList everyone = phoneNames(phone) + desktopNames();
     everyone.sort();
     ASSERT_EQ(everyone.size(), 2 * kEachSide);
+    QStringList entries = phoneSubjects(phone) + calendarSummaries(calendar);
+    entries.sort();
+    ASSERT_GT(entries.size(), kEvents);
 
     const quint32 seed = QRandomGenerator::global()->generate();
     std::printf("random seed %u\n", seed);
@@ -620,7 +633,7 @@ TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualSto
         ASSERT_FALSE(icon.isEmpty());
         QElapsedTimer sinceStart;
         sinceStart.start();
-        const qint64 killAt = random.bounded(50, 3000);
+        const qint64 killAt = random.bounded(50, kLatestKillMilliseconds);
         // The moment of the kill is the point of the test: until then a double click now and
         // then starts a run as soon as the phone has connected.
         while (sinceStart.elapsed() < killAt) {
@@ -631,18 +644,21 @@ TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualSto
         }
         program.kill();
         ASSERT_TRUE(program.waitForFinished());
-        std::printf("Quenlo2 killed after %lld ms: the desktop holds %d contacts, the phone %d\n",
-                    killAt, int(desktopNames().size()), int(phoneNames(phone).size()));
+        std::printf("Quenlo2 killed after %lld ms: the desktop holds %d contacts and %d events, "
+                    "the phone %d and %d\n",
+                    killAt, int(desktopNames().size()), int(calendarSummaries(calendar).size()),
+                    int(phoneNames(phone).size()), int(phoneSubjects(phone).size()));
     }
 
-    // The next start synchronises both stores to the same contacts, each once.
+    // The next start synchronises both sides to the same contacts and entries, each once.
     launch({u"/NoDialog"_qs});
     const QString icon = support::TrayBar::waitForIcon(kClass);
     ASSERT_FALSE(icon.isEmpty());
     QElapsedTimer sinceClick;
     const bool equal = waitUntil(
         [&] {
-            if (desktopNames() == everyone && phoneNames(phone) == everyone)
+            if (desktopNames() == everyone && phoneNames(phone) == everyone
+                && calendarSummaries(calendar) == entries && phoneSubjects(phone) == entries)
                 return true;
             if (!sinceClick.isValid() || sinceClick.elapsed() > 5000) {
                 sinceClick.start();
@@ -652,7 +668,10 @@ TEST_F(Quenlo2Run, ARunKilledAtARandomMomentIsFollowedByARunThatEndsWithEqualSto
         },
         std::chrono::seconds(120));
     EXPECT_TRUE(equal) << "desktop " << desktopNames().join(u", "_qs).toStdString() << "\nphone "
-                       << phoneNames(phone).join(u", "_qs).toStdString();
+                       << phoneNames(phone).join(u", "_qs).toStdString() << "\ncalendar "
+                       << calendarSummaries(calendar).join(u", "_qs).toStdString()
+                       << "\nphone's calendar "
+                       << phoneSubjects(phone).join(u", "_qs).toStdString();
 }
 
 TEST_F(Quenlo2Run, AWholeRunOfContactsAndCalendarLeavesBothSidesAlikeAndASecondChangesNothing)
