@@ -17,8 +17,8 @@ bool isVoipAddress(const CContact::SAddress& stored)
 
 QString withoutPunctuation(QString number)
 {
-    return number.removeIf(
-        [](QChar character) { return !phone::kPhoneNumberCharacters.contains(character); });
+    phone::KeepOnly(number, phone::kPhoneNumberCharacters);
+    return number;
 }
 
 } // namespace

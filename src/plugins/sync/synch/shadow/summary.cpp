@@ -325,9 +325,9 @@ void CvSummary::addNumber(const QString& parameters, const QString& value)
     number->SetValue(value);
     // A number compares as far as a phone that keeps only its start holds it.
     QString digits = number->GetValue();
-    KeepOnly(digits, phone::kPhoneNumberCharacters);
+    phone::KeepOnly(digits, phone::kPhoneNumberCharacters);
     digits = cut(digits, numberTemplate->maximumLength);
-    KeepOnly(digits, phone::kDialCharacters);
+    phone::KeepOnly(digits, phone::kDialCharacters);
     number->CvProperty::SetValue(digits.toUpper());
     number->SetNumber(1);
     number->UpdateHash();
@@ -556,11 +556,6 @@ bool IsSameMailDate(const QString& a, const QString& b)
         return instant.mid(kUpToTheMinute, kDateTimeLength - kUpToTheMinute) == u"00";
     };
     return onTheMinute(first) || onTheMinute(second);
-}
-
-void KeepOnly(QString& text, QStringView allowed)
-{
-    text.removeIf([&allowed](QChar character) { return !allowed.contains(character); });
 }
 
 void RemoveAny(QString& text, const QString& characters)

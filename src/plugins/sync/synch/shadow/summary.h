@@ -118,8 +118,6 @@ bool SameInSubstance(const syncmodel::CvProperty& a, const syncmodel::CvProperty
 /// Whether two dates of one mail are the same moment as two stores keep it: the same instant, or
 /// the same minute where one store keeps no seconds and gives the minute whole.
 bool IsSameMailDate(const QString& a, const QString& b);
-/// Removes every character not in `allowed`.
-void KeepOnly(QString& text, QStringView allowed);
 /// Removes every character in `characters`.
 void RemoveAny(QString& text, const QString& characters);
 /// The components whose bit is clear in `mask`, each with its line breaks turned into spaces and

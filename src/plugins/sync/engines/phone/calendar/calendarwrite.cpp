@@ -327,7 +327,8 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
                 write.text.SetDetail(write.cut(value, phoneLimits().GetLocationSize()));
             write.put(phone->setText(write.composed()));
         } else if (name == u"DESCRIPTION" && entryType == kCallEntry) {
-            const QString number = KeepCharacters(value, phone::kPhoneNumberCharacters);
+            QString number = value;
+            phone::KeepOnly(number, phone::kPhoneNumberCharacters);
             write.put(phone->setPhoneNumber(write.cut(number, phoneLimits().GetCalNumberSize())));
         } else if (name == u"DTSTART") {
             const bool birthday = entryType == kBirthdayEntry;
@@ -630,7 +631,8 @@ HRESULT CSynchApp::WriteCalendarItem(std::uint32_t entryType, CEntry* entry,
         } else if (name == u"SUMMARY" || (name == u"LOCATION" && hasPlace(write, entryType))) {
             writeItemText(write, *item, entryType, name == u"SUMMARY", value);
         } else if (name == u"DESCRIPTION" && entryType == kCallEntry) {
-            const QString number = KeepCharacters(value, phone::kPhoneNumberCharacters);
+            QString number = value;
+            phone::KeepOnly(number, phone::kPhoneNumberCharacters);
             write.put(item->setPhoneNumber(write.cut(number, phoneLimits().GetCalNumberSize())));
         } else if (name == u"DTSTART") {
             writeItemStart(write, *item, entryType, value);

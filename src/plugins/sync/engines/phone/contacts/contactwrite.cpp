@@ -313,7 +313,8 @@ void ContactWrite::takeTelephone(const QString& parameters, int index, std::int1
         target = work ? &m_map.work[index - 1] : &m_map.home[index - 1];
         type = work ? df::kWorkNumber : df::kHomeNumber;
     }
-    const QString number = KeepCharacters(value, phone::kPhoneNumberCharacters);
+    QString number = value;
+    phone::KeepOnly(number, phone::kPhoneNumberCharacters);
     if (number.isEmpty()) {
         if (target)
             remove(*target, &m_map.numbers);

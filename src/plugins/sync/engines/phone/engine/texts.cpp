@@ -31,16 +31,6 @@ QString ToCrLf(const QString& text)
     return result;
 }
 
-QString KeepCharacters(const QString& text, QStringView kept)
-{
-    QString result;
-    for (const QChar character : text) {
-        if (kept.contains(character))
-            result += character;
-    }
-    return result;
-}
-
 QString IdText(std::uint32_t id)
 {
     return QString::number(id, 16).rightJustified(8, u'0').toUpper();

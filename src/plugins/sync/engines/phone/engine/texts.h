@@ -16,8 +16,6 @@ QString CutText(const QString& text, int size);
 QString ReplaceLineBreaks(const QString& text, char16_t replacement);
 /// Every LF that is not already after a CR made CR LF.
 QString ToCrLf(const QString& text);
-/// Only the characters of the text that `kept` holds, compared exactly.
-QString KeepCharacters(const QString& text, QStringView kept);
 /// The record id as eight upper-case hexadecimal digits.
 QString IdText(std::uint32_t id);
 
