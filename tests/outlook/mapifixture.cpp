@@ -6,6 +6,7 @@
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/property.h"
 
+#include "support/files.h"
 #include "support/process.h"
 
 #include "platform/folders.h"
@@ -69,6 +70,18 @@ QString MapiFixture::profileFolder()
 QString MapiFixture::messageFile(const QString& folder, const syncmodel::CByteStream& entryID)
 {
     return profileFolder() + u'/' + folder + u'/' + hexOf(entryID).right(16) + u".msg"_qs;
+}
+
+void MapiFixture::damageValue(const QString& folder, const syncmodel::CByteStream& entryID,
+                              const QString& tag)
+{
+    const QString file = messageFile(folder, entryID);
+    QJsonObject message = QJsonDocument::fromJson(support::readFile(file)).object();
+    QJsonObject properties = message[u"properties"_qs].toObject();
+    ASSERT_TRUE(properties.contains(tag)) << tag.toStdString();
+    properties[tag] = 7;
+    message[u"properties"_qs] = properties;
+    support::writeFile(file, QJsonDocument(message).toJson());
 }
 
 syncmodel::CByteStream MapiFixture::storeId()

@@ -35,6 +35,10 @@ protected:
     /// The file of the message with that entry identifier, in the profile's folder.
     static QString messageFile(const QString& folder, const syncmodel::CByteStream& entryID);
     static QString profileFolder();
+    /// Stores in the message's file a value of the property, by its tag in hexadecimal, that does
+    /// not fit the property's type, as a damaged item holds one.
+    static void damageValue(const QString& folder, const syncmodel::CByteStream& entryID,
+                            const QString& tag);
 
     /// The entry identifiers of the store and of one of its default folders.
     syncmodel::CByteStream storeId();

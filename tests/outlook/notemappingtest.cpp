@@ -129,6 +129,19 @@ TEST_F(NoteMappingTest, TitleAndBodyBecomeTheNotesTextAndComeBack)
     }
 }
 
+TEST_F(NoteMappingTest, ANoteWithADamagedValueIsUnreadableRatherThanWithoutIt)
+{
+    const syncmodel::CByteStream id =
+        write({{u"SUBJECT"_qs, u"Title"_qs}, {u"BODY"_qs, u"text"_qs}, {u"STATUS"_qs, u"1"_qs}});
+    ASSERT_NO_FATAL_FAILURE(damageValue(u"Notes"_qs, id, u"1000001F"_qs));
+    platform::ComponentPtr<IMessage> message;
+    ASSERT_EQ(m_helper->OpenEntry(id, message), S_OK);
+    ASSERT_GE(m_notes.UpdateNotePropertyNames(message.get(), m_helper.get()), 0);
+    syncmodel::CEntry entry(0, syncmodel::kVNote);
+    EXPECT_EQ(m_notes.LocalToVersitNote(message.get(), &entry, m_helper.get(), m_zones, 0x1F),
+              MAPI_E_CORRUPT_DATA);
+}
+
 TEST_F(NoteMappingTest, AnExistingNoteKeepsWhatTheVNoteDoesNotCarry)
 {
     const syncmodel::CByteStream id = write({{u"SUBJECT"_qs, u"Kept title"_qs},

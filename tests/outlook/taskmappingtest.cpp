@@ -148,6 +148,16 @@ TEST_F(TaskMappingTest, AConfidentialTaskIsKeptPrivate)
     }
 }
 
+TEST_F(TaskMappingTest, ATaskWithADamagedValueIsUnreadableRatherThanWithoutIt)
+{
+    const syncmodel::CByteStream id =
+        write({{u"SUMMARY"_qs, u"Report"_qs}, {u"DESCRIPTION"_qs, u"Kept"_qs}});
+    ASSERT_NO_FATAL_FAILURE(damageValue(u"Tasks"_qs, id, u"0037001F"_qs));
+    syncmodel::CEntry entry(0, syncmodel::kVTodo);
+    EXPECT_EQ(m_tasks.LocalToVersitTodo(open(id).get(), &entry, m_helper.get(), m_zones, 5, {}, {}),
+              MAPI_E_CORRUPT_DATA);
+}
+
 TEST_F(TaskMappingTest, ACategoryWithAnEscapedCommaIsOneCategory)
 {
     const syncmodel::CByteStream id =

@@ -228,35 +228,22 @@ HRESULT CNoteMapping::LocalToVersitNote(IMessage* message, syncmodel::CEntry* en
     if (!message || !entry || !helper)
         return E_FAIL;
     const bool unicode = helper->IsUnicode();
-    std::vector<ULONG> wanted{ULONG(kNotePropertyCount)};
-    const std::vector<ULONG> tags = Tags(unicode);
-    wanted.insert(wanted.end(), tags.begin(), tags.end());
-    ULONG count = 0;
-    SPropValue* values = nullptr;
-    HRESULT result = helper->GetEntryProperties(
-        message, reinterpret_cast<const SPropTagArray*>(wanted.data()), count, values);
-    if (result < 0)
-        LogLastError(log, *helper,
-                     u"Outlook2::ReadSource() - LocalToVersitNote - "
-                     "CMapiHelper::GetEntryProperties()"_qs);
-    if (result == MAPI_W_ERRORS_RETURNED)
-        result = S_FALSE;
-    if (result < 0 || !values) {
-        helper->FreeBuffer(values);
-        return result < 0 ? result : E_FAIL;
-    }
-    if (count != ULONG(kNotePropertyCount)) {
-        helper->FreeBuffer(values);
-        return E_FAIL;
+    const ItemValues values(*helper, message, Tags(unicode));
+    if (!values.isRead()) {
+        if (values.result() < 0)
+            LogLastError(log, *helper,
+                         u"Outlook2::ReadSource() - LocalToVersitNote - "
+                         "CMapiHelper::GetEntryProperties()"_qs);
+        return values.result();
     }
     syncmodel::CvData& data = *entry->GetData();
     auto append = [&data](const QString& name, const QString& value) {
         data.AddProperty(std::make_unique<syncmodel::CvProperty>(name, QString(), value));
     };
 
-    SetUidFromEntryId(*helper, &values[kNoteEntryId], *entry);
+    SetUidFromEntryId(*helper, values.at(kNoteEntryId), *entry);
     QString body;
-    if (helper->GetStringProperty(&values[kNoteBody], message, Tag(kNoteBody, unicode), body)
+    if (helper->GetStringProperty(values.at(kNoteBody), message, Tag(kNoteBody, unicode), body)
         == S_OK) {
         const syncmodel::CvNoteText text(body);
         append(u"SUBJECT"_qs, text.GetTitle());
@@ -264,24 +251,23 @@ HRESULT CNoteMapping::LocalToVersitNote(IMessage* message, syncmodel::CEntry* en
             append(u"BODY"_qs, text.GetBody());
     }
     std::int32_t colour = 0;
-    if (helper->GetLongValue(&values[kNoteColor], colour) == S_OK
+    if (helper->GetLongValue(values.at(kNoteColor), colour) == S_OK
         && (colourMask >> (std::uint32_t(colour) % 32) & 1))
         append(u"STATUS"_qs, QString::number(colour));
     QStringList keywords;
-    if (helper->GetMultiStringValue(&values[kNoteKeywords], keywords) == S_OK
+    if (helper->GetMultiStringValue(values.at(kNoteKeywords), keywords) == S_OK
         && !keywords.isEmpty())
         append(u"CATEGORIES"_qs, JoinKeywords(keywords));
     FILETIME time{};
-    result = helper->GetSysTimeValue(&values[kNoteModified], time);
+    HRESULT result = helper->GetSysTimeValue(values.at(kNoteModified), time);
     if (result != S_OK)
-        result = helper->GetSysTimeValue(&values[kNoteCreated], time);
+        result = helper->GetSysTimeValue(values.at(kNoteCreated), time);
     CDateTime local;
     if (result == S_OK && zones.UtcToLocal(dateOf(time), local, nullptr) >= 0 && local.IsValid()) {
         QString date;
         syncmodel::FormatIsoDateTime(local, date, false);
         append(u"DATE"_qs, date);
     }
-    helper->FreeBuffer(values);
     return result;
 }
 

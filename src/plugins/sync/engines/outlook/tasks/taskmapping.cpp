@@ -457,24 +457,15 @@ HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* en
     if (!message || !entry || !helper)
         return E_FAIL;
     const bool unicode = helper->IsUnicode();
-    std::vector<ULONG> wanted{ULONG(kTaskPropertyCount)};
-    const std::vector<ULONG> tags = Tags(unicode);
-    wanted.insert(wanted.end(), tags.begin(), tags.end());
-    ULONG count = 0;
-    SPropValue* values = nullptr;
-    HRESULT result = helper->GetEntryProperties(
-        message, reinterpret_cast<const SPropTagArray*>(wanted.data()), count, values);
-    if (result < 0)
-        LogLastError(log, *helper,
-                     u"Outlook2::ReadSource() - LocalToVersitTodo - "
-                     "CMapiHelper::GetEntryProperties()"_qs);
-    if (result == MAPI_W_ERRORS_RETURNED)
-        result = S_FALSE;
-    if (result < 0 || !values || count != ULONG(kTaskPropertyCount)) {
-        helper->FreeBuffer(values);
-        return result < 0 ? result : E_FAIL;
+    const ItemValues values(*helper, message, Tags(unicode));
+    if (!values.isRead()) {
+        if (values.result() < 0)
+            LogLastError(log, *helper,
+                         u"Outlook2::ReadSource() - LocalToVersitTodo - "
+                         "CMapiHelper::GetEntryProperties()"_qs);
+        return values.result();
     }
-    const auto at = [values](TaskProperty property) { return &values[property]; };
+    const auto at = [&values](TaskProperty property) { return values.at(property); };
 
     SetUidFromEntryId(*helper, at(kTaskEntryId), *entry);
     QString text;
@@ -523,7 +514,8 @@ HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* en
         if (helper->GetBooleanValue(at(kTaskReminderPlaySound), sounds) != S_OK || !sounds)
             syncmodel::MarkAsDisplayAlarm(*entry->GetData());
     }
-    result = helper->GetStringProperty(at(kTaskBody), message, Tag(kTaskBody, unicode), text);
+    HRESULT result =
+        helper->GetStringProperty(at(kTaskBody), message, Tag(kTaskBody, unicode), text);
     if (result == S_OK && syncmodel::HasVisibleText(text))
         appendProperty(*entry, u"DESCRIPTION"_qs, text);
     bool recurring = false;
@@ -538,7 +530,6 @@ HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* en
             syncmodel::MarkNotRepeated(
                 *entry, syncmodel::FormatText(seriesNotRepeatedText, {summaryOf(*entry)}));
     }
-    helper->FreeBuffer(values);
     return result;
 }
 
