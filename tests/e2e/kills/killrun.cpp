@@ -19,9 +19,9 @@ namespace {
 using namespace killing;
 
 constexpr const char* kOrganizerContactFaults =
-    "a run killed after it wrote the phone's contacts into the Organizer and before it kept the "
-    "Organizer's answers gives both sides a second copy of each contact whose name the Organizer "
-    "keeps in its own characters, which the next run cannot pair with what it sent";
+    "a run killed while it writes the phone's contacts into the Organizer, or as it closes it, "
+    "gives both sides a second copy of each of the phone's contacts whose name the Organizer keeps "
+    "with question marks for the characters that it cannot hold";
 constexpr const char* kLostChangeOfASeries =
     "a run killed as it closes the applications, or late in the writes of the partnership's "
     "files, loses the PC user's change of the description of the phone's yearly all-day series, "
@@ -61,8 +61,8 @@ constexpr Held kHeld[] = {
      "a run killed at the last write into the phone gives an Outlook task a priority that its "
      "user never set"},
     {"AddressBookWithKV500_AfterEdits",
-     "unkilled: after both users' changes, each run gives the phone a contact's work e-mail "
-     "once more"},
+     "unkilled: after both users' changes, the run after the one that carried them gives the "
+     "phone a contact's e-mail address once more"},
 };
 
 const char* heldFault(const std::string& test)
