@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ClassTrip{"KV-500", "notes-phone-notes", "wide.ics", 2}));
 
 // A phone's card of more values than a PC store keeps of several kinds: four e-mail addresses,
-// three instant-messaging and three web addresses, six home numbers and a modem's, two home
-// addresses and a business one, and an internet call address.
+// three instant-messaging and three web addresses, six home numbers, a modem's, a mobile and a home
+// mobile, two home addresses and a business one, and an internet call address.
 constexpr const char* kManyValues = "BEGIN:VCARD\r\n"
                                     "VERSION:3.0\r\n"
                                     "N:Many;Values;;;\r\n"
@@ -260,6 +260,8 @@ constexpr const char* kManyValues = "BEGIN:VCARD\r\n"
                                     "TEL;TYPE=HOME:+44 700 005\r\n"
                                     "TEL;TYPE=HOME:+44 700 006\r\n"
                                     "TEL;TYPE=MODEM:+44 700 007\r\n"
+                                    "TEL;TYPE=CELL:+44 700 008\r\n"
+                                    "TEL;TYPE=CELL,HOME:+44 700 009\r\n"
                                     "ADR;TYPE=HOME:;;1 Home St;Town;;11111;UK\r\n"
                                     "ADR;TYPE=HOME:;;2 Home St;Town;;22222;UK\r\n"
                                     "ADR;TYPE=WORK:;;3 Work St;Town;;33333;UK\r\n"
@@ -296,7 +298,7 @@ TEST_P(NamedByThePcStore, EachValueOfAPhonesCardThatTheStoreHasNoPlaceForOnceWit
             + u" has no place for these fields of the contact, which the other side keeps: "
               u"(.*)\\.$"_qs,
         QRegularExpression::MultilineOption);
-    EXPECT_EQ(listsNamed(output, line), QStringList{QString::fromLatin1(trip.named)});
+    EXPECT_EQ(listsNamed(output, line).join(u" / "_qs).toStdString(), trip.named);
 }
 
 // The phone keeps every value of the card; the store that it reaches names what it has no place
@@ -306,15 +308,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // A contact file keeps any number of values of each kind, but no internet call address.
         StoreTrip{"phone-wincontacts-phone", "Windows Contacts", "X-SIP"},
-        // Three e-mail addresses, a business and a home page, one instant-messaging address and
-        // two home numbers; the internet call address goes into a user field.
+        // Three e-mail addresses, a business and a home page, one instant-messaging address, two
+        // home numbers and one mobile; the internet call address goes into a user field.
         StoreTrip{"phone-outlook-phone", "Outlook",
-                  "EMAIL, IMPP (2), URL, TEL;HOME (4), TEL;MODEM"},
+                  "EMAIL, IMPP (2), URL, TEL;HOME (4), TEL;MODEM, TEL;CELL"},
         StoreTrip{"phone-notes-phone", "Lotus Notes",
                   "IMPP (3), URL, TEL;HOME (4), TEL;MODEM, ADR, X-SIP"},
         StoreTrip{"phone-organizer-phone", "The Organizer",
                   "IMPP (3), TEL;HOME (3), TEL;MODEM, ADR, X-SIP"},
         StoreTrip{"phone-addressbook-phone", "The address book",
-                  "IMPP (3), URL, TEL;HOME (5), TEL;MODEM, ADR, X-SIP"}));
+                  "IMPP (3), URL, TEL;HOME (5), TEL;MODEM, TEL;CELL, ADR, X-SIP"}));
 
 } // namespace

@@ -18,7 +18,8 @@ constexpr MapDirection kOut = MapDirection::kOut;
 
 // A PC store that keeps fewer e-mail or web addresses than a SyncML phone holds is given each
 // further one as one that it has no place for, which it names and never gives back: Outlook keeps
-// three e-mail addresses and a business and a home page.
+// three e-mail addresses and a business and a home page, and one mobile and one fax number of each
+// kind; the address book one address and one number of each kind too.
 
 // A phone served by the phone engine keeps one or two values of a kind. It is given each further
 // value that the PC holds, as one of an occurrence that it has no field for, so that it names
@@ -162,6 +163,12 @@ constexpr ContactMapRow kAddressBookTableB[] = {
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
     {"", kNone, "EMAIL", kOut, "EMAIL;5, EMAIL;6, EMAIL;7, EMAIL;8, EMAIL;9, EMAIL;10"},
     {"", kNone, "URL", kOut, "URL;WORK;2"},
+    {"", kNone, "ADR;WORK", kOut, "ADR;WORK;2"},
+    {"", kNone, "TEL;WORK", kOut, "TEL;WORK;2"},
+    {"", kNone, "TEL;CELL", kOut,
+     "TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6, TEL;CELL;7, TEL;CELL;8"},
+    {"", kNone, "TEL;WORK;FAX", kOut, "TEL;WORK;FAX;2, TEL;WORK;FAX;3"},
+    {"", kNone, "TEL;HOME;FAX", kOut, "TEL;HOME;FAX;2"},
 };
 
 /// Windows Address Book, a SyncML phone without them.
@@ -228,10 +235,14 @@ constexpr ContactMapRow kOutlookTableB[] = {
     {"TEL;CELL;2, TEL;CAR;CELL, TEL;CAR;FAX, TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, "
      "TEL;HOME;CELL",
      kIn, "TEL;CELL", kNone, ""},
+    {"", kNone, "TEL;CELL", kOut,
+     "TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6, TEL;CELL;7, TEL;CELL;8"},
     {"TEL;FAX;WORK", kBoth, "TEL;WORK;FAX", kBoth, "TEL;WORK;FAX"},
     {"TEL;WORK;FAX", kIn, "TEL;WORK;FAX", kNone, ""},
+    {"", kNone, "TEL;WORK;FAX", kOut, "TEL;WORK;FAX;2"},
     {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;HOME;FAX"},
     {"TEL;HOME;FAX", kIn, "TEL;HOME;FAX", kNone, ""},
+    {"", kNone, "TEL;HOME;FAX", kOut, "TEL;HOME;FAX;2"},
     {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
     {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;2"},
     {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
