@@ -1324,6 +1324,14 @@ TEST_P(DeclaredLengthsRun, ACardThatThePhoneKeepsCutShortNamesWhatOnlyThePcKeeps
               "The phone has no place for these fields of the contact, which the PC keeps: N "
               "beyond 24 characters, NOTE beyond 10 characters.")
         << "a note of ten characters is held whole";
+
+    // Over 1.1 the first size that the card's properties declare is the store's, which the
+    // profile keeps for the next session; 1.2 declares its sizes for each property alone.
+    std::int32_t keptSize = -1;
+    ASSERT_TRUE(smlservertest::editSyncMLSettings(m_profile, [&](syncmodel::CSyncMLSetup& setup) {
+        keptSize = setup.block().maxContactsSize;
+    }));
+    EXPECT_EQ(keptSize, GetParam().version == 0x11 ? 24 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredLengthsRun,

@@ -4,6 +4,7 @@
 #include "sync/duzezudaruzi/server/processing/processing.h"
 
 #include "sync/duzezudaruzi/server/session/datatypes.h"
+#include "sync/duzezudaruzi/server/session/declaredsize.h"
 
 #include "syncapi/logtypes.h"
 
@@ -135,8 +136,9 @@ CSMLSyncSession* bindStore(CSMLController& controller, const syncmodel::CXMLObje
 }
 
 /// SyncML 1.0 and 1.1: the phone's stores bound to the sync sessions of the same client URI, each
-/// of a type that the PC reads marked as described. One of a type that it cannot read was marked
-/// when its store list came, so that the run goes on and fails that store by its name.
+/// of a type that the PC reads given the property size that the phone declares for it, where it
+/// declares one, and marked as described. One of a type that it cannot read was marked when its
+/// store list came, so that the run goes on and fails that store by its name.
 void bindStores(CSMLController& controller, const syncmodel::CSMLDeviceObject& description)
 {
     const syncmodel::CXMLObjectArray* stores = description.GetDataStores();
@@ -144,8 +146,11 @@ void bindStores(CSMLController& controller, const syncmodel::CSMLDeviceObject& d
         return;
     for (const auto& object : *stores) {
         CSMLSyncSession* session = bindStore(controller, *object);
-        if (session && session->m_wDataType != 0)
-            session->m_bInClientDevInf = 1;
+        if (!session || session->m_wDataType == 0)
+            continue;
+        if (const auto declared = ReadDeclaredPropertySize(description, session->m_wDataType))
+            session->m_nMaxPropertySize[std::size_t(declared->slot)] = declared->size;
+        session->m_bInClientDevInf = 1;
     }
 }
 
