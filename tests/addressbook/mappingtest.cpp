@@ -164,3 +164,42 @@ TEST(WabMapping, FurtherAddressesGoIntoTheAddressListAfterTheDefaultOne)
               0);
     EXPECT_EQ(emails(), (QStringList{u":mai@example.org"_qs, u"2:second@example.org"_qs}));
 }
+
+TEST(WabMapping, AnAmendThatRemovesTheDefaultAddressAndAFurtherOneKeepsOnlyTheRest)
+{
+    const struct
+    {
+        const char16_t* removals;
+        QStringList left;
+    } cases[] = {
+        // The next address becomes the default one.
+        {u"EMAIL:\r\n", {u"two@example.org"_qs, u"three@example.org"_qs}},
+        {u"EMAIL:\r\nEMAIL;2:\r\n", {u"three@example.org"_qs}},
+        {u"EMAIL:\r\nEMAIL;3:\r\n", {u"two@example.org"_qs}},
+        {u"EMAIL:\r\nEMAIL;2:\r\nEMAIL;3:\r\n", {}},
+    };
+    for (const auto& removal : cases) {
+        SCOPED_TRACE(QString::fromUtf16(removal.removals).toStdString());
+        WabEngine engine;
+        ASSERT_EQ(engine.init(), 0);
+        QByteArray reply;
+        ASSERT_EQ(engine.write(kSynchAppAdd,
+                               u"N:Ng;Mai;;;\r\nEMAIL:mai@example.org\r\n"
+                               u"EMAIL;2:two@example.org\r\nEMAIL;3:three@example.org\r\n"_qs,
+                               &reply),
+                  0);
+        const qsizetype at = reply.indexOf("UID:");
+        const QString uid =
+            QString::fromLatin1(reply.mid(at + 4, reply.indexOf('\r', at) - at - 4));
+        ASSERT_EQ(engine.write(kSynchAppReplace,
+                               u"UID:%1\r\n"_qs.arg(uid) + QString::fromUtf16(removal.removals)),
+                  0);
+        const mapistore::PropertyBag stored = storedContact();
+        const mapistore::Property* list =
+            stored.find(mapi::PROP_ID(mapi::PR_CONTACT_EMAIL_ADDRESSES));
+        EXPECT_EQ(list ? std::get<QStringList>(list->value) : QStringList(), removal.left);
+        EXPECT_EQ(stored.text(mapi::PR_EMAIL_ADDRESS),
+                  removal.left.isEmpty() ? QString() : removal.left.front());
+        ASSERT_EQ(engine.write(kSynchAppDelete, u"UID:%1\r\n"_qs.arg(uid)), 0);
+    }
+}

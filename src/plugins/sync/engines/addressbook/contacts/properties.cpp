@@ -304,6 +304,18 @@ QStringList amendedFurtherEmails(const CContact& contact)
     return withFurtherEmails(QStringList{address} + further, contact.furtherEmails);
 }
 
+/// The addresses left once the default one is removed, with the further ones that the same
+/// amend sets or removes: the first of them becomes the default address.
+QStringList remainingEmails(const CContact& contact)
+{
+    QStringList ordered = contact.emailAddresses;
+    if (contact.defaultEmailIndex > 0 && contact.defaultEmailIndex < ordered.size())
+        ordered.move(contact.defaultEmailIndex, 0);
+    QMap<int, QString> changes = contact.furtherEmails;
+    changes.insert(1, kRemoved);
+    return withFurtherEmails(ordered, changes);
+}
+
 void amendEmail(CPropertyValues& values, CContact& contact, IMailUser& entry, bool& emailSkip)
 {
     QStringList& list = contact.emailAddresses;
@@ -321,16 +333,12 @@ void amendEmail(CPropertyValues& values, CContact& contact, IMailUser& entry, bo
     }
     if (contact.email != kRemoved)
         return;
-    if (!list.isEmpty() && contact.defaultEmailIndex >= 0
-        && contact.defaultEmailIndex < list.size()) {
-        list.removeAt(contact.defaultEmailIndex);
-        contact.defaultEmailIndex = 0;
-    }
+    list = remainingEmails(contact);
+    contact.defaultEmailIndex = 0;
     if (!list.isEmpty()) {
-        values.addText(PR_EMAIL_ADDRESS, list[contact.defaultEmailIndex]);
+        values.addText(PR_EMAIL_ADDRESS, list.front());
         values.addText(PR_ADDRTYPE, u"SMTP"_qs);
-        values.addLong(PR_CONTACT_DEFAULT_ADDRESS_INDEX, contact.defaultEmailIndex);
-        values.addTexts(PR_CONTACT_EMAIL_ADDRESSES, list);
+        addEmailList(values, list);
         emailSkip = true;
         return;
     }
