@@ -60,9 +60,6 @@ constexpr Held kHeld[] = {
     {"OutlookCalendarWithKV40_FirstRun",
      "a run killed at the last write into the phone gives an Outlook task a priority that its "
      "user never set"},
-    {"AddressBookWithKV500_AfterEdits",
-     "unkilled: after both users' changes, the run after the one that carried them gives the "
-     "phone a contact's e-mail address once more"},
 };
 
 const char* heldFault(const std::string& test)
