@@ -23,12 +23,12 @@ protected:
                         const QString& calendar);
     void TearDown() override;
 
-    QString m_pcContacts;
-    QString m_pcEvents;
-
-private:
+    /// Binds the phone's database `client` to the server's `server` at that store index.
     static void bindStore(syncmodel::CSyncMLSetup& syncml, int index, const QString& server,
                           const QString& client, std::uint16_t dataType);
+
+    QString m_pcContacts;
+    QString m_pcEvents;
 };
 
 } // namespace smlservertest

@@ -23,9 +23,12 @@ struct Property
     QByteArrayList parameters; ///< The other parameters that it reads, of any value.
 };
 
-/// What a phone of few and short contact fields declares: one name, two numbers, a short note.
-std::vector<Property> smallCapabilities(Kind kind)
+/// What a phone of few and short contact fields declares: one name, two numbers, a short note;
+/// over 1.1 also a short text of its notes, which it declares for no store of 1.2.
+std::vector<Property> smallCapabilities(Kind kind, Version version)
 {
+    if (kind == Kind::Note && version != Version::V12)
+        return {{"BODY", 40}};
     if (kind != Kind::Contact)
         return {};
     const QByteArrayList numberTypes = {"CELL", "HOME", "WORK", "FAX", "VOICE"};
@@ -122,7 +125,7 @@ void addFlatProperties(Element& capability, const std::vector<Property>& propert
 
 std::vector<Property> declaredProperties(const Store& store, const ClientSettings& settings)
 {
-    return settings.declaresSmallLimits ? smallCapabilities(store.kind)
+    return settings.declaresSmallLimits ? smallCapabilities(store.kind, settings.version)
                                         : keptCapabilities(store.kind);
 }
 

@@ -1,0 +1,103 @@
+// Whole tasks that give the virtual phone the PC's notes over SyncML 1.1, in both encodings: the
+// size that the phone declares for its plain-text notes is the size to which the PC cuts a note,
+// and the profile keeps it for the next session.
+
+#include "smlserver/support/agenttransport.h"
+#include "smlserver/support/profile.h"
+#include "smlserver/support/taskrun.h"
+
+#include "pcfolders.h"
+#include "support/engines/recordingsink.h"
+
+#include "support/phone/virtualphone.h"
+
+#include "syncmodel/setup/syncmlsetup.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::vector<std::int64_t> kSucceeded{0, 0};
+const QString kSubject = u"Shopping"_qs;
+const QString kBody = u"Flour, eggs, butter, milk, sugar, lemons, yeast and salt"_qs;
+
+class NoteSizeRun : public smlservertest::PcFoldersTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        SynchTest::SetUp();
+        m_phone.set({u"syncml"_qs, u"version"_qs, u"1.1"_qs});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, GetParam() ? u"wbxml"_qs : u"xml"_qs});
+        m_phone.select();
+        writeProfile([](syncmodel::CSynchSetup& setup) {
+            setup.SetDataTypeEnabled(syncmodel::kNotes, 1);
+            setup.SetApplicationKey(0, syncmodel::kNotes, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, syncmodel::kNotes, u"MEMC"_qs);
+            setup.SetPrefChar(1, syncmodel::kNotes, 65001);
+        });
+        ASSERT_TRUE(
+            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+                syncml.SetServerLocURI(u"Harvane"_qs);
+                bindStore(syncml, syncmodel::kNotesStore, u"Notes"_qs, u"./Notes"_qs, 0x8);
+            }));
+    }
+
+    void run()
+    {
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), 0x11, GetParam());
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        const smlservertest::TaskResults task =
+            smlservertest::runTask(m_profile, transport, sink.get());
+        std::vector<std::int64_t> results = task.finished;
+        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
+        EXPECT_EQ(results, kSucceeded);
+    }
+
+    QStringList phoneNotes() const
+    {
+        QStringList texts;
+        for (const QJsonValue note : m_phone.dump(u"notes"_qs))
+            texts << note[u"text"].toString();
+        return texts;
+    }
+
+    std::int32_t keptNoteSize() const
+    {
+        std::int32_t size = -1;
+        EXPECT_TRUE(
+            smlservertest::editSyncMLSettings(m_profile, [&](syncmodel::CSyncMLSetup& setup) {
+                size = setup.block().maxJotterSize;
+            }));
+        return size;
+    }
+
+    support::VirtualPhone m_phone;
+};
+
+TEST_P(NoteSizeRun, ANoteLongerThanThePhoneDeclaresGoesCutToItsSizeWhichTheProfileKeeps)
+{
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    engine(u"MEMC"_qs).store[u"n1"_qs] = {u"SUBJECT:"_qs + kSubject, u"BODY:"_qs + kBody};
+    run();
+    // The first 40 bytes of the text in UTF-8, whose line break travels as a paragraph
+    // separator of three.
+    EXPECT_EQ(phoneNotes(), QStringList{u"Shopping\nFlour, eggs, butter, milk, su"_qs});
+    EXPECT_EQ(keptNoteSize(), 40);
+}
+
+TEST_P(NoteSizeRun, APhoneThatDeclaresNoSizeTakesTheNoteWhole)
+{
+    engine(u"MEMC"_qs).store[u"n1"_qs] = {u"SUBJECT:"_qs + kSubject, u"BODY:"_qs + kBody};
+    run();
+    EXPECT_EQ(phoneNotes(), QStringList{kSubject + u'\n' + kBody});
+    EXPECT_EQ(keptNoteSize(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, NoteSizeRun, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Wbxml" : "Xml"; });
+
+} // namespace
