@@ -735,6 +735,87 @@ TEST_P(CalendarDeclarationTest, TheParametersAndValuesThatThePhoneDoesNotDeclare
 INSTANTIATE_TEST_SUITE_P(Dialects, CalendarDeclarationTest, ::testing::ValuesIn(kDialects),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// The setup as a profile keeps it that was saved before the phone's parameters were recorded
+/// one by one: the masks of the declaration, and no record of what it declares of a property.
+void forgetRecords(CSyncMLSetupHandler& handler)
+{
+    CBaseSetupArray* types = handler.GetDataTypes();
+    for (int i = 0; types && i < types->GetSize(); ++i) {
+        if (auto* type = types->GetAt<CDataType11>(i); type && type->MiscProperties)
+            type->MiscProperties->DeleteAll();
+    }
+}
+
+class MasksAloneTest : public ::testing::TestWithParam<DevInfDialect>
+{
+};
+
+TEST_P(MasksAloneTest, AnAttendeesAndAnAlarmsParametersAreLeftOutAsTheMaskSays)
+{
+    CSyncMLSetupHandler handler;
+    CSyncMLSetupHandler loaded;
+    ASSERT_NO_FATAL_FAILURE(
+        readApplyAndReload(kCalendarDeclared11, kDevInf11, GetParam().wbxml, handler, loaded));
+    forgetRecords(handler);
+    forgetRecords(loaded);
+
+    const AskedOfAnEntry cases[] = {
+        // The attendee's mask holds its ROLE and STATUS, which say nothing of their values.
+        {u"ATTENDEE", u"ROLE=CHAIR;STATUS=ACCEPTED;RSVP=YES;EXPECT=REQUIRE", u"Ann", "RSVP EXPECT",
+         "", ""},
+        {u"ATTENDEE", u"ROLE=ATTENDEE", u"Ann", "", "", ""},
+        // The alarm's holds the kinds of its sound.
+        {u"AALARM", u"TYPE=AIFF", u"20270310T083000", "", "AIFF", ""},
+        {u"AALARM", u"WAVE", u"20270310T083000", "", "", ""},
+        // A property that the masks have no parameters for keeps every one.
+        {u"SUMMARY", u"LANGUAGE=de", u"Lunch", "", "", ""},
+    };
+    const AskedProperty taken[] = {
+        {u"ATTENDEE", u"ROLE", true},
+        {u"ATTENDEE", u"ROLE;RSVP", false},
+        {u"AALARM", u"PCM", true},
+        {u"AALARM", u"AIFF", false},
+    };
+    for (const CSyncMLSetupHandler* phone : {&handler, &loaded}) {
+        expectLeftOfEntries(*phone, cases);
+        for (const auto& [name, parameters, expected] : taken) {
+            const QString given = QString::fromUtf16(parameters);
+            EXPECT_EQ(phone->IsPropertyDeclared(QString::fromUtf16(name), &given, kCalendarTypes),
+                      expected)
+                << given.toStdString();
+        }
+    }
+}
+
+TEST_P(MasksAloneTest, APhoneThatDeclaresNoParametersOfTheAttendeeKeepsThemAll)
+{
+    // Its alarm's kinds fill the calendar's one parameter mask, and the attendee's share is empty.
+    const QByteArray declared =
+        devInf11Of("./Calendar", "text/x-vcalendar", "KV-500", "IMEI:350000000000007", R"(
+<PropName>AALARM</PropName><ParamName>TYPE</ParamName><ValEnum>PCM</ValEnum>
+<PropName>ATTENDEE</PropName>
+)");
+    CSyncMLSetupHandler handler;
+    CSyncMLSetupHandler loaded;
+    ASSERT_NO_FATAL_FAILURE(
+        readApplyAndReload(declared, kDevInf11, GetParam().wbxml, handler, loaded));
+    forgetRecords(loaded);
+
+    const QString rsvp = u"RSVP"_qs;
+    for (const CSyncMLSetupHandler* phone : {&handler, &loaded}) {
+        EXPECT_TRUE(
+            phone->ParametersLeftOut(u"ATTENDEE"_qs, u"RSVP=YES"_qs, kCalendarTypes).isEmpty());
+        EXPECT_TRUE(phone->IsPropertyDeclared(u"ATTENDEE"_qs, &rsvp, kCalendarTypes));
+        EXPECT_EQ(phone->KindsKept(u"AALARM"_qs, u"TYPE=WAVE"_qs, kCalendarTypes).leftOut,
+                  QStringList{u"WAVE"_qs});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, MasksAloneTest,
+                         ::testing::Values(DevInfDialect{"SyncML11Xml", kDevInf11, false},
+                                           DevInfDialect{"SyncML11Wbxml", kDevInf11, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class SyncEvolutionCalendarTest : public ::testing::TestWithParam<SyncEvolutionDeclaration>
 {
 };

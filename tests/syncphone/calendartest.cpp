@@ -566,6 +566,35 @@ TEST_F(CalendarTest, AValueThatThePhoneDoesNotKeepIsLeftOutOfTheRecordAsThePhone
         << "a status that the phone keeps, in iCalendar's words";
 }
 
+TEST_F(CalendarTest, AnAttendeesOrAnAlarmsParameterThatA11MaskLacksIsNamed)
+{
+    // A profile saved before the phone's parameters were recorded one by one holds the masks
+    // that SyncML 1.1 declared, and no records of the properties.
+    constexpr std::uint32_t kAttendee = 0x2, kAudioAlarm = 0x4, kSummary = 0x4000000;
+    constexpr std::uint32_t kRole = 0x80000000, kStatus = 0x40000000, kPcm = 0x4000000;
+    m_session.m_SyncMLSetup.SetDevInfVersion(2);
+    syncmodel::CSyncMLSetupAccessor& fields = *m_session.m_SyncMLSetup.GetSetup().GetAccessor();
+    fields.SetVCalendarProperties(kAttendee | kAudioAlarm | kSummary);
+    fields.SetVCalendarParameters(kRole | kStatus | kPcm);
+
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
+    application->BindEngineSession(&m_session, 1, &m_transport);
+    application->Init2(sink.get(), nullptr, nullptr);
+    auto stream = platform::createMemoryStream(
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nUID:pc-6\r\nSUMMARY:Talk\r\n"
+        "ATTENDEE;ROLE=OWNER;STATUS=ACCEPTED;RSVP=YES:ann@example.com\r\n"
+        "AALARM;TYPE=AIFF:20270310T083000;;;\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    EXPECT_EQ(application->WriteSource2(nullptr, stream.get(), kAppointments, 1, {}), kTaken);
+    ASSERT_EQ(sink->logged(9), 1);
+    const auto named = std::find_if(sink->log.begin(), sink->log.end(),
+                                    [](const auto& record) { return record.type == 9; });
+    EXPECT_EQ(named->text2.toStdString(),
+              "The phone has no place for these fields of the entry, which the PC keeps: "
+              "RSVP of ATTENDEE, AIFF of AALARM.");
+    application->Term2(nullptr);
+}
+
 TEST_F(CalendarTest, APhoneWithCategoriesGetsItsOwnAndTheirIcons)
 {
     declare({u"CATEGORIES"_qs, u"SUMMARY"_qs, u"DTSTART"_qs, u"DTEND"_qs, u"DUE"_qs, u"STATUS"_qs,

@@ -16,6 +16,8 @@ constexpr std::int16_t kDevInf12 = 4;
 constexpr std::uint16_t kVCardType = 0x2;
 constexpr std::uint16_t kVCalendarTypes = 0x11;
 constexpr std::uint32_t kTelProperty = 0x40;
+constexpr std::uint32_t kAttendee = 0x2;
+constexpr std::uint32_t kAudioAlarm = 0x4;
 /// The name under which a phone declares that it keeps every extension property.
 const QString kEveryExtension = u"X-*"_qs;
 
@@ -89,6 +91,53 @@ std::optional<std::uint32_t> vCardParameters(const CSyncMLSetupAccessor& fields,
     default:
         return std::nullopt;
     }
+}
+
+/// The bits that the parameters of the property have: the vCalendar mask holds those of the
+/// attendee and of the alarm side by side.
+std::uint32_t ownParameterBits(std::uint32_t property, std::uint16_t dataType)
+{
+    std::uint32_t bits = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        const std::uint32_t parameter = 1u << bit;
+        if (!GetParameterNameById(parameter, property, std::int16_t(dataType)).isEmpty())
+            bits |= parameter;
+    }
+    return bits;
+}
+
+/// The 1.1 parameter mask of a property, as far as it holds the property's own parameters; none
+/// for a property without one. A mask of 0 declares no parameter, by which the phone takes all.
+std::optional<std::uint32_t> declaredParameters(const CSyncMLSetupAccessor& fields,
+                                                std::uint16_t dataType, std::uint32_t property)
+{
+    if (dataType == kVCardType)
+        return vCardParameters(fields, property);
+    if (property != kAttendee && property != kAudioAlarm)
+        return std::nullopt;
+    return fields.GetVCalendarParameters() & ownParameterBits(property, dataType);
+}
+
+/// Of the parameters, given by the names by which the 1.1 masks know them, those whose bit the
+/// property's mask lacks, where the mask holds some. A profile whose phone's parameters were not
+/// yet recorded one by one holds the masks alone.
+QStringList outsideMask(const CSyncMLSetupAccessor& fields, const QString& name,
+                        const QStringList& given, std::uint16_t storeMask)
+{
+    if (!(storeMask & (kVCardType | kVCalendarTypes)))
+        return {};
+    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
+    const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(dataType));
+    const std::optional<std::uint32_t> mask = declaredParameters(fields, dataType, id);
+    if (!mask || *mask == 0)
+        return {};
+    QStringList outside;
+    for (const QString& parameter : given) {
+        const std::uint32_t bit = GetParameterIdByName(parameter, id, std::int16_t(dataType));
+        if (bit && !(*mask & bit) && !outside.contains(parameter))
+            outside.append(parameter);
+    }
+    return outside;
 }
 
 /// The kinds that the parameters give, each once, in capitals: the values of TYPE and the bare
@@ -193,6 +242,19 @@ QString parameterNameOf(const QString& declared)
         .toUpper();
 }
 
+/// The names of the parameters that take a value, other than TYPE, whose values are kinds:
+/// "ROLE" and "RSVP" of "ROLE=CHAIR;RSVP=YES".
+QStringList parameterNamesOf(const QString& parameters)
+{
+    QStringList names;
+    for (const QString& piece : parameters.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = parameterNameOf(piece);
+        if (piece.contains(u'=') && name != u"TYPE" && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
 /// Whether a position number, which groups a property with others and says nothing of it.
 bool isPositionNumber(const QString& piece)
 {
@@ -251,6 +313,14 @@ QStringList CSyncMLSetupHandler::declarationOf(const QString& name, std::uint16_
     return record && record->ParamNames ? *record->ParamNames : QStringList();
 }
 
+QStringList CSyncMLSetupHandler::leftOutByMask(const QString& name, const QStringList& given,
+                                               std::uint16_t storeMask) const
+{
+    if (m_devInfVersion && m_devInfVersion->GetMode() == kDevInf12)
+        return {};
+    return outsideMask(*m_setup.GetAccessor(), name, given, storeMask);
+}
+
 QStringList CSyncMLSetupHandler::declaredTypeValues(const QString& name,
                                                     std::uint16_t storeMask) const
 {
@@ -266,7 +336,9 @@ CSyncMLSetupHandler::Kinds CSyncMLSetupHandler::KindsKept(const QString& name,
     given.removeIf([&](const QString& kind) { return isImpliedKind(name, kind); });
     const QStringList declared = declaredTypeValues(name, storeMask);
     if (declared.isEmpty()) {
+        kinds.leftOut = leftOutByMask(name, given, storeMask);
         kinds.kept = given;
+        kinds.kept.removeIf([&](const QString& kind) { return kinds.leftOut.contains(kind); });
         return kinds;
     }
     const bool together =
@@ -284,7 +356,7 @@ QStringList CSyncMLSetupHandler::ParametersLeftOut(const QString& name, const QS
 {
     const QStringList declared = parametersAmong(declarationOf(name, storeMask));
     if (declared.isEmpty())
-        return {};
+        return leftOutByMask(name, parameterNamesOf(parameters), storeMask);
     QStringList leftOut;
     for (const QString& piece : parameters.split(u';', Qt::SkipEmptyParts)) {
         const QString left = parameterLeftOut(piece.trimmed(), declared);
@@ -356,8 +428,7 @@ bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString*
         && !takesValueKind11(FindDataType11ByType(dataType), name, parameters))
         return false;
     const std::uint32_t wanted = parameterMask(parameters, id, dataType);
-    const std::optional<std::uint32_t> mask =
-        dataType == kVCardType ? vCardParameters(fields, id) : std::nullopt;
+    const std::optional<std::uint32_t> mask = declaredParameters(fields, dataType, id);
     if (!wanted || !mask || *mask == 0)
         return true;
     return (*mask & wanted) == wanted;

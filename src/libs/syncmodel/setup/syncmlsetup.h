@@ -58,6 +58,10 @@ public:
     {
         add(&SyncMLSetupBlock::vCalendarProperties, bits);
     }
+    std::uint32_t GetVCalendarParameters() const
+    {
+        return get(&SyncMLSetupBlock::vCalendarParameters);
+    }
     void SetVCalendarParameters(std::uint32_t value)
     {
         set(&SyncMLSetupBlock::vCalendarParameters, value);

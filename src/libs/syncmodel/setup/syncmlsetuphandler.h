@@ -69,7 +69,8 @@ public:
     /// one kind keeps those that it names; one that declares values naming several kinds that it
     /// keeps together keeps the value with the most of the kinds given, and leaves out the rest.
     /// The kind that vCard gives a property of none (a TEL's VOICE, an EMAIL's INTERNET) is never
-    /// left out. Nothing is left out where the phone declares no values.
+    /// left out. Where the phone declares no values, the 1.0 and 1.1 parameter mask of the
+    /// property, where it holds some, leaves out the kinds that it lacks; otherwise nothing.
     struct Kinds
     {
         QStringList kept;
@@ -81,8 +82,10 @@ public:
     /// it does not name, by its name in capitals ("LANGUAGE"), and each value that it does not
     /// list for a parameter whose values it lists ("RELATED=END"). Kinds, given as TYPE values or
     /// bare, are KindsKept's, unless the phone names no TYPE at all ("TYPE"). iCalendar's hyphen
-    /// and vCalendar's blank in a value are one. Nothing is left out where the phone names no
-    /// parameter of the property.
+    /// and vCalendar's blank in a value are one. Where the phone names no parameter of the
+    /// property, the 1.0 and 1.1 parameter mask, where it has one for the property, tells which
+    /// parameters it leaves out by their names ("RSVP" of an attendee); otherwise nothing is left
+    /// out.
     QStringList ParametersLeftOut(const QString& name, const QString& parameters,
                                   std::uint16_t storeMask) const;
     /// The values of a property that the phone keeps and those that it leaves out, as they stand
@@ -126,6 +129,11 @@ private:
     /// The values that the phone declares for the property's TYPE, in capitals, each as it
     /// declares it ("CELL,HOME"); empty where it declares none.
     QStringList declaredTypeValues(const QString& name, std::uint16_t storeMask) const;
+    /// Of the parameters given, by the names by which the 1.0 and 1.1 parameter masks know them
+    /// (a TEL's "CELL", an attendee's "RSVP"), those whose bit the property's mask lacks, where
+    /// the mask holds some; nothing under 1.2.
+    QStringList leftOutByMask(const QString& name, const QStringList& given,
+                              std::uint16_t storeMask) const;
     HRESULT saveDevInf11(platform::IStream* stream) const;
     HRESULT saveDevInf12(platform::IStream* stream) const;
     HRESULT loadDevInf12(platform::IStream* stream);
