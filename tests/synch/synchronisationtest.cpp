@@ -210,6 +210,17 @@ TEST_F(SynchronisationTest, TheStagesNameTheApplicationsReadAndWritten)
     EXPECT_FALSE(texts.contains(u"Writing to MEMB"_qs));
 }
 
+TEST_F(SynchronisationTest, EachWriteNamesTheEntryBeingWritten)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Doe;Jane"_qs}}};
+    ASSERT_EQ(run(), 0);
+    const QStringList writing = m_lastSink->synchTexts.filter(u"Writing"_qs);
+    ASSERT_EQ(writing.size(), 1) << m_lastSink->synchTexts.join(u'|').toStdString();
+    EXPECT_TRUE(writing[0].contains(u"Jane"_qs)) << writing[0].toStdString();
+    EXPECT_FALSE(writing[0].contains(u"%s"_qs)) << writing[0].toStdString();
+}
+
 TEST_F(SynchronisationTest, ANumberChangedOnBothSidesIsDecidedByTheConflictMode)
 {
     // A side that wins is logged as the conflict's winner; with neither winning, each side keeps

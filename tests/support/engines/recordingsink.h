@@ -36,6 +36,8 @@ public:
     QStringList reports;
     /// The texts of SetStageText, in order.
     QStringList stageTexts;
+    /// Every text of `SetSynchText`, in order.
+    QStringList synchTexts;
     /// Answers of `Report`, one a question; 6 (yes) once they run out.
     std::deque<std::int16_t> answers;
     bool cancel = false;
@@ -63,7 +65,11 @@ public:
     std::int32_t Init(std::int16_t, const QString&, std::int16_t, const QString&) override;
     std::int32_t Term() override { return note(u"Term"_qs); }
     void Clear(const QString&) override { note(u"Clear"_qs); }
-    void SetSynchText(const QString&) override { note(u"SetSynchText"_qs); }
+    void SetSynchText(const QString& text) override
+    {
+        synchTexts << text;
+        note(u"SetSynchText"_qs);
+    }
     void SetAppText(const QString&) override { note(u"SetAppText"_qs); }
     void SetRange(std::int16_t low, std::int16_t high) override;
     void SetValue(std::int16_t value) override;

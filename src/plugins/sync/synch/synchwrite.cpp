@@ -212,7 +212,9 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
     const QString& stage = writingStageText(receiver, type);
     if (!stage.isEmpty())
         m_pProgress->SetStageText(-1, stage);
-    m_pProgress->SetSynchText(module.string(kStringWriting));
+    m_pProgress->SetSynchText(FormatText(
+        module.string(kStringWriting),
+        {DescribeEntry(&data, type, m_Setup.GetRunFlags(side), false, module.resources())}));
     const CEntry* receiving = entity.entry[receiver].get();
     const QString display = DescribeEntry(receiving ? receiving->GetData() : nullptr, type,
                                           m_Setup.GetRunFlags(receiver), true, module.resources());
