@@ -266,6 +266,11 @@ TEST(ShellSteps, EachValueThatAStoreGivesNoPlaceIsNamedOnce)
          {u"N:Doe;John"_qs, u"FN:John Doe"_qs, u"X-SIP:sip:j@x"_qs},
          {u"N:Doe;John"_qs},
          {u"X-SIP"_qs}},
+        {"the record's own id and revision and the synchronizer's marks, but a position's office",
+         {u"N:Doe;John"_qs, u"UID:phone-7"_qs, u"REV:20270102T101500Z"_qs,
+          u"X-VOSSA-ORIGUID:pc-3"_qs, u"X-VOSSA-LOCATION:Room 4"_qs},
+         {u"N:Doe;John"_qs, u"UID:00AB"_qs},
+         {u"X-VOSSA-LOCATION"_qs}},
     };
     for (const auto& each : cases) {
         const std::unique_ptr<CEntry> given = cardOf(each.given);
