@@ -80,11 +80,17 @@ TEST_F(ConversionsTest, APlainTextNoteIsCutAtACharacterWithinTheStoresSize)
     m_session.m_nMaxPropertySize[kNotePropertySize] = 10;
     const auto note = record(syncmodel::kVNote, {{u"SUBJECT"_qs, u"Grüße aus Köln"_qs}});
     syncmodel::CByteStream text;
-    NoteToPlainText(text, note.get(), *m_application.get());
+    EXPECT_EQ(NoteToPlainText(text, note.get(), *m_application.get()), 10) << "the size cut to";
     const QByteArray bytes(reinterpret_cast<const char*>(text.GetData()), text.GetLength());
     EXPECT_LE(bytes.size(), 10);
     EXPECT_TRUE(QString::fromUtf8(bytes).toUtf8() == bytes) << bytes.toStdString();
     EXPECT_TRUE(QString::fromUtf8(bytes).startsWith(u"Grüße"_qs));
+
+    // Ten bytes exactly, the line break as a paragraph separator of three: whole.
+    const auto fits =
+        record(syncmodel::kVNote, {{u"SUBJECT"_qs, u"Milk"_qs}, {u"BODY"_qs, u"Ann"_qs}});
+    EXPECT_EQ(NoteToPlainText(text, fits.get(), *m_application.get()), 0);
+    EXPECT_EQ(text.GetLength(), 10);
 }
 
 TEST_F(ConversionsTest, EmptyAndOneSidedNotes)

@@ -1,12 +1,13 @@
 // Whole tasks that give the virtual phone the PC's notes over SyncML 1.1, in both encodings: the
 // size that the phone declares for its plain-text notes is the size to which the PC cuts a note,
-// and the profile keeps it for the next session.
+// and the profile keeps it for the next session; the run names the note that it cut.
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
 #include "smlserver/support/taskrun.h"
 
 #include "pcfolders.h"
+#include "runwarnings.h"
 #include "support/engines/recordingsink.h"
 
 #include "support/phone/virtualphone.h"
@@ -46,7 +47,9 @@ protected:
             }));
     }
 
-    void run()
+    /// The run's warnings of fields that stayed on the PC; `m_namedRecords` gets the records
+    /// that they name.
+    QStringList run()
     {
         smlservertest::AgentTransport transport(m_phone.wideSerial(), 0x11, GetParam());
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
@@ -55,6 +58,12 @@ protected:
         std::vector<std::int64_t> results = task.finished;
         results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
         EXPECT_EQ(results, kSucceeded);
+        const QStringList warnings = smlservertest::fieldsNotHeldOf(*sink.get());
+        for (const support::LogRecord& record : sink->log) {
+            if (warnings.contains(record.text2))
+                m_namedRecords << record.text;
+        }
+        return warnings;
     }
 
     QStringList phoneNotes() const
@@ -76,23 +85,37 @@ protected:
     }
 
     support::VirtualPhone m_phone;
+    QStringList m_namedRecords;
 };
 
 TEST_P(NoteSizeRun, ANoteLongerThanThePhoneDeclaresGoesCutToItsSizeWhichTheProfileKeeps)
 {
     m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
     engine(u"MEMC"_qs).store[u"n1"_qs] = {u"SUBJECT:"_qs + kSubject, u"BODY:"_qs + kBody};
-    run();
+    EXPECT_EQ(run(), QStringList{u"The phone has no place for these fields of the note, which the "
+                                 u"PC keeps: BODY beyond 40 bytes."_qs});
+    ASSERT_EQ(m_namedRecords.size(), 1);
+    EXPECT_TRUE(m_namedRecords[0].contains(u"SUBJECT:"_qs + kSubject)) << "the note named whole";
     // The first 40 bytes of the text in UTF-8, whose line break travels as a paragraph
     // separator of three.
     EXPECT_EQ(phoneNotes(), QStringList{u"Shopping\nFlour, eggs, butter, milk, su"_qs});
     EXPECT_EQ(keptNoteSize(), 40);
 }
 
+TEST_P(NoteSizeRun, ANoteWhoseFirstLineIsLongerThanThePhoneDeclaresNamesItsSubject)
+{
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    const QString subject = u"Flour, eggs, butter, milk, sugar and lemons"_qs;
+    engine(u"MEMC"_qs).store[u"n1"_qs] = {u"SUBJECT:"_qs + subject, u"BODY:"_qs + kBody};
+    EXPECT_EQ(run(), QStringList{u"The phone has no place for these fields of the note, which the "
+                                 u"PC keeps: SUBJECT beyond 40 bytes."_qs});
+    EXPECT_EQ(phoneNotes(), QStringList{subject.left(40)});
+}
+
 TEST_P(NoteSizeRun, APhoneThatDeclaresNoSizeTakesTheNoteWhole)
 {
     engine(u"MEMC"_qs).store[u"n1"_qs] = {u"SUBJECT:"_qs + kSubject, u"BODY:"_qs + kBody};
-    run();
+    EXPECT_EQ(run(), QStringList());
     EXPECT_EQ(phoneNotes(), QStringList{kSubject + u'\n' + kBody});
     EXPECT_EQ(keptNoteSize(), 0);
 }

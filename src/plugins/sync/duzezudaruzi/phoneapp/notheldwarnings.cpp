@@ -27,7 +27,10 @@ constexpr int kStringToDoFieldsNotHeldReason = 4091;
 constexpr int kStringEntryFieldsNotHeldReason = 4092;
 constexpr int kStringFieldCutShort = 4093;
 constexpr int kStringKindLeftOut = 4094;
+constexpr int kStringFieldCutShortInBytes = 4097;
+constexpr int kStringNoteFieldsNotHeldReason = 4098;
 constexpr std::int16_t kContacts = 4;
+constexpr std::int16_t kNotes = 7;
 
 /// A to-do that goes to the phone as done: its completion goes as its status, and the PC keeps
 /// its time.
@@ -43,11 +46,20 @@ bool isShapedByDeclaration(std::int16_t dataType)
     return dataType >= 0 && dataType <= kContacts;
 }
 
+/// The text of the note's property `name`; empty without one.
+QString noteText(const syncmodel::CEntry& note, const QString& name)
+{
+    const syncmodel::CvProperty* property = note.GetData()->Find(name);
+    return property ? property->GetValue() : QString();
+}
+
 /// The reason that names the fields left out of an item of the data type, by the item's kind.
 int fieldsNotHeldReason(std::int16_t dataType)
 {
     if (dataType == kContacts)
         return kStringContactFieldsNotHeldReason;
+    if (dataType == kNotes)
+        return kStringNoteFieldsNotHeldReason;
     return dataType == calendar::kToDos ? kStringToDoFieldsNotHeldReason
                                         : kStringEntryFieldsNotHeldReason;
 }
@@ -66,11 +78,12 @@ void CSynchApp2::NoteNotHeld(const syncmodel::CvProperty& property, const QStrin
     m_notHeld.add(onlyItsParameters ? name + u';' + parameters : name);
 }
 
-void CSynchApp2::NoteCutShort(const QString& name, int units)
+void CSynchApp2::NoteCutShort(const QString& name, int units, CutUnit unit)
 {
+    const int format = unit == CutUnit::Bytes ? kStringFieldCutShortInBytes : kStringFieldCutShort;
     if (!syncmodel::IsRecordBookkeeping(name))
-        m_notHeld.add(syncmodel::FormatText(module().string(kStringFieldCutShort),
-                                            {name, QString::number(units)}));
+        m_notHeld.add(
+            syncmodel::FormatText(module().string(format), {name, QString::number(units)}));
 }
 
 void CSynchApp2::NoteKindsLeftOut(const QString& name,
@@ -101,6 +114,24 @@ void CSynchApp2::LogFieldsNotHeld(const syncmodel::CEntry& record,
                            module().string(kStringNothingDeclaredReason), {});
         return;
     }
+    LogFieldsNamed(record, fields, dataType);
+}
+
+void CSynchApp2::LogNoteCut(const syncmodel::CEntry& note, const syncmodel::CEntry& kept, int bytes)
+{
+    // A text cut inside its first line keeps no body at all.
+    const bool subjectCut = noteText(kept, u"SUBJECT"_qs) != noteText(note, u"SUBJECT"_qs);
+    m_notHeld.clear();
+    NoteCutShort(subjectCut ? u"SUBJECT"_qs : u"BODY"_qs, bytes, CutUnit::Bytes);
+    const QString fields = m_notHeld.describe();
+    m_notHeld.clear();
+    if (m_pProgress && m_pProgress->IsAttached())
+        LogFieldsNamed(note, fields, kNotes);
+}
+
+void CSynchApp2::LogFieldsNamed(const syncmodel::CEntry& record, const QString& fields,
+                                std::int16_t dataType)
+{
     QString text;
     if (fields.isEmpty()
         || syncmodel::failed(syncmodel::EntryToText(text, &record, nullptr, false)))

@@ -141,12 +141,12 @@ std::unique_ptr<CEntry> NormaliseNoteFromPhone(const CEntry* record, const CSync
     return entry;
 }
 
-void NoteToPlainText(syncmodel::CByteStream& out, const CEntry* record,
-                     const CSynchApp2& application)
+int NoteToPlainText(syncmodel::CByteStream& out, const CEntry* record,
+                    const CSynchApp2& application)
 {
     out.Clear();
     if (!record || !record->GetData())
-        return;
+        return 0;
     syncmodel::CvLineSplit split;
     const CvData& data = *record->GetData();
     for (int i = 0; i < data.GetCount(); ++i) {
@@ -162,12 +162,14 @@ void NoteToPlainText(syncmodel::CByteStream& out, const CEntry* record,
     const CSMLSyncSession* session = application.GetSyncSession();
     const int limit = session ? session->m_nMaxPropertySize[kNotePropertySize] : 0;
     QByteArray bytes;
-    if (limit > 0)
+    syncmodel::WideToCodePage(kUtf8, text, bytes, true);
+    const bool cut = limit > 0 && bytes.size() > limit;
+    if (cut) {
+        bytes.clear();
         syncmodel::WideToCodePageLimited(kUtf8, text, bytes, limit, true);
-    else
-        syncmodel::WideToCodePage(kUtf8, text, bytes, true);
-    out.Set(bytes.constData(),
-            int(limit > 0 ? std::min<qsizetype>(bytes.size(), limit) : bytes.size()));
+    }
+    out.Set(bytes.constData(), int(cut ? std::min<qsizetype>(bytes.size(), limit) : bytes.size()));
+    return cut ? limit : 0;
 }
 
 std::unique_ptr<CEntry> PlainTextToNote(const syncmodel::CByteStream* bytes, const QString* uid,

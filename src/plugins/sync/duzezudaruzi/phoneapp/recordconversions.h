@@ -26,9 +26,10 @@ std::unique_ptr<syncmodel::CEntry> NormaliseNoteToPhone(const syncmodel::CEntry*
 std::unique_ptr<syncmodel::CEntry> NormaliseNoteFromPhone(const syncmodel::CEntry* record,
                                                           const CSynchApp2& application);
 /// The note as one text, subject on the first line, in UTF-8 within the store's largest note
-/// size, never cut inside a character.
-void NoteToPlainText(syncmodel::CByteStream& out, const syncmodel::CEntry* record,
-                     const CSynchApp2& application);
+/// size, never cut inside a character. The size in bytes to which the text went cut; 0 when it
+/// went whole.
+int NoteToPlainText(syncmodel::CByteStream& out, const syncmodel::CEntry* record,
+                    const CSynchApp2& application);
 /// A plain-text note from the phone: its first line the subject, the rest the body, with the
 /// text's line breaks as CR LF. Null outside a plain-text store.
 std::unique_ptr<syncmodel::CEntry> PlainTextToNote(const syncmodel::CByteStream* bytes,

@@ -59,6 +59,9 @@ struct SeriesWindow
     QString end;
 };
 
+/// What the size that a phone declares for a value counts.
+enum class CutUnit { Characters, Bytes };
+
 /// The phone as the synchronizer sees it: one more application, whose records are the items that
 /// the SyncML server engine exchanges with the phone in its sync sessions. All calls come on the
 /// worker thread that runs the synchronizer for one engine session; the engine runs on the task's
@@ -129,8 +132,9 @@ public:
     void NoteNotHeld(const syncmodel::CvProperty& property, const QString& parameters,
                      std::int16_t dataType);
     /// Counts a property of the record being converted whose value goes cut to the `units`
-    /// that the phone declares: the run names what stays on the PC alone.
-    void NoteCutShort(const QString& name, int units);
+    /// (characters, or bytes for a plain-text note) that the phone declares: the run names what
+    /// stays on the PC alone.
+    void NoteCutShort(const QString& name, int units, CutUnit unit = CutUnit::Characters);
     /// Counts each kind that the phone leaves out of a property that it takes, by the kinds that
     /// it keeps ("HOME of TEL;PAGER"): the phone keeps the value, and the PC the kind. A
     /// parameter or a value that the phone leaves out is counted the same way, with no kinds
@@ -318,6 +322,12 @@ private:
     /// once in the run. Forgets the fields counted.
     void LogFieldsNotHeld(const syncmodel::CEntry& record, const syncmodel::CEntry& converted,
                           std::int16_t dataType);
+    /// Names the field of a plain-text `note` that went cut to the `bytes` that the phone
+    /// keeps, as `kept` shows: the subject, or the body after it.
+    void LogNoteCut(const syncmodel::CEntry& note, const syncmodel::CEntry& kept, int bytes);
+    /// Logs the `fields` named of the record as one warning of it; nothing when there are none.
+    void LogFieldsNamed(const syncmodel::CEntry& record, const QString& fields,
+                        std::int16_t dataType);
     /// Tells the log that a new record was not sent, as no name was left for it.
     void LogNoLocalName(const syncmodel::CEntry& record, std::int16_t dataType);
     /// A folder added here becomes a folder of its hierarchy under the parent it names.

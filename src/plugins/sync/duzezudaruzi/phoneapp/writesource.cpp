@@ -628,11 +628,14 @@ void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& p
     } else if (dataType == kContacts) {
         data = vCardDocument(*converted, GetClientOptions(), action == kAdd ? QString() : phoneUid);
     } else if (plainText) {
-        NoteToPlainText(data, converted.get(), *this);
+        const int cutTo = NoteToPlainText(data, converted.get(), *this);
         // The synchronizer learns the note as the phone will keep it.
         const QString uid = converted->GetUid()->GetValue();
-        if (auto kept = PlainTextToNote(&data, &uid, *this, dataType))
+        if (auto kept = PlainTextToNote(&data, &uid, *this, dataType)) {
+            if (cutTo > 0)
+                LogNoteCut(*converted, *kept, cutTo);
             converted = std::move(kept);
+        }
     } else {
         data = vNoteDocument(*converted, GetClientOptions());
     }
