@@ -100,6 +100,8 @@ TEST_P(NoteSizeRun, ANoteLongerThanThePhoneDeclaresGoesCutToItsSizeWhichTheProfi
     // separator of three.
     EXPECT_EQ(phoneNotes(), QStringList{u"Shopping\nFlour, eggs, butter, milk, su"_qs});
     EXPECT_EQ(keptNoteSize(), 40);
+    EXPECT_TRUE(engine(u"MEMC"_qs).store[u"n1"_qs].contains(u"BODY:"_qs + kBody))
+        << "the PC keeps the note whole";
 }
 
 TEST_P(NoteSizeRun, ANoteWhoseFirstLineIsLongerThanThePhoneDeclaresNamesItsSubject)
