@@ -116,7 +116,10 @@ void markChanged(Library& state, SectionObject& section)
         file->changed = true;
 }
 
-/// The record's current content into the journal.
+OrgSection* reminderSection(FileObject& file);
+
+/// The record's current content into the journal, with the reminder that an alarm set on it
+/// made; the reminder that it took the place of goes after it.
 void keepRecord(Library& state, RecordObject& record)
 {
     SectionObject* section = nullptr;
@@ -124,8 +127,18 @@ void keepRecord(Library& state, RecordObject& record)
     FileObject* file = section ? fileOfSection(state, *section) : nullptr;
     if (!stored || !file)
         return;
-    file->file->journalPut(*section->section, *stored);
+    OrgSection* reminders = reminderSection(*file);
+    const OrgRecord* reminder = nullptr;
+    if (record.newReminder && reminders) {
+        if (const std::optional<std::size_t> slot = reminders->find(*record.newReminder))
+            reminder = reminders->recordAt(*slot);
+    }
+    file->file->journalPut(*section->section, *stored, reminders, reminder);
+    if (record.oldReminder && reminders)
+        file->file->journalRemove(*reminders, *record.oldReminder);
     record.changed = false;
+    record.newReminder.reset();
+    record.oldReminder.reset();
 }
 
 OrgHandle openRecord(Library& state, OrgHandle section, std::size_t slot)
@@ -262,9 +275,11 @@ OrgHandle insert(OrgHandle fileHandle, OrgHandle sectionHandle, OrgInsertRecord 
         record.fields[kAlarmFlagField] = {kNumberField, numberBytes(0)};
     const std::size_t slot = section->section->put(std::move(record));
     file->changed = true;
+    // The record reaches the journal as it is closed, with every value written into it since:
+    // a program that dies before that leaves the file without it, never with a part of it.
     const OrgHandle handle = openRecord(state, sectionHandle, slot);
     if (RecordObject* opened = state.handles.get<RecordObject>(handle))
-        keepRecord(state, *opened);
+        opened->changed = true;
     return handle;
 }
 
@@ -280,13 +295,15 @@ bool plausibleRunTime(const OrgDate& date)
            && date.day <= 31 && date.hour < 24 && date.minute < 60 && date.second < 60;
 }
 
-void removeAlarmOf(Library& state, FileObject& file, OrgRecord& owner)
+/// The owner's reminder goes; its removal is the caller's to journal.
+std::optional<OrgUniqueId> removeAlarmOf(FileObject& file, OrgRecord& owner)
 {
     OrgSection* reminders = reminderSection(file);
+    std::optional<OrgUniqueId> removed;
     if (owner.alarm && reminders && reminders->remove(*owner.alarm))
-        file.file->journalRemove(*reminders, *owner.alarm);
+        removed = owner.alarm;
     owner.alarm.reset();
-    (void)state;
+    return removed;
 }
 
 void closeFile(Library& state, OrgHandle handle, FileObject& file, bool* saved)
@@ -582,10 +599,14 @@ KAVREL_EXPORT void OrgAPIRecordDelete(OrgHandle record)
     FileObject* file = section ? fileOfSection(state, *section) : nullptr;
     if (!stored || !file || writeRefusal(state, *file))
         return;
-    removeAlarmOf(state, *file, *stored);
+    const std::optional<OrgUniqueId> reminder = removeAlarmOf(*file, *stored);
     const OrgUniqueId id = stored->id;
     section->section->remove(id);
+    // The record before its reminder: a program that dies between the two leaves no record
+    // whose alarm is gone.
     file->file->journalRemove(*section->section, id);
+    if (OrgSection* reminders = reminderSection(*file); reminder && reminders)
+        file->file->journalRemove(*reminders, *reminder);
     file->changed = true;
     open->changed = false;
 }
@@ -714,7 +735,9 @@ KAVREL_EXPORT std::int32_t OrgAPIAlarmInsert(OrgHandle fileHandle, OrgHandle rec
     if (!file || !owner || !reminders || section->file != fileHandle || !alarm || !alarm->runTime
         || !plausibleRunTime(*alarm->runTime) || writeRefusal(state, *file))
         return kAlarmNotSet;
-    removeAlarmOf(state, *file, *owner);
+    const std::optional<OrgUniqueId> replaced = removeAlarmOf(*file, *owner);
+    if (replaced && !open->newReminder)
+        open->oldReminder = replaced;
     OrgRecord reminder;
     reminder.id = file->file->newId();
     reminder.fields[kReminderTime] = {kDateField, dateBytes(*alarm->runTime)};
@@ -728,7 +751,7 @@ KAVREL_EXPORT std::int32_t OrgAPIAlarmInsert(OrgHandle fileHandle, OrgHandle rec
     reminder.fields[kReminderNumber] = {kNumberField, numberBytes(alarm->number)};
     owner->alarm = reminder.id;
     owner->fields[kAlarmFlagField] = {kNumberField, numberBytes(1)};
-    file->file->journalPut(*reminders, reminder);
+    open->newReminder = reminder.id;
     reminders->put(std::move(reminder));
     open->changed = true;
     file->changed = true;

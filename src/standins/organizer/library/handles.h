@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct RecordObject
     organizer::OrgHandle section = 0;
     std::size_t slot = 0;
     bool changed = false;
+    /// The reminder that an alarm set on the open record made, and the one that it took the place
+    /// of: both reach the journal with the record as it is closed.
+    std::optional<organizer::OrgUniqueId> newReminder;
+    std::optional<organizer::OrgUniqueId> oldReminder;
     /// The values that `OrgAPIFieldGet` handed out, kept until the record is closed.
     std::deque<QByteArray> handedOut;
 };

@@ -437,29 +437,44 @@ bool OrgFile::takeJournal()
     QFile journal(journalPath());
     if (!journal.open(QIODevice::ReadOnly))
         return true;
-    const QList<QByteArray> lines = journal.readAll().split('\n');
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        if (lines[index].trimmed().isEmpty())
-            continue;
-        const QJsonDocument line = QJsonDocument::fromJson(lines[index]);
-        // Only the last line can have been cut off by a program that died while writing it.
-        if (!line.isObject() || !applyJournalLine(line.object())) {
-            return index + 1 == lines.size();
+    const QByteArray content = journal.readAll();
+    qsizetype start = 0;
+    while (start < content.size()) {
+        const qsizetype end = content.indexOf('\n', start);
+        const QByteArray line = content.mid(start, end < 0 ? -1 : end - start);
+        const QJsonDocument document = QJsonDocument::fromJson(line);
+        if (!line.trimmed().isEmpty()
+            && !(document.isObject() && applyJournalLine(document.object()))) {
+            // Only the last line can have been cut off by a program that died while writing it.
+            if (end >= 0 && !content.mid(end + 1).trimmed().isEmpty())
+                return false;
+            m_journalRepair = JournalRepair{start, false};
+            return true;
         }
+        if (end < 0)
+            m_journalRepair = JournalRepair{content.size(), true};
+        start = end < 0 ? content.size() : end + 1;
     }
     return true;
+}
+
+bool OrgFile::repairJournal(QFile& journal)
+{
+    if (!m_journalRepair)
+        return true;
+    const JournalRepair repair = *m_journalRepair;
+    const bool repaired =
+        repair.endLine ? journal.write("\n") == 1 : journal.resize(repair.wholeLength);
+    if (repaired)
+        m_journalRepair.reset();
+    return repaired;
 }
 
 bool OrgFile::applyJournalLine(const QJsonObject& line)
 {
     if (line.contains(u"put"_qs)) {
-        OrgSection* target = section(line.value(u"put"_qs).toString());
-        OrgRecord record;
-        if (!target || !recordFromJson(line.value(u"record"_qs).toObject(), target->type(), record))
-            return false;
-        m_nextNumber = std::max(m_nextNumber, record.id.first + 1);
-        target->put(std::move(record));
-        return true;
+        const QJsonObject with = line.value(u"with"_qs).toObject();
+        return (with.isEmpty() || applyPut(with)) && applyPut(line);
     }
     OrgSection* target = section(line.value(u"remove"_qs).toString());
     const std::optional<OrgUniqueId> id = idFromJson(line.value(u"id"_qs));
@@ -469,18 +484,35 @@ bool OrgFile::applyJournalLine(const QJsonObject& line)
     return true;
 }
 
+bool OrgFile::applyPut(const QJsonObject& line)
+{
+    OrgSection* target = section(line.value(u"put"_qs).toString());
+    OrgRecord record;
+    if (!target || !recordFromJson(line.value(u"record"_qs).toObject(), target->type(), record))
+        return false;
+    m_nextNumber = std::max(m_nextNumber, record.id.first + 1);
+    target->put(std::move(record));
+    return true;
+}
+
 bool OrgFile::appendJournal(const QJsonObject& line)
 {
     QFile journal(journalPath());
-    if (!journal.open(QIODevice::Append))
+    if (!journal.open(QIODevice::Append) || !repairJournal(journal))
         return false;
     const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
     return journal.write(bytes) == bytes.size() && journal.flush();
 }
 
-bool OrgFile::journalPut(const OrgSection& section, const OrgRecord& record)
+bool OrgFile::journalPut(const OrgSection& section, const OrgRecord& record,
+                         const OrgSection* reminderSection, const OrgRecord* reminder)
 {
-    return appendJournal({{u"put"_qs, section.name()}, {u"record"_qs, recordToJson(record)}});
+    QJsonObject line{{u"put"_qs, section.name()}, {u"record"_qs, recordToJson(record)}};
+    if (reminderSection && reminder) {
+        line.insert(u"with"_qs, QJsonObject{{u"put"_qs, reminderSection->name()},
+                                            {u"record"_qs, recordToJson(*reminder)}});
+    }
+    return appendJournal(line);
 }
 
 bool OrgFile::journalRemove(const OrgSection& section, const OrgUniqueId& id)
@@ -494,6 +526,7 @@ bool OrgFile::save()
     if (!platform::replaceFile(m_path, bytes, nullptr, platform::NewFileAccess::OwnerOnly))
         return false;
     QFile::remove(journalPath());
+    m_journalRepair.reset();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "organizer/orgapi.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -102,8 +103,11 @@ public:
     /// A unique id that no record of the file has had.
     organizer::OrgUniqueId newId();
 
-    /// Records a written or deleted record in the journal.
-    bool journalPut(const OrgSection& section, const OrgRecord& record);
+    /// Records a written or deleted record in the journal. A record's new reminder goes into the
+    /// same line, so that a program that dies leaves both or neither.
+    bool journalPut(const OrgSection& section, const OrgRecord& record,
+                    const OrgSection* reminderSection = nullptr,
+                    const OrgRecord* reminder = nullptr);
     bool journalRemove(const OrgSection& section, const organizer::OrgUniqueId& id);
     /// The whole file written atomically, the journal dropped.
     bool save();
@@ -115,9 +119,12 @@ private:
     explicit OrgFile(QString path);
 
     bool fromJson(const QJsonObject& object);
-    /// False for a journal damaged before its last line.
+    /// False for a journal damaged before its last line. A last line cut off is left out, and
+    /// cut from the journal before the next line is written, which so starts a line of its own.
     bool takeJournal();
+    bool repairJournal(QFile& journal);
     bool applyJournalLine(const QJsonObject& line);
+    bool applyPut(const QJsonObject& line);
     bool appendJournal(const QJsonObject& line);
     QString journalPath() const;
 
@@ -127,6 +134,16 @@ private:
     std::uint32_t m_fileNumber = 0;
     std::uint32_t m_nextNumber = 1;
     std::vector<std::unique_ptr<OrgSection>> m_sections;
+
+    /// How the journal is to end before a line is added to it.
+    struct JournalRepair
+    {
+        /// The length of its whole lines.
+        qint64 wholeLength = 0;
+        /// Its last line is whole but has no line end.
+        bool endLine = false;
+    };
+    std::optional<JournalRepair> m_journalRepair;
 };
 
 /// A record as JSON, and back; false for a record that does not read.

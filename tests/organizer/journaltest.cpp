@@ -1,0 +1,158 @@
+// What the Organizer library leaves in a file for a program that dies while it writes: a new
+// record whole or not at all, and a journal whose last line was cut off that takes lines after it.
+
+#include "orgfixture.h"
+
+#include "support/printers.h"
+
+#include "organizer/orgapilibrary.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+
+using namespace orgtest;
+using namespace organizer;
+
+namespace {
+
+constexpr std::int32_t kTitleField = 8;
+constexpr std::int32_t kLastDayField = 7;
+
+/// The library over one open file, as a program that may die at any call drives it.
+class OpenOrganizerFile
+{
+public:
+    explicit OpenOrganizerFile(const QString& path)
+    {
+        auto loaded = COrgApiLibrary::load(organizerFolderOf({u"org6.exe"_qs}));
+        if (!loaded)
+            return;
+        m_library.emplace(std::move(*loaded));
+        const QString missing =
+            m_library->bind({OrgFunction::Init, OrgFunction::FileOpen, OrgFunction::SectionOpen,
+                             OrgFunction::AnniversaryInsert, OrgFunction::AddressInsert,
+                             OrgFunction::FieldUpdate, OrgFunction::AlarmInsert,
+                             OrgFunction::RecordClose, OrgFunction::FileClose, OrgFunction::Term});
+        if (!missing.isEmpty())
+            return;
+        std::int32_t error = 0;
+        m_session =
+            api<OrgFunction::Init>()(0, nullptr, 0, 0, nullptr, nullptr, nullptr, 0, &error);
+        const QByteArray filename = path.toLocal8Bit();
+        m_file = m_session
+                     ? api<OrgFunction::FileOpen>()(m_session, 0, filename.constData(), "", 0, 0)
+                     : 0;
+    }
+
+    ~OpenOrganizerFile()
+    {
+        if (m_file)
+            api<OrgFunction::FileClose>()(m_file);
+        if (m_session)
+            api<OrgFunction::Term>()(m_session);
+    }
+
+    bool isOpen() const { return m_file != 0; }
+
+    template<OrgFunction F>
+    typename OrgSignature<F>::type* api() const
+    {
+        return m_library->get<F>();
+    }
+
+    OrgHandle section(const char* name) const
+    {
+        return api<OrgFunction::SectionOpen>()(m_file, name);
+    }
+
+    /// A new record of the section with the first value of its insert record, open.
+    template<OrgFunction Insert>
+    OrgHandle insert(const char* section, const char* first) const
+    {
+        std::array<void*, 40> values{};
+        QByteArray text(first);
+        values[0] = text.data();
+        return api<Insert>()(m_file, this->section(section), values.data());
+    }
+
+    OrgHandle file() const { return m_file; }
+
+private:
+    std::optional<COrgApiLibrary> m_library;
+    OrgHandle m_session = 0;
+    OrgHandle m_file = 0;
+};
+
+QList<QJsonObject> recordsTitled(const QString& path, const QString& section, const QString& title)
+{
+    QList<QJsonObject> titled;
+    for (const QJsonObject& record : recordsOf(dumpFile(path), section)) {
+        const QJsonObject field =
+            record.value(u"fields"_qs).toObject().value(QString::number(kTitleField)).toObject();
+        if (field.value(u"text"_qs).toString() == title)
+            titled << record;
+    }
+    return titled;
+}
+
+} // namespace
+
+TEST(OrganizerFileOfADyingProgram, ANewRecordReachesTheFileWithItsValuesAndAlarmOnlyAsItIsClosed)
+{
+    const QString path = createFile(u"whole-record.or6"_qs);
+    OpenOrganizerFile organizer(path);
+    ASSERT_TRUE(organizer.isOpen());
+    const OrgHandle record =
+        organizer.insert<OrgFunction::AnniversaryInsert>("Anniversary", "Kept whole");
+    ASSERT_NE(record, 0);
+    const OrgDate lastDay{2027, 3, 4, 0, 0, 0, 0};
+    organizer.api<OrgFunction::FieldUpdate>()(record, kLastDayField, sizeof(lastDay), &lastDay);
+    const OrgDate rings{2027, 3, 4, 9, 0, 0, 0};
+    const OrgAlarmInsert alarm{&rings, 15, 1, nullptr, nullptr, 0};
+    ASSERT_EQ(organizer.api<OrgFunction::AlarmInsert>()(organizer.file(), record, &alarm),
+              kAlarmSet);
+
+    // A program that dies now leaves the file as it was: no record without its last day.
+    EXPECT_TRUE(recordsTitled(path, u"Anniversary"_qs, u"Kept whole"_qs).isEmpty());
+    EXPECT_TRUE(recordsOf(dumpFile(path), QString::fromLatin1(kReminderSectionName)).isEmpty());
+
+    organizer.api<OrgFunction::RecordClose>()(record);
+    const QList<QJsonObject> kept = recordsTitled(path, u"Anniversary"_qs, u"Kept whole"_qs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].value(u"fields"_qs).toObject().contains(QString::number(kLastDayField)));
+    const QList<QJsonObject> reminders =
+        recordsOf(dumpFile(path), QString::fromLatin1(kReminderSectionName));
+    ASSERT_EQ(reminders.size(), 1);
+    EXPECT_EQ(kept[0].value(u"alarm"_qs), reminders[0].value(u"id"_qs));
+}
+
+TEST(OrganizerFileOfADyingProgram, AJournalLineCutOffTakesTheLinesWrittenAfterIt)
+{
+    const QString path = createFile(u"cut-journal.or6"_qs);
+    const QString journalPath = path + u".journal"_qs;
+    {
+        OpenOrganizerFile organizer(path);
+        ASSERT_TRUE(organizer.isOpen());
+        organizer.api<OrgFunction::RecordClose>()(
+            organizer.insert<OrgFunction::AddressInsert>("Address", "Before"));
+        // A program that died halfway through its next line leaves the journal so.
+        QFile journal(journalPath);
+        ASSERT_TRUE(journal.open(QIODevice::Append));
+        journal.write(R"({"put":"Address","record":{"id":[9)");
+        journal.close();
+        QFile::remove(journalPath + u".left"_qs);
+        ASSERT_TRUE(QFile::copy(journalPath, journalPath + u".left"_qs));
+    }
+    ASSERT_TRUE(QFile::rename(journalPath + u".left"_qs, journalPath));
+
+    OpenOrganizerFile organizer(path);
+    ASSERT_TRUE(organizer.isOpen());
+    organizer.api<OrgFunction::RecordClose>()(
+        organizer.insert<OrgFunction::AddressInsert>("Address", "After"));
+    // Read while the file is open, as the next run reads what a dying one left.
+    EXPECT_EQ(recordsOf(dumpFile(path), u"Address"_qs).size(), 2);
+}
