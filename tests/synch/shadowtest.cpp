@@ -12,6 +12,7 @@
 #include "syncmodel/vobject/objectcodes.h"
 
 #include "platform/automation/automation.h"
+#include "platform/codepage.h"
 #include "platform/storage/compoundfile.h"
 #include "platform/storage/memorystream.h"
 
@@ -495,6 +496,50 @@ TEST_F(ShadowTest, APcInsertionThatACutRunHandedOverCarriesItsLaterEditToThePhon
     EXPECT_EQ(pair.entry[0]->GetAction(), kAsItStands);
     EXPECT_EQ(pair.entry[1]->GetAction(), kAmended);
     EXPECT_EQ(flaggedLinesOf(*pair.entry[1]), QStringList({u"TEL:2"_qs}));
+}
+
+TEST_F(ShadowTest, ACopyThatAStoreKeepsInTheCodePageIsPairedWithTheInsertionThatACutRunSent)
+{
+    // A run handed the PC's card to the other store, which keeps its texts in the system's code
+    // page, and was cut short before it kept the store's answer.
+    const QString name = u"\u041f\u0435\u0442\u0440\u043e\u0432;\u0418\u0432\u0430\u043d"_qs;
+    ASSERT_FALSE(platform::fitsSystemCodePage(name)) << "the code page holds Cyrillic letters";
+    const QString inCodePage = platform::fromSystemCodePage(platform::toSystemCodePage(name));
+    m_setup.SetUseShadowTimes(0, std::uint16_t(1u << syncmodel::kContacts));
+    {
+        auto written = shadow();
+        auto entity = std::make_unique<CEntity>(syncmodel::kContacts, QString(), 0);
+        entity->entry[0] = card(u"./b"_qs, kAsItStands, name, u"CELL"_qs, u"1"_qs);
+        entity->entry[1] = card(u"p1"_qs, kInserted, name, u"CELL"_qs, u"1"_qs);
+        written->entities().add(std::move(entity));
+        written->setDirty();
+        writeAndCommit(*written);
+    }
+    auto read = shadow(SlowRun{0, 0});
+    ASSERT_EQ(read->ReadShadow(nullptr), 0);
+    std::unique_ptr<CEntry> pc = card(u"p1"_qs, kAsItStands, name, u"CELL"_qs, u"1"_qs);
+    read->FileEntry(1, pc, syncmodel::kContacts);
+    // The store's copy, with "?" for each letter, and a card of the store's own whose name reads
+    // the same there but that holds no number of the one sent.
+    std::unique_ptr<CEntry> own = card(u"41"_qs, kAsItStands, inCodePage, u"CELL"_qs, u"7"_qs);
+    own->GetData()->Properties().RemoveAt(1);
+    own->GetData()->UpdateHash();
+    read->FileEntry(0, own, syncmodel::kContacts);
+    std::unique_ptr<CEntry> copy = card(u"42"_qs, kAsItStands, inCodePage, u"CELL"_qs, u"1"_qs);
+    read->FileEntry(0, copy, syncmodel::kContacts);
+    ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
+    read->PairInsertions(nullptr);
+
+    // The copy is the card sent; the store's own card goes across as a card of its own.
+    QMap<QString, QString> pairedWith;
+    for (const auto& entity : read->entities()) {
+        if (entity->hasBothEntries())
+            pairedWith[entity->entry[0]->GetUid()->GetValue()] =
+                entity->entry[1]->GetUid() ? entity->entry[1]->GetUid()->GetValue() : QString();
+    }
+    EXPECT_EQ(pairedWith.value(u"42"_qs), u"p1"_qs);
+    EXPECT_TRUE(pairedWith.contains(u"41"_qs));
+    EXPECT_EQ(pairedWith.value(u"41"_qs), QString());
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/parameters.h"
 
+#include "platform/codepage.h"
+
 #include <algorithm>
 #include <map>
 
@@ -137,6 +139,22 @@ std::shared_ptr<const CvData> CShadow::copyOf(const CvData& data)
     for (int index = 0; index < data.GetCount(); ++index)
         copy->AddProperty(copyWithMapData(*data.GetAt(index)));
     return copy;
+}
+
+std::unique_ptr<CvData> CShadow::copyInCodePage(const CvData& data)
+{
+    auto copy = std::make_unique<CvData>(data.GetType());
+    bool replaced = false;
+    for (int index = 0; index < data.GetCount(); ++index) {
+        std::unique_ptr<CvProperty> property = copyWithMapData(*data.GetAt(index));
+        if (!platform::fitsSystemCodePage(property->GetValue())) {
+            property->SetValue(
+                platform::fromSystemCodePage(platform::toSystemCodePage(property->GetValue())));
+            replaced = true;
+        }
+        copy->AddProperty(std::move(property));
+    }
+    return replaced ? std::move(copy) : nullptr;
 }
 
 CEntity* CShadow::entityOf(const CEntry* entry) const

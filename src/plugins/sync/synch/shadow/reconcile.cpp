@@ -1023,6 +1023,15 @@ std::unique_ptr<CvSummary> CShadow::sentSummaryOf(const CEntity& entity, int sid
     return changed ? summaryOf(**sent, entity.type) : nullptr;
 }
 
+std::unique_ptr<CvSummary> CShadow::sentInCodePageSummaryOf(const CEntity& entity, int side) const
+{
+    const auto sent = m_handedOver.constFind(entity.entry[side].get());
+    if (sent == m_handedOver.cend() || !*sent)
+        return nullptr;
+    const std::unique_ptr<CvData> kept = copyInCodePage(**sent);
+    return kept ? summaryOf(*kept, entity.type) : nullptr;
+}
+
 bool CShadow::markChangesSinceSent(CEntry& entry) const
 {
     const auto sent = m_handedOver.constFind(&entry);
@@ -1276,12 +1285,16 @@ void CShadow::pairType(int type, ISynchProgress* progress)
     if (mine.empty() || theirs.empty())
         return;
     // An insertion handed over by a run that ended before it learnt the outcome, and changed on
-    // its side since, is known on the other side as it was sent.
+    // its side since, is known on the other side as it was sent; one that the other side keeps in
+    // the system's code page, with the letters that it lacks as "?".
     std::vector<std::unique_ptr<CvSummary>> theirsSent;
+    std::vector<std::unique_ptr<CvSummary>> theirsInCodePage;
     QMultiHash<QString, std::size_t> index;
     for (std::size_t at = 0; at < theirs.size(); ++at) {
         theirsSent.push_back(sentSummaryOf(*theirs[at], 1));
-        for (const CvSummary* summary : {theirs[at]->summary.get(), theirsSent[at].get()}) {
+        theirsInCodePage.push_back(sentInCodePageSummaryOf(*theirs[at], 1));
+        for (const CvSummary* summary :
+             {theirs[at]->summary.get(), theirsSent[at].get(), theirsInCodePage[at].get()}) {
             for (const QString& key : summary ? pairingKeys(*summary) : QStringList())
                 index.insert(key, at);
         }
@@ -1291,16 +1304,24 @@ void CShadow::pairType(int type, ISynchProgress* progress)
     const int passes = type == syncmodel::kContacts ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         const bool finalPass = pass == passes - 1;
-        const auto pairs = [&](const CvSummary& mineNow, const CvSummary& theirsNow) {
-            const int compared = mineNow.Compare(theirsNow);
+        const auto pairs = [&](const CvSummary* mineNow, const CvSummary* theirsNow) {
+            if (!mineNow || !theirsNow)
+                return false;
+            const int compared = mineNow->Compare(*theirsNow);
             return compared == CvSummary::kSame || (compared == CvSummary::kPartial && finalPass);
+        };
+        // A "?" may stand for any letter that the code page lacks: a copy in the code page is
+        // one only where all that tells the item agrees, a contact's number too.
+        const auto pairsInCodePage = [](const CvSummary* inCodePage, const CvSummary* other) {
+            return inCodePage && other && inCodePage->Compare(*other) == CvSummary::kSame;
         };
         for (CEntity*& a : mine) {
             if (!a || outsideWindow(*a->entry[0]))
                 continue;
             const std::unique_ptr<CvSummary> sent = sentSummaryOf(*a, 0);
+            const std::unique_ptr<CvSummary> inCodePage = sentInCodePageSummaryOf(*a, 0);
             std::set<std::size_t> candidates;
-            for (const CvSummary* summary : {a->summary.get(), sent.get()}) {
+            for (const CvSummary* summary : {a->summary.get(), sent.get(), inCodePage.get()}) {
                 for (const QString& key : summary ? pairingKeys(*summary) : QStringList()) {
                     for (auto it = index.constFind(key); it != index.cend() && it.key() == key;
                          ++it)
@@ -1311,14 +1332,15 @@ void CShadow::pairType(int type, ISynchProgress* progress)
                 CEntity*& b = theirs[at];
                 if (!b || outsideWindow(*b->entry[1]))
                     continue;
-                const CvSummary* theirSent = theirsSent[at].get();
                 int sender = -1;
                 bool paired = true;
-                if (sent && pairs(*sent, *b->summary))
+                if (pairs(sent.get(), b->summary.get())
+                    || pairsInCodePage(inCodePage.get(), b->summary.get()))
                     sender = 0;
-                else if (theirSent && pairs(*a->summary, *theirSent))
+                else if (pairs(a->summary.get(), theirsSent[at].get())
+                         || pairsInCodePage(theirsInCodePage[at].get(), a->summary.get()))
                     sender = 1;
-                else if (pairs(*a->summary, *b->summary))
+                else if (pairs(a->summary.get(), b->summary.get()))
                     sender = pairsUnknown ? -1 : soleHandedOverSide(*a->entry[0], *b->entry[1]);
                 else
                     paired = false;

@@ -280,6 +280,9 @@ private:
     bool sameItem(const syncmodel::CEntry& stored, const syncmodel::CEntry& report, int type) const;
     std::unique_ptr<CvSummary> summaryOf(const syncmodel::CvData& data, int type) const;
     static std::shared_ptr<const syncmodel::CvData> copyOf(const syncmodel::CvData& data);
+    /// A copy as a store that keeps its texts in the system's code page holds it, with "?" for
+    /// each letter that the code page lacks; null when the code page holds every letter of it.
+    static std::unique_ptr<syncmodel::CvData> copyInCodePage(const syncmodel::CvData& data);
     /// Whether a device's whole report in a slow run holds the key values and numbers of the
     /// shadow's entry or of the other side's entry at the last run. The device then gives the
     /// entry in a form of its own, as the time of day of a series in another zone; a pending
@@ -304,6 +307,10 @@ private:
     /// The summary of what the entity's handed-over insertion of `side` was sent with, when its
     /// side has changed it since; null otherwise.
     std::unique_ptr<CvSummary> sentSummaryOf(const CEntity& entity, int side) const;
+    /// The summary of what the entity's handed-over insertion of `side` was sent with, as a
+    /// store that keeps its texts in the system's code page holds it, when that lacks a letter
+    /// of it; null otherwise.
+    std::unique_ptr<CvSummary> sentInCodePageSummaryOf(const CEntity& entity, int side) const;
     /// The side whose entry of the pair, alone of the two, is an insertion handed over by an
     /// earlier run, or -1.
     int soleHandedOverSide(const syncmodel::CEntry& mine, const syncmodel::CEntry& theirs) const;
