@@ -18,10 +18,6 @@ namespace {
 
 using namespace killing;
 
-constexpr const char* kOrganizerContactFaults =
-    "a run killed while it writes the phone's contacts into the Organizer, or as it closes it, "
-    "gives both sides a second copy of each of the phone's contacts whose name the Organizer keeps "
-    "with question marks for the characters that it cannot hold";
 constexpr const char* kLostChangeOfASeries =
     "a run killed as it closes the applications, or late in the writes of the partnership's "
     "files, loses the PC user's change of the description of the phone's yearly all-day series, "
@@ -29,9 +25,6 @@ constexpr const char* kLostChangeOfASeries =
 constexpr const char* kSecondCopyInNotes =
     "a run killed while it writes the phone's events into the mail database, or halfway through "
     "a write into it, gives Lotus Notes a second copy of a phone's series";
-constexpr const char* kOrganizerCalendarFaults =
-    "a run killed while it writes to the Organizer leaves an anniversary without its last day, "
-    "which the Organizer's reader cannot read, or a second copy of the phone's event";
 
 /// A leg whose kills show a fault that is not mended yet: it runs again once the mend takes its
 /// line out.
@@ -42,14 +35,7 @@ struct Held
 };
 
 constexpr Held kHeld[] = {
-    {"OrganizerContactsWithKV500_FirstRun", kOrganizerContactFaults},
-    {"OrganizerContactsWithKV500_AfterEdits", kOrganizerContactFaults},
-    {"OrganizerContactsWithKV40_FirstRun", kOrganizerContactFaults},
-    {"OrganizerContactsWithKV40_AfterEdits", kOrganizerContactFaults},
-    {"OrganizerCalendarWithKV500_FirstRun", kOrganizerCalendarFaults},
-    {"OrganizerCalendarWithKV500_AfterEdits", kOrganizerCalendarFaults},
-    {"OrganizerCalendarWithKV40_FirstRun", kOrganizerCalendarFaults},
-    {"OrganizerCalendarWithKV40_AfterEdits", kOrganizerCalendarFaults},
+    {"OrganizerCalendarWithKV500_AfterEdits", kLostChangeOfASeries},
     {"OutlookCalendarWithKV500_AfterEdits", kLostChangeOfASeries},
     {"NotesCalendarWithKV500_AfterEdits", kLostChangeOfASeries},
     {"WindowsCalendarWithKV500_AfterEdits",
