@@ -481,6 +481,10 @@ END:VCALENDAR
     ASSERT_TRUE(phone);
     ASSERT_TRUE(phone->GetData()->Find(u"PRIORITY"_qs));
     EXPECT_EQ(phone->GetData()->Find(u"PRIORITY"_qs)->GetValue(), u"3"_qs);
+    // Done without the time it was done: the phone is told by its status.
+    ASSERT_TRUE(phone->GetData()->Find(u"STATUS"_qs));
+    EXPECT_EQ(phone->GetData()->Find(u"STATUS"_qs)->GetValue(), u"COMPLETED"_qs);
+    EXPECT_FALSE(phone->GetData()->Find(u"COMPLETED"_qs));
     phone->GetData()->AddProperty(
         std::make_unique<CvProperty>(u"COMPLETED"_qs, QString(), u"20080315T180000"_qs));
     phone->GetData()->AddProperty(

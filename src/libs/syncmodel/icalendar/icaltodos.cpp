@@ -138,6 +138,14 @@ const CvProperty* ownCompletion(const CEntry* stored)
     return kept && !kept->GetValue().isEmpty() ? kept : nullptr;
 }
 
+/// A to-do that the calendar marks as done without the time it was done, as other programs
+/// write one.
+bool isDoneByStatus(const CEntry* component)
+{
+    const CvProperty* status = first(component, u"STATUS");
+    return status && status->GetValue().trimmed().compare(u"COMPLETED", Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
@@ -170,6 +178,8 @@ std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
     AddAlarmToVCal(data, component, startText.isEmpty() ? nullptr : &converted, &convertedDue);
     if (auto completed = DateToVCal(first(component, u"COMPLETED"), false))
         data.AddProperty(std::move(completed));
+    else if (isDoneByStatus(component))
+        data.AddProperty(NewProperty(u"STATUS"_qs, u"COMPLETED"_qs));
     if (const CvProperty* priority = first(component, u"PRIORITY")) {
         const QString level = phonePriority(priority->GetValue());
         if (!level.isEmpty())

@@ -212,6 +212,19 @@ bool isDone(const CvProperty* completed)
     return completed && !completed->GetValue().isEmpty();
 }
 
+bool isMarkedDone(const CvData& data)
+{
+    const CvProperty* status = data.Find(u"STATUS"_qs);
+    return status && status->GetValue() == u"COMPLETED";
+}
+
+/// Whether the PC's to-do is done: by the time it was done, or by its status where a store marks
+/// it done without a time.
+bool isDoneToDo(const CvData& source)
+{
+    return isDone(source.Find(u"COMPLETED"_qs)) || isMarkedDone(source);
+}
+
 void markToDoState(CvData& data, bool done)
 {
     findOrAdd(data, u"STATUS"_qs, QString())->SetValue(done ? u"COMPLETED"_qs : u"NEEDS ACTION"_qs);
@@ -243,7 +256,7 @@ void shapeForTimeKeepingPhone(CvData& data, const CvData& source, std::int16_t d
             removeAll(data, u"RRULE"_qs);
             removeAll(data, u"EXDATE"_qs);
         }
-        markToDoState(data, isDone(source.Find(u"COMPLETED"_qs)));
+        markToDoState(data, isDoneToDo(source));
         if (CvProperty* priority = data.Find(u"PRIORITY"_qs))
             priority->SetValue(todoPriority(priority->GetValue(), options));
     }
@@ -474,12 +487,6 @@ void nameStatusGoneAsItsState(const CvData& data, const CvData& source, std::int
         return;
     const auto values = application.ValuesKept(given->GetName(), given->GetValue(), dataType);
     application.NoteKindsLeftOut(given->GetName(), {{}, values.leftOut});
-}
-
-bool isMarkedDone(const CvData& data)
-{
-    const CvProperty* status = data.Find(u"STATUS"_qs);
-    return status && status->GetValue() == u"COMPLETED";
 }
 
 } // namespace
