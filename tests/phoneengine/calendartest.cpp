@@ -969,6 +969,42 @@ TEST_F(CalendarRules, AnAlarmCenturiesBeforeAMemoGetsTheLongestLeadThePhoneTakes
     EXPECT_EQ(flags & 1, 1);
 }
 
+TEST_F(CalendarRules, AMeetingEndsOnItsStartsDayEvenWhenItStartsInThatDaysLastMinute)
+{
+    start(kCalendarTypes);
+    const struct
+    {
+        const char* name;
+        const char16_t* start;
+        const char16_t* end;
+        const char* kept;
+        std::uint16_t flags;
+    } cases[] = {
+        {"within its day", u"20270301T220000", u"20270301T230000", "20270301T230000", 0},
+        {"into the next day", u"20270301T100000", u"20270302T110000", "20270301T235900", 8},
+        {"at the last minute", u"20270301T235900", u"20270302T005900", "20270301T235900", 8},
+        {"within the last minute", u"20270301T235930", u"20270302T005930", "20270301T235930", 8},
+        {"a few seconds within the last minute", u"20270301T235930", u"20270301T235945",
+         "20270301T235930", 8},
+    };
+    for (const auto& c : cases) {
+        const auto item =
+            platform::createComponent(phone::kNewCalendarItemClass).as<phone::IPhoneCalendarItem>();
+        item->setType(phone::itementry::kMeeting);
+        const auto record = entryWith(kVEvent, {{u"DTSTART"_qs, QString::fromUtf16(c.start)},
+                                                {u"DTEND"_qs, QString::fromUtf16(c.end)}});
+        std::uint16_t flags = 0;
+        EXPECT_EQ(
+            engine->WriteCalendarItem(phoneengine::kMeetingEntry, record.get(), item.get(), &flags),
+            S_OK)
+            << c.name;
+        QDateTime end;
+        ASSERT_EQ(item->end(end), phone::SARV_OK);
+        EXPECT_EQ(phoneengine::DateText(phoneengine::LocalOf(end)).toStdString(), c.kept) << c.name;
+        EXPECT_EQ(flags, c.flags) << c.name;
+    }
+}
+
 TEST_F(CalendarRules, AFailedAddIsSkippedWhileOtherClassesFollowAndAFullPhoneEndsTheRun)
 {
     start(kCalendarTypes | (1u << kNotes));

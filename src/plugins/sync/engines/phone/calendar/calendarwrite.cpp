@@ -473,6 +473,14 @@ void writeItemStart(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::
         write.put(item.setYearOfBirth(year));
 }
 
+/// The latest end of a meeting that starts at `begins`: its day's last minute, or its start when
+/// it starts within that minute, since the phone refuses an end before the start.
+CDateTime latestMeetingEnd(const CDateTime& begins)
+{
+    const CDateTime lastMinute = AtTime(begins, 23, 59, 0);
+    return begins > lastMinute ? begins : lastMinute;
+}
+
 /// DTEND of a meeting or memo: not before the start, and a meeting ends on its start's day; an
 /// end moved to that day's last minute is named.
 void writeItemEnd(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::uint32_t entryType,
@@ -488,8 +496,8 @@ void writeItemEnd(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::ui
         ends = write.shifted(ends);
         if (ends < begins)
             ends = begins;
-    } else if (entryType == kMeetingEntry && ends > AtTime(begins, 23, 59, 0)) {
-        ends = AtTime(begins, 23, 59, 0);
+    } else if (entryType == kMeetingEntry && ends > latestMeetingEnd(begins)) {
+        ends = latestMeetingEnd(begins);
         *write.flags |= kEndMoved;
     }
     write.put(item.setEnd(PhoneDateOf(ends)));
