@@ -616,6 +616,9 @@ TEST_F(CalendarTest, APhoneWithCategoriesGetsItsOwnAndTheirIcons)
                                {u"DTSTART"_qs, u"20080301T000000Z"_qs}}),
               (QStringList{u"COMPLETED:20080305T120000Z"_qs, u"DUE:20080305T120000Z"_qs,
                            u"STATUS:COMPLETED"_qs, u"CATEGORIES:MEETING"_qs}));
+    // A store that marks a to-do done without the time it was done.
+    EXPECT_EQ(toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}, {u"STATUS"_qs, u"COMPLETED"_qs}}),
+              (QStringList{u"SUMMARY:Buy"_qs, u"STATUS:COMPLETED"_qs, u"CATEGORIES:MEETING"_qs}));
 
     const QString year = QString::number(currentYear());
     m_connection->clientOptions = kTypesInCategories | kCategoryIcons;

@@ -395,7 +395,8 @@ void shapeToDo(CvData& data, const CvData& source)
         findOrAdd(data, u"DUE"_qs, value)->SetValue(value);
         removeAll(data, u"DTSTART"_qs);
     }
-    markToDoState(data, isDone(completed));
+    // A store that marks a to-do done without the time it was done gives it no COMPLETED.
+    markToDoState(data, isDone(completed) || isMarkedDone(source));
     CvProperty* due = data.Find(u"DUE"_qs);
     const QString alarm = alarmRunTime(data);
     if (due && !alarm.isEmpty() && due->GetValue() < alarm)
