@@ -1,5 +1,6 @@
 #include "phonefixture.h"
 
+#include "support/pczone.h"
 #include "support/printers.h"
 
 #include "sync/engines/phone/calendar/calendartext.h"
@@ -1003,6 +1004,38 @@ TEST_F(CalendarRules, AMeetingEndsOnItsStartsDayEvenWhenItStartsInThatDaysLastMi
         EXPECT_EQ(phoneengine::DateText(phoneengine::LocalOf(end)).toStdString(), c.kept) << c.name;
         EXPECT_EQ(flags, c.flags) << c.name;
     }
+}
+
+TEST_F(CalendarRules, AMeetingAtATimeThatTheClockSkipsStartsAsLongAfterTheChangeOnBothServers)
+{
+    start(kCalendarTypes);
+    // Berlin's clock goes from 02:00 to 03:00 on 28 March 2027.
+    const support::PcZone zone("Europe/Berlin");
+    const auto record = entryWith(
+        kVEvent, {{u"DTSTART"_qs, u"20270328T023000"_qs}, {u"DTEND"_qs, u"20270328T033000"_qs}});
+    const auto item =
+        platform::createComponent(phone::kNewCalendarItemClass).as<phone::IPhoneCalendarItem>();
+    item->setType(phone::itementry::kMeeting);
+    std::uint16_t flags = 0;
+    ASSERT_EQ(
+        engine->WriteCalendarItem(phoneengine::kMeetingEntry, record.get(), item.get(), &flags),
+        S_OK);
+    QDateTime begins, ends;
+    item->start(begins);
+    item->end(ends);
+    EXPECT_EQ(phoneengine::DateText(phoneengine::LocalOf(begins)).toStdString(), "20270328T033000");
+    EXPECT_EQ(phoneengine::DateText(phoneengine::LocalOf(ends)).toStdString(), "20270328T033000");
+
+    const auto calendar = platform::createComponent(phone::kPhoneCalendarServerClass)
+                              .as<phone::IPhoneCalendarServer>();
+    platform::ComponentPtr<phone::IPhoneCalendarEntry> entry;
+    calendar->newEntry(entry);
+    entry->setType(phone::calendarentry::kMeeting);
+    ASSERT_EQ(engine->WriteCalendarRecord(phoneengine::kMeetingEntry, record.get(), entry.get(),
+                                          true, &flags),
+              S_OK);
+    entry->start(begins);
+    EXPECT_EQ(phoneengine::DateText(phoneengine::LocalOf(begins)).toStdString(), "20270328T033000");
 }
 
 TEST_F(CalendarRules, AFailedAddIsSkippedWhileOtherClassesFollowAndAFullPhoneEndsTheRun)

@@ -17,12 +17,28 @@ CDateTime LocalOf(const QDateTime& moment)
                      time.second());
 }
 
+namespace {
+
+/// A local time that the clock skips where it changes to daylight time, read with the offset in
+/// force the day before: 02:30 of a day whose clock goes from 02:00 to 03:00 is 03:30.
+QDateTime skippedLocalTime(const QDate& date, const QTime& time)
+{
+    constexpr qint64 kSecondsInDay = 24 * 60 * 60;
+    const QDateTime wall(date, time, Qt::UTC);
+    const int offsetBefore = wall.addSecs(-kSecondsInDay).toLocalTime().offsetFromUtc();
+    return wall.addSecs(-offsetBefore).toLocalTime();
+}
+
+} // namespace
+
 QDateTime PhoneDateOf(const CDateTime& local)
 {
     if (!local.IsValid())
         return {};
-    return QDateTime(QDate(local.GetYear(), local.GetMonth(), local.GetDay()),
-                     QTime(local.GetHour(), local.GetMinute(), local.GetSecond()), Qt::LocalTime);
+    const QDate date(local.GetYear(), local.GetMonth(), local.GetDay());
+    const QTime time(local.GetHour(), local.GetMinute(), local.GetSecond());
+    const QDateTime moment(date, time, Qt::LocalTime);
+    return moment.isValid() ? moment : skippedLocalTime(date, time);
 }
 
 CDateTime ParseDate(const QString& text)

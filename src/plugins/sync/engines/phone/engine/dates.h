@@ -13,7 +13,8 @@ using syncmodel::CDateTime;
 
 /// The local date-time of a phone date; invalid for one that is not valid (no date).
 CDateTime LocalOf(const QDateTime& moment);
-/// The phone date of a local date-time; not valid for an invalid one.
+/// The phone date of a local date-time; not valid for an invalid one. A time that the clock skips
+/// where it changes to daylight time is as long after the change.
 QDateTime PhoneDateOf(const CDateTime& local);
 /// A vCalendar date-time text read as local time ("Z" texts converted).
 CDateTime ParseDate(const QString& text);
