@@ -21,6 +21,23 @@ constexpr std::uint32_t kAudioAlarm = 0x4;
 /// The name under which a phone declares that it keeps every extension property.
 const QString kEveryExtension = u"X-*"_qs;
 
+/// The data type whose 1.0 and 1.1 masks serve a store of the mask: the vCard's or the
+/// vCalendar's. None for a store of another kind, of which the masks say nothing.
+std::optional<std::uint16_t> maskTypeOf(std::uint16_t storeMask)
+{
+    if (storeMask & kVCardType)
+        return kVCardType;
+    if (storeMask & kVCalendarTypes)
+        return kVCalendarTypes;
+    return std::nullopt;
+}
+
+/// The 1.0 and 1.1 mask of the properties declared for the data type of the masks.
+std::uint32_t declaredProperties(const CSyncMLSetupAccessor& fields, std::uint16_t dataType)
+{
+    return dataType == kVCardType ? fields.GetVCardProperties() : fields.GetVCalendarProperties();
+}
+
 /// The kinds of value that the parameters' VALUE gives, in capitals.
 QStringList valueKindsGiven(const QString* parameters)
 {
@@ -124,16 +141,16 @@ std::optional<std::uint32_t> declaredParameters(const CSyncMLSetupAccessor& fiel
 QStringList outsideMask(const CSyncMLSetupAccessor& fields, const QString& name,
                         const QStringList& given, std::uint16_t storeMask)
 {
-    if (!(storeMask & (kVCardType | kVCalendarTypes)))
+    const std::optional<std::uint16_t> dataType = maskTypeOf(storeMask);
+    if (!dataType)
         return {};
-    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
-    const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(dataType));
-    const std::optional<std::uint32_t> mask = declaredParameters(fields, dataType, id);
+    const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(*dataType));
+    const std::optional<std::uint32_t> mask = declaredParameters(fields, *dataType, id);
     if (!mask || *mask == 0)
         return {};
     QStringList outside;
     for (const QString& parameter : given) {
-        const std::uint32_t bit = GetParameterIdByName(parameter, id, std::int16_t(dataType));
+        const std::uint32_t bit = GetParameterIdByName(parameter, id, std::int16_t(*dataType));
         if (bit && !(*mask & bit) && !outside.contains(parameter))
             outside.append(parameter);
     }
@@ -305,10 +322,10 @@ QStringList CSyncMLSetupHandler::declarationOf(const QString& name, std::uint16_
         }
         return names;
     }
-    if (!(storeMask & (kVCardType | kVCalendarTypes)))
+    const std::optional<std::uint16_t> dataType = maskTypeOf(storeMask);
+    if (!dataType)
         return {};
-    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
-    const CDataType11* type = FindDataType11ByType(dataType);
+    const CDataType11* type = FindDataType11ByType(*dataType);
     const CPropSupport11* record = type ? type->FindMiscProperty(name) : nullptr;
     return record && record->ParamNames ? *record->ParamNames : QStringList();
 }
@@ -403,13 +420,13 @@ bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString*
                && takesValueKind(*property, parameters);
     }
 
-    const CSyncMLSetupAccessor& fields = *m_setup.GetAccessor();
-    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
-    if (!(storeMask & (kVCardType | kVCalendarTypes)))
+    const std::optional<std::uint16_t> maskType = maskTypeOf(storeMask);
+    if (!maskType)
         return true;
+    const std::uint16_t dataType = *maskType;
+    const CSyncMLSetupAccessor& fields = *m_setup.GetAccessor();
     const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(dataType));
-    const std::uint32_t declared =
-        dataType == kVCardType ? fields.GetVCardProperties() : fields.GetVCalendarProperties();
+    const std::uint32_t declared = declaredProperties(fields, dataType);
     if (id == kExtensionProperty || id == 0) {
         // As with the standard properties, a phone that declared none for the type takes all.
         // The masks have no bit for some properties, which a phone names beside the extension
@@ -442,13 +459,11 @@ bool CSyncMLSetupHandler::DeclaresProperties(std::uint16_t storeMask) const
                && ((store->Properties && store->Properties->GetSize() > 0)
                    || (store->MiscProperties && store->MiscProperties->GetSize() > 0));
     }
-    if (!(storeMask & (kVCardType | kVCalendarTypes)))
+    const std::optional<std::uint16_t> dataType = maskTypeOf(storeMask);
+    if (!dataType)
         return false;
-    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
-    const CSyncMLSetupAccessor& fields = *m_setup.GetAccessor();
-    const std::uint32_t declared =
-        dataType == kVCardType ? fields.GetVCardProperties() : fields.GetVCalendarProperties();
-    const CDataType11* type = FindDataType11ByType(dataType);
+    const std::uint32_t declared = declaredProperties(*m_setup.GetAccessor(), *dataType);
+    const CDataType11* type = FindDataType11ByType(*dataType);
     return declared != 0 || (type && type->MiscProperties && type->MiscProperties->GetSize() > 0);
 }
 
@@ -460,18 +475,15 @@ bool CSyncMLSetupHandler::IsPropertyListed(const QString& name, std::uint16_t st
             return false;
         return store->FindPropertyNamed(name) != nullptr;
     }
-    if (!(storeMask & (kVCardType | kVCalendarTypes)))
+    const std::optional<std::uint16_t> dataType = maskTypeOf(storeMask);
+    if (!dataType)
         return false;
-    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
-    const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(dataType));
+    const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(*dataType));
     if (id == kExtensionProperty || id == 0) {
-        const CDataType11* type = FindDataType11ByType(dataType);
+        const CDataType11* type = FindDataType11ByType(*dataType);
         return type && type->FindMiscProperty(name) != nullptr;
     }
-    const CSyncMLSetupAccessor& fields = *m_setup.GetAccessor();
-    const std::uint32_t declared =
-        dataType == kVCardType ? fields.GetVCardProperties() : fields.GetVCalendarProperties();
-    return (declared & id) != 0;
+    return (declaredProperties(*m_setup.GetAccessor(), *dataType) & id) != 0;
 }
 
 } // namespace syncmodel
