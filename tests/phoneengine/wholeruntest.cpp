@@ -844,19 +844,20 @@ TEST_P(PhoneWholeRun, ARunKilledWhileWritingThePhoneLeavesBothSidesWholeAndTheNe
 // the phone and before anything else happens.
 TEST_P(PhoneWholeRun, AnEventThePhoneStoredJustBeforeAKillIsKnownAsWrittenInTheNextRun)
 {
-    const Finished added = runPython(
-        u"import sys, icalendar, datetime\n"
-        "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
-        "start = datetime.datetime.now(datetime.timezone.utc).replace(second=0, microsecond=0)\n"
-        "for day in (3, 4):\n"
-        "    e = icalendar.Event()\n"
-        "    e.add('UID', 'changed-%d' % day)\n"
-        "    e.add('SUMMARY', 'Planning %d' % day)\n"
-        "    e.add('DTSTART', start + datetime.timedelta(days=day))\n"
-        "    e.add('DTEND', start + datetime.timedelta(days=day, hours=1))\n"
-        "    cal.add_component(e)\n"
-        "open(sys.argv[1], 'wb').write(cal.to_ical())\n"_qs,
-        {calendar});
+    const Finished added =
+        runPython(u"import sys, icalendar, datetime\n"
+                  "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                  "start = datetime.datetime.combine(datetime.date.today(), datetime.time(10, 0),\n"
+                  "                                  datetime.timezone.utc)\n"
+                  "for day in (3, 4):\n"
+                  "    e = icalendar.Event()\n"
+                  "    e.add('UID', 'changed-%d' % day)\n"
+                  "    e.add('SUMMARY', 'Planning %d' % day)\n"
+                  "    e.add('DTSTART', start + datetime.timedelta(days=day))\n"
+                  "    e.add('DTEND', start + datetime.timedelta(days=day, hours=1))\n"
+                  "    cal.add_component(e)\n"
+                  "open(sys.argv[1], 'wb').write(cal.to_ical())\n"_qs,
+                  {calendar});
     ASSERT_EQ(added.exitCode, 0) << added.errors.constData();
     ASSERT_EQ(synchronise(), 0);
     const QString longer = u" of the regional offices with the board and guests"_qs;
@@ -936,16 +937,18 @@ TEST_P(PhoneWholeRun,
     support::writeFile(cardPath, card);
     const QString longSummary =
         u"Quarterly planning meeting of the regional offices with the board and guests"_qs;
+    // Within the last minute of its day and past midnight, which the phone's item server ends at
+    // its start.
     const Finished added =
         runPython(u"import sys, icalendar, datetime\n"
                   "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
                   "e = icalendar.Event()\n"
                   "e.add('UID', 'long-summary')\n"
                   "e.add('SUMMARY', sys.argv[2])\n"
-                  "e.add('DTSTART', datetime.datetime.now().replace(microsecond=0) + "
-                  "datetime.timedelta(days=3))\n"
-                  "e.add('DTEND', datetime.datetime.now().replace(microsecond=0) + "
-                  "datetime.timedelta(days=3, hours=1))\n"
+                  "day = datetime.date.today() + datetime.timedelta(days=3)\n"
+                  "start = datetime.datetime.combine(day, datetime.time(23, 59, 30))\n"
+                  "e.add('DTSTART', start)\n"
+                  "e.add('DTEND', start + datetime.timedelta(hours=1))\n"
                   "cal.add_component(e)\n"
                   "open(sys.argv[1], 'wb').write(cal.to_ical())\n"_qs,
                   {calendar, longSummary});
@@ -988,8 +991,12 @@ TEST_P(PhoneWholeRun,
     EXPECT_TRUE(fullName.startsWith(phoneName)) << phoneName.toStdString();
     QString phoneSubject;
     for (const QJsonValue entry : device.dump(u"calendar"_qs)) {
-        if (entry[u"subject"_qs].toString().startsWith(u"Quarterly planning"))
-            phoneSubject = entry[u"subject"_qs].toString();
+        if (!entry[u"subject"_qs].toString().startsWith(u"Quarterly planning"))
+            continue;
+        phoneSubject = entry[u"subject"_qs].toString();
+        if (GetParam() != 0) {
+            EXPECT_EQ(entry[u"end"_qs], entry[u"start"_qs]);
+        }
     }
     EXPECT_LT(phoneSubject.size(), longSummary.size());
     EXPECT_TRUE(longSummary.startsWith(phoneSubject)) << phoneSubject.toStdString();
