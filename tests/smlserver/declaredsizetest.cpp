@@ -9,9 +9,7 @@
 #include "syncmodel/devinf/smldeviceobject.h"
 #include "syncmodel/xml/streamhandler.h"
 
-#include "support/files.h"
-#include "support/process.h"
-#include "support/surroundings.h"
+#include "support/wbxml.h"
 
 #include <gtest/gtest.h>
 
@@ -30,21 +28,12 @@ QByteArray description(const QByteArray& contentTypes)
            + contentTypes + "</CTCap></DevInf>";
 }
 
-QByteArray asWbxml(const QByteArray& xml)
-{
-    const QString source = support::writeFile(support::scratchPath(u"size.xml"_qs), xml);
-    const QString target = support::scratchPath(u"size.wbxml"_qs);
-    const support::Finished encoded = support::run(u"xml2wbxml"_qs, {u"-o"_qs, target, source});
-    EXPECT_EQ(encoded.exitCode, 0) << encoded.errors.constData();
-    return support::readFile(target);
-}
-
 /// The size declared for the data type, read as the server reads the phone's device information.
 std::optional<DeclaredPropertySize> declaredSize(const QByteArray& contentTypes,
                                                  std::uint16_t dataType, bool wbxml)
 {
     const QByteArray xml = description(contentTypes);
-    syncmodel::CStreamHandler stream(syncmodel::CByteStream(wbxml ? asWbxml(xml) : xml));
+    syncmodel::CStreamHandler stream(syncmodel::CByteStream(wbxml ? support::wbxmlOf(xml) : xml));
     syncml::CSMLParser parser(&stream);
     parser.SetWbxml(wbxml);
     parser.SetCodePage(syncml::kDevInfPage);

@@ -7,9 +7,7 @@
 
 #include "syncmodel/devinf/smldeviceobject.h"
 
-#include "support/files.h"
-#include "support/process.h"
-#include "support/surroundings.h"
+#include "support/wbxml.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +25,6 @@ const QByteArray kDeviceInfo =
     "<VerCT>2.1</VerCT><Property><PropName>N</PropName></Property><Property><PropName>TEL"
     "</PropName></Property></CTCap><SyncCap><SyncType>1</SyncType><SyncType>2</SyncType>"
     "</SyncCap></DataStore></DevInf>";
-
-/// The document as xml2wbxml encodes it.
-QByteArray asWbxml(const QByteArray& xml)
-{
-    const QString source = support::writeFile(support::scratchPath(u"devinf.xml"_qs), xml);
-    const QString target = support::scratchPath(u"devinf.wbxml"_qs);
-    const support::Finished encoded = support::run(u"xml2wbxml"_qs, {u"-o"_qs, target, source});
-    EXPECT_EQ(encoded.exitCode, 0) << encoded.errors.constData();
-    return support::readFile(target);
-}
 
 /// An Item that carries one piece; the first announces the whole size.
 std::unique_ptr<syncml::CSMLItemObject> piece(const QByteArray& bytes, qsizetype wholeSize,
@@ -57,7 +45,7 @@ TEST(DeviceInfoPieces, ThreePiecesJoinIntoThePhonesDescriptionInEitherEncoding)
 {
     for (const bool wbxml : {false, true}) {
         SCOPED_TRACE(wbxml ? "WBXML" : "XML");
-        const QByteArray document = wbxml ? asWbxml(kDeviceInfo) : kDeviceInfo;
+        const QByteArray document = wbxml ? support::wbxmlOf(kDeviceInfo) : kDeviceInfo;
         ASSERT_FALSE(document.isEmpty());
         const qsizetype third = document.size() / 3;
         CDeviceInfoPieces pieces;

@@ -10,6 +10,8 @@
 
 #include "platform/storage/memorystream.h"
 
+#include "support/wbxml.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -92,7 +94,7 @@ std::unique_ptr<DevInfDocument> readDialect(const QByteArray& xml, std::int16_t 
     if (!wbxml)
         return readDevInf(xml, false);
     if (version == kDevInf11)
-        return readDevInf(wbxmlOf(xml), true);
+        return readDevInf(support::wbxmlOf(xml), true);
     auto text = readDevInf(xml, false);
     const CProtocolMode mode(kDevInf12);
     text->device.Write(true, text->parser.get(), &mode);

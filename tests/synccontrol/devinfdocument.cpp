@@ -1,8 +1,5 @@
 #include "devinfdocument.h"
 
-#include "support/files.h"
-#include "support/process.h"
-
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -28,15 +25,6 @@ QByteArray dataFile(const char* name)
     QFile file(QStringLiteral(SYNCCONTROL_TEST_DATA "/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
-}
-
-QByteArray wbxmlOf(const QByteArray& xml)
-{
-    const QString in = support::writeFile(u"devinf-in.xml"_qs, xml);
-    const QString out = support::writeFile(u"devinf-out.wbxml"_qs, {});
-    const auto run = support::run(u"xml2wbxml"_qs, {u"-o"_qs, out, in});
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    return support::readFile(out);
 }
 
 } // namespace synccontroltest

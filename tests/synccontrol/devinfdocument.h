@@ -25,7 +25,5 @@ struct DevInfDocument
 std::unique_ptr<DevInfDocument> readDevInf(const QByteArray& bytes, bool wbxml);
 /// A file of the tests' data folder.
 QByteArray dataFile(const char* name);
-/// The text document made WBXML by xml2wbxml.
-QByteArray wbxmlOf(const QByteArray& xml);
 
 } // namespace synccontroltest

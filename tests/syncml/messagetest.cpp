@@ -11,12 +11,11 @@
 #include "syncml/commands/statusobject.h"
 #include "syncml/commands/syncobject.h"
 
-#include "support/process.h"
+#include "support/wbxml.h"
 
 #include "syncmodel/devinf/datastoreobject.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,23 +40,6 @@ QByteArray clientMessage(std::int16_t version)
         text.replace("devinf12", "devinf11");
     }
     return text;
-}
-
-/// The message through xml2wbxml, with or without a string table.
-QByteArray encoded(const QByteArray& text, bool stringTable)
-{
-    QTemporaryDir folder;
-    const QString input = folder.filePath(u"in.xml"_qs);
-    const QString output = folder.filePath(u"out.wbxml"_qs);
-    QFile file(input);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
-    QStringList arguments{u"-o"_qs, output, input};
-    if (!stringTable)
-        arguments.prepend(u"-n"_qs);
-    EXPECT_EQ(support::run(u"xml2wbxml"_qs, arguments).exitCode, 0);
-    return readFile(output);
 }
 
 QString itemText(const CSMLItemObject& item)
@@ -168,7 +150,7 @@ TEST(ClientMessages, TextAndWbxmlGiveTheSameObjects)
         EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 32) << expected;
         EXPECT_EQ(readByteByByte(text.trimmed()), expected);
         for (const bool stringTable : {true, false}) {
-            const QByteArray wbxml = encoded(text, stringTable);
+            const QByteArray wbxml = support::wbxmlOf(text, stringTable);
             EXPECT_EQ(readWhole(wbxml), expected) << version << stringTable;
             EXPECT_EQ(readByteByByte(wbxml), expected) << version << stringTable;
         }

@@ -3,8 +3,7 @@
 
 #include "syncmodel/xml/xmlparser.h"
 
-#include "support/files.h"
-#include "support/process.h"
+#include "support/wbxml.h"
 
 #include <QFile>
 
@@ -131,15 +130,6 @@ QByteArray readData(const QString& name)
     return file.readAll();
 }
 
-QByteArray encodeWbxml(const QByteArray& xml)
-{
-    const QString in = support::writeFile(u"in.xml"_qs, xml);
-    const QString out = support::writeFile(u"out.wbxml"_qs, {});
-    const support::Finished run = support::run(u"xml2wbxml"_qs, {u"-o"_qs, out, in});
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    return support::readFile(out);
-}
-
 struct Document
 {
     const char* file;
@@ -202,7 +192,7 @@ TEST(XmlScanner, TextAndWbxmlGiveTheSameTagsAndContentsWholeAndByteByByte)
 {
     for (const Document& document : kDocuments) {
         const QByteArray xml = readData(QString::fromLatin1(document.file));
-        const QByteArray wbxml = encodeWbxml(xml);
+        const QByteArray wbxml = support::wbxmlOf(xml);
         ASSERT_FALSE(wbxml.isEmpty());
         const std::vector<Element> fromText = scanWhole(document, xml);
         ASSERT_GT(fromText.size(), 20u);
@@ -232,7 +222,7 @@ TEST(XmlScanner, ATagThatTheCodePageLacksIsReadByItsNameInTheStringTable)
     const QByteArray xml = "<DevInf xmlns=\"syncml:devinf\"><VerDTD>1.1</VerDTD>"
                            "<Colour>teal</Colour><Man>Kavrel</Man><Shade/><Mod>KV-500</Mod>"
                            "</DevInf>";
-    const QByteArray wbxml = encodeWbxml(xml);
+    const QByteArray wbxml = support::wbxmlOf(xml);
     ASSERT_TRUE(wbxml.contains("Colour")) << "the encoder wrote the tag as a literal";
     const Document& document = kDocuments[1];
     const std::vector<Element> fromText = scanWhole(document, xml);

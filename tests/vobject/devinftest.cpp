@@ -22,6 +22,7 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/wbxml.h"
 
 #include <QFile>
 
@@ -37,15 +38,6 @@ QByteArray dataFile(const char* name)
     QFile file(QStringLiteral(VOBJECT_TEST_DATA "/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
-}
-
-QByteArray wbxmlOf(const QByteArray& xml)
-{
-    const QString in = support::writeFile(u"devinf-in.xml"_qs, xml);
-    const QString out = support::writeFile(u"devinf-out.wbxml"_qs, {});
-    const auto run = support::run(u"xml2wbxml"_qs, {u"-o"_qs, out, in});
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    return support::readFile(out);
 }
 
 /// A document read: the reader (for its tokens), the bytes and the device.
@@ -179,7 +171,7 @@ TEST_P(DevInfDocuments, TextAndWbxmlReadTheSame)
     EXPECT_EQ(text->device.GetAttributes(), u"xmlns=\"syncml:devinf\""_qs);
     const QStringList expected = describe(text->device);
     EXPECT_GT(expected.size(), 6) << expected.join(u'\n').toStdString();
-    const auto binary = readDevInf(wbxmlOf(xml));
+    const auto binary = readDevInf(support::wbxmlOf(xml));
     EXPECT_TRUE(binary->reader.IsWbxml());
     EXPECT_EQ(binary->result, S_OK);
     EXPECT_EQ(withoutExtensions(describe(binary->device)), withoutExtensions(expected));
@@ -199,7 +191,7 @@ TEST_P(DevInfDocuments, WrittenDocumentsPassOtherReadersAndReadBack)
     EXPECT_EQ(lint.exitCode, 0) << lint.errors.toStdString();
     EXPECT_EQ(joined(describe(readDevInf(xml.bytes())->device)), joined(expected));
 
-    const auto binary = readDevInf(wbxmlOf(dataFile(GetParam().file)));
+    const auto binary = readDevInf(support::wbxmlOf(dataFile(GetParam().file)));
     ASSERT_GT(binary->device.Write(true, &binary->reader, &version), 0);
     CByteStream wbxml;
     ASSERT_EQ(binary->device.GetOutput(wbxml), S_OK);
