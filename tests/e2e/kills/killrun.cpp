@@ -22,9 +22,6 @@ constexpr const char* kLostChangeOfASeries =
     "a run killed as it closes the applications, or late in the writes of the partnership's "
     "files, loses the PC user's change of the description of the phone's yearly all-day series, "
     "which the phone keeps no description of";
-constexpr const char* kSecondCopyInNotes =
-    "a run killed while it writes the phone's events into the mail database, or halfway through "
-    "a write into it, gives Lotus Notes a second copy of a phone's series";
 
 /// A leg whose kills show a fault that is not mended yet: it runs again once the mend takes its
 /// line out.
@@ -41,8 +38,6 @@ constexpr Held kHeld[] = {
     {"WindowsCalendarWithKV500_AfterEdits",
      "a run killed while it writes loses the PC user's changes of the phone's yearly all-day "
      "series and of a to-do in Windows Calendar"},
-    {"NotesCalendarWithKV500_FirstRun", kSecondCopyInNotes},
-    {"NotesCalendarWithKV40_FirstRun", kSecondCopyInNotes},
     {"OutlookCalendarWithKV40_FirstRun",
      "a run killed at the last write into the phone gives an Outlook task a priority that its "
      "user never set"},

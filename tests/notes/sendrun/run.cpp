@@ -1,9 +1,9 @@
-// notes_engine_run MAIN_SETTINGS NOTES_SETTINGS [MAIL...]: one run of the notes engine as the
-// synchronizer makes it, over the settings streams kept in the two files: the engine opens, reads
-// its e-mail, takes each MAIL file (a mail record from the phone) as a new entry and closes.
-// Once the mails are written it prints "written" and waits for a line on its input before it
-// closes, so that a test can hold the store at that moment. Prints Close's result and exits 0
-// when no call failed.
+// notes_engine_run MAIN_SETTINGS NOTES_SETTINGS [--type=N] [RECORD...]: one run of the notes
+// engine as the synchronizer makes it, over the settings streams kept in the two files: the engine
+// opens, reads its entries of the data type (e-mail unless N names another), takes each RECORD
+// file (a record of that type from the phone) as a new entry and closes. Once the records are
+// written it prints "written" and waits for a line on its input before it closes, so that a test
+// can hold the store at that moment. Prints Close's result and exits 0 when no call failed.
 
 #include "support/engines/recordingsink.h"
 
@@ -26,6 +26,7 @@ namespace {
 constexpr std::int16_t kEmail = 6;
 constexpr std::int16_t kChangedPass = 0;
 constexpr std::int16_t kAdd = 1;
+const QString kTypeOption = u"--type="_qs;
 
 QByteArray contentOf(const QString& path)
 {
@@ -40,9 +41,15 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 3) {
-        std::fprintf(stderr, "usage: notes_engine_run MAIN_SETTINGS NOTES_SETTINGS [MAIL...]\n");
+        std::fprintf(
+            stderr,
+            "usage: notes_engine_run MAIN_SETTINGS NOTES_SETTINGS [--type=N] [RECORD...]\n");
         return 2;
     }
+    QStringList records = arguments.mid(3);
+    std::int16_t dataType = kEmail;
+    if (!records.isEmpty() && records.front().startsWith(kTypeOption))
+        dataType = std::int16_t(records.takeFirst().mid(kTypeOption.size()).toShort());
     const QString progId =
         syncmodel::CEnvironmentControl().ExpandProgID(u"%COMPANY%.%PRODUCT%.Notes50.ISynchAppU"_qs);
     auto engine = platform::createComponent(progId).as<ISynchAppU>();
@@ -57,13 +64,13 @@ int main(int argc, char** argv)
                   || engine->Open(sink.get()) != 0;
     if (!failed) {
         auto read = platform::createMemoryStream();
-        failed = engine->ReadSource(sink.get(), read.get(), kEmail, kChangedPass, {}) < 0;
+        failed = engine->ReadSource(sink.get(), read.get(), dataType, kChangedPass, {}) < 0;
     }
-    for (qsizetype mail = 3; !failed && mail < arguments.size(); ++mail) {
-        auto record = platform::createMemoryStream(contentOf(arguments[mail]));
-        failed = engine->WriteSource(sink.get(), record.get(), kEmail, kAdd, {}) != 0;
+    for (qsizetype at = 0; !failed && at < records.size(); ++at) {
+        auto record = platform::createMemoryStream(contentOf(records[at]));
+        failed = engine->WriteSource(sink.get(), record.get(), dataType, kAdd, {}) != 0;
     }
-    if (arguments.size() > 3 && !failed) {
+    if (!records.isEmpty() && !failed) {
         std::printf("written\n");
         std::fflush(stdout);
         std::string line;

@@ -467,7 +467,7 @@ std::int32_t CSynchApp::instanceDuration(NOTEHANDLE parent, bool task)
     return 0;
 }
 
-int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
+STATUS CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
 {
     const bool task = dataType == kToDos;
     char scratch[128] = {};
@@ -480,7 +480,7 @@ int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
     ORIGINATORID oid{};
     const NOTEHANDLE parent = createRepeatParent(note, oid);
     if (parent == NULLHANDLE)
-        return 0;
+        return NOERROR;
     TIMEDATE base{};
     api().NSFItemGetTime(note, "STARTDATETIME", &base);
     markRepeatPair(note, parent, task);
@@ -507,9 +507,9 @@ int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
         SetTextItem(note, "$HFFlags", u"1"_qs, 0xFFFF);
         SetTextItem(note, "WhiteBoardContent", QString(), 0);
     }
-    api().NSFNoteUpdate(parent, 0);
+    const STATUS saved = api().NSFNoteUpdate(parent, 0);
     api().NSFNoteClose(parent);
-    return 0;
+    return saved;
 }
 
 void CSynchApp::writeInstances(NOTEHANDLE note, NOTEHANDLE parent, const Instances& instances,

@@ -174,7 +174,9 @@ public:
     void logSeriesNotWritten(const CEntry& entry, std::int16_t dataType);
     /// Names a series without an end, of which the database keeps the first occurrences only.
     void logSeriesEnded(const CEntry& entry, std::int16_t dataType);
-    int WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType);
+    /// Saves the parent of the note's new series and gives the note, which the caller saves,
+    /// its instances: NOERROR, or why the parent was not saved, when the note must not be saved.
+    STATUS WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType);
     /// Moves the time to the next instance; the first instance is never before the start.
     int NextRepeatDate(NOTEHANDLE note, TIME& time, const QString& entry, const QString& unit,
                        int interval);
@@ -408,6 +410,8 @@ private:
                       NOTEID id, bool instance);
     STATUS deleteSteps(CEntry& entry, std::int16_t dataType, NOTEHANDLE& note, NOTEID id,
                        bool instance);
+    /// Gives the note, before its save, its new series or the instances of the one it has.
+    STATUS writeSeries(NOTEHANDLE note, std::int16_t dataType);
     void fileAlarm(NOTEHANDLE note);
 
     // engine/repeats.cpp

@@ -204,19 +204,13 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
         CopyAppointmentType(dataType, note);
         api().NSFNoteComputeWithForm(note, NULLHANDLE, 1, nullptr, nullptr);
         RemoveWorkingItems(dataType, note, dataType == kEmail ? m_mailFolder : QString());
-        if (dataType <= kToDos && m_repeatNeeded) {
-            m_repeatNeeded = false;
-            if (api().NSFNoteUpdate(note, 0) == NOERROR) {
-                if (m_recurrence.isEmpty())
-                    RebuildInstanceDates(note, dataType);
-                else
-                    WriteRepeatSeries(note, dataType);
-            }
-        }
+        if (dataType <= kToDos && m_repeatNeeded)
+            status = writeSeries(note, dataType);
         if (dataType == kEmail && m_send)
             markToSend(note);
         const bool pending = marksPendingFiling(dataType, action, id, note);
-        status = api().NSFNoteUpdate(note, 0);
+        if (status == NOERROR)
+            status = api().NSFNoteUpdate(note, 0);
         saved = status == NOERROR;
         if (saved) {
             if (action == kSynchAppReplace && !m_writeScratch.isEmpty() && dataType <= kToDos)
@@ -251,6 +245,20 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
         engineshell::LogFieldsNotKept(progress(), engineshell::ValuesNotKept(given, entry), entry,
                                       dataType, library().resources());
     return status;
+}
+
+/// The series is made before the entry's one save, so that a run ended between the two leaves no
+/// new entry, or the entry as it was, beside at most a parent that nothing refers to and that
+/// neither a view nor a reading shows. An entry saved without its series would not be known by the
+/// next run for the phone's, which would write the series again, or be taken for the series, whose
+/// repeats would be lost.
+STATUS CSynchApp::writeSeries(NOTEHANDLE note, std::int16_t dataType)
+{
+    m_repeatNeeded = false;
+    if (!m_recurrence.isEmpty())
+        return WriteRepeatSeries(note, dataType);
+    RebuildInstanceDates(note, dataType);
+    return NOERROR;
 }
 
 STATUS CSynchApp::deleteSteps(CEntry& entry, std::int16_t dataType, NOTEHANDLE& note, NOTEID id,

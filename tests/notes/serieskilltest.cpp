@@ -1,0 +1,160 @@
+// A run of the engine that writes a phone's new series into the mail database, in a process of its
+// own killed halfway through each change of the database's files in turn. The next run must read
+// nothing of the series or the series whole: an entry of its first day alone is not what the
+// phone holds, so that the next run writes the series again beside it, or takes it for the series
+// and loses the repeats.
+
+#include "enginefixture.h"
+
+#include "notes/store/datafolder.h"
+#include "notes/store/seed.h"
+
+#include "support/engines/engineconformance.h"
+#include "support/files.h"
+#include "support/surroundings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace notestest;
+
+namespace {
+
+constexpr std::int16_t kApt = 0;
+constexpr std::int16_t kAnn = 2;
+constexpr std::int16_t kSrc = 0;
+constexpr int kLongestRunMilliseconds = 120000;
+/// The group under which the changes of the mail database's files are counted.
+const QString kMailGroup = u"0"_qs;
+
+struct Series
+{
+    std::int16_t dataType;
+    /// The record of the phone, with %1 for its summary.
+    QString record;
+};
+
+QString dayOf(int offset)
+{
+    return QDate::currentDate().addDays(offset).toString(u"yyyyMMdd"_qs);
+}
+
+/// A monthly meeting with an alarm, begun some days ago, and a yearly anniversary in a few days.
+std::vector<Series> phoneSeries()
+{
+    const QString wrap = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:%1\r\n%2"
+                         "END:VEVENT\r\nEND:VCALENDAR\r\n"_qs;
+    const QString meeting =
+        u"DTSTART:%1T190000\r\nDTEND:%1T210000\r\nAALARM:%1T184500\r\nRRULE:MD1 #12\r\n"_qs.arg(
+            dayOf(-17));
+    const QDate birthday = QDate::currentDate().addDays(3);
+    const QString anniversary =
+        u"DTSTART:%1T000000\r\nDTEND:%1T000000\r\nRRULE:YM1 %2 #5\r\n"_qs.arg(dayOf(3)).arg(
+            birthday.month());
+    return {{kApt, wrap.arg(u"%1"_qs, meeting)}, {kAnn, wrap.arg(u"%1"_qs, anniversary)}};
+}
+
+class SeriesKill : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        const auto ini = notesstore::NotesIni::read(iniPath());
+        ASSERT_TRUE(notesstore::seedDataFolder(*ini, {0, 0, 0, 0}, QDate::currentDate()));
+        enable((1u << kApt) | (1u << kAnn));
+        m_mainFile =
+            support::writeFile(u"main.settings"_qs, support::bytesOf(m_mainSettings.get()));
+        m_notesFile =
+            support::writeFile(u"notes.settings"_qs, support::bytesOf(m_notesSettings.get()));
+    }
+
+    /// A run that writes the phone's series as a new entry, killed at the Nth change of the mail
+    /// database's files, or counting them into `counts` without a kill: whether it was killed.
+    bool runKilledAt(const Series& series, const QString& summary, long nth,
+                     const QString& counts = {}) const
+    {
+        const QString record =
+            support::writeFile(u"series.vcs"_qs, series.record.arg(summary).toUtf8());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LD_PRELOAD"_qs,
+                           QCoreApplication::applicationDirPath() + u"/libkillpoint.so"_qs);
+        environment.insert(u"KAVREL_KILL_PLACES"_qs,
+                           kMailGroup + u' ' + dataFolder() + u"/mail.nsf"_qs);
+        if (counts.isEmpty())
+            environment.insert(u"KAVREL_KILL_AT"_qs, kMailGroup + u' ' + QString::number(nth));
+        else
+            environment.insert(u"KAVREL_KILL_COUNTS"_qs, counts);
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.start(QCoreApplication::applicationDirPath() + u"/notes_engine_run"_qs,
+                  {m_mainFile, m_notesFile, u"--type=%1"_qs.arg(series.dataType), record});
+        EXPECT_TRUE(run.waitForStarted());
+        run.closeWriteChannel();
+        EXPECT_TRUE(run.waitForFinished(kLongestRunMilliseconds));
+        const bool killed = run.exitStatus() == QProcess::CrashExit;
+        EXPECT_TRUE(killed || run.exitCode() == 0)
+            << run.readAllStandardOutput().data() << run.readAllStandardError().data();
+        return killed;
+    }
+
+    /// How many changes of the mail database's files a run that writes the series makes.
+    long changesOfASeries(const Series& series) const
+    {
+        const QString counts = support::scratchPath(u"counts.txt"_qs);
+        runKilledAt(series, u"Counted"_qs, 0, counts);
+        for (const QByteArray& line : support::readFile(counts).split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() == 2 && words[0] == kMailGroup.toLatin1())
+                return words[1].toLong();
+        }
+        return 0;
+    }
+
+    /// The entries of the summary as the next run reads them: the rule of each, empty for one
+    /// that does not repeat.
+    QStringList rulesRead(std::int16_t dataType, const QString& summary)
+    {
+        initialise();
+        EXPECT_EQ(open(), 0);
+        EXPECT_EQ(readPass(dataType, kSrc), 0) << m_sink->reports.join(u'\n').toStdString();
+        EXPECT_EQ(close(), 0);
+        QStringList rules;
+        static const QRegularExpression entry(u"BEGIN:VEVENT\r\n.*?END:VEVENT"_qs,
+                                              QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression rule(u"\r\nRRULE:([^\r]*)"_qs);
+        for (const auto& match : entry.globalMatch(QString::fromUtf8(read))) {
+            const QString text = match.captured();
+            if (text.contains(u"\r\nSUMMARY:"_qs + summary + u"\r\n"_qs))
+                rules << rule.match(text).captured(1);
+        }
+        return rules;
+    }
+
+    QString m_mainFile;
+    QString m_notesFile;
+};
+
+} // namespace
+
+TEST_F(SeriesKill, ARunKilledAsItWritesASeriesLeavesNothingOfItOrTheWholeSeries)
+{
+    for (const Series& series : phoneSeries()) {
+        const long changes = changesOfASeries(series);
+        ASSERT_GE(changes, 4) << "a series is a parent and an instance, each saved";
+        ASSERT_EQ(rulesRead(series.dataType, u"Counted"_qs).size(), 1);
+        EXPECT_FALSE(rulesRead(series.dataType, u"Counted"_qs).front().isEmpty());
+        for (long nth = 1; nth <= changes; ++nth) {
+            const QString summary = u"Killed %1 of type %2"_qs.arg(nth).arg(series.dataType);
+            SCOPED_TRACE(summary.toStdString());
+            ASSERT_TRUE(runKilledAt(series, summary, nth));
+            const QStringList rules = rulesRead(series.dataType, summary);
+            ASSERT_LE(rules.size(), 1);
+            if (!rules.isEmpty()) {
+                EXPECT_FALSE(rules.front().isEmpty()) << "the series' first day alone is read";
+            }
+        }
+    }
+}
