@@ -115,6 +115,20 @@ protected:
         return value;
     }
 
+    /// The task's stored importance; none when it has none.
+    std::optional<std::int32_t> storedImportance(const syncmodel::CByteStream& id)
+    {
+        ULONG tags[] = {1, PR_IMPORTANCE};
+        ULONG count = 0;
+        SPropValue* values = nullptr;
+        m_helper->GetEntryProperties(open(id).get(), reinterpret_cast<SPropTagArray*>(tags), count,
+                                     values);
+        std::int32_t importance = 0;
+        const bool present = m_helper->GetLongValue(values, importance) == S_OK;
+        m_helper->FreeBuffer(values);
+        return present ? std::optional(importance) : std::nullopt;
+    }
+
     /// Sets one property of the stored task, as Outlook's window does.
     template<typename Value>
     void setStored(const syncmodel::CByteStream& id, TaskProperty property, Value value)
@@ -302,6 +316,21 @@ TEST_F(TaskMappingTest, PriorityWithoutImportanceAndBodiesOfBlanks)
     EXPECT_FALSE(back.contains(u"PRIORITY"_qs));
     EXPECT_FALSE(back.contains(u"DESCRIPTION"_qs));
     EXPECT_EQ(back.value(u"SUMMARY"_qs), u"Plain"_qs);
+}
+
+TEST_F(TaskMappingTest, APriorityThatNamesNoneLeavesTheTaskTheImportanceItHas)
+{
+    // A task of its user's without an importance, and one of high importance.
+    const syncmodel::CByteStream plain = write({{u"SUMMARY"_qs, u"Book the ferry"_qs}});
+    const syncmodel::CByteStream high =
+        write({{u"SUMMARY"_qs, u"File the report"_qs}, {u"PRIORITY"_qs, u"1"_qs}});
+    for (const syncmodel::CByteStream& id : {plain, high})
+        write({{u"PRIORITY"_qs, u"0"_qs}}, nullptr, id);
+
+    EXPECT_EQ(storedImportance(plain), std::nullopt);
+    EXPECT_FALSE(read(plain).contains(u"PRIORITY"_qs));
+    EXPECT_EQ(storedImportance(high), 2);
+    EXPECT_EQ(read(high).value(u"PRIORITY"_qs), u"1"_qs);
 }
 
 TEST_F(TaskMappingTest, AReminderAlreadyDueIsOffUnlessTheTaskRecurs)

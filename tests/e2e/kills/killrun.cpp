@@ -38,9 +38,6 @@ constexpr Held kHeld[] = {
     {"WindowsCalendarWithKV500_AfterEdits",
      "a run killed while it writes loses the PC user's changes of the phone's yearly all-day "
      "series and of a to-do in Windows Calendar"},
-    {"OutlookCalendarWithKV40_FirstRun",
-     "a run killed at the last write into the phone gives an Outlook task a priority that its "
-     "user never set"},
 };
 
 const char* heldFault(const std::string& test)

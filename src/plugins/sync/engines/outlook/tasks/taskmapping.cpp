@@ -68,6 +68,10 @@ constexpr std::int16_t kOutlook98 = 1;
 constexpr std::int16_t kFirstRtfVersion = 1;
 constexpr std::int16_t kLastRtfVersion = 4;
 
+/// vCalendar's and iCalendar's priority of an item that has none: a phone gives it for a to-do
+/// of which it was never told one.
+const QString kUndefinedPriority = u"0"_qs;
+
 std::int32_t importanceOf(const QString& priority)
 {
     if (priority == u"1")
@@ -311,7 +315,9 @@ void writeClassPriorityAndCategories(TodoWrite& write)
     ValueList& values = write.values;
     if (!scanned.value(u"CLASS"_qs).isEmpty())
         values.setLong(PR_SENSITIVITY, SensitivityOfClass(scanned.value(u"CLASS"_qs)));
-    if (scanned.has(u"PRIORITY"_qs))
+    // A priority that names none leaves the task the importance it has, where it would make a
+    // task that has none of normal importance, a value that its user never set.
+    if (scanned.has(u"PRIORITY"_qs) && scanned.value(u"PRIORITY"_qs) != kUndefinedPriority)
         values.setLong(PR_IMPORTANCE, importanceOf(scanned.value(u"PRIORITY"_qs)));
     if (!scanned.has(u"CATEGORIES"_qs))
         return;
