@@ -406,12 +406,19 @@ const Case kCases[] = {
      kPcWeekly},
 };
 
+/// The day on which the test began, UTC, read once: a test that runs past midnight expects its
+/// entries on the days that it made them.
+QDate firstDay()
+{
+    static const QDate day = QDateTime::currentDateTimeUtc().date();
+    return day;
+}
+
 /// Each entry starts at 21:00 UTC on a day of its own from three days ahead: the next morning
 /// on a clock east of UTC, such as Sydney's.
 QDateTime startOf(int index)
 {
-    return QDateTime(QDateTime::currentDateTimeUtc().date().addDays(3 + index), QTime(21, 0),
-                     Qt::UTC);
+    return QDateTime(firstDay().addDays(3 + index), QTime(21, 0), Qt::UTC);
 }
 
 QString utcText(const QDateTime& moment)

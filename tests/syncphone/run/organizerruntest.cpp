@@ -189,16 +189,24 @@ protected:
     std::optional<support::PcZone> m_zone;
 };
 
+/// The day on which the test began, read once: a test that runs past midnight finds its entries
+/// on the days that it made them.
+QDate today()
+{
+    static const QDate day = QDate::currentDate();
+    return day;
+}
+
 /// A day from today as a vCalendar date.
 QString dayFromToday(int days)
 {
-    return QDate::currentDate().addDays(days).toString(u"yyyyMMdd"_qs);
+    return today().addDays(days).toString(u"yyyyMMdd"_qs);
 }
 
 /// A day from today in the ISO form of the Organizer's dump.
 QString isoDay(int days)
 {
-    return QDate::currentDate().addDays(days).toString(Qt::ISODate);
+    return today().addDays(days).toString(Qt::ISODate);
 }
 
 TEST_F(OrganizerRunTest, AFileThatCannotBeSavedAtCloseFailsTheRunAndTheNextDoublesNothing)
