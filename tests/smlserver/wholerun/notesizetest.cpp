@@ -114,6 +114,24 @@ TEST_P(NoteSizeRun, ANoteWhoseFirstLineIsLongerThanThePhoneDeclaresNamesItsSubje
     EXPECT_EQ(phoneNotes(), QStringList{subject.left(40)});
 }
 
+TEST_P(NoteSizeRun, ANotesCategoriesThatAPlainTextPhoneLeavesOutAreNamedWithItsCut)
+{
+    const QStringList note = {u"SUBJECT:"_qs + kSubject, u"BODY:"_qs + kBody,
+                              u"CATEGORIES:Home,Errands"_qs};
+    const QString named =
+        u"The phone has no place for these fields of the note, which the PC keeps: %1."_qs;
+    engine(u"MEMC"_qs).store[u"n1"_qs] = note;
+    EXPECT_EQ(run(), QStringList{named.arg(u"CATEGORIES"_qs)});
+    EXPECT_EQ(phoneNotes(), QStringList{kSubject + u'\n' + kBody});
+
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    engine(u"MEMC"_qs).store[u"n2"_qs] = note;
+    EXPECT_EQ(run(), QStringList{named.arg(u"CATEGORIES, BODY beyond 40 bytes"_qs)})
+        << "one warning of the note";
+    EXPECT_TRUE(engine(u"MEMC"_qs).store[u"n2"_qs].contains(u"CATEGORIES:Home,Errands"_qs))
+        << "the PC keeps them";
+}
+
 TEST_P(NoteSizeRun, APhoneThatDeclaresNoSizeTakesTheNoteWhole)
 {
     engine(u"MEMC"_qs).store[u"n1"_qs] = {u"SUBJECT:"_qs + kSubject, u"BODY:"_qs + kBody};

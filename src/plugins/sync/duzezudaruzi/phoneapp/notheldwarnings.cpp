@@ -13,6 +13,7 @@
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/entrytext.h"
+#include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/privacy.h"
 #include "syncmodel/vobject/property.h"
 
@@ -31,6 +32,7 @@ constexpr int kStringFieldCutShortInBytes = 4097;
 constexpr int kStringNoteFieldsNotHeldReason = 4098;
 constexpr std::int16_t kContacts = 4;
 constexpr std::int16_t kNotes = 7;
+constexpr std::uint16_t kPlainTextStore = 0x8;
 
 /// A to-do that goes to the phone as done: its completion goes as its status, and the PC keeps
 /// its time.
@@ -96,9 +98,29 @@ void CSynchApp2::NoteKindsLeftOut(const QString& name,
         m_notHeld.add(syncmodel::FormatText(module().string(kStringKindLeftOut), {kind, keptAs}));
 }
 
+void CSynchApp2::NoteNotHeldOfNote(const syncmodel::CEntry& converted)
+{
+    const bool plainText = m_pSyncSession && m_pSyncSession->m_wDataType == kPlainTextStore;
+    const syncmodel::CvData& data = *converted.GetData();
+    for (int i = 0; i < data.GetCount(); ++i) {
+        const syncmodel::CvProperty& property = *data.GetAt(i);
+        const QString& name = property.GetName();
+        const bool kept =
+            plainText ? name == u"SUBJECT" || name == u"BODY"
+                      : IsPropertyTaken(name, syncmodel::StripTransferParameters(property), kNotes);
+        if (!kept)
+            NoteNotHeld(property, QString(), kNotes);
+    }
+}
+
 void CSynchApp2::LogFieldsNotHeld(const syncmodel::CEntry& record,
                                   const syncmodel::CEntry& converted, std::int16_t dataType)
 {
+    // A note's are named once it is written, with what its text lost on the way.
+    if (dataType == kNotes) {
+        NoteNotHeldOfNote(converted);
+        return;
+    }
     if (isMarkedDone(converted))
         m_notHeld.remove(u"COMPLETED"_qs);
     const QString fields = m_notHeld.describe();
@@ -117,12 +139,14 @@ void CSynchApp2::LogFieldsNotHeld(const syncmodel::CEntry& record,
     LogFieldsNamed(record, fields, dataType);
 }
 
-void CSynchApp2::LogNoteCut(const syncmodel::CEntry& note, const syncmodel::CEntry& kept, int bytes)
+void CSynchApp2::LogNoteNotHeld(const syncmodel::CEntry& note, const syncmodel::CEntry* kept,
+                                int bytes)
 {
-    // A text cut inside its first line keeps no body at all.
-    const bool subjectCut = noteText(kept, u"SUBJECT"_qs) != noteText(note, u"SUBJECT"_qs);
-    m_notHeld.clear();
-    NoteCutShort(subjectCut ? u"SUBJECT"_qs : u"BODY"_qs, bytes, CutUnit::Bytes);
+    if (kept && bytes > 0) {
+        // A text cut inside its first line keeps no body at all.
+        const bool subjectCut = noteText(*kept, u"SUBJECT"_qs) != noteText(note, u"SUBJECT"_qs);
+        NoteCutShort(subjectCut ? u"SUBJECT"_qs : u"BODY"_qs, bytes, CutUnit::Bytes);
+    }
     const QString fields = m_notHeld.describe();
     m_notHeld.clear();
     if (m_pProgress && m_pProgress->IsAttached())

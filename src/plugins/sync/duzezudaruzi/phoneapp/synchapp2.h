@@ -322,9 +322,13 @@ private:
     /// once in the run. Forgets the fields counted.
     void LogFieldsNotHeld(const syncmodel::CEntry& record, const syncmodel::CEntry& converted,
                           std::int16_t dataType);
-    /// Names the field of a plain-text `note` that went cut to the `bytes` that the phone
-    /// keeps, as `kept` shows: the subject, or the body after it.
-    void LogNoteCut(const syncmodel::CEntry& note, const syncmodel::CEntry& kept, int bytes);
+    /// Counts the properties of a note converted for the phone that its store leaves out: a
+    /// plain-text store keeps the subject and the body, a vNote store what it declares.
+    void NoteNotHeldOfNote(const syncmodel::CEntry& converted);
+    /// Names the fields of the `note` written that the phone has no place for, with the field
+    /// of a plain-text note that went cut to the `bytes` that the phone keeps when `kept` is
+    /// given, as it shows: the subject, or the body after it. Forgets the fields counted.
+    void LogNoteNotHeld(const syncmodel::CEntry& note, const syncmodel::CEntry* kept, int bytes);
     /// Logs the `fields` named of the record as one warning of it; nothing when there are none.
     void LogFieldsNamed(const syncmodel::CEntry& record, const QString& fields,
                         std::int16_t dataType);

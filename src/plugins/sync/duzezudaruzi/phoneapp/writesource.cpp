@@ -631,13 +631,13 @@ void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& p
         const int cutTo = NoteToPlainText(data, converted.get(), *this);
         // The synchronizer learns the note as the phone will keep it.
         const QString uid = converted->GetUid()->GetValue();
-        if (auto kept = PlainTextToNote(&data, &uid, *this, dataType)) {
-            if (cutTo > 0)
-                LogNoteCut(*converted, *kept, cutTo);
+        std::unique_ptr<CEntry> kept = PlainTextToNote(&data, &uid, *this, dataType);
+        LogNoteNotHeld(*converted, kept.get(), cutTo);
+        if (kept)
             converted = std::move(kept);
-        }
     } else {
         data = vNoteDocument(*converted, GetClientOptions());
+        LogNoteNotHeld(*converted, nullptr, 0);
     }
     if (data.IsEmpty()) {
         AnswerWithUid(answer, *converted, dataType);
