@@ -567,6 +567,18 @@ TEST_F(CalendarTest, AValueThatThePhoneDoesNotKeepIsLeftOutOfTheRecordAsThePhone
                               "STATUS:NEEDS-ACTION\r\nEND:VTODO\r\n"),
               "")
         << "a status that the phone keeps, in iCalendar's words";
+
+    // A phone that lists no values of its status keeps the one that it gets, not the PC's.
+    declare({u"SUMMARY"_qs, u"STATUS"_qs});
+    const auto todo = [](const char* status) {
+        return "BEGIN:VTODO\r\nUID:pc-8\r\nSUMMARY:Buy\r\nSTATUS:" + QByteArray(status)
+               + "\r\nEND:VTODO\r\n";
+    };
+    EXPECT_EQ(namedOf(kToDos, todo("IN PROCESS")),
+              "The phone has no place for these fields of the to-do, which the PC keeps: "
+              "IN PROCESS of STATUS.");
+    for (const char* kept : {"NEEDS-ACTION", "NEEDS ACTION", "COMPLETED"})
+        EXPECT_EQ(namedOf(kToDos, todo(kept)), "") << kept;
 }
 
 TEST_F(CalendarTest, AnAttendeesOrAnAlarmsParameterThatA11MaskLacksIsNamed)

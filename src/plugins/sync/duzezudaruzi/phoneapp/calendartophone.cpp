@@ -476,17 +476,25 @@ void keepWhatThePhoneDeclares(CvData& data, std::int16_t dataType, CSynchApp2& a
     }
 }
 
+/// A status in vCalendar's words: iCalendar's "NEEDS-ACTION" is "NEEDS ACTION".
+QString statusWords(const QString& status)
+{
+    return status.trimmed().toUpper().replace(u'-', u' ');
+}
+
 /// A to-do's status that the phone does not keep goes to a phone that keeps its own states as
 /// whether the to-do is done: the status is named ("IN PROCESS of STATUS"), as one that does not
-/// go is.
+/// go is, also where the phone lists no values of its status, and keeps the one that it got.
 void nameStatusGoneAsItsState(const CvData& data, const CvData& source, std::int16_t dataType,
                               CSynchApp2& application)
 {
     const CvProperty* given = source.Find(u"STATUS"_qs);
     const CvProperty* sent = data.Find(u"STATUS"_qs);
-    if (!given || !sent || given->GetValue() == sent->GetValue())
+    if (!given || !sent || statusWords(given->GetValue()) == statusWords(sent->GetValue()))
         return;
-    const auto values = application.ValuesKept(given->GetName(), given->GetValue(), dataType);
+    auto values = application.ValuesKept(given->GetName(), given->GetValue(), dataType);
+    if (values.leftOut.isEmpty())
+        values.leftOut.append(given->GetValue().trimmed());
     application.NoteKindsLeftOut(given->GetName(), {{}, values.leftOut});
 }
 
