@@ -68,6 +68,15 @@ void syncAllFileSystems()
     ::sync();
 }
 
+QByteArray bootIdentity()
+{
+    static const QByteArray identity = [] {
+        QFile file(u"/proc/sys/kernel/random/boot_id"_qs);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }();
+    return identity;
+}
+
 std::optional<dev_t> FileSystemFlushes::note(int descriptor)
 {
     struct stat status = {};

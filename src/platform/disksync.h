@@ -3,6 +3,7 @@
 #include "platform/export.h"
 #include "platform/filedescriptor.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <map>
@@ -36,6 +37,12 @@ KAVREL_EXPORT bool syncFileSystem(int descriptor);
 /// what a process that ended before its own flushes left behind, whose files no one can name.
 /// Far slower than a flush of one file system, and the system tells no failure of it.
 KAVREL_EXPORT void syncAllFileSystems();
+
+/// The present boot of the system, the same for every process until the system starts again;
+/// empty when the system does not tell it. What a process wrote outlives the process while the
+/// system runs, but once it started again only what was flushed is sure to be there: a record
+/// written in an earlier boot may name files that the disk lost.
+KAVREL_EXPORT QByteArray bootIdentity();
 
 /// The file systems that a piece of work wrote to, each put on the disk by one flush once the work
 /// is done and before anything counts it as done.

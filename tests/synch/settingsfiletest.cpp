@@ -298,10 +298,53 @@ TEST_F(SynchTest, AJournalIsTakenInOnlyOnceWhatItsRunLeftForLaterFlushesIsOnTheD
     EXPECT_TRUE(flushes.putOnTheDisk(written, 0, *committed));
 }
 
+namespace {
+
+/// The system's present boot, as the system itself tells it.
+QByteArray bootOfTheSystem()
+{
+    QFile file(u"/proc/sys/kernel/random/boot_id"_qs);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+/// Makes the journal at `path` one that an earlier boot of the system wrote.
+void writtenInAnEarlierBoot(const QString& path)
+{
+    const QByteArray boot = bootOfTheSystem();
+    ASSERT_FALSE(boot.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray journal = file.readAll();
+    const qsizetype at = journal.indexOf(boot);
+    ASSERT_GE(at, 0) << "the journal names no boot of the system";
+    QByteArray earlier = boot;
+    earlier[0] = earlier[0] == 'a' ? 'b' : 'a';
+    journal.replace(at, boot.size(), earlier);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(journal), journal.size());
+}
+
+} // namespace
+
+TEST_F(SynchTest, AJournalThatAnEarlierBootOfTheSystemWroteIsDropped)
+{
+    // A power cut in the middle of a run: the journal reached the disk, and a contact that it
+    // counts, left for a later flush, did not. Taken in, the next run would delete it on the
+    // other side as deleted on the PC.
+    journalTwice(m_profile);
+    const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
+    writtenInAnEarlierBoot(journal);
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "committed");
+    EXPECT_FALSE(QFile::exists(journal));
+    const QStringList streams = listedByOlefile(m_profile);
+    EXPECT_FALSE(streams.join(u'\n').contains(u"APT/0"_qs)) << streams.join(u'\n').toStdString();
+}
+
 TEST_F(SynchTest, AJournalDamagedOtherwiseThanAtItsCutEndOrUnreadableIsRefusedAndKept)
 {
     const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
-    constexpr qsizetype kHeaderLength = 40;
+    // Its mark and version, the identity of the file that it follows and the boot that wrote it.
+    const qsizetype headerLength = 44 + bootOfTheSystem().size();
     const struct
     {
         const char* name;
@@ -312,11 +355,13 @@ TEST_F(SynchTest, AJournalDamagedOtherwiseThanAtItsCutEndOrUnreadableIsRefusedAn
         {"zeros after the last record, as a power cut leaves",
          [](QByteArray& bytes) { bytes.append(QByteArray(100, '\0')); }, 0, "second"},
         {"a byte of the first record changed",
-         [](QByteArray& bytes) { bytes[kHeaderLength + 30] = char(bytes[kHeaderLength + 30] ^ 1); },
+         [headerLength](QByteArray& bytes) {
+             bytes[headerLength + 30] = char(bytes[headerLength + 30] ^ 1);
+         },
          STG_E_DOCFILECORRUPT,
          {}},
         {"bytes lost from the first record, with another after it",
-         [](QByteArray& bytes) { bytes.remove(kHeaderLength + 30, 3); },
+         [headerLength](QByteArray& bytes) { bytes.remove(headerLength + 30, 3); },
          STG_E_DOCFILECORRUPT,
          {}},
         {"another file's bytes",

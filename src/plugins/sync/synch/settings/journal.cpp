@@ -1,6 +1,7 @@
 #include "journal.h"
 
 #include "platform/atomicfile.h"
+#include "platform/disksync.h"
 #include "platform/fileidentity.h"
 #include "platform/framedrecords.h"
 #include "platform/storage/stream.h"
@@ -18,22 +19,25 @@ namespace {
 constexpr char kMagic[] = "KVWJ";
 constexpr qsizetype kMagicLength = 4;
 /// The first version tied the journal to the file's size and time alone, which a commit in the
-/// same tick of the clock keeps.
-constexpr qint32 kVersion = 2;
+/// same tick of the clock keeps; the second did not name the boot of the system that wrote it.
+constexpr qint32 kVersion = 3;
 
 QString keyOf(const JournalRecord& record)
 {
     return record.storage + u'/' + record.stream;
 }
 
-/// The beginning of a journal that follows the file at `settingsFile` as it is now.
+/// The beginning of a journal that follows the file at `settingsFile` as it is now, in this boot
+/// of the system. Its records are not flushed, nor are the files that the engines left for the
+/// commit's flush and that the records count: after a power cut the disk may hold a record and
+/// have lost its files, so the records of an earlier boot are not taken.
 QByteArray header(const QString& settingsFile)
 {
     const FileIdentity file = fileIdentityOf(settingsFile).value_or(FileIdentity{});
     QByteArray bytes(kMagic, kMagicLength);
     QDataStream out(&bytes, QIODevice::Append);
     out << kVersion << quint64(file.device) << quint64(file.inode) << qint64(file.size)
-        << qint64(file.modified);
+        << qint64(file.modified) << bootIdentity();
     return bytes;
 }
 
@@ -192,8 +196,8 @@ Result<std::vector<JournalRecord>, StorageStatus> CWriteJournal::pending() const
     const QByteArray expected = header(m_settingsFile);
     if (!journal.startsWith(QByteArray(kMagic, std::min(kMagicLength, journal.size()))))
         return STG_E_DOCFILECORRUPT;
-    // Cut before its header was whole, it holds no record; made by another build or beside
-    // another file, it holds none of this one's.
+    // Cut before its header was whole, it holds no record; made by another build, beside
+    // another file or in an earlier boot of the system, it holds none that may be taken.
     if (!journal.startsWith(expected))
         return std::vector<JournalRecord>{};
     std::vector<JournalRecord> records;

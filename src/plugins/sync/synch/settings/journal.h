@@ -29,7 +29,9 @@ platform::Result<QByteArray, platform::StorageStatus> ReadWholeStream(platform::
 /// The journal holds the identity of the file that it follows, which each commit puts anew in
 /// place of the old one; beside any other file, such as the file that a commit made just before
 /// a kill left the journal behind, or a partnership made again or put back at the same path, it
-/// is dropped. A record that a kill cut short is not taken; those before it are.
+/// is dropped. So is a journal that an earlier boot of the system wrote: its records are not
+/// flushed, and after a power cut they may count entries that the disk lost, which the next run
+/// would take for deleted. A record that a kill cut short is not taken; those before it are.
 class CWriteJournal
 {
 public:
@@ -46,9 +48,10 @@ public:
     /// failure nothing more is appended.
     platform::StorageStatus append(const std::vector<JournalRecord>& streams);
     /// The streams written since the settings file's last commit, the last form of each last;
-    /// none when there is no journal, it follows another file, or a kill left it without a
-    /// record. A journal that cannot be read, or that is damaged elsewhere than in a record that
-    /// a kill cut short at its end, is the failure: STG_E_DOCFILECORRUPT for the damage.
+    /// none when there is no journal, it follows another file or was written in another boot,
+    /// or a kill left it without a record. A journal that cannot be read, or that is damaged
+    /// elsewhere than in a record that a kill cut short at its end, is the failure:
+    /// STG_E_DOCFILECORRUPT for the damage.
     platform::Result<std::vector<JournalRecord>, platform::StorageStatus> pending() const;
     /// The settings file holds everything: the journal goes.
     void forget();
