@@ -1,24 +1,14 @@
 #include "quenlo2/run/configuration.h"
 
-#include "platform/outwardactions.h"
+#include "syncmodel/task/openlogfile.h"
 
 #include <QFileInfo>
-#include <QUrl>
 
 #include <exception>
 
 namespace quenlo2 {
 
 using namespace syncmodel;
-
-namespace {
-
-/// What the desktop's opener answers for a file that is missing, and for one that it has no
-/// program for.
-constexpr std::int32_t kFileNotFound = 2;
-constexpr std::int32_t kNoAssociation = 31;
-
-} // namespace
 
 CConfiguration::CConfiguration(QString settingsFilePath)
     : m_settingsFilePath(std::move(settingsFilePath))
@@ -51,22 +41,8 @@ HRESULT CConfiguration::ShowSettings(QWidget*)
 
 HRESULT CConfiguration::ShowLog()
 {
-    try {
-        const QString path = LogFilePath();
-        if (!QFileInfo(path).isFile()) {
-            m_lastError = kFileNotFound;
-            return E_FAIL;
-        }
-        if (!platform::outwardActions().open(QUrl::fromLocalFile(path))) {
-            m_lastError = kNoAssociation;
-            return E_FAIL;
-        }
-    } catch (const std::exception&) {
-        m_lastError = kExceptionError;
-        return E_FAIL;
-    }
-    m_lastError = 0;
-    return 0;
+    m_lastError = OpenLogFile(LogFilePath());
+    return m_lastError == 0 ? 0 : E_FAIL;
 }
 
 HRESULT CConfiguration::ScheduleAutomaticSync(bool)

@@ -1,13 +1,11 @@
 #include "syncmodel/task/configuration.h"
 
 #include "syncmodel/results.h"
+#include "syncmodel/task/openlogfile.h"
 
 #include "syncapi/synchu.h"
 
-#include "platform/outwardactions.h"
-
 #include <QFileInfo>
-#include <QUrl>
 
 #include <exception>
 
@@ -15,10 +13,6 @@ namespace syncmodel {
 namespace {
 
 const QString kLogExtension = u".lml"_qs;
-/// What the desktop's opener answers for a file that is missing, and for one that it has no
-/// program for.
-constexpr std::int32_t kFileNotFound = 2;
-constexpr std::int32_t kNoAssociation = 31;
 
 } // namespace
 
@@ -65,22 +59,8 @@ std::int32_t CConfiguration::ShowSettings(platform::WindowHandle)
 
 std::int32_t CConfiguration::OpenLog()
 {
-    try {
-        const QString path = GetLogFileName();
-        if (!QFileInfo(path).isFile()) {
-            m_lastError = kFileNotFound;
-            return E_FAIL;
-        }
-        if (!platform::outwardActions().open(QUrl::fromLocalFile(path))) {
-            m_lastError = kNoAssociation;
-            return E_FAIL;
-        }
-    } catch (const std::exception&) {
-        m_lastError = kExceptionError;
-        return E_FAIL;
-    }
-    m_lastError = 0;
-    return 0;
+    m_lastError = OpenLogFile(GetLogFileName());
+    return m_lastError == 0 ? 0 : E_FAIL;
 }
 
 std::int32_t CConfiguration::ScheduleAutomaticSync(std::int32_t)
