@@ -1,7 +1,7 @@
 // Every field that `vphone import` names as one that the phone leaves out has a row of the phone
 // in the table of fields, found by the table's own reader: the names that the import gives the
-// corpus, and those of the values that the phone cannot read or keeps shorter, which the corpus
-// does not hold.
+// corpus, and those of the values that the phone cannot read or keeps shorter and of a vNote,
+// which the corpus does not hold.
 
 #include "comparison.h"
 
@@ -43,6 +43,9 @@ const QByteArray kUnreadableClassic =
     "BEGIN:VEVENT\r\nDTSTART:20270110T090000Z\r\nDTEND:garbage\r\nSUMMARY:Alarms\r\n"
     "AALARM:garbage;;;\r\nDALARM:rubbish;;;\r\nEND:VEVENT\r\nBEGIN:VTODO\r\nSUMMARY:Undue\r\n"
     "DTSTART:20270110T090000Z\r\nDUE:garbage\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+
+const QByteArray kNote = "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY;LANGUAGE=en:Flour and eggs\r\n"
+                         "CATEGORIES:Home\r\nCLASS:PRIVATE\r\nX-KAVREL-UNKNOWN:1\r\nEND:VNOTE\r\n";
 
 /// Texts longer than a phone without SyncML keeps: a meeting's summary and place, a call's number.
 QByteArray longTexts()
@@ -92,7 +95,8 @@ TEST(ImportNames, EachFieldThatTheImportNamesHasARowOfThePhone)
     const QStringList files = corpusFiles()
                               + QStringList{scratchFile(u"unreadable.vcf"_qs, kUnreadableCards),
                                             scratchFile(u"unreadable.ics"_qs, kUnreadableCalendar),
-                                            scratchFile(u"unreadable.vcs"_qs, kUnreadableClassic)};
+                                            scratchFile(u"unreadable.vcs"_qs, kUnreadableClassic),
+                                            scratchFile(u"note.vnt"_qs, kNote)};
     const QStringList reports = importReports(phone, files)
                                 + importReports(basic, {scratchFile(u"long.vcs"_qs, longTexts())});
     // The corpus names something, and so does each file of this test.

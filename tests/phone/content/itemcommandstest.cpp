@@ -278,6 +278,21 @@ TEST(ItemCommands, ImportNamesWhatItLeavesOutOfLinesFoldedAfterAQuotedColon)
                                 "DESCRIPTION (1), CLASS of an event (1)"));
 }
 
+TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepOfANoteAndTakesItsText)
+{
+    const support::VirtualPhone device;
+    const QString note = support::writeFile(
+        "note.vnt", "BEGIN:VNOTE\r\nVERSION:1.1\r\nUID:n1\r\nDCREATED:20270101T000000Z\r\n"
+                    "BODY;LANGUAGE=en:Flour and eggs\r\nCATEGORIES:Home\r\nCLASS:PRIVATE\r\n"
+                    "LAST-MODIFIED:20270102T000000Z\r\nEND:VNOTE\r\n");
+
+    EXPECT_EQ(
+        importReport(device, {note}).join(u'\n').toStdString(),
+        leftOutOf(note, "LANGUAGE of BODY (1), CATEGORIES of a note (1), CLASS of a note (1)"));
+    const QByteArray notes = device.run("export", {"notes"});
+    EXPECT_TRUE(notes.contains("BODY:Flour and eggs")) << notes.constData();
+}
+
 TEST(ItemCommands, SeedRepeatsItself)
 {
     const support::VirtualPhone first;

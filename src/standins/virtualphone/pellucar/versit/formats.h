@@ -34,8 +34,9 @@ QByteArray writeCalendar(const CalendarEntry& entry,
                          CalendarStyle style = CalendarStyle::EventsOnly,
                          TimeForm form = TimeForm::Utc, PhoneMarks marks = PhoneMarks::Written);
 
-/// A vNote 1.1: its body, or its summary when it has none.
-std::optional<Note> readNote(const Component& note);
+/// A vNote 1.1: its body, or its summary when it has none. What the phone cannot keep of the note
+/// goes into `leftovers`, when given.
+std::optional<Note> readNote(const Component& note, Leftovers* leftovers = nullptr);
 QByteArray writeNote(const Note& note);
 
 std::optional<Message> readMessage(const Component& envelope);

@@ -30,7 +30,8 @@ bool collectKind(Kind kind, const Component& root, std::vector<Content>& items, 
     if (kind == Kind::TextMessage)
         return collect(root, "VMSG", readMessage, items);
     if (kind == Kind::Note)
-        return collect(root, "VNOTE", readNote, items);
+        return collect(
+            root, "VNOTE", [&](const Component& note) { return readNote(note, leftovers); }, items);
     return kind == Kind::CalendarEntry
            && std::ranges::all_of(root.children, [&](const Component& calendar) {
                   const auto readOne = [&](const Component& entry) {
