@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::int16_t kApt = 0;
 constexpr std::int16_t kAnn = 2;
+constexpr std::int16_t kTod = 3;
 constexpr std::int16_t kSrc = 0;
 constexpr int kLongestRunMilliseconds = 120000;
 /// The group under which the changes of the mail database's files are counted.
@@ -41,11 +42,12 @@ QString dayOf(int offset)
     return QDate::currentDate().addDays(offset).toString(u"yyyyMMdd"_qs);
 }
 
-/// A monthly meeting with an alarm, begun some days ago, and a yearly anniversary in a few days.
+/// A monthly meeting with an alarm, begun some days ago, a yearly anniversary in a few days and a
+/// weekly to-do.
 std::vector<Series> phoneSeries()
 {
-    const QString wrap = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:%1\r\n%2"
-                         "END:VEVENT\r\nEND:VCALENDAR\r\n"_qs;
+    const QString wrap = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:%3\r\nSUMMARY:%1\r\n%2"
+                         "END:%3\r\nEND:VCALENDAR\r\n"_qs;
     const QString meeting =
         u"DTSTART:%1T190000\r\nDTEND:%1T210000\r\nAALARM:%1T184500\r\nRRULE:MD1 #12\r\n"_qs.arg(
             dayOf(-17));
@@ -53,7 +55,10 @@ std::vector<Series> phoneSeries()
     const QString anniversary =
         u"DTSTART:%1T000000\r\nDTEND:%1T000000\r\nRRULE:YM1 %2 #5\r\n"_qs.arg(dayOf(3)).arg(
             birthday.month());
-    return {{kApt, wrap.arg(u"%1"_qs, meeting)}, {kAnn, wrap.arg(u"%1"_qs, anniversary)}};
+    const QString todo = u"DUE:%1T170000\r\nRRULE:W1 #4\r\n"_qs.arg(dayOf(2));
+    return {{kApt, wrap.arg(u"%1"_qs, meeting, u"VEVENT"_qs)},
+            {kAnn, wrap.arg(u"%1"_qs, anniversary, u"VEVENT"_qs)},
+            {kTod, wrap.arg(u"%1"_qs, todo, u"VTODO"_qs)}};
 }
 
 class SeriesKill : public EngineTest
@@ -64,7 +69,7 @@ protected:
         EngineTest::SetUp();
         const auto ini = notesstore::NotesIni::read(iniPath());
         ASSERT_TRUE(notesstore::seedDataFolder(*ini, {0, 0, 0, 0}, QDate::currentDate()));
-        enable((1u << kApt) | (1u << kAnn));
+        enable((1u << kApt) | (1u << kAnn) | (1u << kTod));
         m_mainFile =
             support::writeFile(u"main.settings"_qs, support::bytesOf(m_mainSettings.get()));
         m_notesFile =
@@ -122,7 +127,7 @@ protected:
         EXPECT_EQ(readPass(dataType, kSrc), 0) << m_sink->reports.join(u'\n').toStdString();
         EXPECT_EQ(close(), 0);
         QStringList rules;
-        static const QRegularExpression entry(u"BEGIN:VEVENT\r\n.*?END:VEVENT"_qs,
+        static const QRegularExpression entry(u"BEGIN:(VEVENT|VTODO)\r\n.*?END:\\1"_qs,
                                               QRegularExpression::DotMatchesEverythingOption);
         static const QRegularExpression rule(u"\r\nRRULE:([^\r]*)"_qs);
         for (const auto& match : entry.globalMatch(QString::fromUtf8(read))) {
