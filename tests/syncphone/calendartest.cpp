@@ -756,6 +756,55 @@ TEST_F(CalendarTest, APhoneRecordIsReadInTheZoneOfItsDocument)
     m_calendar->m_IncomingAddArray.RemoveAll();
 }
 
+TEST_F(CalendarTest, AnAnniversarysDescriptionStaysOnThePcNamedAndIsNotTakenForThePhones)
+{
+    // The phone declares a description, which its anniversaries have no place for: they hold the
+    // year of birth there.
+    declare({u"SUMMARY"_qs, u"DESCRIPTION"_qs, u"DTSTART"_qs, u"DTEND"_qs, u"RRULE"_qs},
+            {u"X-VELOAGENDAENTRYTYPE"_qs});
+    const QByteArray described = "SUMMARY:Alice\r\nDESCRIPTION;LANGUAGE=en:Likes tulips\r\n"
+                                 "DTSTART:20270106T000000\r\nDTEND:20270106T000000\r\n"
+                                 "RRULE:YM1 1 #0\r\n";
+    struct Case
+    {
+        std::int16_t dataType;
+        bool keepsDescription;
+    } cases[] = {{kAnniversaries, false}, {kEvents, true}, {kAppointments, true}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.dataType);
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
+        application->BindEngineSession(&m_session, 1, &m_transport);
+        application->Init2(sink.get(), nullptr, nullptr);
+        auto stream = platform::createMemoryStream(
+            "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nUID:pc-3\r\n" + described
+            + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+        EXPECT_EQ(application->WriteSource2(nullptr, stream.get(), each.dataType, 1, {}), kTaken);
+
+        ASSERT_EQ(m_calendar->m_OutgoingAddArray.GetSize(), 1);
+        auto* add = dynamic_cast<syncml::CSMLAddObject*>(m_calendar->m_OutgoingAddArray.GetAt(0));
+        const syncmodel::CByteStream& data = add->GetItems()->GetAt(0)->GetData();
+        const QByteArray sent(reinterpret_cast<const char*>(data.GetData()), data.GetLength());
+        EXPECT_EQ(sent.contains("Likes tulips"), each.keepsDescription) << sent.constData();
+        // What the synchronizer learns that the phone keeps.
+        const QByteArray answer = platform::streamContent(stream.get());
+        EXPECT_TRUE(answer.contains("SUMMARY:Alice")) << answer.constData();
+        EXPECT_EQ(answer.contains("Likes tulips"), each.keepsDescription) << answer.constData();
+        QStringList named;
+        for (const auto& logged : sink->log) {
+            if (logged.type == 9)
+                named << logged.text2;
+        }
+        EXPECT_EQ(named, each.keepsDescription
+                             ? QStringList()
+                             : QStringList{u"The phone has no place for these fields of the entry, "
+                                           "which the PC keeps: DESCRIPTION."_qs});
+        application->Term2(nullptr);
+        m_calendar->m_OutgoingAddArray.DeleteAll();
+        m_calendar->m_EntryStatuses.DeleteAll();
+    }
+}
+
 TEST_F(CalendarTest, ARecordThatCannotBeConvertedIsLoggedAndNotSent)
 {
     platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);

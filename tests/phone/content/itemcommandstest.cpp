@@ -137,7 +137,10 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
                        "DTSTART:20270111T090000Z\r\nSUMMARY:Two alarms\r\n"
                        "RRULE:D1 #3\r\nEXDATE:20270112T090000Z;garbage\r\n"
                        "DALARM:20270111T084500Z;PT5M;2;Soon\r\n"
-                       "AALARM:20270111T085000Z;;;bell.wav\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+                       "AALARM:20270111T085000Z;;;bell.wav\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+                       "X-VELOAGENDAENTRYTYPE:ANNIVERSARY\r\nDTSTART:20270106T000000\r\n"
+                       "SUMMARY:Alice\r\nDESCRIPTION:Likes tulips\r\nRRULE:YM1 1 #0\r\n"
+                       "END:VEVENT\r\nEND:VCALENDAR\r\n");
 
     const QStringList lines = importReport(device, {card, events, classic});
     ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
@@ -161,8 +164,8 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
               leftOutOf(classic,
                         "an unreadable AALARM (1), CATEGORIES (1), the repeat of DALARM (1), "
                         "the text of DALARM (1), the sound of AALARM (1), an alarm after the "
-                        "first (1), an unreadable EXDATE (1), an unreadable TZ (1), an unreadable "
-                        "DAYLIGHT (1)"));
+                        "first (1), an unreadable EXDATE (1), DESCRIPTION of an anniversary (1), "
+                        "an unreadable TZ (1), an unreadable DAYLIGHT (1)"));
 
     EXPECT_EQ(device.dump("contacts").size(), 1);
     const QByteArray calendar = device.run("export", {"calendar"});
@@ -176,7 +179,9 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
     // Of two alarms, the one that sounds.
     EXPECT_TRUE(calendar.contains("\r\nAALARM:20270111T085000Z;;;\r\n")) << calendar.constData();
     EXPECT_FALSE(calendar.contains("DALARM:20270111T084500Z")) << calendar.constData();
-    EXPECT_EQ(calendar.count("BEGIN:VCALENDAR"), 6);
+    // A birthday keeps the year of birth where other entries keep their description.
+    EXPECT_FALSE(calendar.contains("Likes tulips")) << calendar.constData();
+    EXPECT_EQ(calendar.count("BEGIN:VCALENDAR"), 7);
 }
 
 TEST(ItemCommands, ImportNamesAToDosStateAndTheParametersOfATextThatThePhoneDoesNotKeep)

@@ -26,8 +26,9 @@ std::unique_ptr<syncmodel::CEntry> NormaliseCalendarFromPhone(const syncmodel::C
                                                               std::int16_t dataType,
                                                               const CSynchApp2& application);
 
-/// The PC side's record for the phone: only the declared properties within the phone's limits,
-/// times in UTC or in the record's own zone, the phone's marker or category and its priorities.
+/// The PC side's record for the phone: only the declared properties that the phone keeps of an
+/// entry of the data type, within the phone's limits, times in UTC or in the record's own zone,
+/// the phone's marker or category and its priorities.
 /// With `withTimeZone` the record's own TZ and DAYLIGHT are handed back for the phone document.
 /// Null for a record of another kind, or when nothing is left.
 std::unique_ptr<syncmodel::CEntry>

@@ -192,6 +192,14 @@ void followWrittenStart(CvData& data, const QString& pcStart)
                                                     DateOfText(start->GetValue())));
 }
 
+/// Whether the phone keeps the property on an entry of the data type, beside declaring it: a
+/// phone's anniversary holds the year of birth where its other entries hold their description, so
+/// that it keeps no description of an anniversary, which stays on the PC.
+bool isKeptOfItsType(const QString& name, std::int16_t dataType)
+{
+    return !(dataType == kAnniversaries && name == u"DESCRIPTION");
+}
+
 QString todoPriority(const QString& value, std::uint32_t options)
 {
     if ((options & kPrioritiesAsTheyStand) && !(options & kPrioritiesOfThree))
@@ -548,6 +556,10 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
             continue;
         if (!application.IsPropertyTaken(name, plain, dataType)) {
             application.NoteNotHeld(*original, plain, dataType);
+            continue;
+        }
+        if (!isKeptOfItsType(name, dataType)) {
+            application.NoteNotHeld(*original, QString(), dataType);
             continue;
         }
         if (name == u"DTSTART" && start.isEmpty())

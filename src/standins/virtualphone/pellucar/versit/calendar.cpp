@@ -214,6 +214,17 @@ bool isBookkeeping(const QByteArray& name)
     return kBookkeeping.contains(name);
 }
 
+/// A text that the entry's record keeps a number in place of: a birthday holds the year of birth
+/// where the other entries hold their description.
+bool isTextWithoutPlace(const Property& property, std::uint32_t entryType)
+{
+    return std::ranges::any_of(kEntryFields, [&](const EntryField& row) {
+        return row.name == property.name && row.kind == ValueKind::Text
+               && calendarValueKind(entryType, row.subType) != ValueKind::Text
+               && !property.text().isEmpty();
+    });
+}
+
 /// What the entry's record has no place for.
 void nameUnkept(const Component& event, const CalendarEntry& entry, Leftovers& leftovers)
 {
@@ -228,6 +239,8 @@ void nameUnkept(const Component& event, const CalendarEntry& entry, Leftovers& l
             leftovers.add(name);
         else if (property.name == "STATUS" && entry.type != kEntryTodo)
             leftovers.add(u"STATUS of an event"_qs);
+        else if (isTextWithoutPlace(property, entry.type))
+            leftovers.add(u"%1 of an anniversary"_qs.arg(name));
         else if (property.name == "STATUS" && !keepsTodoStatus(property.text()))
             leftovers.add(u"STATUS %1 of a to-do"_qs.arg(property.text().trimmed().toUpper()));
         if (isKept)
