@@ -18,11 +18,6 @@ namespace {
 
 using namespace killing;
 
-constexpr const char* kLostChangeOfASeries =
-    "a run killed as it closes the applications, or late in the writes of the partnership's "
-    "files, loses the PC user's change of the description of the phone's yearly all-day series, "
-    "which the phone keeps no description of";
-
 /// A leg whose kills show a fault that is not mended yet: it runs again once the mend takes its
 /// line out.
 struct Held
@@ -32,12 +27,9 @@ struct Held
 };
 
 constexpr Held kHeld[] = {
-    {"OrganizerCalendarWithKV500_AfterEdits", kLostChangeOfASeries},
-    {"OutlookCalendarWithKV500_AfterEdits", kLostChangeOfASeries},
-    {"NotesCalendarWithKV500_AfterEdits", kLostChangeOfASeries},
     {"WindowsCalendarWithKV500_AfterEdits",
-     "a run killed while it writes loses the PC user's changes of the phone's yearly all-day "
-     "series and of a to-do in Windows Calendar"},
+     "a killed run gives a Windows Calendar to-do that is only due, with an alarm before its "
+     "due, that alarm at a time of its own in place of its time before the due"},
 };
 
 const char* heldFault(const std::string& test)
