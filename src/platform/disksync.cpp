@@ -133,6 +133,13 @@ bool noteUnflushedFile(int descriptor)
     return files.fileSystems.note(descriptor, status.st_dev);
 }
 
+bool noteUnflushedFolder(const QString& folder)
+{
+    const FileDescriptor opened(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return opened && noteUnflushedFile(opened.get());
+}
+
 bool flushUnflushedFiles()
 {
     UnflushedFiles& files = unflushedFiles();

@@ -77,6 +77,11 @@ private:
 /// file cannot be kept for the flush (no descriptor left): the caller then flushes it itself.
 KAVREL_EXPORT bool noteUnflushedFile(int descriptor);
 
+/// The same for the folder at `folder`, in which names were made, renamed or removed and left for
+/// a later flush: after a power cut a removed file could come back, or a new one be gone. False
+/// when the folder cannot be kept for the flush: the caller then flushes it itself (syncFolder).
+KAVREL_EXPORT bool noteUnflushedFolder(const QString& folder);
+
 /// Puts on the disk, with one flush of each file system, the files noted by noteUnflushedFile()
 /// since the last call, and forgets them. False when one of them could not be put there; what was
 /// written may then be lost, and nothing that counts it may be committed.

@@ -3,6 +3,7 @@
 
 #include "wabfixture.h"
 
+#include "support/disk/flushes.h"
 #include "support/files.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -14,6 +15,7 @@
 
 #include "mapi/api/tags.h"
 
+#include "platform/disksync.h"
 #include "platform/library.h"
 #include "platform/registry.h"
 
@@ -117,6 +119,61 @@ TEST(WabEngine, AddsAmendsAndDeletesAContact)
     EXPECT_TRUE(reply.isEmpty());
     ASSERT_FALSE(engine.sink().log.empty());
     EXPECT_EQ(engine.sink().log.back().text, formatted(11008, {u" "_qs, wadrbString(1996)}));
+}
+
+namespace {
+
+/// The one entry file of the address book's folders.
+QString onlyEntryFile()
+{
+    QStringList files;
+    for (const QString& folder : {addressBook(), sharedContacts()}) {
+        const QString contacts = wabstore::contactsFolder(folder, false);
+        for (const QString& name : QDir(contacts).entryList({u"*.wabentry"_qs}, QDir::Files))
+            files << contacts + u'/' + name;
+    }
+    return files.size() == 1 ? files.front() : QString();
+}
+
+/// Whether the calls from `from` on flush the whole file system of `file`, as the flush before
+/// the synchronizer's next commit does for what the engines left for it.
+bool fileSystemFlushed(const support::DiskFlushes& flushes, const support::DiskFlushes::File& file,
+                       std::size_t from)
+{
+    const std::vector<support::DiskFlushes::Call> calls = flushes.calls();
+    return std::any_of(calls.begin() + std::ptrdiff_t(from), calls.end(), [&](const auto& call) {
+        return call.device == file.device && call.kind == support::DiskFlushes::Kind::FileSystem;
+    });
+}
+
+} // namespace
+
+/// The synchronizer counts what the engine wrote at its next commit, which first flushes what
+/// the process left for it: the new entry's name and the removal of a deleted one must be among
+/// that, or after a power cut the next run would delete the entry on the phone as deleted on the
+/// PC, or send it back as one that the PC added.
+TEST(WabEngine, ANewOrDeletedEntryIsOnTheDiskOnceTheNextCommitFlushes)
+{
+    WabEngine engine;
+    ASSERT_EQ(engine.init(), 0);
+    ASSERT_TRUE(platform::flushUnflushedFiles());
+    support::DiskFlushes flushes;
+    QByteArray reply;
+    ASSERT_EQ(engine.write(kSynchAppAdd, u"N:Doe;Jane;;;\r\n"_qs, &reply), 0);
+    const QString path = onlyEntryFile();
+    ASSERT_FALSE(path.isEmpty());
+    const auto file = support::DiskFlushes::fileAt(path);
+    ASSERT_TRUE(file);
+    const std::size_t added = flushes.calls().size();
+    ASSERT_TRUE(platform::flushUnflushedFiles());
+    EXPECT_TRUE(fileSystemFlushed(flushes, *file, added)) << "the new entry's name";
+
+    ASSERT_EQ(engine.write(kSynchAppDelete, u"UID:%1\r\n"_qs.arg(uidInReply(reply))), 0);
+    EXPECT_TRUE(onlyEntryFile().isEmpty());
+    const auto removed = flushes.firstCall(support::DiskFlushes::Kind::Removal, *file);
+    ASSERT_TRUE(removed);
+    ASSERT_TRUE(platform::flushUnflushedFiles());
+    EXPECT_TRUE(fileSystemFlushed(flushes, *file, *removed + 1)) << "the removal of its file";
 }
 
 TEST(WabEngine, AnEmptyEmailOfThreeRemovesTheDefaultAndPromotesTheFirst)

@@ -15,7 +15,6 @@
 #include "platform/atomicfile.h"
 #include "platform/componentfactory.h"
 #include "platform/disksync.h"
-#include "platform/filedescriptor.h"
 #include "platform/folders.h"
 #include "platform/stagedfile.h"
 #include "platform/storage/memorystream.h"
@@ -27,8 +26,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-
-#include <fcntl.h>
 
 namespace windowspim {
 
@@ -301,14 +298,8 @@ bool CSynchApp::writeNewContactFile(const QString& name, const QByteArray& bytes
 bool CSynchApp::noteRemovedContactFile(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    const platform::FileDescriptor opened(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (opened) {
-        m_contactFlushes.note(opened.get());
-        if (platform::noteUnflushedFile(opened.get()))
-            return true;
-    }
-    return platform::syncFolder(folder);
+    m_contactFlushes.note(folder);
+    return platform::noteUnflushedFolder(folder) || platform::syncFolder(folder);
 }
 
 /// Puts the contacts written since the last flush on the disk. A flush that fails fails the
