@@ -35,8 +35,9 @@ constexpr int kRunMilliseconds = 300'000;
 
 /// A stage of this many reports is killed in its middle too.
 constexpr qsizetype kLongStage = 8;
-/// The most moments of reports that a leg is killed at.
-constexpr int kMostReportMoments = 10;
+/// The most moments of reports that a leg is killed at; the start of every stage is one of them
+/// whatever their number.
+constexpr std::size_t kMostReportMoments = 14;
 
 /// The phone's own items beside those that its user imported.
 constexpr int kSeeded = 12;
@@ -424,26 +425,40 @@ Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& 
 
 namespace {
 
-/// The first report of each stage that the run showed, and the middle one of a long stage.
+/// Evenly over the moments, the first and the last kept: at most `most` of them.
+std::vector<Moment> evenlyChosen(const std::vector<Moment>& moments, std::size_t most)
+{
+    if (moments.size() <= most)
+        return moments;
+    std::vector<Moment> chosen;
+    if (most == 1)
+        chosen.push_back(moments.front());
+    for (std::size_t at = 0; most > 1 && at < most; ++at)
+        chosen.push_back(moments[at * (moments.size() - 1) / (most - 1)]);
+    return chosen;
+}
+
+/// The first report of each stage that the run showed, and, as far as the room allows, the
+/// middle one of a long stage.
 std::vector<Moment> reportMoments(const QStringList& stages)
 {
     std::vector<Moment> moments;
+    std::vector<Moment> middles;
     for (qsizetype first = 0; first < stages.size();) {
         qsizetype end = first;
         while (end < stages.size() && stages[end] == stages[first])
             ++end;
         moments.push_back({true, Place::PcStore, long(first + 1), stages[first]});
         if (end - first >= kLongStage)
-            moments.push_back({true, Place::PcStore, long((first + end) / 2 + 1), stages[first]});
+            middles.push_back({true, Place::PcStore, long((first + end) / 2 + 1), stages[first]});
         first = end;
     }
-    if (moments.size() <= std::size_t(kMostReportMoments))
-        return moments;
-    // Evenly over the run, the first and the last stage kept.
-    std::vector<Moment> fewer;
-    for (int at = 0; at < kMostReportMoments; ++at)
-        fewer.push_back(moments[std::size_t(at) * (moments.size() - 1) / (kMostReportMoments - 1)]);
-    return fewer;
+    const std::size_t room =
+        moments.size() < kMostReportMoments ? kMostReportMoments - moments.size() : 0;
+    for (const Moment& middle : evenlyChosen(middles, room))
+        moments.push_back(middle);
+    std::ranges::sort(moments, {}, &Moment::nth);
+    return moments;
 }
 
 } // namespace

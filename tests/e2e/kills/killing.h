@@ -140,8 +140,9 @@ struct Outcome
 /// and then once more with nothing changed; without one, it runs unkilled and is counted.
 Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& moment);
 
-/// The moments of the unkilled run: the first report of each stage that it showed and the middle
-/// one of a long stage, and the first, middle and last write into each place.
+/// The moments of the unkilled run: the first report of each stage that it showed and, as far as
+/// a leg's share of moments allows, the middle one of a long stage; and the first, middle and last
+/// write into each place.
 std::vector<Moment> momentsOf(const Outcome& unkilled);
 
 /// Fails the test, naming each item that is missing or more often there, where the items differ.

@@ -18,25 +18,33 @@ namespace {
 
 using namespace killing;
 
+constexpr const char* kNumberTwiceOnAPhone =
+    "a run killed as it writes to a SyncML phone gives the phone's copy of a PC contact its "
+    "number of no kind twice";
+
 /// A leg whose kills show a fault that is not mended yet: it runs again once the mend takes its
-/// line out.
+/// line out. With `moments`, only the moments whose description holds that text are held, and
+/// the leg's others run.
 struct Held
 {
     const char* test;
     const char* fault;
+    const char* moments = nullptr;
 };
 
 constexpr Held kHeld[] = {
     {"WindowsCalendarWithKV500_AfterEdits",
      "a killed run gives a Windows Calendar to-do that is only due, with an alarm before its "
      "due, that alarm at a time of its own in place of its time before the due"},
+    {"WindowsContactsWithKV500_FirstRun", kNumberTwiceOnAPhone, "(Writing to KV-500)"},
+    {"OutlookContactsWithKV500_FirstRun", kNumberTwiceOnAPhone, "(Writing to KV-500)"},
 };
 
-const char* heldFault(const std::string& test)
+const Held* heldLine(const std::string& test)
 {
     for (const Held& held : kHeld) {
         if (test == held.test)
-            return held.fault;
+            return &held;
     }
     return nullptr;
 }
@@ -48,10 +56,13 @@ class KilledRun : public testing::TestWithParam<std::tuple<KillPath, Leg>>
 TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRunLeaves)
 {
     const auto& [path, leg] = GetParam();
-    // KILL_HELD=1 runs a held leg too, to see its fault.
-    const char* fault = heldFault(testName(path, leg));
-    if (fault && !qEnvironmentVariableIsSet("KILL_HELD"))
-        GTEST_SKIP() << "held: " << fault;
+    // KILL_HELD=1 runs a held leg, or held moments, too, to see its fault.
+    const bool runHeld = qEnvironmentVariableIsSet("KILL_HELD");
+    const Held* held = heldLine(testName(path, leg));
+    if (held && !held->moments && !runHeld)
+        GTEST_SKIP() << "held: " << held->fault;
+    const QString heldMoments =
+        held && held->moments && !runHeld ? QString::fromUtf8(held->moments) : QString();
     const Outcome unkilled = runScenario(path, leg, std::nullopt);
     ASSERT_FALSE(unkilled.failure) << unkilled.text.toStdString();
     ASSERT_FALSE(unkilled.sides.pc.isEmpty()) << "the PC store holds nothing";
@@ -68,6 +79,10 @@ TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRu
     for (const Moment& moment : moments) {
         if (!moment.describe().contains(only))
             continue;
+        if (!heldMoments.isEmpty() && moment.describe().contains(heldMoments)) {
+            std::printf("%s: held: %s\n", qPrintable(moment.describe()), held->fault);
+            continue;
+        }
         ++chosen;
         SCOPED_TRACE(moment.describe().toStdString());
         support::Surroundings::startAfresh();

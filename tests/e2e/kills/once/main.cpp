@@ -4,7 +4,8 @@
 // the run succeeded, and prints what it reported and logged.
 //
 // With KAVREL_KILL_REPORTS naming a file, a line goes there for each report that the run makes
-// to its progress sink: the count of reports so far and the stage that the run showed last. With
+// to its progress sink: the count of reports so far and the stage that the run showed last, as
+// the run names a stage ("Writing to Phone"), not the item that it shows within it. With
 // KAVREL_KILL_AT_REPORT=N the process kills itself as the Nth report comes: a question whether
 // the user stopped the run while the run waits for the answer, or a report that the run posted and
 // went on.
@@ -55,7 +56,6 @@ public:
 
     void SetSynchText(const QString& text) override
     {
-        m_stage = text;
         reported();
         RecordingSink::SetSynchText(text);
     }
