@@ -38,13 +38,6 @@ using namespace wabtest;
 
 namespace {
 
-QString uidInReply(const QByteArray& reply)
-{
-    const qsizetype at = reply.indexOf("UID:");
-    return at < 0 ? QString()
-                  : QString::fromLatin1(reply.mid(at + 4, reply.indexOf('\r', at) - at - 4));
-}
-
 /// The text with each "%s" filled in turn.
 QString formatted(int id, const QStringList& arguments)
 {

@@ -118,8 +118,7 @@ TEST(WabMapping, ANoteOfAnyLengthIsKeptWholeWhenAContactIsAmended)
     ASSERT_EQ(engine.init(), 0);
     QByteArray reply;
     ASSERT_EQ(engine.write(kSynchAppAdd, u"N:Ng;Mai;;;\r\nNOTE:short\r\n"_qs, &reply), 0);
-    const qsizetype at = reply.indexOf("UID:");
-    const QString uid = QString::fromLatin1(reply.mid(at + 4, reply.indexOf('\r', at) - at - 4));
+    const QString uid = uidInReply(reply);
     for (const qsizetype length : {2047, 2048, 2049, 7270, 40000}) {
         const MappingRow rows[] = {
             {"NOTE", "", mapi::PR_COMMENT, longNote(length, u"Ünïcødé 語 "_qs)}};
@@ -157,8 +156,7 @@ TEST(WabMapping, FurtherAddressesGoIntoTheAddressListAfterTheDefaultOne)
                                      u"3:three@example.org"_qs}));
 
     // An amend replaces the second, removes the third and leaves the default as it is.
-    const qsizetype at = reply.indexOf("UID:");
-    const QString uid = QString::fromLatin1(reply.mid(at + 4, reply.indexOf('\r', at) - at - 4));
+    const QString uid = uidInReply(reply);
     ASSERT_EQ(engine.write(kSynchAppReplace,
                            u"UID:%1\r\nEMAIL;2:second@example.org\r\nEMAIL;3:\r\n"_qs.arg(uid)),
               0);
@@ -188,9 +186,7 @@ TEST(WabMapping, AnAmendThatRemovesTheDefaultAddressAndAFurtherOneKeepsOnlyTheRe
                                u"EMAIL;2:two@example.org\r\nEMAIL;3:three@example.org\r\n"_qs,
                                &reply),
                   0);
-        const qsizetype at = reply.indexOf("UID:");
-        const QString uid =
-            QString::fromLatin1(reply.mid(at + 4, reply.indexOf('\r', at) - at - 4));
+        const QString uid = uidInReply(reply);
         ASSERT_EQ(engine.write(kSynchAppReplace,
                                u"UID:%1\r\n"_qs.arg(uid) + QString::fromUtf16(removal.removals)),
                   0);

@@ -101,6 +101,13 @@ QString uidOf(const CEntry& entry)
     return entry.GetUid() ? entry.GetUid()->GetValue() : QString();
 }
 
+QString uidInReply(const QByteArray& reply)
+{
+    const qsizetype at = reply.indexOf("UID:");
+    return at < 0 ? QString()
+                  : QString::fromLatin1(reply.mid(at + 4, reply.indexOf('\r', at) - at - 4));
+}
+
 QString valueOf(const CEntry& entry, const QString& name)
 {
     const CvProperty* property = entry.GetData()->Find(name);

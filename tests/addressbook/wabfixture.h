@@ -46,6 +46,8 @@ private:
 };
 
 QString uidOf(const syncmodel::CEntry& entry);
+/// The id that the engine's answer to a write gives the contact; empty where it gives none.
+QString uidInReply(const QByteArray& reply);
 QString valueOf(const syncmodel::CEntry& entry, const QString& name);
 QString wadrbString(int id);
 
