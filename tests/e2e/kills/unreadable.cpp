@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,28 @@ std::pair<QByteArray, QByteArray> contentsOf(const std::pair<QString, QString>& 
     return {support::readFile(files.first), support::readFile(files.second)};
 }
 
+/// The lines that a run printed.
+QSet<QString> linesOf(const QString& output)
+{
+    QSet<QString> lines;
+    for (const QString& line : output.split(u'\n'))
+        lines.insert(line.trimmed());
+    return lines;
+}
+
+/// Whether the run says one of the names in a line that a run over the whole stores never
+/// printed: such a run names the phone already where it has no place for a field, and Outlook
+/// in its engine's file name.
+bool namesAny(const QString& output, const QStringList& names, const QSet<QString>& whole)
+{
+    for (const QString& line : linesOf(output)) {
+        if (!whole.contains(line)
+            && std::ranges::any_of(names, [&](const QString& name) { return line.contains(name); }))
+            return true;
+    }
+    return false;
+}
+
 /// Puts the file back as a copy would, with its time: a store may tell a change by it.
 void putBack(const QString& file, const QByteArray& whole, const QDateTime& modified)
 {
@@ -96,7 +119,9 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(m_scenario.prepare(), QString());
-        ASSERT_EQ(m_scenario.runOnce(QProcessEnvironment::systemEnvironment()), QString());
+        const RunOutcome first = m_scenario.run(QProcessEnvironment::systemEnvironment());
+        ASSERT_TRUE(first.succeeded) << first.output.toStdString();
+        m_wholeRunLines = linesOf(first.output);
         m_settled = contentsOf(m_scenario.dumpSides(u"settled"_qs));
         ASSERT_FALSE(m_settled.first.isEmpty());
         ASSERT_FALSE(m_settled.second.isEmpty());
@@ -119,8 +144,7 @@ protected:
             EXPECT_TRUE(!run.succeeded || run.output.contains(kKeptUnread))
                 << "the run over the damaged store succeeded:\n"
                 << run.output.toStdString();
-            EXPECT_TRUE(std::ranges::any_of(
-                names, [&](const QString& name) { return run.output.contains(name); }))
+            EXPECT_TRUE(namesAny(run.output, names, m_wholeRunLines))
                 << "the run named none of " << names.join(u", "_qs).toStdString() << ":\n"
                 << run.output.toStdString();
             if (pcStoreDamaged) {
@@ -144,6 +168,8 @@ protected:
 
     Scenario m_scenario{GetParam()};
     std::pair<QByteArray, QByteArray> m_settled;
+    /// What the first run, over both stores whole, printed.
+    QSet<QString> m_wholeRunLines;
 };
 
 TEST_P(UnreadableStore, ADamagedFileOfThePcStoreFailsTheRunNamingItAndWritesNothingToThePhone)
