@@ -32,6 +32,7 @@ from dateutil import rrule as rrules
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'slowrun'))
 import calendars  # noqa: E402
 import edit  # noqa: E402
+from icalvalues import as_list  # noqa: E402
 import outlookmeeting  # noqa: E402
 from outlookzone import PC_CLOCK, clock_of  # noqa: E402
 
@@ -670,12 +671,6 @@ def as_moment(value):
     if is_day(value):
         return datetime.datetime(value.year, value.month, value.day)
     return value.astimezone(UTC) if value.tzinfo else value
-
-
-def as_list(value):
-    if value is None:
-        return []
-    return value if isinstance(value, list) else [value]
 
 
 def series_starts(component, moved):

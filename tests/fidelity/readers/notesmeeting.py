@@ -13,7 +13,8 @@ import re
 
 import icalendar
 
-MAILTO = 'mailto:'
+from icalvalues import MAILTO, address_of, as_list
+
 # A meeting of the calendar, beside an appointment, an anniversary and an all-day event.
 MEETING = '3'
 # The boxes of the invitation: (item, the iCalendar parameters of a person in it).
@@ -27,18 +28,6 @@ CHAIR, SENDER = 'Chair', 'From'
 # The mark of an entry pencilled in, and the busy priority that Notes gives such an entry.
 FREE_TIME, BUSY_PRIORITY, PENCILLED_IN = 'BookFreeTime', '$BusyPriority', '2'
 NAMED_ADDRESS = re.compile(r'^(.*) <([^<>]*)>$')
-
-
-def address_of(person):
-    """An iCalendar address without its scheme."""
-    text = str(person)
-    return text[len(MAILTO):] if text.lower().startswith(MAILTO) else text
-
-
-def as_list(value):
-    if value is None:
-        return []
-    return value if isinstance(value, list) else [value]
 
 
 def box_of(person):

@@ -9,6 +9,8 @@ the one that the meeting is sent for, its sender the one who sends it for them."
 
 import icalendar
 
+from icalvalues import MAILTO, address_of, as_list
+
 # A recipient's properties: its name, address and the kind of address, whether it is required,
 # optional or a resource, what it answered, and whether it can be sent to or organises the
 # meeting.
@@ -24,19 +26,6 @@ RESPONSE_REQUESTED = '0063000B'
 ANSWERS = {'TENTATIVE': 2, 'ACCEPTED': 3, 'DECLINED': 4}
 # Kinds of attendee that the window's Resources box takes.
 RESOURCE_KINDS = ('ROOM', 'RESOURCE')
-MAILTO = 'mailto:'
-
-
-def address_of(person):
-    """An iCalendar address without its scheme."""
-    text = str(person)
-    return text[len(MAILTO):] if text.lower().startswith(MAILTO) else text
-
-
-def as_list(value):
-    if value is None:
-        return []
-    return value if isinstance(value, list) else [value]
 
 
 def attendee_kind(person):
