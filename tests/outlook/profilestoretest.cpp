@@ -2,13 +2,18 @@
 
 #include "mapi/store/profilestore.h"
 
-#include "platform/guid.h"
+#include "support/disk/flushes.h"
 #include "support/permissions.h"
+
+#include "platform/disksync.h"
+#include "platform/guid.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace outlooktest {
 namespace {
@@ -36,6 +41,49 @@ TEST(ProfileStoreTest, TwoProgramsNeverGiveOneNameIdentifierTwice)
     EXPECT_EQ(second->namedPropertyId(mapi::PSETID_Note, mapi::MNID_ID, 0x8B00, {}, true), a);
     EXPECT_EQ(first->namedPropertyId(mapi::PSETID_Task, mapi::MNID_ID, 0x8105, {}, false), b);
     EXPECT_EQ(first->namedPropertyKeys().size(), 3);
+}
+
+/// Whether the calls from `from` on flush the whole file system of `file`, as the flush before
+/// the synchronizer's next commit does for what the engines left for it.
+bool fileSystemFlushed(const support::DiskFlushes& flushes, const support::DiskFlushes::File& file,
+                       std::size_t from)
+{
+    const std::vector<support::DiskFlushes::Call> calls = flushes.calls();
+    return std::any_of(calls.begin() + std::ptrdiff_t(from), calls.end(), [&](const auto& call) {
+        return call.device == file.device && call.kind == support::DiskFlushes::Kind::FileSystem;
+    });
+}
+
+/// What the synchronizer counts at its next commit must be on the disk by then: a new message's
+/// name and the removal of a deleted one, or after a power cut the next run would delete the
+/// new item on the phone as deleted on the PC, or send the deleted one back as one the PC added.
+TEST(ProfileStoreTest, ANewOrRemovedMessageIsOnTheDiskOnceTheNextCommitFlushes)
+{
+    ASSERT_EQ(ProfileStore::create(u"Flushed"_qs, true, false), mapi::S_OK);
+    HRESULT result = mapi::S_OK;
+    const std::shared_ptr<ProfileStore> store = ProfileStore::open(u"Flushed"_qs, result);
+    ASSERT_TRUE(store);
+    const FolderInfo* contacts = store->folder(FolderRole::Contacts);
+    ASSERT_TRUE(contacts);
+    ASSERT_TRUE(platform::flushUnflushedFiles());
+
+    support::DiskFlushes flushes;
+    const std::uint64_t number = store->newMessageNumber();
+    ASSERT_EQ(store->writeMessage(*contacts, number, MessageData{}), mapi::S_OK);
+    const QDir folder(store->path() + u'/' + contacts->directory);
+    const QStringList files = folder.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    const auto file = support::DiskFlushes::fileAt(folder.filePath(files.front()));
+    ASSERT_TRUE(file);
+    const std::size_t written = flushes.calls().size();
+    ASSERT_TRUE(platform::flushUnflushedFiles());
+    EXPECT_TRUE(fileSystemFlushed(flushes, *file, written)) << "the new message's name";
+
+    ASSERT_EQ(store->removeMessage(number), mapi::S_OK);
+    const auto removed = flushes.firstCall(support::DiskFlushes::Kind::Removal, *file);
+    ASSERT_TRUE(removed);
+    ASSERT_TRUE(platform::flushUnflushedFiles());
+    EXPECT_TRUE(fileSystemFlushed(flushes, *file, *removed + 1)) << "the removal of its file";
 }
 
 TEST(ProfileStoreTest, AFolderThatItsOwnerMayNotReadIsNoEmptyFolder)

@@ -395,13 +395,13 @@ HRESULT ProfileStore::removeMessage(std::uint64_t number) const
     const HRESULT found = readMessage(number, message, &where);
     if (found == mapi::MAPI_E_CORRUPT_DATA) {
         for (const FolderInfo& folder : m_folders) {
-            if (QFile::remove(messagePath(folder, number)))
+            if (removeStoreFile(messagePath(folder, number)))
                 return mapi::S_OK;
         }
     }
     if (found != mapi::S_OK)
         return found;
-    return QFile::remove(messagePath(*where, number)) ? mapi::S_OK : mapi::MAPI_E_NO_ACCESS;
+    return removeStoreFile(messagePath(*where, number)) ? mapi::S_OK : mapi::MAPI_E_NO_ACCESS;
 }
 
 HRESULT ProfileStore::moveMessage(std::uint64_t number, const FolderInfo& destination) const
@@ -417,7 +417,7 @@ HRESULT ProfileStore::moveMessage(std::uint64_t number, const FolderInfo& destin
     const HRESULT written = writeMessage(destination, number, message);
     if (written != mapi::S_OK)
         return written;
-    return QFile::remove(messagePath(*where, number)) ? mapi::S_OK : mapi::MAPI_E_NO_ACCESS;
+    return removeStoreFile(messagePath(*where, number)) ? mapi::S_OK : mapi::MAPI_E_NO_ACCESS;
 }
 
 std::uint64_t ProfileStore::newMessageNumber() const

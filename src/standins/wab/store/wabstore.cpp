@@ -2,7 +2,6 @@
 
 #include "mapi/store/storefile.h"
 
-#include "platform/disksync.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 
@@ -207,30 +206,12 @@ mapi::HRESULT WabStore::save(PropertyBag& properties) const
     if (!addressBookMade(m_addressBook))
         makeAddressBook(m_addressBook);
     QDir().mkpath(m_folder);
-    const mapi::HRESULT saved =
-        mapistore::replaceStoreFile(pathOf(properties.binary(PR_ENTRYID)), encode(properties));
-    if (saved == mapi::S_OK)
-        keepNamesForTheFlush();
-    return saved;
+    return mapistore::replaceStoreFile(pathOf(properties.binary(PR_ENTRYID)), encode(properties));
 }
 
 bool WabStore::remove(const QByteArray& entryId) const
 {
-    if (!isContactId(entryId) || !QFile::remove(pathOf(entryId)))
-        return false;
-    keepNamesForTheFlush();
-    return true;
-}
-
-/// The file of a saved entry is on the disk, but its name, and the removal of a deleted one,
-/// only once the folder is flushed: before whatever counts the change commits, which flushes
-/// what the process left for it, so that after a power cut no entry that it counts is lost and
-/// none that it counts as deleted comes back. A folder that cannot be kept for that flush is
-/// flushed at once.
-void WabStore::keepNamesForTheFlush() const
-{
-    if (!platform::noteUnflushedFolder(m_folder))
-        platform::syncFolder(m_folder);
+    return isContactId(entryId) && mapistore::removeStoreFile(pathOf(entryId));
 }
 
 } // namespace wabstore

@@ -62,7 +62,6 @@ public:
 private:
     QString pathOf(const QByteArray& entryId) const;
     std::optional<PropertyBag> loadFile(const QString& path, ListFailure* failure = nullptr) const;
-    void keepNamesForTheFlush() const;
 
     QString m_addressBook;
     QString m_folder;
