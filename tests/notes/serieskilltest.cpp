@@ -2,21 +2,26 @@
 // own killed halfway through each change of the database's files in turn. The next run must read
 // nothing of the series or the series whole: an entry of its first day alone is not what the
 // phone holds, so that the next run writes the series again beside it, or takes it for the series
-// and loses the repeats.
+// and loses the repeats. Nor may the next run leave a series' parent that no entry refers to,
+// which would stay in the database for ever, or an entry whose alarm the alarm view does not
+// hold, which would never go off.
 
 #include "enginefixture.h"
 
+#include "notes/store/database.h"
 #include "notes/store/datafolder.h"
 #include "notes/store/seed.h"
 
 #include "support/engines/engineconformance.h"
 #include "support/files.h"
+#include "support/printers.h"
 #include "support/surroundings.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace notestest;
 
@@ -43,7 +48,7 @@ QString dayOf(int offset)
 }
 
 /// A monthly meeting with an alarm, begun some days ago, a yearly anniversary in a few days and a
-/// weekly to-do.
+/// weekly to-do with an alarm.
 std::vector<Series> phoneSeries()
 {
     const QString wrap = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:%3\r\nSUMMARY:%1\r\n%2"
@@ -55,7 +60,7 @@ std::vector<Series> phoneSeries()
     const QString anniversary =
         u"DTSTART:%1T000000\r\nDTEND:%1T000000\r\nRRULE:YM1 %2 #5\r\n"_qs.arg(dayOf(3)).arg(
             birthday.month());
-    const QString todo = u"DUE:%1T170000\r\nRRULE:W1 #4\r\n"_qs.arg(dayOf(2));
+    const QString todo = u"DUE:%1T170000\r\nAALARM:%1T163000\r\nRRULE:W1 #4\r\n"_qs.arg(dayOf(2));
     return {{kApt, wrap.arg(u"%1"_qs, meeting, u"VEVENT"_qs)},
             {kAnn, wrap.arg(u"%1"_qs, anniversary, u"VEVENT"_qs)},
             {kTod, wrap.arg(u"%1"_qs, todo, u"VTODO"_qs)}};
@@ -138,6 +143,53 @@ protected:
         return rules;
     }
 
+    /// What a run cut short must not leave behind it in the mail database: the parents that
+    /// no entry refers to, and the entries whose alarm the alarm view does not hold, each by
+    /// its subject.
+    struct Leftovers
+    {
+        QStringList unreferencedParents;
+        QStringList unfiledAlarms;
+    };
+
+    Leftovers leftovers() const
+    {
+        Leftovers left;
+        auto opened = notesstore::Database::open(dataFolder() + u"/mail.nsf"_qs);
+        const auto* database = std::get_if<std::shared_ptr<notesstore::Database>>(&opened);
+        EXPECT_TRUE(database);
+        if (!database)
+            return left;
+        const auto& notes = (*database)->notes();
+        const notesstore::Note* view = (*database)->findDesign("($Alarms)", notes::NOTE_CLASS_VIEW);
+        EXPECT_TRUE(view);
+        QSet<QByteArray> referred;
+        for (const auto& [id, note] : notes) {
+            if (!note.deleted && note.find("$REF") && !isParent(note))
+                referred.insert(note.text("ApptUNID").value_or(QByteArray()));
+        }
+        for (const auto& [id, note] : notes) {
+            if (note.deleted || note.noteClass != notes::NOTE_CLASS_DOCUMENT)
+                continue;
+            const QString subject = QString::fromUtf8(note.text("Subject").value_or(""));
+            if (isParent(note) && !referred.contains(notesstore::unidText(unidOf(note)).toLatin1()))
+                left.unreferencedParents << subject;
+            if (!isParent(note) && note.find("$Alarm") && view && !view->entries.contains(id))
+                left.unfiledAlarms << subject;
+        }
+        return left;
+    }
+
+    static bool isParent(const notesstore::Note& note)
+    {
+        return note.text("$CSFlags").value_or(QByteArray()).contains('c');
+    }
+
+    static notes::UNID unidOf(const notesstore::Note& note)
+    {
+        return {note.oid.File, note.oid.Note};
+    }
+
     QString m_mainFile;
     QString m_notesFile;
 };
@@ -151,6 +203,7 @@ TEST_F(SeriesKill, ARunKilledAsItWritesASeriesLeavesNothingOfItOrTheWholeSeries)
         ASSERT_GE(changes, 4) << "a series is a parent and an instance, each saved";
         ASSERT_EQ(rulesRead(series.dataType, u"Counted"_qs).size(), 1);
         EXPECT_FALSE(rulesRead(series.dataType, u"Counted"_qs).front().isEmpty());
+        EXPECT_EQ(leftovers().unfiledAlarms, QStringList());
         for (long nth = 1; nth <= changes; ++nth) {
             const QString summary = u"Killed %1 of type %2"_qs.arg(nth).arg(series.dataType);
             SCOPED_TRACE(summary.toStdString());
@@ -160,6 +213,9 @@ TEST_F(SeriesKill, ARunKilledAsItWritesASeriesLeavesNothingOfItOrTheWholeSeries)
             if (!rules.isEmpty()) {
                 EXPECT_FALSE(rules.front().isEmpty()) << "the series' first day alone is read";
             }
+            const Leftovers left = leftovers();
+            EXPECT_EQ(left.unreferencedParents, QStringList());
+            EXPECT_EQ(left.unfiledAlarms, QStringList());
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "enginefixture.h"
 
+#include "notes/store/database.h"
 #include "notes/store/note.h"
 
 #include "support/engines/engineconformance.h"
@@ -764,6 +765,53 @@ TEST_F(EngineWriteTest, ADocumentWithAMalformedParentReferenceLeavesTheParentAlo
         EXPECT_EQ(documentsWith(u"$CSFlags"_qs, u"c"_qs).size(), 1) << stray.toStdString();
     }
     EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"ApptUNID"_qs].toString().toLatin1(), parentUnid);
+}
+
+TEST_F(EngineWriteTest, ADeletedRepeatingToDoTakesItsParentWithIt)
+{
+    ASSERT_EQ(write(kTod, kAdd,
+                    u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Water\r\n"
+                    u"DUE:%1\r\nRRULE:W1 #4\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_qs.arg(
+                        dayText(2, "T170000"))),
+              0);
+    const QString uid = replyUid();
+    ASSERT_EQ(documentsWith(u"$CSFlags"_qs, u"c"_qs).size(), 1);
+    ASSERT_EQ(write(kTod, kDelete,
+                    u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:%1\r\nEND:VTODO\r\n"
+                    u"END:VCALENDAR\r\n"_qs.arg(uid)),
+              0);
+    EXPECT_TRUE(documentsWith(u"$CSFlags"_qs, u"c"_qs).isEmpty());
+}
+
+/// The next run finishes what a run cut short left of its own writes only: a parent that the
+/// user's Lotus Notes holds without an entry, and an entry whose alarm went off and left the
+/// alarm view, stay as they are.
+TEST_F(EngineWriteTest, TheNextRunLeavesTheUsersParentsAndAlarmsAsTheyAre)
+{
+    endRun();
+    notes::NOTEID alarmed = 0;
+    ASSERT_NO_FATAL_FAILURE(changeMailDatabase([&](notes::DBHANDLE database) {
+        addDocument(database, {{"Form", "Appointment"},
+                               {"$CSFlags", "c"},
+                               {"ApptUNID", "0123456789ABCDEF0123456789ABCDEF"}});
+        alarmed = addDocument(database, {{"Form", "Appointment"}, {"Subject", "Gone off"}});
+        notes::NOTEHANDLE note = notes::NULLHANDLE;
+        ASSERT_EQ(api().NSFNoteOpen(database, alarmed, 0, &note), notes::NOERROR);
+        const notes::NUMBER on = 1;
+        api().NSFItemSetNumber(note, "$Alarm", &on);
+        ASSERT_EQ(api().NSFNoteUpdate(note, 0), notes::NOERROR);
+        api().NSFNoteClose(note);
+    }));
+
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
+    EXPECT_EQ(documentsWith(u"$CSFlags"_qs, u"c"_qs).size(), 1);
+    endRun();
+    auto opened = notesstore::Database::open(dataFolder() + u"/mail.nsf"_qs);
+    const auto* database = std::get_if<std::shared_ptr<notesstore::Database>>(&opened);
+    ASSERT_TRUE(database);
+    const notesstore::Note* view = (*database)->findDesign("($Alarms)", notes::NOTE_CLASS_VIEW);
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->entries.contains(alarmed));
 }
 
 TEST_F(EngineWriteTest, AParentRepeatingForEverGivesAsManyInstancesAsATimeListHolds)

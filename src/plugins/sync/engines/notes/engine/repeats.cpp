@@ -2,7 +2,6 @@
 // instance document with every instance date, the stepping from one instance to the next, and
 // the upkeep of the pair when the phone changes or deletes one of them.
 
-#include "sync/engines/notes/engine/searchcallbacks.h"
 #include "sync/engines/notes/engine/synchapp.h"
 
 #include "syncmodel/vobject/repeat.h"
@@ -507,7 +506,10 @@ STATUS CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
         SetTextItem(note, "$HFFlags", u"1"_qs, 0xFFFF);
         SetTextItem(note, "WhiteBoardContent", QString(), 0);
     }
+    markSeriesPending(parent, dataType);
     const STATUS saved = api().NSFNoteUpdate(parent, 0);
+    if (saved == NOERROR)
+        m_pendingParent = UnidText(parent).toLatin1();
     api().NSFNoteClose(parent);
     return saved;
 }
@@ -615,39 +617,7 @@ HRESULT CSynchApp::DeleteUnusedRepeatParent(std::int16_t dataType)
 {
     if (m_writeScratch.isEmpty())
         return 1;
-    // The reference is put into a formula: only a well-formed universal id goes there, and a
-    // parent is deleted only when no document names it by exactly that id.
-    const auto unid = UnidFromText(m_writeScratch);
-    if (!unid) {
-        m_writeScratch.clear();
-        return E_FAIL;
-    }
-    const QString scratch = QString::fromLatin1(m_writeScratch);
-    const QString formula =
-        dataType == kEvents
-            ? u"((@IsAvailable($REF)) & (@IsAvailable(ApptUNID)) & (ApptUNID = \"%1\") & "
-              u"((!@IsAvailable($CSFlags)) | (@Contains($CSFlags; \"i\"))))"_qs.arg(scratch)
-            : u"((@IsAvailable($REF)) & (@IsAvailable(ApptUNID)) & (ApptUNID = \"%1\") & "
-              u"(@IsAvailable($CSFlags)) & (@Contains($CSFlags; \"i\")))"_qs.arg(scratch);
-    HRESULT result = E_FAIL;
-    DHANDLE table = NULLHANDLE;
-    if (api().IDCreateTable(4, &table) == NOERROR) {
-        const DBHANDLE database = databaseOf(kAppointments);
-        if (runSearch(database, formula, nullptr, SearchInsertId, &table, SEARCH_SUMMARY)
-            == NOERROR) {
-            result = 0;
-            if (api().IDEntries(table) == 0) {
-                NOTEID id = 0;
-                result =
-                    api().NSFDbGetNoteInfoByUNID(database, &*unid, &id, nullptr, nullptr, nullptr)
-                                == NOERROR
-                            && api().NSFNoteDelete(database, id, 0) == NOERROR
-                        ? 0
-                        : E_FAIL;
-            }
-        }
-        api().IDDestroyTable(table);
-    }
+    const HRESULT result = settleSeries(m_writeScratch, dataType);
     m_writeScratch.clear();
     return result;
 }

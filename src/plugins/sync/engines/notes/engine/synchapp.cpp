@@ -199,6 +199,8 @@ std::int32_t CSynchApp::OpenStore()
         result = openGroups();
         if (result == E_FAIL)
             return result;
+        if (result == kSynchAppDone && m_groups[kCalendarGroup].open)
+            finishLeftCalendarWrites();
         if (result == kSynchAppDone && m_groups[kMailGroup].open) {
             fileLeftPending();
             takeLeftMarked();

@@ -412,7 +412,28 @@ private:
                        bool instance);
     /// Gives the note, before its save, its new series or the instances of the one it has.
     STATUS writeSeries(NOTEHANDLE note, std::int16_t dataType);
-    void fileAlarm(NOTEHANDLE note);
+    /// Puts the saved entry into the alarm view, or takes it out; false when that failed.
+    bool fileAlarm(NOTEHANDLE note);
+
+    // engine/pendingcalendar.cpp
+    /// Marks a parent, before its save, as one whose entry is being written.
+    void markSeriesPending(NOTEHANDLE parent, std::int16_t dataType);
+    /// Marks the saved parent of that universal id so; whether it was saved marked.
+    bool markSeriesPending(const QByteArray& parentUnid, std::int16_t dataType);
+    /// How many entries refer to the parent; none when the search failed.
+    std::optional<DWORD> referrersOf(const QByteArray& parentUnid, std::int16_t dataType);
+    /// Deletes the parent when nothing refers to it, and takes its mark off otherwise.
+    HRESULT settleSeries(const QByteArray& parentUnid, std::int16_t dataType);
+    /// Settles the parent that this write made, once its entry is saved or failed to be.
+    void settleWrittenSeries(std::int16_t dataType);
+    /// Marks an entry, before its save, as one whose alarm is still to be filed.
+    void markAlarmToFile(NOTEHANDLE note);
+    /// Files the saved entry's alarm, then takes its mark off.
+    void endAlarmFiling(NOTEHANDLE note);
+    /// Settles the parents and files the alarms that a cut run left marked, at Open.
+    void finishLeftCalendarWrites();
+    void settleLeftSeries(DBHANDLE calendar, NOTEID id);
+    std::vector<NOTEID> idsMatching(DBHANDLE database, const QString& formula);
 
     // engine/repeats.cpp
     struct InstanceLimits
@@ -532,6 +553,8 @@ private:
     std::int16_t m_notesMinor = 0;
     /// The ApptUNID of the document last written or deleted.
     QByteArray m_writeScratch;
+    /// The universal id of the parent that the series being written has saved, marked.
+    QByteArray m_pendingParent;
     QString m_mailFolder;
     FolderInfoArray m_folders;
     AttachInfoArray m_attachments;

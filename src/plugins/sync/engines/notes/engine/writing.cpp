@@ -209,18 +209,25 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
         if (dataType == kEmail && m_send)
             markToSend(note);
         const bool pending = marksPendingFiling(dataType, action, id, note);
+        const bool filesAlarm = dataType <= kToDos && m_alarmWritten;
+        if (filesAlarm)
+            markAlarmToFile(note);
         if (status == NOERROR)
             status = api().NSFNoteUpdate(note, 0);
         saved = status == NOERROR;
+        // The parents marked for the series go or keep their entry now, whether it was saved
+        // or not.
+        if (dataType <= kToDos) {
+            settleWrittenSeries(dataType);
+            DeleteUnusedRepeatParent(dataType);
+        }
         if (saved) {
-            if (action == kSynchAppReplace && !m_writeScratch.isEmpty() && dataType <= kToDos)
-                DeleteUnusedRepeatParent(dataType);
             if (dataType == kEmail)
                 fileMail(note);
             if (pending)
                 endPendingFiling(note);
-            if (dataType <= kToDos && m_alarmWritten)
-                fileAlarm(note);
+            if (filesAlarm)
+                endAlarmFiling(note);
             clearEntry(entry);
             bool sizeExceeded = false, expand = false;
             NoteToEntry(note, entry, dataType, false, false, sizeExceeded, expand);
@@ -248,17 +255,22 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
 }
 
 /// The series is made before the entry's one save, so that a run ended between the two leaves no
-/// new entry, or the entry as it was, beside at most a parent that nothing refers to and that
-/// neither a view nor a reading shows. An entry saved without its series would not be known by the
-/// next run for the phone's, which would write the series again, or be taken for the series, whose
-/// repeats would be lost.
+/// new entry, or the entry as it was, beside at most a parent that nothing refers to, that
+/// neither a view nor a reading shows, and that is marked so that the next run removes it. An
+/// entry saved without its series would not be known by the next run for the phone's, which
+/// would write the series again, or be taken for the series, whose repeats would be lost. The
+/// parent that the entry leaves is marked too, so that it goes once nothing refers to it.
 STATUS CSynchApp::writeSeries(NOTEHANDLE note, std::int16_t dataType)
 {
     m_repeatNeeded = false;
-    if (!m_recurrence.isEmpty())
-        return WriteRepeatSeries(note, dataType);
-    RebuildInstanceDates(note, dataType);
-    return NOERROR;
+    if (m_recurrence.isEmpty()) {
+        RebuildInstanceDates(note, dataType);
+        return NOERROR;
+    }
+    const STATUS status = WriteRepeatSeries(note, dataType);
+    if (status == NOERROR && !m_writeScratch.isEmpty())
+        markSeriesPending(m_writeScratch, dataType);
+    return status;
 }
 
 STATUS CSynchApp::deleteSteps(CEntry& entry, std::int16_t dataType, NOTEHANDLE& note, NOTEID id,
@@ -267,39 +279,43 @@ STATUS CSynchApp::deleteSteps(CEntry& entry, std::int16_t dataType, NOTEHANDLE& 
     clearEntry(entry);
     bool sizeExceeded = false, expand = false;
     NoteToEntry(note, entry, dataType, true, false, sizeExceeded, expand);
-    if (!instance && dataType < kToDos) {
+    if (!instance && dataType <= kToDos) {
         char scratch[128] = {};
         const WORD length = api().NSFItemGetText(note, "ApptUNID", scratch, 127);
         m_writeScratch = QByteArray(scratch, length);
+        // A run ended after the entry's deletion leaves its parent marked for the next.
+        if (!m_writeScratch.isEmpty())
+            markSeriesPending(m_writeScratch, dataType);
     }
     api().NSFNoteClose(note);
     note = NULLHANDLE;
     if (instance)
         return NOERROR;
     const STATUS status = api().NSFNoteDelete(databaseOf(dataType), id, 0);
-    if (status == NOERROR && !m_writeScratch.isEmpty() && dataType <= kToDos)
+    if (!m_writeScratch.isEmpty() && dataType <= kToDos)
         DeleteUnusedRepeatParent(dataType);
     return status;
 }
 
-void CSynchApp::fileAlarm(NOTEHANDLE note)
+bool CSynchApp::fileAlarm(NOTEHANDLE note)
 {
     const DBHANDLE database = databaseOf(kAppointments);
     NOTEID view = 0;
     if (api().NIFFindDesignNote(database, "($Alarms)", NOTE_CLASS_VIEW, &view) != NOERROR)
-        return;
+        return true;
     DHANDLE table = NULLHANDLE;
     if (api().IDCreateTable(4, &table) != NOERROR)
-        return;
+        return false;
     NOTEID id = 0;
     api().NSFNoteGetInfo(note, _NOTE_ID, &id);
-    if (api().IDInsert(table, id, nullptr) == NOERROR) {
-        if (hasItem(note, "$Alarm"))
-            api().FolderDocAdd(database, NULLHANDLE, view, table, 0);
-        else
-            api().FolderDocRemove(database, NULLHANDLE, view, table, 0);
+    STATUS status = api().IDInsert(table, id, nullptr);
+    if (status == NOERROR) {
+        status = hasItem(note, "$Alarm")
+                     ? api().FolderDocAdd(database, NULLHANDLE, view, table, 0)
+                     : api().FolderDocRemove(database, NULLHANDLE, view, table, 0);
     }
     api().IDDestroyTable(table);
+    return status == NOERROR;
 }
 
 } // namespace notesengine
