@@ -137,6 +137,8 @@ protected:
         set.ulPropTag = m_tasks.Tag(property, true);
         if constexpr (std::is_same_v<Value, double>)
             set.Value.dbl = value;
+        else if constexpr (std::is_same_v<Value, bool>)
+            set.Value.b = value ? 1 : 0;
         else
             set.Value.l = value;
         const platform::ComponentPtr<IMessage> message = open(id);
@@ -214,6 +216,22 @@ TEST_F(TaskMappingTest, DaysComeBackAsTheyWereWrittenWestOfUtc)
     EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusLast), kNotStarted);
     EXPECT_EQ(stored<double>(id, kTaskPercentComplete), 0.0);
     EXPECT_FALSE(read(id).contains(u"COMPLETED"_qs));
+}
+
+TEST_F(TaskMappingTest, ATaskMarkedCompleteOnNoDayReadsAsDoneByItsStatus)
+{
+    const syncmodel::CByteStream id =
+        write({{u"SUMMARY"_qs, u"Report"_qs}, {u"DUE"_qs, u"20300115T000000"_qs}});
+    EXPECT_FALSE(read(id).contains(u"STATUS"_qs));
+    // Outlook's user marks it complete, with no day in its Date Completed box.
+    setStored(id, kTaskComplete, true);
+    const Properties back = read(id);
+    EXPECT_EQ(back.value(u"STATUS"_qs), u"COMPLETED"_qs);
+    EXPECT_FALSE(back.contains(u"COMPLETED"_qs));
+    // Given a day, the day says it.
+    write({{u"COMPLETED"_qs, u"20300116T120000"_qs}}, nullptr, id);
+    EXPECT_EQ(read(id).value(u"COMPLETED"_qs), u"20300116T000000"_qs);
+    EXPECT_FALSE(read(id).contains(u"STATUS"_qs));
 }
 
 TEST_F(TaskMappingTest, AnOpenTaskFromASyncIsNotStartedUnlessItsOwnStateOrShareSaysMore)

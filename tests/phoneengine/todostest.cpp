@@ -382,6 +382,42 @@ TEST_F(ToDos, CompletedOpensAndClosesAndAnEmptyAlarmOrDueClears)
     EXPECT_EQ(engine->WriteTodoRecord(0, close.get(), nullptr, &adjustment), E_FAIL);
 }
 
+TEST_F(ToDos, AToDoMarkedDoneByItsStatusAloneIsDoneOnThePhoneAtItsDueTime)
+{
+    start(kToDosAndNotes);
+    RecordingTodo todo;
+    std::uint16_t adjustment = 0;
+    auto done = entryWith(kVTodo, {{u"SUMMARY"_qs, u"Return the keys"_qs},
+                                   {u"DUE"_qs, u"20270304T000000"_qs},
+                                   {u"STATUS"_qs, u"COMPLETED"_qs}});
+    ASSERT_EQ(engine->WriteTodoRecord(0, done.get(), &todo, &adjustment), S_OK);
+    EXPECT_EQ(todo.storedStatus, 1);
+    // The phone's one date, its due date at 09:00 of a due day, holds it as the time it was done.
+    EXPECT_EQ(todo.storedDue, local(2027, 3, 4, 9));
+    EXPECT_EQ(adjustment, 0);
+    CEntry read(0, kVTodo);
+    std::int32_t id = -1;
+    bool incomplete = true;
+    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &read, &id, &incomplete), S_OK);
+    EXPECT_EQ(valueOf(read, u"COMPLETED"_qs), u"20270304T090000");
+
+    // A status that says no more than that it is to be done opens it again, and a time it was
+    // done says more than its status.
+    auto open = entryWith(kVTodo, {{u"STATUS"_qs, u"NEEDS ACTION"_qs}});
+    ASSERT_EQ(engine->WriteTodoRecord(0, open.get(), &todo, &adjustment), S_OK);
+    EXPECT_EQ(todo.storedStatus, 0);
+    auto doneAt = entryWith(kVTodo, {{u"STATUS"_qs, {}}, {u"COMPLETED"_qs, u"20270302T171500"_qs}});
+    ASSERT_EQ(engine->WriteTodoRecord(0, doneAt.get(), &todo, &adjustment), S_OK);
+    EXPECT_EQ(todo.storedStatus, 1);
+    EXPECT_EQ(todo.storedDue, local(2027, 3, 2, 17, 15));
+
+    // A phone with the basic interface cannot mark it done, and says so.
+    BasicTodo basic;
+    adjustment = 0;
+    ASSERT_EQ(engine->WriteTodoRecord(0, done.get(), &basic, &adjustment), S_OK);
+    EXPECT_EQ(adjustment, phoneengine::todoloss::kDueLost | phoneengine::todoloss::kDoneLost);
+}
+
 TEST_F(ToDos, TravelThroughTheEngineAndAFailedAddIsSkippedWhileNotesFollow)
 {
     start(kToDosAndNotes);

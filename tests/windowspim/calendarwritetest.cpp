@@ -596,18 +596,20 @@ TEST_F(CalendarTest, AToDoDoneOrOpenedAgainOnThePhoneTellsItByItsStatusAndShareD
 
 TEST_F(CalendarTest, ADoneToDoIsStoredDoneByItsStatusAndKeepsTheCalendarsOwnCompletionTime)
 {
-    // The phone keeps no completion time: it sends a done to-do's due time as its completion.
+    // The phone keeps no completion time: it sends a done to-do's due time as its completion. A
+    // to-do that the calendar held done by that time alone stays so, its status unwritten.
     const struct
     {
         const char16_t* stored;
         const char16_t* completed;
+        const char16_t* status;
     } cases[] = {
-        {nullptr, u"20080315T170000Z"},
-        {u"COMPLETED:20080310T091500Z", u"20080310T091500Z"},
-        {u"STATUS:COMPLETED\r\nCOMPLETED:20080310T091500Z", u"20080310T091500Z"},
-        {u"STATUS:NEEDS-ACTION", u"20080315T170000Z"},
+        {nullptr, u"20080315T170000Z", u"COMPLETED"},
+        {u"COMPLETED:20080310T091500Z", u"20080310T091500Z", nullptr},
+        {u"STATUS:COMPLETED\r\nCOMPLETED:20080310T091500Z", u"20080310T091500Z", u"COMPLETED"},
+        {u"STATUS:NEEDS-ACTION", u"20080315T170000Z", u"COMPLETED"},
     };
-    for (const auto& [stored, completed] : cases) {
+    for (const auto& [stored, completed, status] : cases) {
         const QString context = stored ? QString::fromUtf16(stored) : u"new"_qs;
         SCOPED_TRACE(context.toStdString());
         const auto calendar =
@@ -625,8 +627,8 @@ TEST_F(CalendarTest, ADoneToDoIsStoredDoneByItsStatusAndKeepsTheCalendarsOwnComp
                 std::make_unique<CvProperty>(u"COMPLETED"_qs, QString(), u"20080315T180000"_qs));
         const auto back = calendar->TodoToICal(phone.get(), stored ? todo : nullptr);
         ASSERT_TRUE(back);
-        ASSERT_TRUE(back->GetData()->Find(u"STATUS"_qs));
-        EXPECT_EQ(back->GetData()->Find(u"STATUS"_qs)->GetValue(), u"COMPLETED"_qs);
+        const CvProperty* given = back->GetData()->Find(u"STATUS"_qs);
+        EXPECT_EQ(given ? given->GetValue() : QString(), QString::fromUtf16(status));
         ASSERT_TRUE(back->GetData()->Find(u"COMPLETED"_qs));
         EXPECT_EQ(back->GetData()->Find(u"COMPLETED"_qs)->GetValue(),
                   QString::fromUtf16(completed));

@@ -117,25 +117,27 @@ void restateDoneState(std::vector<const CvProperty*>& carried,
     }
 }
 
-/// The calendar's STATUS of a done to-do that carries none, so that a reader which tells a done
-/// to-do by its status alone sees it done; null where one is carried or the to-do is open.
-std::unique_ptr<CvProperty> missingDoneStatus(const std::vector<const CvProperty*>& carried,
-                                              bool done)
-{
-    const bool carriesStatus =
-        std::any_of(carried.begin(), carried.end(),
-                    [](const CvProperty* property) { return property->GetName() == u"STATUS"; });
-    if (!done || carriesStatus)
-        return nullptr;
-    return NewProperty(u"STATUS"_qs, u"COMPLETED"_qs);
-}
-
 /// The calendar's own completion of a to-do that was done already: the phone keeps no completion
 /// time and sends its due time as one. Null where the calendar holds none.
 const CvProperty* ownCompletion(const CEntry* stored)
 {
     const CvProperty* kept = first(stored, u"COMPLETED");
     return kept && !kept->GetValue().isEmpty() ? kept : nullptr;
+}
+
+/// The calendar's STATUS of a to-do done now that carries none, so that a reader which tells a
+/// done to-do by its status alone sees it done; null where one is carried, the to-do is open, or
+/// the calendar held it done already by the time it was done alone, as its user's program wrote
+/// it.
+std::unique_ptr<CvProperty> missingDoneStatus(const std::vector<const CvProperty*>& carried,
+                                              bool done, const CEntry* stored)
+{
+    const bool carriesStatus =
+        std::any_of(carried.begin(), carried.end(),
+                    [](const CvProperty* property) { return property->GetName() == u"STATUS"; });
+    if (!done || carriesStatus || ownCompletion(stored))
+        return nullptr;
+    return NewProperty(u"STATUS"_qs, u"COMPLETED"_qs);
 }
 
 /// A to-do that the calendar marks as done without the time it was done, as other programs
@@ -244,7 +246,7 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
         done = !kept->GetValue().isEmpty();
         data.AddProperty(CopyProperty(*kept));
     }
-    if (auto status = missingDoneStatus(carried, done))
+    if (auto status = missingDoneStatus(carried, done, stored))
         data.AddProperty(std::move(status));
     if (const CvProperty* priority = first(entry, u"PRIORITY")) {
         const QString value = calendarPriority(priority->GetValue(), first(stored, u"PRIORITY"));

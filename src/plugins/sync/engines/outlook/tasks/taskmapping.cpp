@@ -496,10 +496,14 @@ HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* en
         appendProperty(*entry, u"CLASS"_qs, ClassOfSensitivity(number));
     bool complete = false;
     helper->GetBooleanValue(at(kTaskComplete), complete);
-    // The completion day was written as the local day without conversion: it is read so too.
-    if (complete && helper->GetSysTimeValue(at(kTaskDateCompleted), time) == S_OK
-        && dateOf(time).IsValid())
-        appendProperty(*entry, u"COMPLETED"_qs, dayText(dateOf(time)));
+    // The completion day was written as the local day without conversion: it is read so too. A
+    // task marked complete on no day is done all the same, which its status says.
+    if (complete) {
+        if (helper->GetSysTimeValue(at(kTaskDateCompleted), time) == S_OK && dateOf(time).IsValid())
+            appendProperty(*entry, u"COMPLETED"_qs, dayText(dateOf(time)));
+        else
+            appendProperty(*entry, u"STATUS"_qs, u"COMPLETED"_qs);
+    }
     if (helper->GetLongValue(at(kTaskImportance), number) == S_OK && !priorityOf(number).isEmpty())
         appendProperty(*entry, u"PRIORITY"_qs, priorityOf(number));
     QStringList keywords;

@@ -11,6 +11,8 @@
 #include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/data.h"
 
+#include <optional>
+
 namespace phoneengine {
 
 using namespace syncmodel;
@@ -57,17 +59,16 @@ struct TodoProperties
     const CvProperty* summary = nullptr;
     const CvProperty* due = nullptr;
     const CvProperty* completed = nullptr;
+    const CvProperty* status = nullptr;
     const CvProperty* priority = nullptr;
     const CvProperty* alarm = nullptr;
     QString rule;
 
     explicit TodoProperties(const CEntry& entry)
     {
-        const std::pair<const char16_t*, const CvProperty**> names[] = {{u"SUMMARY", &summary},
-                                                                        {u"DUE", &due},
-                                                                        {u"COMPLETED", &completed},
-                                                                        {u"PRIORITY", &priority},
-                                                                        {u"AALARM", &alarm}};
+        const std::pair<const char16_t*, const CvProperty**> names[] = {
+            {u"SUMMARY", &summary}, {u"DUE", &due},           {u"COMPLETED", &completed},
+            {u"STATUS", &status},   {u"PRIORITY", &priority}, {u"AALARM", &alarm}};
         const CvData* data = entry.GetData();
         for (int index = 0; index < data->GetCount(); ++index) {
             const CvProperty* property = data->GetAt(index);
@@ -80,6 +81,18 @@ struct TodoProperties
             rule = first->GetValue();
     }
 };
+
+/// Whether the entry says that the to-do is done: by the time it was done, or where it carries
+/// none, by its status, as a store writes a to-do that its user marked done on no day; nothing
+/// where it says neither, and the phone's to-do stays as it is.
+std::optional<bool> doneStateOf(const TodoProperties& found)
+{
+    if (found.completed)
+        return !found.completed->GetValue().isEmpty();
+    if (found.status)
+        return found.status->GetValue().trimmed().compare(u"COMPLETED", Qt::CaseInsensitive) == 0;
+    return std::nullopt;
+}
 
 /// The first failure of the calls whose results count, and the last result.
 struct Results
@@ -218,7 +231,7 @@ std::uint16_t lostByBasicTodo(const CEntry& entry)
     std::uint16_t losses = 0;
     if (holds(found.due))
         losses |= kDueLost;
-    if (holds(found.completed))
+    if (doneStateOf(found).value_or(false))
         losses |= kDoneLost;
     else if (holds(found.alarm))
         losses |= kAlarmLost;
@@ -261,11 +274,13 @@ HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize
         if (textCut)
             *adjustment |= kTextCut;
     }
-    if (found.completed && found.completed->GetValue().isEmpty())
+    const std::optional<bool> doneState = doneStateOf(found);
+    if (doneState == false)
         todo.setStatus(0);
 
-    // A to-do that is done holds the time it was done in place of its due date.
-    const bool done = found.completed && !found.completed->GetValue().isEmpty();
+    // A to-do that is done holds the time it was done in place of its due date, or where the
+    // entry gives no such time, its due date.
+    const bool done = doneState.value_or(false);
     DateSpan shift;
     if (found.due && !isDone(todo)) {
         const QString value = found.due->GetValue();
@@ -287,7 +302,8 @@ HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize
     }
     if (done) {
         todo.setStatus(kDone);
-        todo.setDueDate(PhoneDateOf(ParseDate(found.completed->GetValue())));
+        if (found.completed)
+            todo.setDueDate(PhoneDateOf(ParseDate(found.completed->GetValue())));
     }
     if (found.priority)
         results.record(todo.setPriority(priorityOf(found.priority->GetValue())));
