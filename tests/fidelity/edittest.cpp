@@ -98,11 +98,11 @@ constexpr const char* kContactFiles[] = {
 };
 
 constexpr const char* kCalendarFiles[] = {
-    "phone.vcs",      "described.ics",  "zones.ics",    "days.ics",     "times.ics",
-    "recurrence.ics", "exceptions.ics", "ownwords.ics", "fifth.ics",    "places.ics",
-    "weekdays.ics",   "firsts.ics",     "todos.ics",    "journals.ics", "scripts.ics",
-    "changes.ics",    "alarms.ics",     "wide.ics",     "wide.vcs",     "rare.ics",
-    "rare.vcs",       "folds.ics",
+    "phone.vcs",      "described.ics",  "zones.ics",    "days.ics",  "times.ics",
+    "recurrence.ics", "exceptions.ics", "ownwords.ics", "fifth.ics", "places.ics",
+    "weekdays.ics",   "firsts.ics",     "todos.ics",    "done.ics",  "journals.ics",
+    "scripts.ics",    "changes.ics",    "alarms.ics",   "wide.ics",  "wide.vcs",
+    "rare.ics",       "rare.vcs",       "folds.ics",
 };
 
 constexpr const char* kPhones[] = {"KV-500", "KV-40"};

@@ -478,6 +478,12 @@ std::vector<Trip> everyTrip()
                                   "days.ics", "places.ics", "fifth.ics", "firsts.ics"})
             addTripsFromCalendarStores(trips, input, phone);
     }
+    // To-dos done without the time they were done, or with that time alone, along every
+    // calendar path, Outlook's among them, with either phone: each stays done.
+    for (const char* phone : {"KV-500", "KV-40"}) {
+        addCalendarStoreTrips(trips, {"done.ics"}, phone);
+        trips.push_back({"outlook-phone-outlook", "done.ics", "Outlook", "Phone", phone});
+    }
     // Notepad pages of the Organizer, a long one among them, which a KV-40 holds the start of.
     for (const char* phone : {"KV-500", "KV-40"})
         trips.push_back({"organizer-phone-organizer", "journals.ics", "Organizer", "Phone", phone});

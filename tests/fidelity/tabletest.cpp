@@ -184,6 +184,22 @@ constexpr Case kCases[] = {
     {"a done to-do come back open", "| Store | `VTODO.STATUS` | kept as done or not done |",
      Format::ICalendar, "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n",
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nEND:VTODO\r\n", false},
+    // Whatever a row lets go of a to-do's status and the time it was done, a done one stays
+    // done: by its status or by that time.
+    {"a to-do done by its status come open where its status may go",
+     "| Store | `VTODO.STATUS` | dropped | none |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nEND:VTODO\r\n", false},
+    {"a to-do done at a time come open where that time may go",
+     "| Store | `VTODO.COMPLETED;*` | dropped | none |", Format::VCalendar,
+     "BEGIN:VTODO\r\nSUMMARY:S\r\nCOMPLETED:20270103T164500Z\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nSUMMARY:S\r\nSTATUS:NEEDS ACTION\r\nEND:VTODO\r\n", false},
+    {"a to-do done by its status given a time of completion where that time may come",
+     "| Store | `VTODO.COMPLETED;*` | dropped | none |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nCOMPLETED:20270103T164500Z\r\n"
+     "END:VTODO\r\n",
+     true},
     {"a category with a comma in it kept whole", "| Store | `VEVENT.LOCATION` | dropped | none |",
      Format::ICalendar,
      "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nCATEGORIES:Work\\, Office,Family\r\nEND:VEVENT\r\n",

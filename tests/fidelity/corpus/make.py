@@ -679,6 +679,30 @@ def todos_and_journal():
     return calendar([todo, done, begun, at_due, afternoon, journal])
 
 
+def done_todo(uid, summary, due=None, completed=None, status=True):
+    made = icalendar.Todo()
+    made.add('UID', uid)
+    made.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=UTC))
+    made.add('SUMMARY', summary)
+    if due is not None:
+        made.add('DUE', due)
+    if completed is not None:
+        made.add('COMPLETED', completed)
+    if status:
+        made.add('STATUS', 'COMPLETED')
+    return made
+
+
+def done_todos():
+    """To-dos done as other programs mark them: by their status alone, and by the time they were
+    done alone."""
+    return calendar([
+        done_todo('done-by-status@example.org', 'Return the keys', due=day(3, 17, 0, UTC)),
+        done_todo('done-at-a-time@example.org', 'Post the letters', due=day(4, 12, 0, UTC),
+                  completed=day(3, 10, 30, UTC), status=False),
+    ])
+
+
 def todo_with_alarm(summary, alarm, start=None, due=None):
     made = icalendar.Todo()
     made.add('UID', summary.replace(' ', '-').lower() + '@example.org')
@@ -803,6 +827,7 @@ CALENDARS = {
     'weekdays.ics': weekdays,
     'firsts.ics': first_taking_place,
     'todos.ics': todos_and_journal,
+    'done.ics': done_todos,
     'journals.ics': journals,
     'scripts.ics': calendar_scripts,
     'changes.ics': change_beyond_midnight,

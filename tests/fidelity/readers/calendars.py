@@ -304,14 +304,19 @@ def _identity(kind, summary):
 def _without_sayings_of_nothing(kind, fields):
     """A to-do that needs action says no more than one of no status, which the phone writes for
     every to-do. Nothing of a to-do done says more than that it is done, as a share of it done
-    of 100 does not, and nothing done says no more than nothing at all. A start at the due time
+    of 100 does not, and nothing done says no more than nothing at all. A to-do done at a time
+    and of no status is of the status done, which a store may give it. A start at the due time
     stays: a store may keep it, and the table says where one may go."""
     if kind != 'to-do':
         return fields
+    fields = [(name, value) for name, value in fields
+              if not (name == 'STATUS' and value.replace('-', ' ') == 'NEEDS ACTION')]
+    names = {name.partition(';')[0] for name, _ in fields}
+    if 'COMPLETED' in names and 'STATUS' not in names:
+        fields.append(('STATUS', 'COMPLETED'))
     done = dict(fields).get('STATUS') == 'COMPLETED'
     return [(name, value) for name, value in fields
-            if not (name == 'STATUS' and value.replace('-', ' ') == 'NEEDS ACTION')
-            and not (name == 'PERCENT-COMPLETE' and value == ('100' if done else '0'))]
+            if not (name == 'PERCENT-COMPLETE' and value == ('100' if done else '0'))]
 
 
 # iCalendar 2.0

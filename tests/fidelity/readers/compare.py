@@ -15,11 +15,13 @@ out where it is the due time", "kept with the days that it leaves out", "kept as
 occurrence", "kept with "?" for each character that Windows-1252 lacks", "joined into
 `N.family`", "shortened to N characters", which passes the text cut at that length and finds a
 contact by the beginning of its name, "kept as the phone dials it"), and nothing else may
-differ. table.py says how a row names its fields. A caller's --allow=FIELD lets the field differ as
-a row "dropped" would, --allow=FIELD=KEY lets it come as KEY, --allow=FIELD:VALUE lets only
-those of its values go that say VALUE, or where it ends in "*", that begin so, and
---allow=FIELD+VALUE lets a part of an item that had no value of the field come with VALUE where
-another part of the item said VALUE, such as an attendee asked for an answer. A store that keeps a
+differ. A to-do that was done, by its status or by the time it was done, must be done
+afterwards, whatever the rows let go of either. table.py says how a row names its fields. A
+caller's --allow=FIELD lets the field differ as a row "dropped" would, --allow=FIELD=KEY lets it
+come as KEY, --allow=FIELD:VALUE lets only those of its values go that say VALUE, or where it
+ends in "*", that begin so, and --allow=FIELD+VALUE lets a part of an item that had no value of
+the field come with VALUE where another part of the item said VALUE, such as an attendee asked
+for an answer. A store that keeps a
 series "as its occurrences" keeps those that start before DAY, the first day after the
 synchronisation window; an entry that is no series and starts on DAY or later may be missing
 afterwards. With --as-occurrences, AFTER may hold a series as its occurrences, each an item of its
@@ -312,6 +314,26 @@ def is_made(key, old, new, wanted, got, made):
                            for pattern, source in made)
 
 
+def is_done(fields):
+    """Whether a to-do's fields say that it is done: by its status, or by the time at which it
+    was done."""
+    return any((key == 'STATUS' and value.upper() == 'COMPLETED')
+               or (key.partition(';')[0] == 'COMPLETED' and value) for key, value in fields)
+
+
+def stays_done(name, before, after, report):
+    """A to-do done before its trip is done after it, whatever the stores on the way keep of its
+    status and of the time it was done: a row that lets one of them go lets neither take the
+    other with it. Answers the count of faults, 0 or 1."""
+    if not is_done(before) or is_done(after):
+        return 0
+    said = [(key, value) for key, value in after
+            if key.partition(';')[0] in ('STATUS', 'COMPLETED')]
+    report.append('%s: done before, open after, %s' % (
+        name, 'with %s' % describe(said) if said else 'with neither a status nor a completion'))
+    return 1
+
+
 def compare_item(name, before, after, rules, report):
     """Compares one item with its fields as the stores keep them; answers the count of fields
     that differ where no rule allows it."""
@@ -568,6 +590,8 @@ def main():
             continue
         its_rules = table.for_item(rules, kind)
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
+            if kind == 'VTODO':
+                faults += stays_done(name, one, other, report)
             one, other = as_kept(one, other, its_rules, formats)
             faults += compare_item(name, renamed(one, renames_of(its_rules), other), other, its_rules,
                                    report)
