@@ -137,7 +137,9 @@ bool noteUnflushedFolder(const QString& folder)
 {
     const FileDescriptor opened(
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return opened && noteUnflushedFile(opened.get());
+    if (!opened)
+        return false;
+    return noteUnflushedFile(opened.get()) || syncFile(opened.get());
 }
 
 bool flushUnflushedFiles()

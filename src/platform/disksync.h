@@ -78,8 +78,9 @@ private:
 KAVREL_EXPORT bool noteUnflushedFile(int descriptor);
 
 /// The same for the folder at `folder`, in which names were made, renamed or removed and left for
-/// a later flush: after a power cut a removed file could come back, or a new one be gone. False
-/// when the folder cannot be kept for the flush: the caller then flushes it itself (syncFolder).
+/// a later flush: after a power cut a removed file could come back, or a new one be gone. Where
+/// the folder cannot be kept for the flush, it is flushed at once. False when neither could be
+/// done: the names may then be lost.
 KAVREL_EXPORT bool noteUnflushedFolder(const QString& folder);
 
 /// Puts on the disk, with one flush of each file system, the files noted by noteUnflushedFile()

@@ -3,14 +3,18 @@
 
 #include "orgfixture.h"
 
+#include "support/disk/flushes.h"
 #include "support/printers.h"
 
 #include "organizer/orgapilibrary.h"
+
+#include "platform/disksync.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -155,4 +159,28 @@ TEST(OrganizerFileOfADyingProgram, AJournalLineCutOffTakesTheLinesWrittenAfterIt
         organizer.insert<OrgFunction::AddressInsert>("Address", "After"));
     // Read while the file is open, as the next run reads what a dying one left.
     EXPECT_EQ(recordsOf(dumpFile(path), u"Address"_qs).size(), 2);
+}
+
+/// The synchronizer counts a record that the Organizer journaled at its next commit, which first
+/// flushes what the process left for it: the journal must be among that, or after a power cut the
+/// next run would take a record that the disk lost for deleted on the PC.
+TEST(OrganizerFileOfADyingProgram, AJournaledRecordIsOnTheDiskOnceTheNextCommitFlushes)
+{
+    const QString path = createFile(u"flushed-journal.or6"_qs);
+    OpenOrganizerFile organizer(path);
+    ASSERT_TRUE(organizer.isOpen());
+    ASSERT_TRUE(platform::flushUnflushedFiles());
+    support::DiskFlushes flushes;
+    organizer.api<OrgFunction::RecordClose>()(
+        organizer.insert<OrgFunction::AddressInsert>("Address", "Journaled"));
+    const auto journal = support::DiskFlushes::fileAt(path + u".journal"_qs);
+    ASSERT_TRUE(journal);
+    const std::size_t written = flushes.calls().size();
+    ASSERT_TRUE(platform::flushUnflushedFiles());
+    const std::vector<support::DiskFlushes::Call> calls = flushes.calls();
+    EXPECT_TRUE(std::any_of(calls.begin() + std::ptrdiff_t(written), calls.end(),
+                            [&](const support::DiskFlushes::Call& call) {
+                                return call.device == journal->device
+                                       && call.kind == support::DiskFlushes::Kind::FileSystem;
+                            }));
 }

@@ -8,24 +8,11 @@
 
 namespace mapistore {
 
-namespace {
-
-/// Leaves the names changed in the folder of `path` for the next flush, or flushes them now
-/// where the folder cannot be kept for it.
-void keepNameForTheFlush(const QString& path)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!platform::noteUnflushedFolder(folder))
-        platform::syncFolder(folder);
-}
-
-} // namespace
-
 mapi::HRESULT replaceStoreFile(const QString& path, const QByteArray& bytes)
 {
     QFileDevice::FileError error = QFileDevice::NoError;
     if (platform::replaceFile(path, bytes, &error, platform::NewFileAccess::OwnerOnly)) {
-        keepNameForTheFlush(path);
+        platform::noteUnflushedFolder(QFileInfo(path).absolutePath());
         return mapi::S_OK;
     }
     if (platform::isDiskFull(error, path, bytes.size()))
@@ -38,7 +25,7 @@ bool removeStoreFile(const QString& path)
 {
     if (!QFile::remove(path))
         return false;
-    keepNameForTheFlush(path);
+    platform::noteUnflushedFolder(QFileInfo(path).absolutePath());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "notes/store/timedate.h"
 
 #include "platform/atomicfile.h"
+#include "platform/disksync.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,8 +174,12 @@ bool Database::saveHeader()
 bool Database::replace(const QString& path, const QByteArray& bytes)
 {
     QFileDevice::FileError error = QFileDevice::NoError;
-    if (platform::replaceFile(path, bytes, &error))
+    if (platform::replaceFile(path, bytes, &error)) {
+        // A new note's name is on the disk with the next flush of what the process left for one,
+        // before whatever counts the note commits.
+        platform::noteUnflushedFolder(QFileInfo(path).absolutePath());
         return true;
+    }
     m_writeFailure =
         platform::isDiskFull(error, path, bytes.size()) ? notes::ERR_DISK_FULL : notes::ERR_FILE;
     return false;

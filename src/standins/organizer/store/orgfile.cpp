@@ -4,6 +4,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
+#include "platform/disksync.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -501,7 +502,11 @@ bool OrgFile::appendJournal(const QJsonObject& line)
     if (!journal.open(QIODevice::Append) || !repairJournal(journal))
         return false;
     const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
-    return journal.write(bytes) == bytes.size() && journal.flush();
+    if (journal.write(bytes) != bytes.size() || !journal.flush())
+        return false;
+    // On the disk before whatever counts the change commits, which flushes what the process left
+    // for it: after a power cut no record that it counts is lost, none that it removed comes back.
+    return platform::noteUnflushedFile(journal.handle()) || platform::syncFile(journal.handle());
 }
 
 bool OrgFile::journalPut(const OrgSection& section, const OrgRecord& record,

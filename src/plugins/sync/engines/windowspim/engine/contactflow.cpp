@@ -299,7 +299,7 @@ bool CSynchApp::noteRemovedContactFile(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     m_contactFlushes.note(folder);
-    return platform::noteUnflushedFolder(folder) || platform::syncFolder(folder);
+    return platform::noteUnflushedFolder(folder);
 }
 
 /// Puts the contacts written since the last flush on the disk. A flush that fails fails the
