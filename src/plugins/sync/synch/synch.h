@@ -107,6 +107,7 @@ private:
                          syncmodel::CEntry** matched);
     std::int32_t FileReadAnswer(int side, platform::IStream* stream, int type, int pass);
     const CEntity* carriedItem(int side, int type, const QString& uid);
+    void leaveOutPhonesOwnStart(int side, int type, syncmodel::CEntry& entry);
     std::int32_t keepUnreadable(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
                                 const QString& engineDescription);
     std::int32_t FileUpdateAnswer(int side, platform::IStream* stream, int type, int mode);

@@ -126,6 +126,7 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
         if (pass < 3 && isMapped(side, type))
             CShadow::NumberMappedProperties(type, *entry, map);
         const QString uid = named ? entry->GetUid()->GetValue() : QString();
+        leaveOutPhonesOwnStart(side, type, *entry);
         CEntry* matched = nullptr;
         result = fileOne(side, entry, type, &matched);
         if (result >= 0 && (pass == 0 || pass == 2) && matched && isMapped(side, type))
@@ -140,6 +141,26 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
         }
     }
     return result;
+}
+
+/// A SyncML phone starts a to-do that it was given due alone at its due time, and reports that
+/// start as its own: where the shadow holds the to-do without a start, such a start is no change
+/// of the phone's, and the other side is not given it. A start at another time is one.
+void CSynch::leaveOutPhonesOwnStart(int side, int type, CEntry& entry)
+{
+    if (!hasPhoneSide(side) || type != kToDos || !entry.GetUid())
+        return;
+    CEntryMap* filed = m_pShadow->uidMap(side, type);
+    const CEntry* stored = filed ? filed->value(entry.GetUid()->GetValue(), nullptr) : nullptr;
+    if (!stored || stored->GetData()->Find(u"DTSTART"_qs))
+        return;
+    CvData& data = *entry.GetData();
+    const CvProperty* start = data.Find(u"DTSTART"_qs);
+    const CvProperty* due = data.Find(u"DUE"_qs);
+    if (!start || !due || start->GetValue() != due->GetValue())
+        return;
+    data.Properties().RemoveAt(data.Properties().IndexOf(start));
+    data.UpdateHash();
 }
 
 /// The item of the entry that the side filed under `uid`, where it goes across in this run: one
