@@ -1,6 +1,8 @@
-// Without any kill: after both users' edits are carried, the phone's user renames the phone's
-// yearly birthday, whose description the PC's user changed and which the phone keeps no
-// description of. The next run carries the new name to the PC store, whose description stays.
+// Without any kill: after both users' edits are carried, the phone's user renames an entry that
+// the phone keeps otherwise than the PC: its yearly birthday, whose description the PC's user
+// changed and which the phone keeps no description of, and a PC's to-do that is only due, which
+// the phone starts at its due time. The next run carries the new name to the PC store, and the
+// rest stays as the PC holds it.
 
 #include "killing.h"
 
@@ -14,17 +16,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace killing;
 
 const QString kBirthday = u"Alice Whitlow"_qs;
-const QString kRenamed = u"Alice Whitlow-Grey"_qs;
+const QString kToDo = u"Sounds before it is due"_qs;
+const QString kRenamed = u" (renamed)"_qs;
 
-/// The phone's calendar entry of that summary as its export writes it, renamed; empty without one.
-QByteArray renamedEntry(const QByteArray& exported)
+/// The phone's calendar entry of the summary as its export writes it, renamed; empty without one.
+QByteArray renamedEntry(const QByteArray& exported, const QString& name)
 {
-    const QByteArray summary = "SUMMARY:" + kBirthday.toUtf8() + "\r\n";
+    const QByteArray summary = "SUMMARY:" + name.toUtf8() + "\r\n";
     const qsizetype at = exported.indexOf(summary);
     if (at < 0)
         return {};
@@ -32,7 +37,43 @@ QByteArray renamedEntry(const QByteArray& exported)
     const QByteArray end = "END:VCALENDAR\r\n";
     const qsizetype stop = exported.indexOf(end, at);
     QByteArray entry = exported.mid(begin, stop + end.size() - begin);
-    return entry.replace(summary, "SUMMARY:" + kRenamed.toUtf8() + "\r\n");
+    return entry.replace(summary, "SUMMARY:" + (name + kRenamed).toUtf8() + "\r\n");
+}
+
+/// After the first run and both users' edits, the phone's user renames its entry of the
+/// summary, and a run carries it: the PC store's item of the new name, as `items.py` reads it,
+/// in lines; empty where something failed, which the test is told of.
+QStringList afterAPhoneRename(const KillPath& path, const QString& name)
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    Scenario scenario(path);
+    EXPECT_EQ(scenario.prepare(), QString());
+    EXPECT_EQ(scenario.runOnce(environment), QString());
+    EXPECT_EQ(scenario.editBothSides(), QString());
+    EXPECT_EQ(scenario.runOnce(environment), QString());
+
+    const QByteArray renamed =
+        renamedEntry(scenario.phone().run(u"export"_qs, {u"Calendar"_qs}), name);
+    EXPECT_FALSE(renamed.isEmpty()) << "the phone holds no entry " << name.toStdString();
+    QString uid;
+    for (const QJsonValue& item : scenario.phone().dump(u"calendar"_qs)) {
+        if (item.toObject().value(u"subject"_qs).toString() == name)
+            uid = item.toObject().value(u"uid"_qs).toString();
+    }
+    if (renamed.isEmpty() || uid.isEmpty())
+        return {};
+    const QString file = support::writeFile(support::scratchPath(u"edit/renamed.vcs"_qs), renamed);
+    scenario.phone().run(u"edit"_qs, {uid, file});
+    EXPECT_EQ(scenario.runOnce(environment), QString());
+
+    const Sides sides = readSides(scenario.dumpSides(u"renamed"_qs));
+    for (const QString& item : sides.pc) {
+        const QStringList lines = item.split(u'\n');
+        if (lines.contains(u"SUMMARY;:"_qs + name + kRenamed))
+            return lines;
+    }
+    ADD_FAILURE() << "the PC store has no item renamed:\n" << sides.pc.join(u'\n').toStdString();
+    return {};
 }
 
 class PhoneEdit : public testing::TestWithParam<KillPath>
@@ -41,34 +82,9 @@ class PhoneEdit : public testing::TestWithParam<KillPath>
 
 TEST_P(PhoneEdit, ThePhonesNewNameOfABirthdayLeavesThePcsDescription)
 {
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    Scenario scenario(GetParam());
-    ASSERT_EQ(scenario.prepare(), QString());
-    ASSERT_EQ(scenario.runOnce(environment), QString());
-    ASSERT_EQ(scenario.editBothSides(), QString());
-    ASSERT_EQ(scenario.runOnce(environment), QString());
-
-    const QByteArray renamed = renamedEntry(scenario.phone().run(u"export"_qs, {u"Calendar"_qs}));
-    ASSERT_FALSE(renamed.isEmpty()) << "the phone holds no birthday of " << kBirthday.toStdString();
-    QString uid;
-    for (const QJsonValue& item : scenario.phone().dump(u"calendar"_qs)) {
-        if (item.toObject().value(u"subject"_qs).toString() == kBirthday)
-            uid = item.toObject().value(u"uid"_qs).toString();
-    }
-    ASSERT_FALSE(uid.isEmpty());
-    scenario.phone().run(
-        u"edit"_qs,
-        {uid, support::writeFile(support::scratchPath(u"edit/birthday.vcs"_qs), renamed)});
-    ASSERT_EQ(scenario.runOnce(environment), QString());
-
-    const Sides sides = readSides(scenario.dumpSides(u"renamed"_qs));
-    const auto birthday = std::find_if(sides.pc.begin(), sides.pc.end(), [](const QString& item) {
-        return item.split(u'\n').contains(u"SUMMARY;:"_qs + kRenamed);
-    });
-    ASSERT_NE(birthday, sides.pc.end()) << sides.pc.join(u'\n').toStdString();
-    EXPECT_TRUE(
-        birthday->split(u'\n').contains(u"DESCRIPTION;:Changed on the PC before the run"_qs))
-        << birthday->toStdString();
+    const QStringList birthday = afterAPhoneRename(GetParam(), kBirthday);
+    EXPECT_TRUE(birthday.contains(u"DESCRIPTION;:Changed on the PC before the run"_qs))
+        << birthday.join(u'\n').toStdString();
 }
 
 std::vector<KillPath> calendarsWithAPhoneOfSyncML()
@@ -83,5 +99,20 @@ std::vector<KillPath> calendarsWithAPhoneOfSyncML()
 
 INSTANTIATE_TEST_SUITE_P(Paths, PhoneEdit, testing::ValuesIn(calendarsWithAPhoneOfSyncML()),
                          [](const auto& info) { return testName(info.param); });
+
+// Windows Calendar alone keeps an alarm as a time before the due.
+TEST(PhoneEditOfAToDo, ThePhonesNewNameOfAToDoThatIsOnlyDueLeavesItsAlarmAsWindowsCalendarHoldsIt)
+{
+    const std::vector<KillPath> paths = calendarsWithAPhoneOfSyncML();
+    const auto windowsCalendar =
+        std::ranges::find(paths, roundtrip::Store::WindowsCalendar, &KillPath::store);
+    ASSERT_NE(windowsCalendar, paths.end());
+    const QStringList todo = afterAPhoneRename(*windowsCalendar, kToDo);
+    EXPECT_TRUE(todo.contains(u"VALARM.TRIGGER;RELATED=END:-PT2H"_qs))
+        << todo.join(u'\n').toStdString();
+    EXPECT_FALSE(std::ranges::any_of(todo, [](const QString& line) {
+        return line.startsWith(u"DTSTART"_qs);
+    })) << todo.join(u'\n').toStdString();
+}
 
 } // namespace
