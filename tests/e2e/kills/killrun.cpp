@@ -33,9 +33,6 @@ struct Held
 };
 
 constexpr Held kHeld[] = {
-    {"WindowsCalendarWithKV500_AfterEdits",
-     "a killed run gives a Windows Calendar to-do that is only due, with an alarm before its "
-     "due, that alarm at a time of its own in place of its time before the due"},
     {"WindowsContactsWithKV500_FirstRun", kNumberTwiceOnAPhone, "(Writing to KV-500)"},
     {"OutlookContactsWithKV500_FirstRun", kNumberTwiceOnAPhone, "(Writing to KV-500)"},
 };
