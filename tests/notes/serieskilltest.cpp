@@ -31,6 +31,9 @@ constexpr std::int16_t kApt = 0;
 constexpr std::int16_t kAnn = 2;
 constexpr std::int16_t kTod = 3;
 constexpr std::int16_t kSrc = 0;
+constexpr std::int16_t kAdd = 1;
+constexpr std::int16_t kReplace = 2;
+constexpr std::int16_t kDelete = 3;
 constexpr int kLongestRunMilliseconds = 120000;
 /// The group under which the changes of the mail database's files are counted.
 const QString kMailGroup = u"0"_qs;
@@ -40,6 +43,8 @@ struct Series
     std::int16_t dataType;
     /// The record of the phone, with %1 for its summary.
     QString record;
+    /// The rule of the phone's change of the series.
+    QString changedRule;
 };
 
 QString dayOf(int offset)
@@ -61,9 +66,23 @@ std::vector<Series> phoneSeries()
         u"DTSTART:%1T000000\r\nDTEND:%1T000000\r\nRRULE:YM1 %2 #5\r\n"_qs.arg(dayOf(3)).arg(
             birthday.month());
     const QString todo = u"DUE:%1T170000\r\nAALARM:%1T163000\r\nRRULE:W1 #4\r\n"_qs.arg(dayOf(2));
-    return {{kApt, wrap.arg(u"%1"_qs, meeting, u"VEVENT"_qs)},
-            {kAnn, wrap.arg(u"%1"_qs, anniversary, u"VEVENT"_qs)},
-            {kTod, wrap.arg(u"%1"_qs, todo, u"VTODO"_qs)}};
+    return {{kApt, wrap.arg(u"%1"_qs, meeting, u"VEVENT"_qs), u"MD1 #6"_qs},
+            {kAnn, wrap.arg(u"%1"_qs, anniversary, u"VEVENT"_qs),
+             u"YM1 %1 #3"_qs.arg(birthday.month())},
+            {kTod, wrap.arg(u"%1"_qs, todo, u"VTODO"_qs), u"W1 #2"_qs}};
+}
+
+/// The series' record with that summary, naming the entry `uid` when it is given, with the rule
+/// `rule` when it is given.
+QString recordOf(const Series& series, const QString& summary, const QString& uid = {},
+                 const QString& rule = {})
+{
+    QString record = series.record.arg(summary);
+    if (!uid.isEmpty())
+        record.replace(u"\r\nSUMMARY:"_qs, u"\r\nUID:%1\r\nSUMMARY:"_qs.arg(uid));
+    if (!rule.isEmpty())
+        record.replace(QRegularExpression(u"\r\nRRULE:[^\r]*"_qs), u"\r\nRRULE:"_qs + rule);
+    return record;
 }
 
 class SeriesKill : public EngineTest
@@ -81,13 +100,13 @@ protected:
             support::writeFile(u"notes.settings"_qs, support::bytesOf(m_notesSettings.get()));
     }
 
-    /// A run that writes the phone's series as a new entry, killed at the Nth change of the mail
-    /// database's files, or counting them into `counts` without a kill: whether it was killed.
-    bool runKilledAt(const Series& series, const QString& summary, long nth,
+    /// A run that writes the phone's record with the action, killed at the Nth change of the
+    /// mail database's files, or counting them into `counts` without a kill: whether it was
+    /// killed.
+    bool runKilledAt(std::int16_t dataType, std::int16_t action, const QString& text, long nth,
                      const QString& counts = {}) const
     {
-        const QString record =
-            support::writeFile(u"series.vcs"_qs, series.record.arg(summary).toUtf8());
+        const QString record = support::writeFile(u"series.vcs"_qs, text.toUtf8());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"LD_PRELOAD"_qs,
                            QCoreApplication::applicationDirPath() + u"/libkillpoint.so"_qs);
@@ -100,7 +119,8 @@ protected:
         QProcess run;
         run.setProcessEnvironment(environment);
         run.start(QCoreApplication::applicationDirPath() + u"/notes_engine_run"_qs,
-                  {m_mainFile, m_notesFile, u"--type=%1"_qs.arg(series.dataType), record});
+                  {m_mainFile, m_notesFile, u"--type=%1"_qs.arg(dataType),
+                   u"--action=%1"_qs.arg(action), record});
         EXPECT_TRUE(run.waitForStarted());
         run.closeWriteChannel();
         EXPECT_TRUE(run.waitForFinished(kLongestRunMilliseconds));
@@ -110,11 +130,11 @@ protected:
         return killed;
     }
 
-    /// How many changes of the mail database's files a run that writes the series makes.
-    long changesOfASeries(const Series& series) const
+    /// How many changes of the mail database's files a run that writes the record makes.
+    long changesOf(std::int16_t dataType, std::int16_t action, const QString& text) const
     {
         const QString counts = support::scratchPath(u"counts.txt"_qs);
-        runKilledAt(series, u"Counted"_qs, 0, counts);
+        EXPECT_FALSE(runKilledAt(dataType, action, text, 0, counts));
         for (const QByteArray& line : support::readFile(counts).split('\n')) {
             const QList<QByteArray> words = line.split(' ');
             if (words.size() == 2 && words[0] == kMailGroup.toLatin1())
@@ -123,24 +143,38 @@ protected:
         return 0;
     }
 
-    /// The entries of the summary as the next run reads them: the rule of each, empty for one
-    /// that does not repeat.
-    QStringList rulesRead(std::int16_t dataType, const QString& summary)
+    /// The phone's series written as a new entry by a run that is not killed: its UID.
+    QString added(const Series& series, const QString& summary)
+    {
+        changesOf(series.dataType, kAdd, recordOf(series, summary));
+        return valuesRead(series.dataType, summary, u"UID"_qs).value(0);
+    }
+
+    /// The entries of the summary as the next run reads them: the value of the property of each,
+    /// empty for one without it.
+    QStringList valuesRead(std::int16_t dataType, const QString& summary, const QString& name)
     {
         initialise();
         EXPECT_EQ(open(), 0);
         EXPECT_EQ(readPass(dataType, kSrc), 0) << m_sink->reports.join(u'\n').toStdString();
         EXPECT_EQ(close(), 0);
-        QStringList rules;
+        QStringList values;
         static const QRegularExpression entry(u"BEGIN:(VEVENT|VTODO)\r\n.*?END:\\1"_qs,
                                               QRegularExpression::DotMatchesEverythingOption);
-        static const QRegularExpression rule(u"\r\nRRULE:([^\r]*)"_qs);
+        const QRegularExpression value(u"\r\n%1:([^\r]*)"_qs.arg(name));
         for (const auto& match : entry.globalMatch(QString::fromUtf8(read))) {
             const QString text = match.captured();
             if (text.contains(u"\r\nSUMMARY:"_qs + summary + u"\r\n"_qs))
-                rules << rule.match(text).captured(1);
+                values << value.match(text).captured(1);
         }
-        return rules;
+        return values;
+    }
+
+    /// The rule of each entry of the summary as the next run reads them, empty for one that
+    /// does not repeat.
+    QStringList rulesRead(std::int16_t dataType, const QString& summary)
+    {
+        return valuesRead(dataType, summary, u"RRULE"_qs);
     }
 
     /// What a run cut short must not leave behind it in the mail database: the parents that
@@ -199,7 +233,7 @@ protected:
 TEST_F(SeriesKill, ARunKilledAsItWritesASeriesLeavesNothingOfItOrTheWholeSeries)
 {
     for (const Series& series : phoneSeries()) {
-        const long changes = changesOfASeries(series);
+        const long changes = changesOf(series.dataType, kAdd, recordOf(series, u"Counted"_qs));
         ASSERT_GE(changes, 4) << "a series is a parent and an instance, each saved";
         ASSERT_EQ(rulesRead(series.dataType, u"Counted"_qs).size(), 1);
         EXPECT_FALSE(rulesRead(series.dataType, u"Counted"_qs).front().isEmpty());
@@ -207,7 +241,7 @@ TEST_F(SeriesKill, ARunKilledAsItWritesASeriesLeavesNothingOfItOrTheWholeSeries)
         for (long nth = 1; nth <= changes; ++nth) {
             const QString summary = u"Killed %1 of type %2"_qs.arg(nth).arg(series.dataType);
             SCOPED_TRACE(summary.toStdString());
-            ASSERT_TRUE(runKilledAt(series, summary, nth));
+            ASSERT_TRUE(runKilledAt(series.dataType, kAdd, recordOf(series, summary), nth));
             const QStringList rules = rulesRead(series.dataType, summary);
             ASSERT_LE(rules.size(), 1);
             if (!rules.isEmpty()) {
@@ -216,6 +250,47 @@ TEST_F(SeriesKill, ARunKilledAsItWritesASeriesLeavesNothingOfItOrTheWholeSeries)
             const Leftovers left = leftovers();
             EXPECT_EQ(left.unreferencedParents, QStringList());
             EXPECT_EQ(left.unfiledAlarms, QStringList());
+        }
+    }
+}
+
+TEST_F(SeriesKill, ARunKilledAsItChangesASeriesRuleOrDeletesTheSeriesLeavesNoParentBehind)
+{
+    for (const Series& series : phoneSeries()) {
+        for (const std::int16_t action : {kReplace, kDelete}) {
+            const QString rule = action == kReplace ? series.changedRule : QString();
+            const QString counted = u"Counted %1"_qs.arg(action);
+            const QString countedUid = added(series, counted);
+            ASSERT_FALSE(countedUid.isEmpty());
+            const QStringList before = rulesRead(series.dataType, counted);
+            const long changes =
+                changesOf(series.dataType, action, recordOf(series, counted, countedUid, rule));
+            ASSERT_GE(changes, 2) << "the entry and its parent are each changed";
+            const QStringList rules = rulesRead(series.dataType, counted);
+            if (action == kReplace) {
+                ASSERT_EQ(rules.size(), 1);
+                EXPECT_NE(rules, before) << "the change of the rule is read";
+            } else {
+                EXPECT_TRUE(rules.isEmpty());
+            }
+            for (long nth = 1; nth <= changes; ++nth) {
+                const QString summary =
+                    u"Killed %1 of action %2 of type %3"_qs.arg(nth).arg(action).arg(
+                        series.dataType);
+                SCOPED_TRACE(summary.toStdString());
+                const QString uid = added(series, summary);
+                ASSERT_FALSE(uid.isEmpty());
+                ASSERT_TRUE(runKilledAt(series.dataType, action,
+                                        recordOf(series, summary, uid, rule), nth));
+                const QStringList rules = rulesRead(series.dataType, summary);
+                ASSERT_LE(rules.size(), 1);
+                if (!rules.isEmpty()) {
+                    EXPECT_FALSE(rules.front().isEmpty()) << "the series' first day alone is read";
+                }
+                const Leftovers left = leftovers();
+                EXPECT_EQ(left.unreferencedParents, QStringList());
+                EXPECT_EQ(left.unfiledAlarms, QStringList());
+            }
         }
     }
 }

@@ -1,7 +1,8 @@
-// notes_engine_run MAIN_SETTINGS NOTES_SETTINGS [--type=N] [RECORD...]: one run of the notes
-// engine as the synchronizer makes it, over the settings streams kept in the two files: the engine
-// opens, reads its entries of the data type (e-mail unless N names another), takes each RECORD
-// file (a record of that type from the phone) as a new entry and closes. Once the records are
+// notes_engine_run MAIN_SETTINGS NOTES_SETTINGS [--type=N] [--action=A] [RECORD...]: one run of
+// the notes engine as the synchronizer makes it, over the settings streams kept in the two files:
+// the engine opens, reads its entries of the data type (e-mail unless N names another), takes each
+// RECORD file (a record of that type from the phone) as a new entry, or as the change (A 2) or
+// deletion (A 3) of the entry that its UID names, and closes. Once the records are
 // written it prints "written" and waits for a line on its input before it closes, so that a test
 // can hold the store at that moment. Prints Close's result and exits 0 when no call failed.
 
@@ -27,6 +28,7 @@ constexpr std::int16_t kEmail = 6;
 constexpr std::int16_t kChangedPass = 0;
 constexpr std::int16_t kAdd = 1;
 const QString kTypeOption = u"--type="_qs;
+const QString kActionOption = u"--action="_qs;
 
 QByteArray contentOf(const QString& path)
 {
@@ -41,15 +43,18 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 3) {
-        std::fprintf(
-            stderr,
-            "usage: notes_engine_run MAIN_SETTINGS NOTES_SETTINGS [--type=N] [RECORD...]\n");
+        std::fprintf(stderr,
+                     "usage: notes_engine_run MAIN_SETTINGS NOTES_SETTINGS [--type=N] [--action=A] "
+                     "[RECORD...]\n");
         return 2;
     }
     QStringList records = arguments.mid(3);
     std::int16_t dataType = kEmail;
     if (!records.isEmpty() && records.front().startsWith(kTypeOption))
         dataType = std::int16_t(records.takeFirst().mid(kTypeOption.size()).toShort());
+    std::int16_t action = kAdd;
+    if (!records.isEmpty() && records.front().startsWith(kActionOption))
+        action = std::int16_t(records.takeFirst().mid(kActionOption.size()).toShort());
     const QString progId =
         syncmodel::CEnvironmentControl().ExpandProgID(u"%COMPANY%.%PRODUCT%.Notes50.ISynchAppU"_qs);
     auto engine = platform::createComponent(progId).as<ISynchAppU>();
@@ -68,7 +73,7 @@ int main(int argc, char** argv)
     }
     for (qsizetype at = 0; !failed && at < records.size(); ++at) {
         auto record = platform::createMemoryStream(contentOf(records[at]));
-        failed = engine->WriteSource(sink.get(), record.get(), dataType, kAdd, {}) != 0;
+        failed = engine->WriteSource(sink.get(), record.get(), dataType, action, {}) != 0;
     }
     if (!records.isEmpty() && !failed) {
         std::printf("written\n");
