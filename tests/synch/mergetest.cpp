@@ -153,6 +153,23 @@ TEST_F(MergeTest, AnUpdateGivesTheNewValueToTheLineThatTheReceiverHoldsRatherTha
     EXPECT_EQ(write(request), "N:Doe;Jane\r\nTEL;CELL:\r\nTEL;TYPE=CELL:+358402\r\n");
 }
 
+TEST_F(MergeTest, AnInsertWritesTheEntryAloneThoughTheShadowKeepsACopyOfTheReceivingSide)
+{
+    // What a run cut short sent the phone, which never took it: the number in the phone's form,
+    // and a note that the PC's user removed since.
+    const int note = common(u"NOTE"_qs);
+    auto copy = dataOf({{u"N"_qs, u"Doe;Jane"_qs},
+                        {u"TEL;VOICE"_qs, u"+15550002"_qs},
+                        {u"X-MEMO"_qs, u"Old"_qs, note}});
+    auto data =
+        dataOf({{u"N"_qs, u"Doe;Jane"_qs, -1, true}, {u"TEL"_qs, u"+15550002"_qs, -1, true}});
+    MergeRequest request;
+    request.data = data.get();
+    request.targetCopy = copy.get();
+    request.insert = true;
+    EXPECT_EQ(write(request), "N:Doe;Jane\r\nTEL:+15550002\r\n");
+}
+
 TEST_F(MergeTest, AnUpdateMergesThePictureIntoTheOneThatTheReceiverHoldsInItsOwnForm)
 {
     // The phone names its picture's format, the PC's store gives the same bytes without it;

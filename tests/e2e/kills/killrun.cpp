@@ -14,34 +14,28 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace killing;
 
-constexpr const char* kNumberTwiceOnAPhone =
-    "a run killed as it writes to a SyncML phone gives the phone's copy of a PC contact its "
-    "number of no kind twice";
-
 /// A leg whose kills show a fault that is not mended yet: it runs again once the mend takes its
-/// line out. With `moments`, only the moments whose description holds that text are held, and
-/// the leg's others run.
+/// line out.
 struct Held
 {
     const char* test;
     const char* fault;
-    const char* moments = nullptr;
 };
 
-constexpr Held kHeld[] = {
-    {"WindowsContactsWithKV500_FirstRun", kNumberTwiceOnAPhone, "(Writing to KV-500)"},
-    {"OutlookContactsWithKV500_FirstRun", kNumberTwiceOnAPhone, "(Writing to KV-500)"},
-};
+/// Each held leg with its fault: none while no leg's kills show one.
+const std::vector<Held> kHeld = {};
 
-const Held* heldLine(const std::string& test)
+const char* heldFault(const std::string& test)
 {
     for (const Held& held : kHeld) {
         if (test == held.test)
-            return &held;
+            return held.fault;
     }
     return nullptr;
 }
@@ -53,13 +47,10 @@ class KilledRun : public testing::TestWithParam<std::tuple<KillPath, Leg>>
 TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRunLeaves)
 {
     const auto& [path, leg] = GetParam();
-    // KILL_HELD=1 runs a held leg, or held moments, too, to see its fault.
-    const bool runHeld = qEnvironmentVariableIsSet("KILL_HELD");
-    const Held* held = heldLine(testName(path, leg));
-    if (held && !held->moments && !runHeld)
-        GTEST_SKIP() << "held: " << held->fault;
-    const QString heldMoments =
-        held && held->moments && !runHeld ? QString::fromUtf8(held->moments) : QString();
+    // KILL_HELD=1 runs a held leg too, to see its fault.
+    const char* fault = heldFault(testName(path, leg));
+    if (fault && !qEnvironmentVariableIsSet("KILL_HELD"))
+        GTEST_SKIP() << "held: " << fault;
     const Outcome unkilled = runScenario(path, leg, std::nullopt);
     ASSERT_FALSE(unkilled.failure) << unkilled.text.toStdString();
     ASSERT_FALSE(unkilled.sides.pc.isEmpty()) << "the PC store holds nothing";
@@ -76,10 +67,6 @@ TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRu
     for (const Moment& moment : moments) {
         if (!moment.describe().contains(only))
             continue;
-        if (!heldMoments.isEmpty() && moment.describe().contains(heldMoments)) {
-            std::printf("%s: held: %s\n", qPrintable(moment.describe()), held->fault);
-            continue;
-        }
         ++chosen;
         SCOPED_TRACE(moment.describe().toStdString());
         support::Surroundings::startAfresh();

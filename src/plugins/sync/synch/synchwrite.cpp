@@ -370,6 +370,7 @@ void CSynch::writeOutgoing(platform::IStream* stream, CEntity& entity, CEntry& e
         MergeRequest request;
         request.data = entry.GetData();
         request.fieldLevel = fieldLevel;
+        request.insert = action == kIns;
         request.mailMode = entry.GetAttachmentWord();
         request.targetCopy = receiving ? receiving->GetData() : nullptr;
         request.companions = fieldLevel && !companions.empty() ? &companions : nullptr;

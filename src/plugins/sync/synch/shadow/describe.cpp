@@ -444,7 +444,7 @@ int WriteMerged(CvStream& stream, const MergeRequest& request)
             return writeFieldLevel(stream, asHeld);
         return stream.WriteProperties(*named, true, nullptr, true);
     }
-    if (request.fieldLevel || !request.targetCopy
+    if (request.insert || request.fieldLevel || !request.targetCopy
         || (request.targetCopy->GetCount() == 0 && request.parentUid.isEmpty()))
         return stream.WriteProperties(*request.data, request.fieldLevel, nullptr, true);
     return writeUpdate(stream, request);

@@ -37,6 +37,9 @@ struct MergeRequest
     const syncmodel::CvData* data = nullptr;
     /// Only the marked properties (and their companions) are written.
     bool fieldLevel = false;
+    /// The entry is new to the receiving side, which holds no earlier version of it: a copy that
+    /// the shadow keeps of that side, such as what a run cut short sent it, lends names only.
+    bool insert = false;
     /// E-mail whose attachments are left out.
     std::int32_t mailMode = 0;
     /// The entry as the receiving side last delivered it, or null.
