@@ -94,11 +94,13 @@ QStringList allowances(const Trip& trip)
     return allowed;
 }
 
-/// The key of a field in the comparison's report: the field without the kind of its item.
+/// The key of a field in the comparison's report: the field without the kind of its item and
+/// the place after which a store drops its values ("TEL;CELL#2" is reported as "TEL;CELL").
 QString reportedKey(const QString& field)
 {
     static const QRegularExpression kind(u"^(VCARD|VEVENT|VTODO|VJOURNAL)\\."_qs);
-    return QString(field).remove(kind);
+    static const QRegularExpression place(u"#\\d+$"_qs);
+    return QString(field).remove(kind).remove(place);
 }
 
 /// A field that a store drops and the run that writes the item names, as a row of the table of
@@ -110,18 +112,24 @@ struct NamedLoss
     QString words;
 };
 
-/// The rows of the table of fields that name one field that a store drops, "named as a warning"
-/// in the words that the row quotes: a loss that the run names is a row, not a fault.
+/// The rows of the table of fields that name the fields that a store drops, "named as a warning"
+/// in the words that the row quotes, also where it keeps them as another field while that has a
+/// place free: a loss that the run names is a row, not a fault.
 std::vector<NamedLoss> namedLosses()
 {
-    static const QRegularExpression kRow(u"^\\| ([^|]+?) \\| `([^`]+)` \\| dropped, named as a "
-                                         "warning \\|[^|]*\\(\"([^\"]+)\"\\)"_qs);
+    static const QRegularExpression kRow(
+        u"^\\| ([^|]+?) \\| ((?:`[^`]+`(?:, | and |, and )?)+) \\| "
+        "(?:kept as `[^`]+` or )?dropped, named as a warning "
+        "\\|[^|]*\\(\"([^\"]+)\"\\)"_qs);
+    static const QRegularExpression kField(u"`([^`]+)`"_qs);
     std::vector<NamedLoss> losses;
     const QString table = QString::fromUtf8(support::readFile(fieldTable()));
     for (const QString& line : table.split(u'\n')) {
         const QRegularExpressionMatch row = kRow.match(line);
-        if (row.hasMatch())
-            losses.push_back({row.captured(1), row.captured(2), row.captured(3)});
+        if (!row.hasMatch())
+            continue;
+        for (auto field = kField.globalMatch(row.captured(2)); field.hasNext();)
+            losses.push_back({row.captured(1), field.next().captured(1), row.captured(3)});
     }
     return losses;
 }
@@ -447,6 +455,8 @@ std::vector<Trip> everyTrip()
     for (const char* input :
          {"wide30.vcf", "wide21.vcf", "folds30.vcf", "rare21.vcf", "rare30.vcf"})
         addContactStoreTrips(trips, input);
+    // A home mobile beside a mobile, which a store that keeps one mobile names.
+    addContactStoreTrips(trips, "mobiles.vcf");
     // The wide files from each contact store, as its user filled it.
     for (const char* input : {"wide30.vcf", "wide21.vcf", "folds30.vcf"})
         addTripsFromContactStores(trips, input);

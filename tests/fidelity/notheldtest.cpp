@@ -268,6 +268,47 @@ constexpr const char* kManyValues = "BEGIN:VCARD\r\n"
                                     "X-SIP:sip:one@example.org\r\n"
                                     "END:VCARD\r\n";
 
+// A phone's card of more mobiles, e-mail and web addresses of each kind than a PC store keeps
+// but Windows Contacts: three mobiles, two home and two business ones, five e-mail addresses of
+// no kind, four home and four business ones, four web addresses of no kind, three home and four
+// business ones.
+constexpr const char* kMoreOfEachKind = "BEGIN:VCARD\r\n"
+                                        "VERSION:3.0\r\n"
+                                        "N:Kinds;More;;;\r\n"
+                                        "FN:More Kinds\r\n"
+                                        "TEL;TYPE=CELL:+44 700 101\r\n"
+                                        "TEL;TYPE=CELL:+44 700 102\r\n"
+                                        "TEL;TYPE=CELL:+44 700 103\r\n"
+                                        "TEL;TYPE=CELL,HOME:+44 700 201\r\n"
+                                        "TEL;TYPE=CELL,HOME:+44 700 202\r\n"
+                                        "TEL;TYPE=CELL,WORK:+44 700 301\r\n"
+                                        "TEL;TYPE=CELL,WORK:+44 700 302\r\n"
+                                        "EMAIL;TYPE=INTERNET:g1@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET:g2@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET:g3@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET:g4@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET:g5@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET,HOME:h1@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET,HOME:h2@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET,HOME:h3@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET,HOME:h4@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET,WORK:w1@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET,WORK:w2@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET,WORK:w3@example.org\r\n"
+                                        "EMAIL;TYPE=INTERNET,WORK:w4@example.org\r\n"
+                                        "URL:http://g1.example.org/\r\n"
+                                        "URL:http://g2.example.org/\r\n"
+                                        "URL:http://g3.example.org/\r\n"
+                                        "URL:http://g4.example.org/\r\n"
+                                        "URL;TYPE=HOME:http://h1.example.org/\r\n"
+                                        "URL;TYPE=HOME:http://h2.example.org/\r\n"
+                                        "URL;TYPE=HOME:http://h3.example.org/\r\n"
+                                        "URL;TYPE=WORK:http://w1.example.org/\r\n"
+                                        "URL;TYPE=WORK:http://w2.example.org/\r\n"
+                                        "URL;TYPE=WORK:http://w3.example.org/\r\n"
+                                        "URL;TYPE=WORK:http://w4.example.org/\r\n"
+                                        "END:VCARD\r\n";
+
 struct StoreTrip
 {
     const char* path;
@@ -275,6 +316,7 @@ struct StoreTrip
     const char* store;
     /// What the store names, each with its count, in the warning's order.
     const char* named;
+    const char* card = kManyValues;
 };
 
 std::ostream& operator<<(std::ostream& out, const StoreTrip& trip)
@@ -289,8 +331,10 @@ class NamedByThePcStore : public testing::TestWithParam<StoreTrip>
 TEST_P(NamedByThePcStore, EachValueOfAPhonesCardThatTheStoreHasNoPlaceForOnceWithItsCount)
 {
     const StoreTrip& trip = GetParam();
-    const QString output = support::scratchPath(u"pc-named-"_qs + QString::fromLatin1(trip.path));
-    const QString input = support::writeFile(u"many-values.vcf"_qs, kManyValues);
+    const QString name =
+        QString::fromLatin1(trip.path) + (trip.card == kManyValues ? u""_qs : u"-kinds"_qs);
+    const QString output = support::scratchPath(u"pc-named-"_qs + name);
+    const QString input = support::writeFile(name + u".vcf"_qs, trip.card);
     ASSERT_NO_FATAL_FAILURE(travelWith("KV-500", trip.path, input, output));
 
     const QRegularExpression line(
@@ -314,9 +358,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "EMAIL, IMPP (2), URL, TEL;HOME (4), TEL;MODEM, TEL;CELL"},
         StoreTrip{"phone-notes-phone", "Lotus Notes",
                   "IMPP (3), URL, TEL;HOME (4), TEL;MODEM, ADR, X-SIP"},
+        // One mobile: a home mobile beside it goes.
         StoreTrip{"phone-organizer-phone", "The Organizer",
-                  "IMPP (3), TEL;HOME (3), TEL;MODEM, ADR, X-SIP"},
+                  "IMPP (3), TEL;HOME (3), TEL;MODEM, TEL;CELL, ADR, X-SIP"},
         StoreTrip{"phone-addressbook-phone", "The address book",
                   "IMPP (3), URL, TEL;HOME (5), TEL;MODEM, TEL;CELL, ADR, X-SIP"}));
+
+// A mobile of another kind takes a store's free mobile and goes beside one as a mobile; the
+// e-mail and web addresses of any kind take the places left of the kinds that the store keeps.
+INSTANTIATE_TEST_SUITE_P(
+    MoreOfEachKind, NamedByThePcStore,
+    testing::Values(
+        // Three e-mail addresses, a business and a home page and one mobile.
+        StoreTrip{"phone-outlook-phone", "Outlook",
+                  "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (10), URL (9)",
+                  kMoreOfEachKind},
+        // One mobile, an e-mail and a web address of no kind, a home one and three business ones.
+        StoreTrip{"phone-organizer-phone", "The Organizer",
+                  "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (8), URL (6)",
+                  kMoreOfEachKind},
+        // One mobile, e-mail address and business page.
+        StoreTrip{"phone-addressbook-phone", "The address book",
+                  "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (9), URL (9)",
+                  kMoreOfEachKind}));
 
 } // namespace

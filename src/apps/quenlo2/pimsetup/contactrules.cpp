@@ -19,7 +19,9 @@ constexpr MapDirection kOut = MapDirection::kOut;
 // A PC store that keeps fewer e-mail or web addresses than a SyncML phone holds is given each
 // further one as one that it has no place for, which it names and never gives back: Outlook keeps
 // three e-mail addresses and a business and a home page, and one mobile and one fax number of each
-// kind; the address book one address and one number of each kind too.
+// kind; the address book one address and one number of each kind too; the Organizer one mobile,
+// three business e-mail and web addresses, which take a phone's further ones of other kinds, and
+// one address, number of no kind and home fax beside the phone's others of those kinds.
 
 // A phone served by the phone engine keeps one or two values of a kind. It is given each further
 // value that the PC holds, as one of an occurrence that it has no field for, so that it names
@@ -329,6 +331,7 @@ constexpr ContactMapRow kOrganizerTableA[] = {
      "EMAIL;WORK, EMAIL;HOME, EMAIL;WORK;2, EMAIL;WORK;3"},
     {"URL", kBoth, "URL", kBoth, "URL"},
     {"URL;2, URL;3, URL;4, URL;5", kOut, "URL", kIn, "URL;WORK, URL;HOME, URL;WORK;2, URL;WORK;3"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;2"},
 };
 
 /// Lotus Organizer, a SyncML phone with typed contacts.
@@ -367,6 +370,14 @@ constexpr ContactMapRow kOrganizerTableB[] = {
     {"URL;2, URL;3, URL;HOME;2, URL;HOME;3", kIn, "URL;WORK", kNone, ""},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
+    {"", kNone, "ADR;WORK", kOut, "ADR;WORK;2"},
+    {"", kNone, "TEL;CELL", kOut,
+     "TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6, TEL;CELL;7, TEL;CELL;8"},
+    {"", kNone, "TEL;WORK;FAX", kOut, "TEL;WORK;FAX;4, TEL;WORK;FAX;5, TEL;WORK;FAX;6"},
+    {"", kNone, "TEL;HOME;FAX", kOut, "TEL;HOME;FAX;2"},
+    {"", kNone, "TEL", kOut, "TEL;2"},
+    {"", kNone, "EMAIL;WORK", kOut, "EMAIL;WORK;4, EMAIL;WORK;5, EMAIL;WORK;6, EMAIL;WORK;7"},
+    {"", kNone, "URL;WORK", kOut, "URL;WORK;4, URL;WORK;5, URL;WORK;6, URL;WORK;7"},
 };
 
 /// Lotus Organizer, a SyncML phone without them.
