@@ -268,8 +268,8 @@ constexpr const char* kManyValues = "BEGIN:VCARD\r\n"
                                     "X-SIP:sip:one@example.org\r\n"
                                     "END:VCARD\r\n";
 
-// A phone's card of more mobiles, e-mail and web addresses of each kind than a PC store keeps
-// but Windows Contacts: three mobiles, two home and two business ones, five e-mail addresses of
+// A phone's card of more mobiles, e-mail and web addresses of each kind than a PC store but
+// Windows Contacts keeps: three mobiles, two home and two business ones, five e-mail addresses of
 // no kind, four home and four business ones, four web addresses of no kind, three home and four
 // business ones.
 constexpr const char* kMoreOfEachKind = "BEGIN:VCARD\r\n"
@@ -369,6 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     MoreOfEachKind, NamedByThePcStore,
     testing::Values(
+        // A contact file keeps any number of each kind, under its labels.
+        StoreTrip{"phone-wincontacts-phone", "Windows Contacts", "", kMoreOfEachKind},
         // Three e-mail addresses, a business and a home page and one mobile.
         StoreTrip{"phone-outlook-phone", "Outlook",
                   "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (10), URL (9)",

@@ -781,6 +781,38 @@ TEST(Contacts, EachKindOfAddressMobileAndTheNicknameIsKeptUnderItsLabelsAndReads
     }
 }
 
+TEST(Contacts, EveryEmailAddressOfEachKindIsKeptAndReadBackInItsPlace)
+{
+    // More of each kind than the four that a contact once kept: a contact file has a place for
+    // any number, each under its labels.
+    QByteArray card = "BEGIN:VCARD\r\nN:Doe;Jo\r\n";
+    QStringList expected;
+    for (const char* kind : {"", "WORK", "HOME"}) {
+        for (int place = 1; place <= 6; ++place) {
+            QStringList parameters;
+            if (*kind)
+                parameters << QString::fromLatin1(kind);
+            if (place > 1)
+                parameters << QString::number(place);
+            const QString line = u"EMAIL;%1:%2%3@example.org"_qs.arg(parameters.join(u';'))
+                                     .arg(QString::fromLatin1(kind).toLower())
+                                     .arg(place);
+            card += line.toUtf8() + "\r\n";
+            expected << line;
+        }
+    }
+    ContactsEngine engine;
+    const auto stored = engine.write(kSynchAppAdd, card + "END:VCARD\r\n");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(linesOf(*stored).filter(u"EMAIL"_qs), expected);
+    const QByteArray file = readFile(contactsFolder() + u'/' + contactFiles().value(0));
+    EXPECT_EQ(file.count("<c:EmailAddress>"), 18) << file.constData();
+
+    const auto read = engine.read();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(linesOf(*read.front()).filter(u"EMAIL"_qs), expected);
+}
+
 TEST(Contacts, AnEmptyAddressOfNoKindRemovesItsValueAndMakesNoElement)
 {
     ContactsEngine engine;

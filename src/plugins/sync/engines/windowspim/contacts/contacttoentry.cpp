@@ -22,7 +22,6 @@ namespace {
 
 const QString kAddresses = u"PhysicalAddressCollection"_qs;
 const QString kPhones = u"PhoneNumberCollection"_qs;
-constexpr int kMostEmails = 4;
 
 /// The numbers with every one of the labels and none of the others, and their parameters.
 struct LabelledRow
@@ -216,25 +215,11 @@ void addTelephones(CEntry& entry, IContactProperties* properties)
                QString());
 }
 
-/// The e-mail addresses of one kind: up to four, numbered from the second on.
+/// The e-mail addresses of one kind, numbered from the second on.
 void addEmailsOfKind(CEntry& entry, IContactProperties* properties, const QStringList& elements,
                      const QString& location)
 {
-    int added = 0;
-    for (const QString& element : elements) {
-        if (added == kMostEmails)
-            break;
-        const Part address = readPart(properties, element + kAddressPart);
-        if (!address.exists)
-            continue;
-        ++added;
-        QStringList parameters;
-        if (!location.isEmpty())
-            parameters << location;
-        if (added > 1)
-            parameters << QString::number(added);
-        add(entry, u"EMAIL"_qs, parameters.join(u';'), address.text);
-    }
+    addNumbered(entry, properties, elements, u"EMAIL"_qs, kAddressPart, location);
 }
 
 /// The general addresses, the preferred one first, as EMAIL; the business ones as EMAIL;WORK and

@@ -566,7 +566,7 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
                 WriteContactAddress(properties, element, value);
         } else if (propertyName == u"TEL") {
             writeTelephone(write, parameters, index, value);
-        } else if (propertyName == u"EMAIL" && index >= 1 && index <= 4) {
+        } else if (propertyName == u"EMAIL") {
             writeEmail(write, parameters, index, value);
         } else if (propertyName == u"URL") {
             writeUrl(write, parameters, index, value);
