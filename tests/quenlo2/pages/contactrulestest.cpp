@@ -85,6 +85,16 @@ std::unique_ptr<CSetupCollection> setupsFor(const Partnership& partnership)
     return setups;
 }
 
+/// The targets of the entry's properties, each common property with its occurrence.
+QStringList targetsOf(const syncmodel::CMapEntry* entry)
+{
+    QStringList targets;
+    const syncmodel::CvData& data = *entry->GetData();
+    for (int i = 0; i < data.GetCount(); ++i)
+        targets << data.GetAt(i)->GetValue();
+    return targets;
+}
+
 constexpr Partnership kVistaPhoneEngine{kPimVista, 0, kProtocolPhoneEngine, 0};
 constexpr Partnership kOutlookPlain{kPimOutlook, 12, kProtocolSyncML, 0};
 constexpr Partnership kOutlookTyped{kPimOutlook, 12, kProtocolSyncML, kTypedContactsOption};
@@ -216,6 +226,32 @@ TEST(ContactRules, APhoneEnginesNumberOfAKindThatThePcLacksIsReadAsItsMobile)
                            QString::fromLatin1(c.phone)),
                   u"TEL;CELL;[2]"_qs)
             << c.pim << " " << c.phone;
+    }
+}
+
+// Outlook and the Organizer are given every value that a phone reads into a common property, also
+// those beyond what they keep of a kind, which they name as ones that they have no place for.
+// A phone gives its nickname under one of its two names, which the PC keeps once.
+TEST(ContactRules, EveryValueThatAPhoneReadsReachesOutlookAndTheOrganizer)
+{
+    for (const std::uint16_t pim : {kPimOutlook, kPimOrganizer}) {
+        for (const Partnership& partnership :
+             {Partnership{pim, 12, kProtocolPhoneEngine, 0},
+              Partnership{pim, 12, kProtocolSyncML, 0},
+              Partnership{pim, 12, kProtocolSyncML, kTypedContactsOption}}) {
+            auto setups = setupsFor(partnership);
+            AddContactPropertyRules(pim, 12, *setups);
+            const CMapSetup& maps = setups->m_MapSetup;
+            const QStringList given = targetsOf(maps.GetMapEntriesOut(kPc, syncmodel::kContacts));
+            for (const QString& read :
+                 targetsOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts))) {
+                if (read.startsWith(u"X-NICKNAME;"_qs))
+                    continue;
+                EXPECT_TRUE(given.contains(read))
+                    << pim << " " << partnership.protocol << " " << partnership.options << " "
+                    << read.toStdString();
+            }
+        }
     }
 }
 

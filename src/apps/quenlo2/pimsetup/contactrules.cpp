@@ -16,17 +16,19 @@ constexpr MapDirection kIn = MapDirection::kIn;
 constexpr MapDirection kBoth = MapDirection::kBoth;
 constexpr MapDirection kOut = MapDirection::kOut;
 
-// A PC store that keeps fewer e-mail or web addresses than a SyncML phone holds is given each
-// further one as one that it has no place for, which it names and never gives back: Outlook keeps
-// three e-mail addresses and a business and a home page, and one mobile and one fax number of each
-// kind; the address book one address and one number of each kind too; the Organizer one mobile,
-// three business e-mail and web addresses, which take a phone's further ones of other kinds, and
-// one address, number of no kind and home fax beside the phone's others of those kinds.
+// A PC store that keeps fewer values of a kind than a SyncML phone holds is given each further
+// one as one that it has no place for, which it names and never gives back: Outlook keeps three
+// e-mail addresses, a business and a home page, one mobile and one fax number of each kind, two
+// home and two business numbers and four user fields; the address book one address and one
+// number of each kind too; the Organizer one mobile, three business e-mail and web addresses,
+// which take a phone's further ones of other kinds, and one address, number of no kind and home
+// fax beside the phone's others of those kinds.
 
 // A phone served by the phone engine keeps one or two values of a kind. It is given each further
 // value that the PC holds, as one of an occurrence that it has no field for, so that it names
 // that value as one that only the PC keeps. Its car phone and home mobile each have a field of
-// their own: a PC without a field of the kind takes the number as its mobile where that is free.
+// their own: a PC without a field of the kind takes the number as its mobile where that is free,
+// and is given it beside its mobile as a further one, which it names.
 
 /// Windows Contacts, a phone served by the phone engine.
 constexpr ContactMapRow kWindowsContactsTableA[] = {
@@ -217,6 +219,7 @@ constexpr ContactMapRow kOutlookTableA[] = {
     {"EMAIL;2, EMAIL;3", kOut, "EMAIL", kIn, "EMAIL;2, EMAIL;3"},
     {"URL", kBoth, "URL", kBoth, "URL"},
     {"URL;2", kOut, "URL", kIn, "URL;HOME"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;2"},
 };
 
 /// Outlook, a SyncML phone with typed contacts.
@@ -260,7 +263,7 @@ constexpr ContactMapRow kOutlookTableB[] = {
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
     {"TEL;X-ASSISTANT", kBoth, "X-ASSISTANT-TEL", kBoth, "X-ASSISTANT-TEL"},
     // Each user field holds one kind, so that each comes back as what it was; the other kinds
-    // have no field.
+    // have no field, and reach Outlook as user fields beyond its four, which it names.
     {"X-SIP;VOIP", kBoth, "X-SIP;VOIP", kBoth, "X-USER"},
     {"TEL;VIDEO", kBoth, "TEL;VIDEO", kBoth, "X-USER;2"},
     {"X-SIP;POC", kBoth, "X-SIP;POC", kBoth, "X-USER;3"},
@@ -269,6 +272,9 @@ constexpr ContactMapRow kOutlookTableB[] = {
      "X-WV-ID;HOME, X-SIP;SWIS;HOME, X-SIP;VOIP;WORK, TEL;VIDEO;WORK, X-SIP;POC;WORK, X-SIP;WORK, "
      "X-WV-ID;WORK, X-SIP;SWIS;WORK",
      kIn, "X-USER", kNone, ""},
+    {"", kNone, "X-USER", kOut,
+     "X-USER;5, X-USER;6, X-USER;7, X-USER;8, X-USER;9, X-USER;10, X-USER;11, X-USER;12, "
+     "X-USER;13, X-USER;14, X-USER;15, X-USER;16, X-USER;17, X-USER;18"},
 };
 
 /// Outlook, a SyncML phone without them.
@@ -308,6 +314,14 @@ constexpr ContactMapRow kOutlookTableC[] = {
     {"URL;2", kBoth, "URL", kBoth, "URL;HOME"},
     {"URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
     {"", kNone, "URL", kOut, "URL;3, URL;4, URL;5, URL;6"},
+    {"", kNone, "ADR", kOut, "ADR;4, ADR;5"},
+    {"", kNone, "TEL", kOut, "TEL;2"},
+    {"", kNone, "TEL;WORK", kOut,
+     "TEL;WORK;3, TEL;WORK;4, TEL;WORK;5, TEL;WORK;6, TEL;WORK;7, TEL;WORK;8, TEL;WORK;9, "
+     "TEL;WORK;10"},
+    {"", kNone, "TEL;HOME", kOut, "TEL;HOME;3, TEL;HOME;4, TEL;HOME;5, TEL;HOME;6"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5"},
+    {"", kNone, "TEL;FAX", kOut, "TEL;FAX;2, TEL;FAX;3, TEL;FAX;4"},
 };
 
 /// Lotus Organizer, a phone served by the phone engine.
@@ -420,6 +434,14 @@ constexpr ContactMapRow kOrganizerTableC[] = {
     {"URL;3", kBoth, "URL", kBoth, "URL;HOME"},
     {"URL;4", kBoth, "URL", kBoth, "URL;WORK;2"},
     {"URL;5", kBoth, "URL", kBoth, "URL;WORK;3"},
+    {"", kNone, "ADR", kOut, "ADR;3, ADR;4, ADR;5"},
+    {"", kNone, "TEL", kOut, "TEL;2, TEL;3, TEL;4, TEL;5, TEL;6"},
+    {"", kNone, "TEL;WORK", kOut, "TEL;WORK;4, TEL;WORK;5, TEL;WORK;6"},
+    {"", kNone, "TEL;HOME", kOut, "TEL;HOME;4, TEL;HOME;5, TEL;HOME;6"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5"},
+    {"", kNone, "TEL;FAX", kOut, "TEL;FAX;2"},
+    {"", kNone, "EMAIL", kOut, "EMAIL;2"},
+    {"", kNone, "URL", kOut, "URL;2"},
 };
 
 /// Lotus Notes, a phone served by the phone engine, Notes 8.
