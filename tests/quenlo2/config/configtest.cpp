@@ -316,19 +316,30 @@ TEST_F(Partnership, SettingsOfAnOlderProgramTakeTheirModesOnceAndKeepWhatTheUser
               oldMode + 1);
 }
 
-// The contact maps of a phone served by the phone engine gained rows for its car phone and home
-// mobile: a partnership that an older program made gets them once, on its next look; one of a
-// SyncML phone keeps its maps.
-TEST_F(Partnership, APhoneEnginePartnershipOfAnOlderProgramGetsTheMapsOfItsNumbersOnce)
+// The contact maps gained rows for a phone engine's car phone and home mobile and rows that give a
+// PC store a phone's values beyond those that it keeps of a kind: a partnership that an older
+// program made gets them once, on its next look, with either phone; one that this program made
+// keeps its maps.
+TEST_F(Partnership, APartnershipOfAnOlderProgramGetsTheContactMapsOfTodayOnce)
 {
-    for (const bool phoneEngine : {true, false}) {
+    const struct
+    {
+        bool phoneEngine;
+        std::uint32_t made;
+        const char* serial;
+    } partnerships[] = {
+        {true, 683, "350123451234577"},
+        {false, 683, "350123451234585"},
+        {false, ProgramConfigVersion(), "350123451234593"},
+    };
+    for (const auto& [phoneEngine, made, serial] : partnerships) {
         SCOPED_TRACE(phoneEngine ? "KV-40" : "KV-500");
         m_device.kind = phoneEngine ? kKindProprietary : kKindOmaDs;
         m_device.typeDesignator = m_device.modelName = phoneEngine ? u"KV-40"_qs : u"KV-500"_qs;
-        m_device.serialNumber = phoneEngine ? u"350123451234577"_qs : u"350123451234585"_qs;
+        m_device.serialNumber = QString::fromLatin1(serial);
         makePartnership();
         EXPECT_EQ(open(), 0);
-        m_config.GetSetupCollection()->m_SynchSetup.SetLastKnownConfigVersion(682);
+        m_config.GetSetupCollection()->m_SynchSetup.SetLastKnownConfigVersion(made);
         EXPECT_EQ(m_config.SaveSetup(false), 0);
         m_config.Close();
 
@@ -338,10 +349,10 @@ TEST_F(Partnership, APhoneEnginePartnershipOfAnOlderProgramGetsTheMapsOfItsNumbe
             EXPECT_EQ(m_config.CheckPartnership(false), 0);
             m_config.Close();
         }
-        EXPECT_EQ(m_pages.propertyMapsWritten, phoneEngine ? 1 : 0);
+        EXPECT_EQ(m_pages.propertyMapsWritten, made < ProgramConfigVersion() ? 1 : 0) << made;
         EXPECT_EQ(open(), 0);
         EXPECT_EQ(m_config.GetSetupCollection()->m_SynchSetup.GetLastKnownConfigVersion(),
-                  phoneEngine ? ProgramConfigVersion() : 682u);
+                  ProgramConfigVersion());
         m_config.Close();
     }
 }

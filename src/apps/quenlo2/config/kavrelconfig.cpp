@@ -41,11 +41,12 @@ constexpr std::int16_t kAutoByInterval = 2;
 constexpr int kMillisecondsPerMinute = 60000;
 constexpr std::int16_t kMinimumDeleteThreshold = 100;
 constexpr std::uint32_t kKeysPerTypeVersion = 0x20001;
-constexpr std::uint32_t kPropertyMapsConfigVersion = 682;
-/// Below it, the contact maps of a phone served by the phone engine lack the rows of its car phone
-/// and home mobile, which the phone's engine reads since: without them a PC that takes such a
-/// number as its mobile would lose the mobile that it had from the phone.
-constexpr std::uint32_t kPhoneEngineNumbersConfigVersion = 683;
+/// Below it, a partnership's contact maps lack rows that the PC application's page writes, and are
+/// written again: without those of the phone engine's car phone and home mobile a PC that takes
+/// such a number as its mobile would lose the mobile that it had from the phone, and without those
+/// that give a PC store a phone's values beyond the ones that it keeps of a kind the store could
+/// not name them.
+constexpr std::uint32_t kContactMapsConfigVersion = 684;
 constexpr std::uint32_t kPerTypeModesConfigVersion = 584;
 constexpr int kBookmarkEngine = 33;
 
@@ -114,7 +115,7 @@ int listOfProtocol(std::uint16_t protocol)
 
 std::uint32_t ProgramConfigVersion()
 {
-    return std::max(GetModuleBuildNumber(), kPhoneEngineNumbersConfigVersion);
+    return std::max(GetModuleBuildNumber(), kContactMapsConfigVersion);
 }
 
 CKavrelConfig::CKavrelConfig()
@@ -524,9 +525,7 @@ bool CKavrelConfig::upgradeOlderSettings()
     }
     const std::uint32_t configVersion = setup.GetLastKnownConfigVersion();
     bool configUpgraded = false;
-    const bool mapsLackPhoneEngineNumbers =
-        configVersion < kPhoneEngineNumbersConfigVersion && m_nProtocol == kProtocolPhoneEngine;
-    if (configVersion < kPropertyMapsConfigVersion || mapsLackPhoneEngineNumbers) {
+    if (configVersion < kContactMapsConfigVersion) {
         if (IPartnershipPages* pages = GetPartnershipPages())
             pages->SetupPropertyMaps(GetPimApplicationId(syncmodel::kContacts),
                                      setup.GetAppVersion(1, 0), *m_pSetups);
