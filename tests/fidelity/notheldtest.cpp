@@ -384,4 +384,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (9), URL (9)",
                   kMoreOfEachKind}));
 
+// A phone without SyncML keeps two business and two home numbers and a general one, which a
+// contact file keeps too: the general one as a further business number.
+TEST(KeptByThePcStore, EveryNumberOfAPhoneWithoutSyncMLReachesWindowsContacts)
+{
+    const QString output = support::scratchPath(u"pc-kept-numbers"_qs);
+    const QString input = support::writeFile(u"five-numbers.vcf"_qs, "BEGIN:VCARD\r\n"
+                                                                     "VERSION:2.1\r\n"
+                                                                     "N:Numbers;Nils\r\n"
+                                                                     "TEL;WORK;VOICE:+15550101\r\n"
+                                                                     "TEL;WORK;VOICE:+15550102\r\n"
+                                                                     "TEL;VOICE:+15550103\r\n"
+                                                                     "TEL;HOME;VOICE:+15550104\r\n"
+                                                                     "TEL;HOME;VOICE:+15550105\r\n"
+                                                                     "END:VCARD\r\n");
+    ASSERT_NO_FATAL_FAILURE(travelWith("KV-40", "phone-wincontacts-phone", input, output));
+
+    const QString stored =
+        QString::fromUtf8(support::readFile(QDir(output).filePath(u"middle.vcf"_qs)));
+    static const QRegularExpression number(u"^TEL;TYPE=(\\w+),VOICE:(\\S+)\\r?$"_qs,
+                                           QRegularExpression::MultilineOption);
+    QStringList numbers;
+    for (auto match = number.globalMatch(stored); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        numbers << found.captured(1) + u' ' + found.captured(2);
+    }
+    numbers.sort();
+    EXPECT_EQ(numbers.join(u", "_qs).toStdString(),
+              "HOME +15550104, HOME +15550105, WORK +15550101, WORK +15550102, WORK +15550103")
+        << stored.toStdString();
+}
+
 } // namespace

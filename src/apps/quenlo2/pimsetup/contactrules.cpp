@@ -42,6 +42,10 @@ constexpr ContactMapRow kWindowsContactsTableA[] = {
     {"TEL;FAX;2", kOut, "TEL;FAX", kIn, "TEL;HOME;FAX"},
     {"URL", kBoth, "URL", kBoth, "URL;WORK"},
     {"URL;2", kOut, "URL", kIn, "URL;HOME"},
+    // A contact keeps any number of each kind: the phone's second business and home numbers, and
+    // its general one as a further business number.
+    {"", kNone, "TEL;WORK", kOut, "TEL;WORK;2, TEL;WORK;3"},
+    {"", kNone, "TEL;HOME", kOut, "TEL;HOME;2"},
 };
 
 /// Windows Contacts, a SyncML phone with typed contacts.
