@@ -1,5 +1,6 @@
 #include "phonefixture.h"
 
+#include "support/clockchanges.h"
 #include "support/pczone.h"
 #include "support/printers.h"
 
@@ -264,6 +265,53 @@ TEST_P(Calendar, AMeetingOfThePhonesUserKeepsItsEndAndItsAlarmAfterItsStart)
             valueOf(**meeting, u"AALARM"_qs),
             QString::fromLatin1(GetParam() == 0 ? each.calendarServerAlarm : each.itemServerAlarm)
                 + u";;;"_qs);
+    }
+}
+
+/// The phone rings an alarm that the PC sets at the moment that the PC holds, also where the clock
+/// changes between the alarm and the meeting.
+TEST_P(Calendar, APcAlarmBeforeAChangeOfTheClockRingsOnThePhoneAtItsOwnMoment)
+{
+    startCalendar();
+    for (const support::AlarmAcrossAChange& change : support::kAlarmsAcrossAChange) {
+        const support::PcZone zone(change.zone);
+        const QString start = QString::fromUtf16(change.start);
+        SCOPED_TRACE(std::string(change.zone) + " " + start.toStdString());
+        ASSERT_EQ(
+            write(kAppointments, 1,
+                  vEvent({}, u"SUMMARY:%1\r\nDTSTART:%1\r\nDTEND:%1\r\nAALARM:%2;;;\r\n"_qs.arg(
+                                 start, QString::fromUtf16(change.alarm)))),
+            0);
+        const QJsonArray stored = device.dump(u"calendar"_qs);
+        const auto meeting = std::ranges::find_if(
+            stored, [&](const QJsonValue& entry) { return entry[u"subject"_qs] == start; });
+        ASSERT_NE(meeting, stored.end());
+        EXPECT_EQ((*meeting)[u"start"_qs].toString(), support::isoMoment(change.startsAt));
+        EXPECT_EQ((*meeting)[u"alarm"_qs].toString(), support::isoMoment(change.ringsAt));
+    }
+}
+
+/// An alarm that the phone's user sets before a change of the clock reaches the PC at the moment
+/// that the phone rings it.
+TEST_P(Calendar, APhoneAlarmBeforeAChangeOfTheClockReachesThePcAtItsOwnMoment)
+{
+    for (const support::AlarmAcrossAChange& change : support::kAlarmsAcrossAChange)
+        device.importData(
+            u"vcs"_qs,
+            vEvent({}, u"SUMMARY:%1\r\nDTSTART:%2\r\nDTEND:%2\r\nAALARM:%3;;;\r\n"_qs.arg(
+                           QString::fromUtf16(change.start), QString::fromUtf16(change.startsAt),
+                           QString::fromUtf16(change.ringsAt))));
+    startCalendar();
+    for (const support::AlarmAcrossAChange& change : support::kAlarmsAcrossAChange) {
+        const support::PcZone zone(change.zone);
+        const QString start = QString::fromUtf16(change.start);
+        SCOPED_TRACE(std::string(change.zone) + " " + start.toStdString());
+        const auto phones = read(kAppointments);
+        const auto meeting = std::ranges::find_if(
+            phones, [&](const auto& entry) { return valueOf(*entry, u"SUMMARY"_qs) == start; });
+        ASSERT_NE(meeting, phones.end());
+        EXPECT_EQ(valueOf(**meeting, u"DTSTART"_qs), start);
+        EXPECT_EQ(valueOf(**meeting, u"AALARM"_qs), QString::fromUtf16(change.alarm) + u";;;"_qs);
     }
 }
 

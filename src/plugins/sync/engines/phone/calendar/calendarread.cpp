@@ -230,7 +230,7 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
             else if (reads.got(item->end(end)) && end.isValid())
                 add(*entry, u"DTEND"_qs, DateText(LocalOf(end)));
             if (alarmOn && reads.got(item->alarmLead(lead)))
-                addAlarm(*entry, start.AddMinutes(-lead));
+                addAlarm(*entry, LocalMinutesBefore(phoneStart, lead));
             readRepeat(start);
             break;
         }
@@ -240,7 +240,7 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
             if (reads.got(item->end(end)) && end.isValid())
                 add(*entry, u"DTEND"_qs, DateText(LocalOf(end)));
             if (alarmOn && reads.got(item->alarmLead(lead)) && lead != phone::kNoAlarmLead)
-                addAlarm(*entry, start.AddMinutes(-lead));
+                addAlarm(*entry, LocalMinutesBefore(phoneStart, lead));
             readRepeat(start);
             break;
         }
@@ -275,7 +275,9 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
             *count = 0;
             add(*entry, u"RRULE"_qs, BirthdayRule(start));
             if (alarmOn && reads.got(item->alarmLead(lead)) && lead != phone::kNoAlarmLead)
-                addAlarm(*entry, birthdayAlarm(withoutSeconds(start.AddMinutes(-lead)), start));
+                addAlarm(*entry,
+                         birthdayAlarm(withoutSeconds(LocalMinutesBefore(PhoneDateOf(start), lead)),
+                                       start));
             break;
         }
         default:

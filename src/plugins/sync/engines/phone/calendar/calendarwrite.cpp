@@ -185,11 +185,11 @@ public:
         return ring;
     }
 
-    /// Puts the lead from the alarm to `begins`; one that the phone refuses is shortened to the
-    /// longest that it takes.
+    /// Puts the lead from the alarm to `begins`, in the real minutes that the phone counts back
+    /// from the start; one that the phone refuses is shortened to the longest that it takes.
     void putLead(phone::IPhoneCalendarItem& item, const CDateTime& ring, const CDateTime& begins)
     {
-        const std::int64_t minutes = (begins.SecondsSince(ring) + 30) / 60;
+        const std::int64_t minutes = MinutesBetween(ring, begins);
         const auto lead = std::int32_t(std::clamp<std::int64_t>(minutes, 0, kLongestLead));
         HRESULT set = item.setAlarmLead(lead);
         if (set < 0 && lead > 0) {

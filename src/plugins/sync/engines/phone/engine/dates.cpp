@@ -19,6 +19,8 @@ CDateTime LocalOf(const QDateTime& moment)
 
 namespace {
 
+constexpr std::int64_t kSecondsInMinute = 60;
+
 /// A local time that the clock skips where it changes to daylight time, read with the offset in
 /// force the day before: 02:30 of a day whose clock goes from 02:00 to 03:00 is 03:30.
 QDateTime skippedLocalTime(const QDate& date, const QTime& time)
@@ -39,6 +41,20 @@ QDateTime PhoneDateOf(const CDateTime& local)
     const QTime time(local.GetHour(), local.GetMinute(), local.GetSecond());
     const QDateTime moment(date, time, Qt::LocalTime);
     return moment.isValid() ? moment : skippedLocalTime(date, time);
+}
+
+std::int64_t MinutesBetween(const CDateTime& earlier, const CDateTime& later)
+{
+    const QDateTime from = PhoneDateOf(earlier);
+    const QDateTime to = PhoneDateOf(later);
+    const std::int64_t seconds =
+        from.isValid() && to.isValid() ? from.secsTo(to) : later.SecondsSince(earlier);
+    return (seconds + kSecondsInMinute / 2) / kSecondsInMinute;
+}
+
+CDateTime LocalMinutesBefore(const QDateTime& moment, std::int64_t minutes)
+{
+    return LocalOf(moment.addSecs(-minutes * kSecondsInMinute));
 }
 
 CDateTime ParseDate(const QString& text)

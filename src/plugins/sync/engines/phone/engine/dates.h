@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
+
 namespace phoneengine {
 
 using syncmodel::CDateTime;
@@ -16,6 +18,12 @@ CDateTime LocalOf(const QDateTime& moment);
 /// The phone date of a local date-time; not valid for an invalid one. A time that the clock skips
 /// where it changes to daylight time is as long after the change.
 QDateTime PhoneDateOf(const CDateTime& local);
+/// Whole minutes of real time from one local date-time to a later one, rounded at the half
+/// minute: across a change of the clock they count the hour that it skips or repeats, as the
+/// phone counts an alarm's lead.
+std::int64_t MinutesBetween(const CDateTime& earlier, const CDateTime& later);
+/// The local date-time that many minutes of real time before the phone date.
+CDateTime LocalMinutesBefore(const QDateTime& moment, std::int64_t minutes);
 /// A vCalendar date-time text read as local time ("Z" texts converted).
 CDateTime ParseDate(const QString& text);
 /// "%Y%m%dT%H%M%S", or empty outside the range that vCalendar texts take.
