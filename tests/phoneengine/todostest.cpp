@@ -1,5 +1,8 @@
 #include "phonefixture.h"
 
+#include "support/clockchanges.h"
+#include "support/pczone.h"
+
 #include "sync/engines/phone/engine/dates.h"
 #include "sync/engines/phone/todos/todolosses.h"
 
@@ -12,6 +15,8 @@
 #include "phone/api/phoneservers.h"
 
 #include "platform/componentfactory.h"
+
+#include <QJsonArray>
 
 #include <algorithm>
 
@@ -437,6 +442,47 @@ TEST_F(ToDos, TravelThroughTheEngineAndAFailedAddIsSkippedWhileNotesFollow)
     device.failCall(u"PhoneToDoServer::add"_qs, phone::ESARV_UNKNOWN_ERROR_DEVICE, 1);
     EXPECT_EQ(write(kToDos, 1, vTodo), kSynchAppNotServed);
     EXPECT_EQ(read(kToDos).size(), 1u);
+}
+
+QByteArray vTodo(const QString& summary, const QString& due, const QString& alarm)
+{
+    return u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:%1\r\nDUE:%2\r\n"
+           u"AALARM:%3;;;\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_qs.arg(summary, due, alarm)
+               .toUtf8();
+}
+
+/// The phone counts a to-do's alarm back from its due date in real minutes: an alarm before a
+/// change of the clock rings on the phone at the moment that the PC holds, and one that the
+/// phone's user sets reaches the PC at the moment that the phone rings it.
+TEST_F(ToDos, AnAlarmBeforeAChangeOfTheClockKeepsItsMomentBothWays)
+{
+    for (const support::AlarmAcrossAChange& change : support::kAlarmsAcrossAChange)
+        device.importData(u"vcs"_qs, vTodo(u"Phone "_qs + QString::fromUtf16(change.start),
+                                           QString::fromUtf16(change.startsAt),
+                                           QString::fromUtf16(change.ringsAt)));
+    start(kToDosAndNotes);
+    for (const support::AlarmAcrossAChange& change : support::kAlarmsAcrossAChange) {
+        const support::PcZone zone(change.zone);
+        const QString due = QString::fromUtf16(change.start);
+        SCOPED_TRACE(std::string(change.zone) + " " + due.toStdString());
+        ASSERT_EQ(write(kToDos, 1, vTodo(u"PC "_qs + due, due, QString::fromUtf16(change.alarm))),
+                  0);
+        const QJsonArray stored = device.dump(u"calendar"_qs);
+        const auto written = std::ranges::find_if(stored, [&](const QJsonValue& entry) {
+            return entry[u"subject"_qs] == u"PC "_qs + due;
+        });
+        ASSERT_NE(written, stored.end());
+        EXPECT_EQ((*written)[u"end"_qs].toString(), support::isoMoment(change.startsAt));
+        EXPECT_EQ((*written)[u"alarm"_qs].toString(), support::isoMoment(change.ringsAt));
+
+        const auto todos = read(kToDos);
+        const auto phones = std::ranges::find_if(todos, [&](const auto& todo) {
+            return valueOf(*todo, u"SUMMARY"_qs) == u"Phone "_qs + due;
+        });
+        ASSERT_NE(phones, todos.end());
+        EXPECT_EQ(valueOf(**phones, u"DUE"_qs), due);
+        EXPECT_EQ(valueOf(**phones, u"AALARM"_qs), QString::fromUtf16(change.alarm) + u";;;"_qs);
+    }
 }
 
 /// The phone's own to-do, whose due date the phone fails to give, as when it went away while the

@@ -148,7 +148,8 @@ void writeAlarm(phone::IPhoneTodo& todo, const QString& value, const QString& mi
             *adjustment |= kDueAtNine;
         }
     }
-    std::int32_t lead = std::int32_t((due.SecondsSince(ring) + 30) / 60);
+    // The phone counts the lead back from the due date in real minutes.
+    std::int32_t lead = std::int32_t(MinutesBetween(ring, due));
     std::int32_t flag = 0;
     const phone::Code flagRead = todo.alarmFlag(flag);
     results.record(flagRead);
@@ -206,7 +207,7 @@ void readFullTodo(phone::IPhoneTodo& todo, CEntry& entry, std::int32_t& id, Fiel
     if (alarmAllowed && reads.got(todo.alarmFlag(flag)) && flag != 0
         && reads.got(todo.alarmLead(lead))) {
         CvAAlarm alarm;
-        alarm.runTime = DateText(LocalOf(due).AddMinutes(-lead));
+        alarm.runTime = DateText(LocalMinutesBefore(due, lead));
         QString value;
         alarm.Format(value);
         addProperty(entry, u"AALARM"_qs, value);
