@@ -12,6 +12,7 @@
 
 #include "syncmodel/setup/synchsetup.h"
 
+#include "support/clockchanges.h"
 #include "support/files.h"
 #include "support/pczone.h"
 #include "support/phone/virtualphone.h"
@@ -582,6 +583,45 @@ TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)
     EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
     EXPECT_EQ(phoneCalendar(), phone);
+}
+
+/// On the mornings that the clock changes, an alarm before the change rings on the phone at the
+/// moment that the PC holds, and the phone's own reaches the PC at the moment that it rings.
+TEST_P(CalendarRunTest, AnAlarmBeforeAChangeOfTheClockKeepsItsMomentBothWays)
+{
+    for (const char* zone : {"Europe/Berlin", "Australia/Sydney"}) {
+        SCOPED_TRACE(zone);
+        const support::PcZone pcZone(zone);
+        auto& store = engine(u"MEMB"_qs).store;
+        std::vector<const support::AlarmAcrossAChange*> changes;
+        for (const support::AlarmAcrossAChange& change : support::kAlarmsAcrossAChange) {
+            if (QByteArrayView(change.zone) != QByteArrayView(zone))
+                continue;
+            changes.push_back(&change);
+            const QString start = QString::fromUtf16(change.start);
+            store[u"pc"_qs + start] = {
+                u"SUMMARY:PC "_qs + start, u"DTSTART:"_qs + start, u"DTEND:"_qs + start,
+                u"AALARM:"_qs + QString::fromUtf16(change.alarm) + u";;;"_qs};
+            m_phone.importData(
+                u"vcs"_qs,
+                u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Phone %1\r\n"
+                u"DTSTART:%2\r\nDTEND:%2\r\nAALARM:%3\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_qs
+                    .arg(start, QString::fromUtf16(change.startsAt),
+                         QString::fromUtf16(change.ringsAt))
+                    .toUtf8());
+        }
+        EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        const QMap<QString, QStringList> phone = phoneEntries();
+        for (const support::AlarmAcrossAChange* change : changes) {
+            const QString start = QString::fromUtf16(change->start);
+            EXPECT_EQ(phone.value(u"PC "_qs + start).value(2), support::isoMoment(change->ringsAt))
+                << start.toStdString();
+            EXPECT_TRUE(
+                pcEntry(u"Phone "_qs + start)
+                    .contains(u"AALARM:"_qs + QString::fromUtf16(change->alarm) + u";;;"_qs))
+                << pcEntry(u"Phone "_qs + start).join(u' ').toStdString();
+        }
+    }
 }
 
 TEST_P(CalendarRunTest, AWeeklySeriesKeepsItsDaysWhereUtcHasAnotherDay)
