@@ -234,6 +234,37 @@ TEST_F(TaskMappingTest, ATaskMarkedCompleteOnNoDayReadsAsDoneByItsStatus)
     EXPECT_FALSE(read(id).contains(u"STATUS"_qs));
 }
 
+TEST_F(TaskMappingTest, AToDoDoneByItsStatusAloneIsCompleteOnNoDayAndItsEmptyStatusTakesItBack)
+{
+    const syncmodel::CByteStream id =
+        write({{u"SUMMARY"_qs, u"Mend the gate"_qs}, {u"STATUS"_qs, u"COMPLETED"_qs}});
+    EXPECT_TRUE(stored<bool>(id, kTaskComplete));
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusLast), kComplete);
+    EXPECT_EQ(stored<double>(id, kTaskPercentComplete), 1.0);
+    EXPECT_EQ(read(id).value(u"STATUS"_qs), u"COMPLETED"_qs);
+
+    // The status removed, as a phone's user opens the to-do again.
+    write({{u"STATUS"_qs, u""_qs}}, nullptr, id);
+    EXPECT_FALSE(stored<bool>(id, kTaskComplete));
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusLast), kNotStarted);
+    EXPECT_FALSE(read(id).contains(u"STATUS"_qs));
+
+    // A time that it was done says more than a status: the task is done on that day.
+    write({{u"STATUS"_qs, u""_qs}, {u"COMPLETED"_qs, u"20300116T120000"_qs}}, nullptr, id);
+    EXPECT_EQ(read(id).value(u"COMPLETED"_qs), u"20300116T000000"_qs);
+
+    // A series takes no completion, from its status either.
+    bool ignored = false;
+    const syncmodel::CByteStream series = write({{u"SUMMARY"_qs, u"Water"_qs},
+                                                 {u"DTSTART"_qs, u"20300114T000000"_qs},
+                                                 {u"DUE"_qs, u"20300114T000000"_qs},
+                                                 {u"RRULE"_qs, u"W1 MO #4"_qs},
+                                                 {u"STATUS"_qs, u"COMPLETED"_qs}},
+                                                &ignored);
+    EXPECT_TRUE(ignored);
+    EXPECT_FALSE(stored<bool>(series, kTaskComplete));
+}
+
 TEST_F(TaskMappingTest, AnOpenTaskFromASyncIsNotStartedUnlessItsOwnStateOrShareSaysMore)
 {
     const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Report"_qs}});

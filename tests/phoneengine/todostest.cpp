@@ -300,11 +300,17 @@ TEST_F(ToDos, AToDoReadsWithItsDueDateOrCompletionAndAnAlarmBeforeTheDueTime)
     EXPECT_EQ(valueOf(done, u"COMPLETED"_qs), u"20270304T153000");
     EXPECT_EQ(phoneengine::FindProperty(done, u"AALARM"_qs), nullptr);
 
+    // Done with no date, which would hold the time it was done: its status says it.
     todo.storedDue = {};
     CEntry undated(0, kVTodo);
     ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &undated, &id, &incomplete), S_OK);
     EXPECT_EQ(phoneengine::FindProperty(undated, u"DUE"_qs), nullptr);
     EXPECT_EQ(phoneengine::FindProperty(undated, u"COMPLETED"_qs), nullptr);
+    EXPECT_EQ(valueOf(undated, u"STATUS"_qs), u"COMPLETED");
+    todo.storedStatus = 0;
+    CEntry openUndated(0, kVTodo);
+    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &openUndated, &id, &incomplete), S_OK);
+    EXPECT_EQ(phoneengine::FindProperty(openUndated, u"STATUS"_qs), nullptr);
 }
 
 TEST_F(ToDos, AWriteKeepsTheNineOClockRuleTheAlarmBeforeTheDueTimeAndALeadThePhoneTakes)

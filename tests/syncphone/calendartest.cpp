@@ -263,6 +263,21 @@ TEST_F(CalendarTest, APhonesToDoPrioritiesAreThePcSidesThree)
     }
 }
 
+TEST_F(CalendarTest, APhonesDoneToDoReachesThePcDoneAtItsDueTimeOrByItsStatus)
+{
+    m_connection->clientOptions = kTypesInCategories;
+    const QStringList due = fromPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs},
+                                               {u"DUE"_qs, u"20080305T120000"_qs},
+                                               {u"STATUS"_qs, u"COMPLETED"_qs}});
+    EXPECT_TRUE(due.contains(u"COMPLETED:20080305T120000"_qs)) << due.join(u' ').toStdString();
+    EXPECT_FALSE(due.contains(u"STATUS:COMPLETED"_qs)) << due.join(u' ').toStdString();
+    // Done with no date at all: the status is all that says it.
+    EXPECT_EQ(fromPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}, {u"STATUS"_qs, u"COMPLETED"_qs}}),
+              (QStringList{u"SUMMARY:Buy"_qs, u"STATUS:COMPLETED"_qs}));
+    EXPECT_EQ(fromPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}, {u"STATUS"_qs, u"NEEDS ACTION"_qs}}),
+              (QStringList{u"SUMMARY:Buy"_qs}));
+}
+
 TEST_F(CalendarTest, AnAnniversarysYearComesOutOfItsSummary)
 {
     m_connection->clientOptions = kTypesInCategories;

@@ -594,6 +594,56 @@ TEST_F(CalendarTest, AToDoDoneOrOpenedAgainOnThePhoneTellsItByItsStatusAndShareD
     }
 }
 
+TEST_F(CalendarTest, AToDoThatThePhoneHoldsDoneAtNoTimeIsStoredDoneByItsStatus)
+{
+    // The phone's to-do as it comes without a date: done or opened again by its status alone.
+    const struct
+    {
+        const char16_t* stored;
+        const char16_t* phone;
+        const char16_t* status;
+        const char16_t* share;
+    } cases[] = {
+        {u"STATUS:NEEDS-ACTION\r\nPERCENT-COMPLETE:40", u"COMPLETED", u"COMPLETED", u"100"},
+        {u"STATUS:COMPLETED\r\nPERCENT-COMPLETE:100", u"", u"NEEDS-ACTION", u"0"},
+        {u"COMPLETED:20080310T091500Z", u"COMPLETED", nullptr, nullptr},
+    };
+    for (const auto& [stored, phoneStatus, status, share] : cases) {
+        const QString context = QString::fromUtf16(stored);
+        SCOPED_TRACE(context.toStdString());
+        const auto calendar =
+            calendarOf(u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:task\r\nSUMMARY:Task\r\n"_qs
+                       + context + u"\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_qs);
+        const CEntry* todo = calendar->Collection(kToDos).GetAt(0);
+        CEntry phone(0, kVTodo);
+        phone.GetData()->AddProperty(
+            std::make_unique<CvProperty>(u"SUMMARY"_qs, QString(), u"Task"_qs));
+        phone.GetData()->AddProperty(
+            std::make_unique<CvProperty>(u"STATUS"_qs, QString(), QString::fromUtf16(phoneStatus)));
+        const auto back = calendar->TodoToICal(&phone, todo);
+        ASSERT_TRUE(back);
+        const CvProperty* given = back->GetData()->Find(u"STATUS"_qs);
+        EXPECT_EQ(given ? given->GetValue() : QString(), QString::fromUtf16(status));
+        const CvProperty* done = back->GetData()->Find(u"PERCENT-COMPLETE"_qs);
+        EXPECT_EQ(done ? done->GetValue() : QString(), QString::fromUtf16(share));
+        // A to-do that the calendar held done at a time keeps that time.
+        const CvProperty* completed = back->GetData()->Find(u"COMPLETED"_qs);
+        EXPECT_EQ(completed ? completed->GetValue() : QString(),
+                  context.startsWith(u"COMPLETED:"_qs) ? u"20080310T091500Z"_qs : QString());
+    }
+    // A new one is done by its status.
+    const auto calendar = calendarOf(u"BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"_qs);
+    CEntry phone(0, kVTodo);
+    phone.GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"SUMMARY"_qs, QString(), u"Mend the gate"_qs));
+    phone.GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"STATUS"_qs, QString(), u"COMPLETED"_qs));
+    const auto made = calendar->TodoToICal(&phone, nullptr);
+    ASSERT_TRUE(made && made->GetData()->Find(u"STATUS"_qs));
+    EXPECT_EQ(made->GetData()->Find(u"STATUS"_qs)->GetValue(), u"COMPLETED"_qs);
+    EXPECT_FALSE(made->GetData()->Find(u"COMPLETED"_qs));
+}
+
 TEST_F(CalendarTest, ADoneToDoIsStoredDoneByItsStatusAndKeepsTheCalendarsOwnCompletionTime)
 {
     // The phone keeps no completion time: it sends a done to-do's due time as its completion. A

@@ -148,6 +148,15 @@ bool isDoneByStatus(const CEntry* component)
     return status && status->GetValue().trimmed().compare(u"COMPLETED", Qt::CaseInsensitive) == 0;
 }
 
+/// Whether the phone's to-do says by its status that it is done, where it carries no completion:
+/// one done with no date at all says so; none where it carries a completion or no status.
+std::optional<bool> doneByStatusAlone(const CEntry* entry)
+{
+    if (first(entry, u"COMPLETED") || !first(entry, u"STATUS"))
+        return std::nullopt;
+    return isDoneByStatus(entry);
+}
+
 } // namespace
 
 std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
@@ -203,8 +212,11 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
 
     std::vector<const CvProperty*> carried = CarriedProperties(stored, kTakenFromStored);
     std::vector<std::unique_ptr<CvProperty>> restated;
+    const std::optional<bool> statusDone = doneByStatusAlone(entry);
     if (const CvProperty* completed = first(entry, u"COMPLETED"))
         restateDoneState(carried, restated, !completed->GetValue().isEmpty());
+    else if (statusDone)
+        restateDoneState(carried, restated, *statusDone);
     data.AddProperty(NewProperty(u"DTSTAMP"_qs, UtcStamp()));
     for (const char16_t* name : {u"DTSTART", u"DUE"}) {
         const CvProperty* phone = first(entry, name);
@@ -242,6 +254,10 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
         else if (done
                  && succeeded(ZoneLocalToUtc(ReadDateTime(completed->GetValue()), utc, nullptr)))
             data.AddProperty(NewProperty(u"COMPLETED"_qs, FormatUtc(utc)));
+    } else if (statusDone) {
+        done = *statusDone;
+        if (const CvProperty* own = done ? ownCompletion(stored) : nullptr)
+            data.AddProperty(CopyProperty(*own));
     } else if (const CvProperty* kept = first(stored, u"COMPLETED")) {
         done = !kept->GetValue().isEmpty();
         data.AddProperty(CopyProperty(*kept));

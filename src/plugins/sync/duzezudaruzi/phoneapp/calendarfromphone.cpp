@@ -332,9 +332,14 @@ void normaliseToDo(CvData& data, CalendarFields& fields, const QString& heldStat
         }
     } else {
         // A phone that keeps only whether a to-do is done says so by its status alone, where the
-        // PC's stores read it from a completion.
-        if (!fields.completed && heldStatus == u"COMPLETED" && fields.due)
-            addAfter(data, fields.due, u"COMPLETED"_qs, QString(), fields.due->GetValue());
+        // PC's stores read it from a completion: its due time stands for that, and one done with
+        // no date at all keeps its status.
+        if (!fields.completed && heldStatus == u"COMPLETED") {
+            if (fields.due)
+                addAfter(data, fields.due, u"COMPLETED"_qs, QString(), fields.due->GetValue());
+            else
+                data.AddProperty(std::make_unique<CvProperty>(u"STATUS"_qs, QString(), heldStatus));
+        }
     }
     addAudioAlarmFromDisplayAlarm(data, fields);
 }

@@ -148,8 +148,9 @@ struct TodoWrite
         , zones(zones)
         , unicode(helper.IsUnicode())
         , outlookVersion(outlookVersion)
-        , scanned(entry, {u"SUMMARY", u"DTSTART", u"DUE", u"COMPLETED", u"CLASS", u"AALARM",
-                          u"DESCRIPTION", u"RRULE", u"EXDATE", u"CATEGORIES", u"PRIORITY"})
+        , scanned(entry,
+                  {u"SUMMARY", u"DTSTART", u"DUE", u"COMPLETED", u"STATUS", u"CLASS", u"AALARM",
+                   u"DESCRIPTION", u"RRULE", u"EXDATE", u"CATEGORIES", u"PRIORITY"})
         , displayAlarm(syncmodel::IsDisplayAlarm(*entry.GetData()))
         , wrapper(outlookVersion)
         , values(helper)
@@ -271,40 +272,58 @@ bool isPhoneOwnStart(const TodoWrite& write)
     return due.IsValid() && parsedDate(scanned.value(u"DTSTART"_qs)) == due;
 }
 
-/// COMPLETED; a recurring task, or one that gets a rule, keeps its state and `completionIgnored`
-/// is set.
+/// Taken back, a done task is in progress as far as its share says, as in its window; an open
+/// one keeps its own state.
+void takeBack(TodoWrite& write)
+{
+    const bool wasDone = write.complete || write.status == kComplete;
+    write.values.remove(write.tag(kTaskDateCompleted));
+    write.complete = false;
+    if (write.share == 1.0)
+        write.share = 0.0;
+    if (wasDone)
+        write.status = write.share > 0.0 ? kInProgress : kNotStarted;
+}
+
+/// Done, on the day of `completed` where it names one: a task done already keeps its own
+/// completion day, since the phone keeps no completion time and sends its due time as one.
+void markDone(TodoWrite& write, const QString& completed)
+{
+    const bool keepsItsDay = write.complete && write.completedOnStored;
+    write.complete = true;
+    write.status = kComplete;
+    write.share = 1.0;
+    const CDateTime date = parsedDate(completed);
+    if (!completed.isEmpty() && IsValidOutlookDate(date)) {
+        if (!keepsItsDay)
+            write.values.setTime(write.tag(kTaskDateCompleted), date.GetDate());
+        write.values.setLong(write.tag(kTaskStatus), kComplete);
+    }
+}
+
+/// Whether the entry's status says that the to-do is done, as one done at no time says it.
+bool isDoneStatus(const QString& status)
+{
+    return status.trimmed().compare(u"COMPLETED", Qt::CaseInsensitive) == 0;
+}
+
+/// COMPLETED, or where the entry carries none, its STATUS: a to-do done at no time says so by its
+/// status alone. A recurring task, or one that gets a rule, keeps its state and
+/// `completionIgnored` is set.
 void writeCompletion(TodoWrite& write, bool& completionIgnored)
 {
     const Scanned& scanned = write.scanned;
-    if (scanned.has(u"COMPLETED"_qs)) {
+    const bool byTime = scanned.has(u"COMPLETED"_qs);
+    if (byTime || scanned.has(u"STATUS"_qs)) {
         const QString completed = scanned.value(u"COMPLETED"_qs);
+        const bool done = byTime ? !completed.isEmpty() : isDoneStatus(scanned.value(u"STATUS"_qs));
         const bool noRule = !scanned.has(u"RRULE"_qs) || scanned.value(u"RRULE"_qs).isEmpty();
-        if (completed.isEmpty()) {
-            const bool wasDone = write.complete || write.status == kComplete;
-            write.values.remove(write.tag(kTaskDateCompleted));
-            write.complete = false;
-            if (write.share == 1.0)
-                write.share = 0.0;
-            // Taken back, a done task is in progress as far as its share says, as in its window;
-            // an open one keeps its own state.
-            if (wasDone)
-                write.status = write.share > 0.0 ? kInProgress : kNotStarted;
-        } else if (!write.recurs && noRule) {
-            // A task done already keeps its own completion day: the phone keeps no completion
-            // time and sends its due time as one.
-            const bool keepsItsDay = write.complete && write.completedOnStored;
-            write.complete = true;
-            write.status = kComplete;
-            write.share = 1.0;
-            const CDateTime date = parsedDate(completed);
-            if (IsValidOutlookDate(date)) {
-                if (!keepsItsDay)
-                    write.values.setTime(write.tag(kTaskDateCompleted), date.GetDate());
-                write.values.setLong(write.tag(kTaskStatus), kComplete);
-            }
-        } else {
+        if (!done)
+            takeBack(write);
+        else if (!write.recurs && noRule)
+            markDone(write, completed);
+        else
             completionIgnored = true;
-        }
     }
     write.values.setBoolean(write.tag(kTaskComplete), write.complete);
 }

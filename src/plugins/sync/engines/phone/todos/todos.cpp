@@ -200,6 +200,9 @@ void readFullTodo(phone::IPhoneTodo& todo, CEntry& entry, std::int32_t& id, Fiel
         std::int32_t status = 0;
         alarmAllowed = !(reads.got(todo.status(status)) && status == kDone);
         addProperty(entry, alarmAllowed ? u"DUE"_qs : u"COMPLETED"_qs, DateText(LocalOf(due)));
+    } else if (isDone(todo)) {
+        // Done with no date, which would hold the time it was done: its status says it.
+        addProperty(entry, u"STATUS"_qs, u"COMPLETED"_qs);
     }
     readPriority(todo, entry, reads);
     std::int32_t flag = 0;
