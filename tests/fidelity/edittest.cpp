@@ -98,11 +98,11 @@ constexpr const char* kContactFiles[] = {
 };
 
 constexpr const char* kCalendarFiles[] = {
-    "phone.vcs",      "described.ics",  "zones.ics",    "days.ics",  "times.ics",
-    "recurrence.ics", "exceptions.ics", "ownwords.ics", "fifth.ics", "places.ics",
-    "weekdays.ics",   "firsts.ics",     "todos.ics",    "done.ics",  "journals.ics",
-    "scripts.ics",    "changes.ics",    "alarms.ics",   "wide.ics",  "wide.vcs",
-    "rare.ics",       "rare.vcs",       "folds.ics",
+    "phone.vcs",      "described.ics",  "zones.ics",    "days.ics",   "times.ics",
+    "recurrence.ics", "exceptions.ics", "ownwords.ics", "fifth.ics",  "places.ics",
+    "weekdays.ics",   "firsts.ics",     "todos.ics",    "done.ics",   "undated.ics",
+    "journals.ics",   "scripts.ics",    "changes.ics",  "alarms.ics", "wide.ics",
+    "wide.vcs",       "rare.ics",       "rare.vcs",     "folds.ics",
 };
 
 constexpr const char* kPhones[] = {"KV-500", "KV-40"};
@@ -196,7 +196,28 @@ TEST_P(HeldOut, StillShowsItsFault)
         << travelled.output.constData();
 }
 
-constexpr std::initializer_list<HeldLeg> kHeldLegs = {};
+/// Lotus Notes and the Organizer keep a to-do done by the time it was done alone, and take none
+/// from a phone's to-do done with no date at all, which says it by its status; a phone's edit of
+/// such a to-do takes their time of it away.
+constexpr char kUndatedDoneOpen[] =
+    "a to-do done with no date comes open into Lotus Notes or the Organizer";
+constexpr char kUndatedDoneEdited[] =
+    "a KV-500's edit of a to-do done with no date opens it in the PC store";
+
+constexpr std::initializer_list<HeldLeg> kHeldLegs = {
+    {{"phone-notes-phone", "undated.ics", "KV-500"}, kUndatedDoneOpen, "done before, open after"},
+    {{"phone-notes-phone", "undated.ics", "KV-40"}, kUndatedDoneOpen, "done before, open after"},
+    {{"phone-organizer-phone", "undated.ics", "KV-500"},
+     kUndatedDoneOpen,
+     "done before, open after"},
+    {{"phone-organizer-phone", "undated.ics", "KV-40"},
+     kUndatedDoneOpen,
+     "done before, open after"},
+    {{"notes-phone-notes", "undated.ics", "KV-500"}, kUndatedDoneEdited, "COMPLETED missing"},
+    {{"organizer-phone-organizer", "undated.ics", "KV-500"},
+     kUndatedDoneEdited,
+     "COMPLETED missing"},
+};
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HeldOut);

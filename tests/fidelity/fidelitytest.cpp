@@ -437,7 +437,31 @@ struct HeldTrip
     const char* shows;
 };
 
-constexpr std::initializer_list<HeldTrip> kHeldTrips = {};
+/// Lotus Notes and the Organizer keep a to-do done by the time it was done alone, and take none
+/// from a phone's to-do done with no date at all, which says it by its status.
+constexpr char kUndatedDoneOpen[] =
+    "a to-do done with no date comes open into Lotus Notes or the Organizer";
+
+constexpr std::initializer_list<HeldTrip> kHeldTrips = {
+    {{"phone-notes-phone", "undated.ics", "Phone", "Lotus Notes"},
+     kUndatedDoneOpen,
+     "done before, open after"},
+    {{"phone-organizer-phone", "undated.ics", "Phone", "Organizer"},
+     kUndatedDoneOpen,
+     "done before, open after"},
+    {{"notes-phone-notes", "undated.ics", "Lotus Notes", "Phone"},
+     kUndatedDoneOpen,
+     "done before, open after"},
+    {{"organizer-phone-organizer", "undated.ics", "Organizer", "Phone"},
+     kUndatedDoneOpen,
+     "done before, open after"},
+    {{"phone-notes-phone", "undated.ics", "Phone", "Lotus Notes", "KV-40"},
+     kUndatedDoneOpen,
+     "done before, open after"},
+    {{"phone-organizer-phone", "undated.ics", "Phone", "Organizer", "KV-40"},
+     kUndatedDoneOpen,
+     "done before, open after"},
+};
 
 bool isHeld(const Trip& trip)
 {
@@ -488,11 +512,13 @@ std::vector<Trip> everyTrip()
                                   "days.ics", "places.ics", "fifth.ics", "firsts.ics"})
             addTripsFromCalendarStores(trips, input, phone);
     }
-    // To-dos done without the time they were done, or with that time alone, along every
-    // calendar path, Outlook's among them, with either phone: each stays done.
+    // To-dos done without the time they were done, or with that time alone, and with no date at
+    // all, along every calendar path, Outlook's among them, with either phone: each stays done.
     for (const char* phone : {"KV-500", "KV-40"}) {
-        addCalendarStoreTrips(trips, {"done.ics"}, phone);
-        trips.push_back({"outlook-phone-outlook", "done.ics", "Outlook", "Phone", phone});
+        for (const char* input : {"done.ics", "undated.ics"}) {
+            addCalendarStoreTrips(trips, {input}, phone);
+            trips.push_back({"outlook-phone-outlook", input, "Outlook", "Phone", phone});
+        }
     }
     // Notepad pages of the Organizer, a long one among them, which a KV-40 holds the start of.
     for (const char* phone : {"KV-500", "KV-40"})

@@ -262,6 +262,20 @@ constexpr Case kCases[] = {
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nCOMPLETED:20270103T164500Z\r\n"
      "DUE:20270103T164500Z\r\nEND:VTODO\r\n",
      true},
+    {"a done to-do due at no time due at the time it was done",
+     "| Store | `VTODO.DUE` | kept as the time it was done | one date |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nCOMPLETED:20270103T164500Z\r\n"
+     "END:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nCOMPLETED:20270103T164500Z\r\n"
+     "DUE:20270103T164500Z\r\nEND:VTODO\r\n",
+     true},
+    {"a done to-do due at no time due at another time",
+     "| Store | `VTODO.DUE` | kept as the time it was done | one date |", Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nCOMPLETED:20270103T164500Z\r\n"
+     "END:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nCOMPLETED:20270103T164500Z\r\n"
+     "DUE:20270104T090000Z\r\nEND:VTODO\r\n",
+     false},
     {"an open to-do's due date moved",
      "| Store | `VTODO.DUE` | kept as the time it was done | one date |", Format::ICalendar,
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:NEEDS-ACTION\r\nDUE:20270104T120000Z\r\n"

@@ -703,6 +703,16 @@ def done_todos():
     ])
 
 
+def undated_todos():
+    """A list of errands as other programs keep it, with no date at all: one done, by its status,
+    and one still to do."""
+    todo = icalendar.Todo()
+    todo.add('UID', 'undated-open@example.org')
+    todo.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=UTC))
+    todo.add('SUMMARY', 'Oil the hinges')
+    return calendar([done_todo('undated-done@example.org', 'Mend the gate'), todo])
+
+
 def todo_with_alarm(summary, alarm, start=None, due=None):
     made = icalendar.Todo()
     made.add('UID', summary.replace(' ', '-').lower() + '@example.org')
@@ -828,6 +838,7 @@ CALENDARS = {
     'firsts.ics': first_taking_place,
     'todos.ics': todos_and_journal,
     'done.ics': done_todos,
+    'undated.ics': undated_todos,
     'journals.ics': journals,
     'scripts.ics': calendar_scripts,
     'changes.ics': change_beyond_midnight,

@@ -293,19 +293,23 @@ def server_end(fields, after, pattern):
 
 def done_at_its_completion(fields, after, pattern):
     """A done to-do's due date that a phone keeps as the time it was done: that time where the
-    store gave it back so, or none where it gave back none."""
+    store gave it back so, or none where it gave back none; a to-do due at no time comes back due
+    at that time where the store gives it so."""
     done = _first_of(fields, 'COMPLETED')
     if done is None and dict(fields).get('STATUS', '').upper() != 'COMPLETED':
         return fields
-    got = [value for key, value in after if matches(pattern, key)]
+    got = [(key, value) for key, value in after if matches(pattern, key)]
+    values = [value for _, value in got]
     kept = []
     for key, value in fields:
-        if matches(pattern, key) and value not in got:
-            if not got:
+        if matches(pattern, key) and value not in values:
+            if not values:
                 continue
-            if done in got:
+            if done in values:
                 value = done
         kept.append((key, value))
+    if not any(matches(pattern, key) for key, _ in fields):
+        kept += [(key, value) for key, value in got if value == done]
     return kept
 
 
