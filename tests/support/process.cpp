@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+
 #if defined(__SANITIZE_THREAD__)
 #include <cerrno>
 #include <fcntl.h>
@@ -32,6 +35,12 @@ QString programPath(const QString& program)
 {
     const QString ours = platform::findProgram(program);
     return ours.isEmpty() ? program : ours;
+}
+
+QString killedBy(int signal)
+{
+    return u"killed by signal %1 (%2)"_qs.arg(signal).arg(
+        QString::fromLocal8Bit(strsignal(signal)));
 }
 
 #if defined(__SANITIZE_THREAD__)
@@ -87,22 +96,40 @@ auto retriedOnSignal(Call call)
     return result;
 }
 
+/// How the child ended when it did not exit by itself; empty when it did, and then `exitCode`
+/// holds its code.
+QString waitForEnd(pid_t child, int* exitCode)
+{
+    int status = 0;
+    if (child < 0)
+        return u"did not start"_qs;
+    if (retriedOnSignal([&] { return waitpid(child, &status, 0); }) != child)
+        return u"cannot be waited for: "_qs + QString::fromLocal8Bit(strerror(errno));
+    if (WIFSIGNALED(status))
+        return killedBy(WTERMSIG(status));
+    if (!WIFEXITED(status))
+        return u"ended with status %1"_qs.arg(status);
+    *exitCode = WEXITSTATUS(status);
+    return {};
+}
+
 /// -1 when the child did not end by itself.
 int waitForExit(pid_t child)
 {
-    int status = 0;
-    if (child < 0 || retriedOnSignal([&] { return waitpid(child, &status, 0); }) != child
-        || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    int exitCode = -1;
+    waitForEnd(child, &exitCode);
+    return exitCode;
 }
 
 Finished runForked(const QString& program, const QStringList& arguments, const QByteArray& input)
 {
     QTemporaryFile in, out, errors;
     if (!in.open() || !out.open() || !errors.open() || in.write(input) != input.size()
-        || !in.flush())
-        return {};
+        || !in.flush()) {
+        Finished unstarted;
+        unstarted.ending = u"did not start: its streams cannot be made"_qs;
+        return unstarted;
+    }
 
     const QByteArray paths[] = {QFile::encodeName(in.fileName()), QFile::encodeName(out.fileName()),
                                 QFile::encodeName(errors.fileName())};
@@ -113,10 +140,23 @@ Finished runForked(const QString& program, const QStringList& arguments, const Q
     for (const int stream : streams)
         close(stream);
 
-    const int exitCode = waitForExit(child);
-    if (exitCode < 0)
-        return {};
-    return {exitCode, out.readAll(), errors.readAll()};
+    int exitCode = -1;
+    QString ending = waitForEnd(child, &exitCode);
+    return {exitCode, out.readAll(), errors.readAll(), std::move(ending)};
+}
+
+#else
+
+/// How the process ended when it did not exit by itself; empty when it did.
+QString endingOf(const QProcess& process, bool endedInTime)
+{
+    if (process.error() == QProcess::FailedToStart)
+        return u"did not start: "_qs + process.errorString();
+    if (!endedInTime)
+        return u"did not end within %1 s and was killed"_qs.arg(kLongestRunMs / 1000);
+    if (process.exitStatus() == QProcess::CrashExit)
+        return killedBy(process.exitCode());
+    return {};
 }
 
 #endif
@@ -133,11 +173,17 @@ Finished run(const QString& program, const QStringList& arguments, const QByteAr
     process.write(input);
     process.closeWriteChannel();
 
-    const bool ended =
-        process.waitForFinished(kLongestRunMs) && process.exitStatus() == QProcess::NormalExit;
-    return {ended ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    QString ending = endingOf(process, process.waitForFinished(kLongestRunMs));
+    return {ending.isEmpty() ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError(), std::move(ending)};
 #endif
+}
+
+std::string describeEnding(const Finished& finished)
+{
+    if (!finished.ending.isEmpty())
+        return finished.ending.toStdString();
+    return "exit code " + std::to_string(finished.exitCode);
 }
 
 Finished runPython(const QString& script, const QStringList& arguments)

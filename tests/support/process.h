@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace support {
 
@@ -12,7 +13,13 @@ struct Finished
     int exitCode = -1;
     QByteArray output;
     QByteArray errors;
+    /// How the program ended when it did not exit by itself, such as "killed by signal 9" or
+    /// "did not end within 300 s"; empty when it exited.
+    QString ending;
 };
+
+/// How `finished` ended, for a failure's message: "exit code 2", or how it failed to exit.
+std::string describeEnding(const Finished& finished);
 
 /// Runs a program of the suite ("vphone") or, when the suite has none of that name, of the system.
 Finished run(const QString& program, const QStringList& arguments, const QByteArray& input = {});

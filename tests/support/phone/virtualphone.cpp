@@ -69,8 +69,8 @@ bool VirtualPhone::runChecked(const QString& command, const QStringList& argumen
                               QByteArray* output) const
 {
     const Finished result = support::run(u"vphone"_qs, QStringList{command, m_serial} + arguments);
-    EXPECT_EQ(result.exitCode, 0) << "vphone " << command.toStdString() << ": "
-                                  << result.errors.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << "vphone " << command.toStdString() << " ("
+                                  << describeEnding(result) << "): " << result.errors.toStdString();
     if (output)
         *output = result.output;
     return result.exitCode == 0;
