@@ -214,6 +214,20 @@ protected:
         return left;
     }
 
+    /// After a killed run the next one reads the series of the summary whole or none of it, and
+    /// the run left no parent that nothing refers to and no alarm that does not go off.
+    void expectSeriesWholeOrNoneAndNothingLeft(std::int16_t dataType, const QString& summary)
+    {
+        const QStringList rules = rulesRead(dataType, summary);
+        EXPECT_LE(rules.size(), 1);
+        if (!rules.isEmpty()) {
+            EXPECT_FALSE(rules.front().isEmpty()) << "the series' first day alone is read";
+        }
+        const Leftovers left = leftovers();
+        EXPECT_EQ(left.unreferencedParents, QStringList());
+        EXPECT_EQ(left.unfiledAlarms, QStringList());
+    }
+
     static bool isParent(const notesstore::Note& note)
     {
         return note.text("$CSFlags").value_or(QByteArray()).contains('c');
@@ -242,14 +256,7 @@ TEST_F(SeriesKill, ARunKilledAsItWritesASeriesLeavesNothingOfItOrTheWholeSeries)
             const QString summary = u"Killed %1 of type %2"_qs.arg(nth).arg(series.dataType);
             SCOPED_TRACE(summary.toStdString());
             ASSERT_TRUE(runKilledAt(series.dataType, kAdd, recordOf(series, summary), nth));
-            const QStringList rules = rulesRead(series.dataType, summary);
-            ASSERT_LE(rules.size(), 1);
-            if (!rules.isEmpty()) {
-                EXPECT_FALSE(rules.front().isEmpty()) << "the series' first day alone is read";
-            }
-            const Leftovers left = leftovers();
-            EXPECT_EQ(left.unreferencedParents, QStringList());
-            EXPECT_EQ(left.unfiledAlarms, QStringList());
+            expectSeriesWholeOrNoneAndNothingLeft(series.dataType, summary);
         }
     }
 }
@@ -282,14 +289,7 @@ TEST_F(SeriesKill, ARunKilledAsItChangesASeriesRuleOrDeletesTheSeriesLeavesNoPar
                 ASSERT_FALSE(uid.isEmpty());
                 ASSERT_TRUE(runKilledAt(series.dataType, action,
                                         recordOf(series, summary, uid, rule), nth));
-                const QStringList rules = rulesRead(series.dataType, summary);
-                ASSERT_LE(rules.size(), 1);
-                if (!rules.isEmpty()) {
-                    EXPECT_FALSE(rules.front().isEmpty()) << "the series' first day alone is read";
-                }
-                const Leftovers left = leftovers();
-                EXPECT_EQ(left.unreferencedParents, QStringList());
-                EXPECT_EQ(left.unfiledAlarms, QStringList());
+                expectSeriesWholeOrNoneAndNothingLeft(series.dataType, summary);
             }
         }
     }
