@@ -194,7 +194,8 @@ Finished runPython(const QString& script, const QStringList& arguments)
 QString readWithPython(const QString& script, const QStringList& arguments)
 {
     const Finished finished = runPython(script, arguments);
-    EXPECT_EQ(finished.exitCode, 0) << finished.errors.constData();
+    EXPECT_EQ(finished.exitCode, 0)
+        << describeEnding(finished) << ": " << finished.errors.constData();
     return QString::fromUtf8(finished.output);
 }
 

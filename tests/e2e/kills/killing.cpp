@@ -60,7 +60,7 @@ QString corpusFolder()
         support::runPython(u"import runpy, sys\nsys.argv = sys.argv[1:]\n"
                            "runpy.run_path(sys.argv[0], run_name='__main__')\n"_qs,
                            {QStringLiteral(KILLS_CORPUS_MAKER), folder});
-    EXPECT_EQ(made.exitCode, 0) << made.errors.constData();
+    EXPECT_EQ(made.exitCode, 0) << support::describeEnding(made) << ": " << made.errors.constData();
     return folder;
 }
 
@@ -270,7 +270,7 @@ Sides readSides(const std::pair<QString, QString>& files)
     const support::Finished read =
         support::runPython(QString::fromUtf8(support::readFile(QStringLiteral(KILLS_ITEMS_READER))),
                            {QStringLiteral(KILLS_READERS), files.first, files.second});
-    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    EXPECT_EQ(read.exitCode, 0) << support::describeEnding(read) << ": " << read.errors.constData();
     const QJsonArray both = QJsonDocument::fromJson(read.output).array();
     Sides sides;
     for (const QJsonValue& item : both.at(0).toArray())
