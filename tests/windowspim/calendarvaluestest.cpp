@@ -2,6 +2,7 @@
 
 #include "calendarfixture.h"
 
+#include "support/clockchanges.h"
 #include "support/pczone.h"
 
 #include "syncmodel/vobject/objectcodes.h"
@@ -360,9 +361,9 @@ TEST_F(CalendarTest, AlarmsKeepTheirLeadWhereThePhoneCanExpressIt)
         {15, u"-PT15M"},
         {90, u"20080301T093000Z"},
         {120, u"-PT120M"},
-        {1440, u"-PT1440M"},
+        {1440, u"-P1D"},
         {2160, u"20080228T230000Z"},
-        {20160, u"-PT20160M"},
+        {20160, u"-P2W"},
         {14400, u"20080220T110000Z"},
         {0, u"20080301T110000Z"},
     };
@@ -386,6 +387,7 @@ TEST_F(CalendarTest, AlarmsKeepTheirLeadWhereThePhoneCanExpressIt)
         {u"TRIGGER;RELATED=END:-PT5M", false, u"20080301T115500"},
         {u"TRIGGER;RELATED=START:-PT5M", true, u"20080301T115500"},
         {u"TRIGGER:-P1DT2H", true, u"20080229T100000"},
+        {u"TRIGGER:-PT1440M", true, u"20080229T120000"},
         {u"TRIGGER:PT0M", false, u"20080301T120000"},
         {u"TRIGGER;VALUE=DATE-TIME:20080301T100000Z", true, u"20080301T110000"},
     };
@@ -397,6 +399,96 @@ TEST_F(CalendarTest, AlarmsKeepTheirLeadWhereThePhoneCanExpressIt)
             << QString::fromUtf16(test.trigger).toStdString();
     }
     EXPECT_FALSE(m_calendar->TriggerToAAlarm(property(u"TRIGGER:-PT5M"_qs).get(), nullptr));
+}
+
+/// A lead across a change of summer time, in the PC's zone: the alarm's local time and the TRIGGER
+/// that holds it, counted back from the start.
+struct LeadAcrossAChange
+{
+    const char* zone;
+    const char16_t* start;
+    const char16_t* alarm;
+    const char16_t* trigger;
+};
+
+/// An alarm before a change of the clock keeps its moment in the TRIGGER as a calendar reads it:
+/// a lead of whole days on the clock as days, which keep the time of the clock, and any other in
+/// minutes of real time, which count the hour that the clock skips or repeats.
+TEST_F(CalendarTest, AnAlarmAcrossAChangeOfTheClockKeepsItsMomentBothWays)
+{
+    const LeadAcrossAChange cases[] = {
+        {"Europe/Berlin", u"20270328T040000", u"20270327T040000", u"-P1D"},
+        {"Europe/Berlin", u"20270328T040000", u"20270321T040000", u"-P1W"},
+        {"Europe/Berlin", u"20270328T040000", u"20270327T030000", u"-PT1440M"},
+        {"Europe/Berlin", u"20270328T040000", u"20270328T010000", u"-PT120M"},
+        {"Europe/Berlin", u"20271031T040000", u"20271030T040000", u"-P1D"},
+        {"Europe/Berlin", u"20271031T040000", u"20271031T010000", u"-PT240M"},
+        {"Australia/Sydney", u"20270404T040000", u"20270403T040000", u"-P1D"},
+        {"Australia/Sydney", u"20270404T040000", u"20270404T010000", u"-PT240M"},
+        {"Australia/Sydney", u"20271003T040000", u"20271002T040000", u"-P1D"},
+        {"Australia/Sydney", u"20271003T040000", u"20271003T010000", u"-PT120M"},
+    };
+    for (const LeadAcrossAChange& lead : cases) {
+        const support::PcZone zone(lead.zone);
+        CICalHelper calendar;
+        const QString alarm = QString::fromUtf16(lead.alarm);
+        SCOPED_TRACE(std::string(lead.zone) + " " + alarm.toStdString());
+        const auto start = property(u"DTSTART:"_qs + QString::fromUtf16(lead.start));
+        const auto trigger = calendar.AAlarmToTrigger(
+            property(u"AALARM:"_qs + alarm + u";;;"_qs).get(), start.get(), nullptr);
+        EXPECT_EQ(valueOr(trigger), QString::fromUtf16(lead.trigger));
+        EXPECT_EQ(valueOr(calendar.TriggerToAAlarm(trigger.get(), start.get())), alarm);
+    }
+}
+
+/// A TRIGGER that another calendar wrote rings where that calendar rings it: days on the clock,
+/// hours and minutes in real time, an hour apart on the day that the clock changes.
+TEST_F(CalendarTest, AStoredLeadAcrossAChangeOfTheClockCountsDaysOnTheClockAndHoursInRealTime)
+{
+    const LeadAcrossAChange cases[] = {
+        {"Europe/Berlin", u"20270328T040000", u"20270327T040000", u"-P1D"},
+        {"Europe/Berlin", u"20270328T040000", u"20270327T030000", u"-PT24H"},
+        {"Europe/Berlin", u"20270328T040000", u"20270327T030000", u"-PT1440M"},
+        {"Europe/Berlin", u"20270328T040000", u"20270327T020000", u"-P1DT2H"},
+        {"Europe/Berlin", u"20270328T040000", u"20270328T013000", u"-PT90M"},
+        {"Europe/Berlin", u"20271031T040000", u"20271030T040000", u"-P1D"},
+        {"Europe/Berlin", u"20271031T040000", u"20271030T050000", u"-PT24H"},
+        {"Europe/Berlin", u"20271031T040000", u"20271031T013000", u"-PT210M"},
+        {"Australia/Sydney", u"20270404T040000", u"20270403T040000", u"-P1D"},
+        {"Australia/Sydney", u"20270404T040000", u"20270403T050000", u"-PT24H"},
+        {"Australia/Sydney", u"20270404T040000", u"20270404T013000", u"-PT210M"},
+        {"Australia/Sydney", u"20271003T040000", u"20271002T040000", u"-P1D"},
+        {"Australia/Sydney", u"20271003T040000", u"20271002T030000", u"-PT24H"},
+        {"Australia/Sydney", u"20271003T040000", u"20271003T013000", u"-PT90M"},
+    };
+    for (const LeadAcrossAChange& lead : cases) {
+        const support::PcZone zone(lead.zone);
+        CICalHelper calendar;
+        const QString trigger = QString::fromUtf16(lead.trigger);
+        SCOPED_TRACE(std::string(lead.zone) + " " + QString::fromUtf16(lead.start).toStdString()
+                     + " " + trigger.toStdString());
+        const auto start = property(u"DTSTART:"_qs + QString::fromUtf16(lead.start));
+        EXPECT_EQ(valueOr(calendar.TriggerToAAlarm(property(u"TRIGGER:"_qs + trigger).get(),
+                                                   start.get())),
+                  QString::fromUtf16(lead.alarm));
+    }
+}
+
+/// The alarms of the mornings that the clock changes ring at their own moment in UTC.
+TEST_F(CalendarTest, AnAlarmOnTheMorningOfAChangeRingsAtItsMoment)
+{
+    for (const support::AlarmAcrossAChange& change : support::kAlarmsAcrossAChange) {
+        const support::PcZone zone(change.zone);
+        CICalHelper calendar;
+        SCOPED_TRACE(std::string(change.zone) + " "
+                     + QString::fromUtf16(change.start).toStdString());
+        const auto start = property(u"DTSTART:"_qs + QString::fromUtf16(change.start));
+        const auto trigger = calendar.AAlarmToTrigger(
+            property(u"AALARM:"_qs + QString::fromUtf16(change.alarm)).get(), start.get(), nullptr);
+        EXPECT_EQ(valueOr(trigger), QString::fromUtf16(change.ringsAt));
+        EXPECT_EQ(valueOr(calendar.TriggerToAAlarm(trigger.get(), start.get())),
+                  QString::fromUtf16(change.alarm));
+    }
 }
 
 TEST_F(CalendarTest, AnAlarmTimeThatDoesNotReadKeepsTheStoredReminder)

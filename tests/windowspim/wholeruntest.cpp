@@ -1007,3 +1007,94 @@ TEST_F(WholeRun, AnEndThatTheCalendarHeldAlreadyLeavesItsFileAloneAndCountsNoCha
     EXPECT_EQ(std::ranges::count(m_sink->log, kLogMod, &LogRecord::type), 0);
     EXPECT_EQ(support::fileStamps({vista}), stamps);
 }
+
+/// Each event's summary and the moment that its alarm rings, as a calendar reads the TRIGGER
+/// (read by python3-icalendar): days and weeks on the clock of the start's zone, hours, minutes
+/// and seconds in real time; one line each, sorted.
+QByteArray alarmMoments(const QString& path)
+{
+    // The reader's own durations are Python's, which hold no nominal days: a lead is read from
+    // the text of its TRIGGER.
+    const Finished read = runPython(
+        u"import datetime, re, sys, zoneinfo, icalendar\n"
+        "from icalendar.parser import Contentlines\n"
+        "UTC = datetime.timezone.utc\n"
+        "ZONE = zoneinfo.ZoneInfo('Europe/Berlin')\n"
+        "PARTS = re.compile(\n"
+        "    r'([-+]?)P(?:(\\d+)W)?(?:(\\d+)D)?(?:T(?:(\\d+)H)?(?:(\\d+)M)?(?:(\\d+)S)?)?$')\n"
+        "def ring(start, trigger, text):\n"
+        "    if not isinstance(trigger, datetime.timedelta):\n"
+        "        return trigger.astimezone(UTC)\n"
+        "    sign, weeks, days, hours, minutes, seconds = PARTS.match(text).groups()\n"
+        "    sign = -1 if sign == '-' else 1\n"
+        "    count = lambda part: int(part or 0)\n"
+        "    nominal = datetime.timedelta(days=sign * (7 * count(weeks) + count(days)))\n"
+        "    exact = datetime.timedelta(\n"
+        "        seconds=sign * (3600 * count(hours) + 60 * count(minutes) + count(seconds)))\n"
+        "    return (start.astimezone(ZONE) + nominal).astimezone(UTC) + exact\n"
+        "text = open(sys.argv[1], 'rb').read()\n"
+        "leads, summary = {}, None\n"
+        "for line in Contentlines.from_ical(text.decode()):\n"
+        "    if line:\n"
+        "        name, params, value = line.parts()\n"
+        "        if name == 'SUMMARY':\n"
+        "            summary = value\n"
+        "        elif name == 'TRIGGER':\n"
+        "            leads[summary] = value\n"
+        "lines = []\n"
+        "for event in icalendar.Calendar.from_ical(text).walk('VEVENT'):\n"
+        "    summary = str(event['SUMMARY'])\n"
+        "    for alarm in event.walk('VALARM'):\n"
+        "        moment = ring(event.decoded('DTSTART'), alarm.decoded('TRIGGER'), "
+        "leads[summary])\n"
+        "        lines.append('%s|%s' % (summary, moment.strftime('%Y%m%dT%H%M%SZ')))\n"
+        "print('\\n'.join(sorted(lines)))\n"_qs,
+        {path});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    return read.output;
+}
+
+TEST_F(WholeRun,
+       AnAlarmAcrossAChangeOfTheClockRingsAtItsMomentInTheOtherCalendarAndAnOldLeadIsNoChange)
+{
+    const support::PcZone berlin("Europe/Berlin");
+    const auto event = [](const char* summary, const char* start, const char* trigger) {
+        return QByteArray("BEGIN:VEVENT\r\nUID:") + summary + "\r\nSUMMARY:" + summary
+               + "\r\nDTSTART:" + start + "\r\nDTEND:" + start
+               + "\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nTRIGGER:" + trigger
+               + "\r\nEND:VALARM\r\nEND:VEVENT\r\n";
+    };
+    // On the morning that the clock goes forward, a day on the clock before 04:00 is 23 hours,
+    // and 24 hours before is 03:00 of the day before.
+    const QByteArray events =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event("Day before", "20270328T020000Z", "-P1D")
+        + event("Hours before", "20270328T020000Z", "-PT24H")
+        + event("Two hours before", "20270328T020000Z", "-PT120M")
+        + event("Winter", "20270110T090000Z", "-PT1440M") + "END:VCALENDAR\r\n";
+    const QString vista = support::writeFile(support::scratchPath(u"vista.ics"_qs), events);
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), kNewCalendar);
+    useCalendars(vista, seven);
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(alarmMoments(vista), "Day before|20270327T030000Z\n"
+                                   "Hours before|20270327T020000Z\n"
+                                   "Two hours before|20270328T000000Z\n"
+                                   "Winter|20270109T090000Z\n");
+    EXPECT_EQ(alarmMoments(seven), alarmMoments(vista));
+
+    // A one-day lead that an earlier run wrote in minutes holds the same moment off the days
+    // that the clock changes: neither calendar takes it for a change.
+    const QByteArray written = support::readFile(seven);
+    ASSERT_TRUE(written.contains("TRIGGER;VALUE=DURATION:-P1D"));
+    const qsizetype winter = written.indexOf("SUMMARY:Winter");
+    const qsizetype begins = written.lastIndexOf("BEGIN:VEVENT", winter);
+    const qsizetype ends = written.indexOf("END:VEVENT", winter);
+    ASSERT_TRUE(begins >= 0 && ends > winter);
+    const QByteArray stored = written.mid(begins, ends - begins);
+    QByteArray earlier = written;
+    earlier.replace(begins, stored.size(), withLine(stored, "-P1D", "-PT1440M"));
+    support::writeFile(seven, earlier);
+    const support::FileStamps stamps = support::fileStamps({vista, seven});
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(std::ranges::count(m_sink->log, kLogMod, &LogRecord::type), 0);
+    EXPECT_EQ(support::fileStamps({vista, seven}), stamps);
+}

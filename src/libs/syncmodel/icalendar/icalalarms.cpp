@@ -63,7 +63,42 @@ void setKind(CvData& alarm, const CvData& phone)
     alarm.UpdateHash();
 }
 
+/// The TRIGGER of a lead before the start: whole days or weeks on the clock as such, which keep
+/// the time of the clock across a change of summer time, and any other lead in minutes of real
+/// time; none where the lead is not kept as a duration.
+QString leadText(std::int64_t clockSeconds, std::int64_t realSeconds)
+{
+    const std::int64_t clockMinutes = clockSeconds / 60;
+    if (clockSeconds % (kDay * 60) == 0 && isRelativeLead(clockMinutes)) {
+        const std::int64_t days = clockMinutes / kDay;
+        return days % 7 == 0 ? u"-P%1W"_qs.arg(days / 7) : u"-P%1D"_qs.arg(days);
+    }
+    const std::int64_t realMinutes = realSeconds / 60;
+    return realSeconds > 0 && isRelativeLead(realMinutes) ? u"-PT%1M"_qs.arg(realMinutes)
+                                                          : QString();
+}
+
 } // namespace
+
+CDateTime CICalHelper::RealSecondsAfter(const CDateTime& local, std::int64_t seconds)
+{
+    CDateTime utc;
+    CDateTime moved;
+    if (succeeded(ZoneLocalToUtc(local, utc, nullptr))
+        && succeeded(UtcToZoneLocal(utc.AddSeconds(seconds), moved, nullptr)) && moved.IsValid())
+        return moved;
+    return local.AddSeconds(seconds);
+}
+
+std::int64_t CICalHelper::RealSecondsBetween(const CDateTime& earlier, const CDateTime& later)
+{
+    CDateTime from;
+    CDateTime to;
+    if (succeeded(ZoneLocalToUtc(earlier, from, nullptr))
+        && succeeded(ZoneLocalToUtc(later, to, nullptr)) && from.IsValid() && to.IsValid())
+        return to.SecondsSince(from);
+    return later.SecondsSince(earlier);
+}
 
 std::unique_ptr<CvProperty> CICalHelper::TriggerToAAlarm(const CvProperty* trigger,
                                                          const CvProperty* vcalStart,
@@ -89,11 +124,14 @@ std::unique_ptr<CvProperty> CICalHelper::TriggerToAAlarm(const CvProperty* trigg
         const CDateTime start = ReadDateTime(base->GetValue());
         const QString first = trigger->GetValue().section(u',', 0, 0);
         const CvProperty lead(u"TRIGGER"_qs, {}, first);
+        std::int64_t days = 0;
         std::int64_t seconds = 0;
         bool positive = false;
-        if (failed(ParseDuration(&lead, seconds, positive)))
+        if (failed(ParseDuration(&lead, days, seconds, positive)))
             return nullptr;
-        runTime = start.AddSeconds(positive ? seconds : -seconds);
+        // Days and weeks count on the clock, hours, minutes and seconds in real time.
+        const std::int64_t sign = positive ? 1 : -1;
+        runTime = RealSecondsAfter(start.AddDays(sign * days), sign * seconds);
     }
     if (!runTime.IsValid())
         return nullptr;
@@ -118,9 +156,10 @@ std::unique_ptr<CvProperty> CICalHelper::AAlarmToTrigger(const CvProperty* alarm
     }
     const CDateTime start = startText.isEmpty() ? CDateTime::Invalid() : ReadDateTime(startText);
     if (start.IsValid() && runTime < start) {
-        const std::int64_t minutes = start.SecondsSince(runTime) / 60;
-        if (isRelativeLead(minutes))
-            return NewProperty(u"TRIGGER"_qs, u"-PT%1M"_qs.arg(minutes), u"VALUE=DURATION"_qs);
+        const QString lead =
+            leadText(start.SecondsSince(runTime), RealSecondsBetween(runTime, start));
+        if (!lead.isEmpty())
+            return NewProperty(u"TRIGGER"_qs, lead, u"VALUE=DURATION"_qs);
     }
     CDateTime utc;
     if (failed(ZoneLocalToUtc(runTime, utc, nullptr)))

@@ -14,8 +14,15 @@ bool isConvertedDate(const QString& name)
     return name == u"DTSTART" || name == u"DTEND" || name == u"COMPLETED" || name == u"DUE";
 }
 
+/// A duration's nominal days, weeks counted as seven, and its exact seconds.
+struct DurationParts
+{
+    std::int64_t days = 0;
+    std::int64_t seconds = 0;
+};
+
 /// Reads the counts of a duration's W, D, H, M and S letters; a later count of a letter wins.
-std::int64_t durationSeconds(const QString& afterP)
+DurationParts durationParts(const QString& afterP)
 {
     std::int64_t weeks = 0, days = 0, hours = 0, minutes = 0, seconds = 0;
     QString number;
@@ -46,8 +53,13 @@ std::int64_t durationSeconds(const QString& afterP)
         }
         number.clear();
     }
-    days += 7 * weeks;
-    return ((days * 24 + hours) * 60 + minutes) * 60 + seconds;
+    return {days + 7 * weeks, (hours * 60 + minutes) * 60 + seconds};
+}
+
+std::int64_t durationSeconds(const QString& afterP)
+{
+    const DurationParts parts = durationParts(afterP);
+    return parts.days * 86400 + parts.seconds;
 }
 
 QString parameterUpper(const CvProperty* property, const QString& name)
@@ -120,6 +132,19 @@ HRESULT CICalHelper::ParseDuration(const CvProperty* property, std::int64_t& sec
         return E_FAIL;
     positive = !value.contains(u'-');
     seconds = durationSeconds(value.mid(p + 1));
+    return S_OK;
+}
+
+HRESULT CICalHelper::ParseDuration(const CvProperty* property, std::int64_t& days,
+                                   std::int64_t& seconds, bool& positive)
+{
+    days = 0;
+    if (failed(ParseDuration(property, seconds, positive)))
+        return E_FAIL;
+    const QString& value = property->GetValue();
+    const DurationParts parts = durationParts(value.mid(value.indexOf(u'P') + 1));
+    days = parts.days;
+    seconds = parts.seconds;
     return S_OK;
 }
 

@@ -96,6 +96,10 @@ public:
     /// for a floating one.
     HRESULT GetUtcValue(const CvProperty* property, CDateTime& out);
     static HRESULT ParseDuration(const CvProperty* property, std::int64_t& seconds, bool& positive);
+    /// A duration as its nominal days, weeks counted as seven, which keep the time of the clock
+    /// across a change of summer time, and its exact seconds of hours, minutes and seconds.
+    static HRESULT ParseDuration(const CvProperty* property, std::int64_t& days,
+                                 std::int64_t& seconds, bool& positive);
     std::unique_ptr<CvProperty> DurationToEnd(const CvProperty* duration, const CvProperty* start,
                                               const QString& name);
     std::unique_ptr<CvProperty> DateToICal(const CvProperty* vcal, const CvProperty* stored,
@@ -118,6 +122,11 @@ public:
     std::unique_ptr<CvProperty> AAlarmToTrigger(const CvProperty* alarm,
                                                 const CvProperty* vcalStart,
                                                 const CvProperty* icalStart);
+    /// The PC's local time that many seconds of real time after `local` (before, for a negative
+    /// count), across a change of summer time too.
+    CDateTime RealSecondsAfter(const CDateTime& local, std::int64_t seconds);
+    /// The seconds of real time from one of the PC's local times to another.
+    std::int64_t RealSecondsBetween(const CDateTime& earlier, const CDateTime& later);
     /// The entry's alarm of the component's first VALARM: its AALARM of the TRIGGER, and for
     /// one that shows a text (DISPLAY) the DALARM of the same time beside it.
     void AddAlarmToVCal(CvData& data, const CEntry* component, const CvProperty* vcalStart,
