@@ -10,6 +10,7 @@
 
 #include "syncmodel/bytes/scramblebytes.h"
 
+#include "platform/disksync.h"
 #include "platform/storage/compoundfile.h"
 
 #include <QDateTime>
@@ -338,6 +339,66 @@ TEST_F(SynchTest, AJournalThatAnEarlierBootOfTheSystemWroteIsDropped)
     EXPECT_FALSE(QFile::exists(journal));
     const QStringList streams = listedByOlefile(m_profile);
     EXPECT_FALSE(streams.join(u'\n').contains(u"APT/0"_qs)) << streams.join(u'\n').toStdString();
+}
+
+TEST_F(SynchTest, OfAJournalThatAnEarlierBootWroteTheRecordsBeforeItsDurableMarkAreTaken)
+{
+    // A run killed by a clean shutdown: what the journal put on the disk at the commit's flush
+    // is taken after the system started again, what it appended after that is not.
+    const QString settings = QFileInfo(m_profile).absoluteFilePath();
+    const QString path = synch::CWriteJournal::pathOf(settings);
+    const auto streamsOf = [](const std::vector<synch::JournalRecord>& records) {
+        QStringList streams;
+        for (const synch::JournalRecord& record : records)
+            streams.append(record.stream + u'=' + QString::fromLatin1(record.bytes));
+        return streams.join(u' ');
+    };
+    synch::CWriteJournal journal;
+    journal.follow(settings);
+    ASSERT_EQ(journal.append({{u"APT"_qs, u"0"_qs, "flushed"}}), 0);
+    const support::DiskFlushes flushes;
+    journal.markDurable();
+    EXPECT_TRUE(flushes.firstCall(support::DiskFlushes::Kind::File, path));
+    ASSERT_EQ(journal.append({{u"APT"_qs, u"1"_qs, "unflushed"}}), 0);
+    journal.release();
+    const auto sameBoot = journal.pending();
+    ASSERT_TRUE(sameBoot);
+    EXPECT_EQ(streamsOf(*sameBoot), u"0=flushed 1=unflushed"_qs);
+
+    writtenInAnEarlierBoot(path);
+    const auto earlierBoot = journal.pending();
+    ASSERT_TRUE(earlierBoot);
+    EXPECT_EQ(streamsOf(*earlierBoot), u"0=flushed"_qs);
+
+    // What a power cut left after the flushed records is not taken for damage.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(QByteArray(40, 'x'));
+    file.close();
+    const auto damagedAfter = journal.pending();
+    ASSERT_TRUE(damagedAfter);
+    EXPECT_EQ(streamsOf(*damagedAfter), u"0=flushed"_qs);
+}
+
+TEST_F(SynchTest, ACommitPutsTheJournalOnTheDiskAfterTheFilesThatItsRecordsCount)
+{
+    synch::CControl control;
+    ASSERT_EQ(control.Open(m_profile, 0), 0);
+    ASSERT_EQ(control.WriteSetup(), 0);
+    ASSERT_EQ(control.JournalSetup({{u"APT"_qs, u"0"_qs, "entity"}}), 0);
+    // A contact that the run wrote and left for the commit's flush.
+    const QString written = support::writeFile(u"Contacts/Jane Doe.contact"_qs, "contact");
+    QFile contact(written);
+    ASSERT_TRUE(contact.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(platform::noteUnflushedFile(contact.handle()));
+    const auto journal = support::DiskFlushes::fileAt(
+        synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath()));
+    ASSERT_TRUE(journal);
+    const support::DiskFlushes flushes;
+    ASSERT_EQ(control.WriteSetup(), 0);
+    const auto flushed = flushes.firstCall(support::DiskFlushes::Kind::File, *journal);
+    ASSERT_TRUE(flushed) << "the journal was not put on the disk";
+    EXPECT_TRUE(flushes.putOnTheDisk(written, 0, *flushed));
 }
 
 TEST_F(SynchTest, AJournalDamagedOtherwiseThanAtItsCutEndOrUnreadableIsRefusedAndKept)

@@ -345,6 +345,8 @@ std::int32_t CControl::WriteSetup()
         // entries that the disk lost for deleted on the PC, and deleting them on the other side.
         if (!flushUnflushedFiles())
             return STG_E_WRITEFAULT;
+        // Should the commit fail or be cut, the journal's records are on the disk as well.
+        m_journal.markDurable();
         if (StorageStatus committed = m_pRoot->commit(); committed < 0)
             return committed;
         m_journal.forget();

@@ -9,6 +9,7 @@
 #include <QDataStream>
 
 #include <algorithm>
+#include <optional>
 
 using namespace platform;
 
@@ -27,20 +28,41 @@ QString keyOf(const JournalRecord& record)
     return record.storage + u'/' + record.stream;
 }
 
-/// The beginning of a journal that follows the file at `settingsFile` as it is now, in this boot
-/// of the system. Its records are not flushed, nor are the files that the engines left for the
-/// commit's flush and that the records count: after a power cut the disk may hold a record and
-/// have lost its files, so the records of an earlier boot are not taken.
-QByteArray header(const QString& settingsFile)
+/// The beginning of a journal that follows the file at `settingsFile` as it is now, up to the
+/// boot of the system that wrote it.
+QByteArray fileHeader(const QString& settingsFile)
 {
     const FileIdentity file = fileIdentityOf(settingsFile).value_or(FileIdentity{});
     QByteArray bytes(kMagic, kMagicLength);
     QDataStream out(&bytes, QIODevice::Append);
     out << kVersion << quint64(file.device) << quint64(file.inode) << qint64(file.size)
-        << qint64(file.modified) << bootIdentity();
+        << qint64(file.modified);
     return bytes;
 }
 
+/// The whole beginning of a journal written in this boot of the system.
+QByteArray header(const QString& settingsFile)
+{
+    QByteArray bytes = fileHeader(settingsFile);
+    QDataStream out(&bytes, QIODevice::Append);
+    out << bootIdentity();
+    return bytes;
+}
+
+/// The boot named at `at` of `journal`, and `at` moved past it; nothing when it is cut short.
+std::optional<QByteArray> readBoot(const QByteArray& journal, qsizetype& at)
+{
+    QDataStream in(journal.sliced(at));
+    QByteArray boot;
+    in >> boot;
+    if (in.status() != QDataStream::Ok)
+        return std::nullopt;
+    at += qsizetype(in.device()->pos());
+    return boot;
+}
+
+/// A record of no streams, which append() never writes, is the durable mark: everything before it
+/// was on the disk, with the files that it counts, before the mark was written.
 QByteArray frame(const std::vector<JournalRecord>& records)
 {
     QByteArray payload;
@@ -119,6 +141,7 @@ void CWriteJournal::release()
 {
     m_file.close();
     m_whole = 0;
+    m_unmarked = false;
     m_failure = 0;
     m_written.clear();
 }
@@ -142,6 +165,7 @@ StorageStatus CWriteJournal::append(const std::vector<JournalRecord>& streams)
     if (m_file.write(bytes) != bytes.size())
         return failure();
     m_whole += bytes.size();
+    m_unmarked = true;
     for (const JournalRecord& record : changed)
         m_written.insert(keyOf(record), record.bytes);
     return 0;
@@ -163,6 +187,22 @@ StorageStatus CWriteJournal::start()
         return failure();
     m_whole = head.size();
     return 0;
+}
+
+void CWriteJournal::markDurable()
+{
+    if (!m_unmarked || m_failure < 0 || !m_file.isOpen())
+        return;
+    // Unmarked, the records are not taken once the system started again; the run goes on.
+    if (!syncFile(int(m_file.handle())))
+        return;
+    const QByteArray mark = frame({});
+    if (m_file.write(mark) != mark.size()) {
+        failure();
+        return;
+    }
+    m_whole += mark.size();
+    m_unmarked = false;
 }
 
 /// The journal keeps its whole records, without the one that failed, and takes no more.
@@ -193,24 +233,43 @@ Result<std::vector<JournalRecord>, StorageStatus> CWriteJournal::pending() const
     const QByteArray journal = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return readFailureOf(file);
-    const QByteArray expected = header(m_settingsFile);
+    const QByteArray expected = fileHeader(m_settingsFile);
     if (!journal.startsWith(QByteArray(kMagic, std::min(kMagicLength, journal.size()))))
         return STG_E_DOCFILECORRUPT;
-    // Cut before its header was whole, it holds no record; made by another build, beside
-    // another file or in an earlier boot of the system, it holds none that may be taken.
+    // Cut before its header was whole, it holds no record; made by another build or beside
+    // another file, it holds none of this one's.
     if (!journal.startsWith(expected))
         return std::vector<JournalRecord>{};
-    std::vector<JournalRecord> records;
     qsizetype at = expected.size();
+    const std::optional<QByteArray> boot = readBoot(journal, at);
+    if (!boot)
+        return std::vector<JournalRecord>{};
+    return readRecords(journal, at, *boot == bootIdentity());
+}
+
+/// The records from `at` on. Those of this boot are taken whole. Of an earlier boot only those
+/// before the last durable mark are: a power cut may have kept a later record and lost the files
+/// that it counts, or left anything after what was flushed, which is not taken for damage.
+Result<std::vector<JournalRecord>, StorageStatus>
+CWriteJournal::readRecords(const QByteArray& journal, qsizetype at, bool thisBoot)
+{
+    std::vector<JournalRecord> records;
+    std::size_t durable = 0;
     for (;;) {
-        switch (readFrame(journal, at, records)) {
-        case FramedRead::Whole:
+        const std::size_t before = records.size();
+        const FramedRead read = readFrame(journal, at, records);
+        if (read == FramedRead::Whole) {
+            if (records.size() == before)
+                durable = records.size();
             continue;
-        case FramedRead::End:
-            return records;
-        case FramedRead::Damaged:
-            return STG_E_DOCFILECORRUPT;
         }
+        if (!thisBoot) {
+            records.resize(durable);
+            return records;
+        }
+        if (read == FramedRead::End)
+            return records;
+        return STG_E_DOCFILECORRUPT;
     }
 }
 

@@ -29,9 +29,10 @@ platform::Result<QByteArray, platform::StorageStatus> ReadWholeStream(platform::
 /// The journal holds the identity of the file that it follows, which each commit puts anew in
 /// place of the old one; beside any other file, such as the file that a commit made just before
 /// a kill left the journal behind, or a partnership made again or put back at the same path, it
-/// is dropped. So is a journal that an earlier boot of the system wrote: its records are not
-/// flushed, and after a power cut they may count entries that the disk lost, which the next run
-/// would take for deleted. A record that a kill cut short is not taken; those before it are.
+/// is dropped. Of a journal that an earlier boot of the system wrote, only the records before its
+/// last durable mark are taken: the others were not flushed, and after a power cut they may count
+/// entries that the disk lost, which the next run would take for deleted. A record that a kill
+/// cut short is not taken; those before it are.
 class CWriteJournal
 {
 public:
@@ -47,11 +48,15 @@ public:
     /// appended whole is taken back, so that those before it stay for the next opening; after a
     /// failure nothing more is appended.
     platform::StorageStatus append(const std::vector<JournalRecord>& streams);
+    /// Called once the files that the records count are on the disk: puts the records appended
+    /// so far there too, and marks them durable, so that they are taken after the system started
+    /// again. Without a record since the last mark, or when the flush fails, nothing is marked.
+    void markDurable();
     /// The streams written since the settings file's last commit, the last form of each last;
-    /// none when there is no journal, it follows another file or was written in another boot,
-    /// or a kill left it without a record. A journal that cannot be read, or that is damaged
-    /// elsewhere than in a record that a kill cut short at its end, is the failure:
-    /// STG_E_DOCFILECORRUPT for the damage.
+    /// none when there is no journal, it follows another file, or a kill left it without a
+    /// record; of a journal written in an earlier boot, those before its last durable mark. A
+    /// journal that cannot be read, or that is damaged elsewhere than in a record that a kill cut
+    /// short at its end, is the failure: STG_E_DOCFILECORRUPT for the damage.
     platform::Result<std::vector<JournalRecord>, platform::StorageStatus> pending() const;
     /// The settings file holds everything: the journal goes.
     void forget();
@@ -59,6 +64,8 @@ public:
 private:
     platform::StorageStatus start();
     platform::StorageStatus failure();
+    static platform::Result<std::vector<JournalRecord>, platform::StorageStatus>
+    readRecords(const QByteArray& journal, qsizetype at, bool thisBoot);
 
     QString m_settingsFile;
     QFile m_file;
@@ -66,6 +73,8 @@ private:
     qint64 m_whole = 0;
     /// The first failure to append, after which the journal takes nothing more.
     platform::StorageStatus m_failure = 0;
+    /// Whether a record was appended since the last durable mark.
+    bool m_unmarked = false;
     QHash<QString, QByteArray> m_written;
 };
 
