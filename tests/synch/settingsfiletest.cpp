@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <functional>
 
 using namespace platform;
@@ -223,11 +224,24 @@ QByteArray twinAfterOpening(const QString& profile, int which)
     return bytes ? *bytes : QByteArray();
 }
 
+/// A clock that moves only when a test moves it.
+struct TestClock
+{
+    std::chrono::steady_clock::time_point now{};
+
+    synch::CControl::Clock clock()
+    {
+        return [this] { return now; };
+    }
+};
+
 /// A profile whose first application's settings were committed as "committed", then journaled
-/// as "first" and "second" by a run that ended without a commit.
+/// as "first" and "second" by a run that ended without a commit, and put nothing on the disk
+/// between.
 void journalTwice(const QString& profile)
 {
-    synch::CControl control;
+    TestClock stopped;
+    synch::CControl control(stopped.clock());
     ASSERT_EQ(control.Open(profile, 0), 0);
     const auto setTwin = [&](const QByteArray& bytes) {
         IStream* twin = control.GetSetupStream(0);
@@ -378,6 +392,91 @@ TEST_F(SynchTest, OfAJournalThatAnEarlierBootWroteTheRecordsBeforeItsDurableMark
     const auto damagedAfter = journal.pending();
     ASSERT_TRUE(damagedAfter);
     EXPECT_EQ(streamsOf(*damagedAfter), u"0=flushed"_qs);
+}
+
+namespace {
+
+/// Sets the first application's twin of `control` to `bytes`.
+void setFirstTwin(synch::CControl& control, const QByteArray& bytes)
+{
+    IStream* twin = control.GetSetupStream(0);
+    twin->setSize(0);
+    twin->write(bytes.constData(), std::uint32_t(bytes.size()));
+}
+
+/// A file that the run wrote and left for a later flush, as an engine leaves a contact.
+QString writtenAndLeftForLater(const QString& name)
+{
+    const QString written = support::writeFile(name, "contact");
+    QFile file(written);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(platform::noteUnflushedFile(file.handle()));
+    return written;
+}
+
+} // namespace
+
+TEST_F(SynchTest, ARunKilledBetweenTwoCommitsKeepsAfterAnotherBootWhatItJournaledUpToItsLastFlush)
+{
+    const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
+    TestClock time;
+    synch::CControl control(time.clock());
+    ASSERT_EQ(control.Open(m_profile, 0), 0);
+    setFirstTwin(control, "committed");
+    ASSERT_EQ(control.WriteSetup(), 0);
+
+    const QString written = writtenAndLeftForLater(u"Contacts/Jane Doe.contact"_qs);
+    setFirstTwin(control, "first");
+    time.now += synch::CControl::kDurableInterval;
+    const support::DiskFlushes flushes;
+    ASSERT_EQ(control.JournalSetup({}), 0);
+    const auto marked = flushes.firstCall(support::DiskFlushes::Kind::File, journal);
+    ASSERT_TRUE(marked) << "the journal was not put on the disk";
+    EXPECT_TRUE(flushes.putOnTheDisk(written, 0, *marked));
+
+    // Sooner than the interval after the last flush, a record is only appended.
+    time.now += synch::CControl::kDurableInterval - std::chrono::milliseconds(1);
+    setFirstTwin(control, "second");
+    ASSERT_EQ(control.JournalSetup({}), 0);
+    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal, *marked + 1));
+    control.Close();
+
+    writtenInAnEarlierBoot(journal);
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "first");
+}
+
+TEST_F(SynchTest, AFlushBetweenTwoCommitsThatFailsMarksNothingAndFailsTheNextCommit)
+{
+    const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
+    TestClock time;
+    synch::CControl control(time.clock());
+    ASSERT_EQ(control.Open(m_profile, 0), 0);
+    setFirstTwin(control, "committed");
+    ASSERT_EQ(control.WriteSetup(), 0);
+
+    writtenAndLeftForLater(u"Contacts/Jane Doe.contact"_qs);
+    setFirstTwin(control, "first");
+    time.now += synch::CControl::kDurableInterval;
+    support::DiskFlushes flushes;
+    flushes.failNextFlush(support::DiskFlushes::Kind::FileSystem);
+    EXPECT_EQ(control.JournalSetup({}), 0);
+    // The contact may be lost, and the flush forgot it: no later flush may mark what counts it.
+    setFirstTwin(control, "second");
+    time.now += synch::CControl::kDurableInterval;
+    EXPECT_EQ(control.JournalSetup({}), 0);
+    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal));
+    EXPECT_EQ(control.WriteSetup(), STG_E_WRITEFAULT);
+    control.Close();
+
+    // Same boot: the journal is taken whole; after another boot nothing of it is.
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "second");
+    synch::CControl again;
+    ASSERT_EQ(again.Open(m_profile, 0), 0);
+    setFirstTwin(again, "unflushed");
+    ASSERT_EQ(again.JournalSetup({}), 0);
+    again.Close();
+    writtenInAnEarlierBoot(journal);
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "second");
 }
 
 TEST_F(SynchTest, ACommitPutsTheJournalOnTheDiskAfterTheFilesThatItsRecordsCount)

@@ -111,7 +111,9 @@ StorageStatus CopyEncoded(IStream* source, IStream* target)
     return targetSize > copied ? target->setSize(copied) : 0;
 }
 
-CControl::CControl() = default;
+CControl::CControl(Clock clock)
+    : m_clock(std::move(clock))
+{}
 
 CControl::~CControl()
 {
@@ -163,6 +165,8 @@ std::int32_t CControl::openRoot()
         return opened.error();
     m_pRoot = *opened;
     m_journal.follow(m_strPath);
+    m_lastDurable = m_clock();
+    m_flushFailed = false;
     if (const std::int32_t replayed = replayJournal(); replayed < 0) {
         // Nothing may be committed over what the journal holds.
         m_pRoot = {};
@@ -343,10 +347,11 @@ std::int32_t CControl::WriteSetup()
         // The shadow counts what the engines wrote: what they left for a later flush must be on
         // the disk before the record of it, or a power cut would leave the next run taking the
         // entries that the disk lost for deleted on the PC, and deleting them on the other side.
-        if (!flushUnflushedFiles())
+        if (!flushUnflushedFiles() || m_flushFailed)
             return STG_E_WRITEFAULT;
         // Should the commit fail or be cut, the journal's records are on the disk as well.
         m_journal.markDurable();
+        m_lastDurable = m_clock();
         if (StorageStatus committed = m_pRoot->commit(); committed < 0)
             return committed;
         m_journal.forget();
@@ -380,10 +385,26 @@ std::int32_t CControl::JournalSetup(std::vector<JournalRecord> streams)
         if (const StorageStatus appended = m_journal.append(streams); appended < 0)
             return appended;
         m_savedSettings.insert(changed);
+        if (m_clock() - m_lastDurable >= kDurableInterval)
+            markJournalDurable();
         return 0;
     } catch (const std::exception&) {
         return kFailure;
     }
+}
+
+/// A run killed by a shutdown between two commits keeps, once the system started again, what it
+/// journaled up to the last mark: the files that those records count go to the disk before it.
+void CControl::markJournalDurable()
+{
+    m_lastDurable = m_clock();
+    if (m_flushFailed)
+        return;
+    if (!flushUnflushedFiles()) {
+        m_flushFailed = true;
+        return;
+    }
+    m_journal.markDurable();
 }
 
 std::vector<CControl::SettingsStream> CControl::settingsStreams() const

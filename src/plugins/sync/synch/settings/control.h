@@ -10,7 +10,9 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace synch {
@@ -32,8 +34,12 @@ class CControl
 {
 public:
     static constexpr int kExternalEngines = 8;
+    /// The clock by which the journal is put on the disk between commits.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    /// The least time between two such flushes: each waits for the disk.
+    static constexpr std::chrono::milliseconds kDurableInterval{200};
 
-    CControl();
+    explicit CControl(Clock clock = std::chrono::steady_clock::now);
     virtual ~CControl();
 
     CControl(const CControl&) = delete;
@@ -52,7 +58,10 @@ public:
     /// first failure to copy, after which nothing is committed.
     std::int32_t WriteSetup();
     /// Keeps the settings streams as the twins hold them now, with `streams` of other storages,
-    /// beside the file, so that the next opening takes them in should no commit come first.
+    /// beside the file, so that the next opening takes them in should no commit come first. At
+    /// most every `kDurableInterval` it puts the files that the engines left for a later flush on
+    /// the disk, then the journal, so that a run killed between two commits keeps its records
+    /// once the system started again; a flush that fails fails the next commit, not this write.
     std::int32_t JournalSetup(std::vector<JournalRecord> streams);
     /// Releases everything without committing. Answers 0.
     std::int32_t Close();
@@ -91,6 +100,7 @@ private:
     std::int32_t openStoredStream(const QString& plainName, StreamPtr& stored);
     std::int32_t migratePlainStream(const QString& plainName, platform::IStream* stored);
     platform::StorageStatus copyTwinsBack();
+    void markJournalDurable();
 
     platform::ComponentPtr<platform::IStorage> m_pRoot;
     platform::ComponentPtr<platform::IStorage> m_pSetupStorage;
@@ -104,6 +114,12 @@ private:
     StreamPtr m_pEncodedMapping;
     std::array<SetupStreamPair, kExternalEngines> m_ExternalEngine;
     CWriteJournal m_journal;
+    Clock m_clock;
+    /// When the journal was last put on the disk, or the file opened.
+    std::chrono::steady_clock::time_point m_lastDurable;
+    /// A flush between commits failed: what the engines left for it may be lost, and the flush
+    /// forgot it, so nothing that counts it may be committed or marked durable.
+    bool m_flushFailed = false;
     /// Each settings stream in the clear as the file, with its journal, holds it.
     QHash<QString, QByteArray> m_savedSettings;
 };
