@@ -379,6 +379,11 @@ INSTANTIATE_TEST_SUITE_P(
         StoreTrip{"phone-organizer-phone", "The Organizer",
                   "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (8), URL (6)",
                   kMoreOfEachKind},
+        // A mobile and a personal one: five of the seven mobiles go. Its e-mail and web
+        // addresses of no kind have no place either.
+        StoreTrip{"phone-notes-phone", "Lotus Notes",
+                  "TEL;CELL;HOME (2), TEL;CELL (2), TEL;CELL;WORK, EMAIL (8), URL (9)",
+                  kMoreOfEachKind},
         // One mobile, e-mail address and business page.
         StoreTrip{"phone-addressbook-phone", "The address book",
                   "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (9), URL (9)",

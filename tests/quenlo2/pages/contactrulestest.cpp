@@ -255,6 +255,31 @@ TEST(ContactRules, EveryValueThatAPhoneReadsReachesOutlookAndTheOrganizer)
     }
 }
 
+// Lotus Notes of each contact form is given every mobile number that a phone served by the phone
+// engine or a SyncML phone with typed contacts reads, a car phone and those beyond the two that
+// it keeps too, which it names as ones that it has no place for.
+TEST(ContactRules, EveryMobileThatAPhoneReadsReachesLotusNotes)
+{
+    for (const Partnership& partnership :
+         {Partnership{kPimNotes, 8, kProtocolPhoneEngine, 0},
+          Partnership{kPimNotes, 7, kProtocolPhoneEngine, 0},
+          Partnership{kPimNotes, 8, kProtocolSyncML, kTypedContactsOption},
+          Partnership{kPimNotes, 6, kProtocolSyncML, kTypedContactsOption},
+          Partnership{kPimNotes, 5, kProtocolSyncML, kTypedContactsOption}}) {
+        auto setups = setupsFor(partnership);
+        AddContactPropertyRules(kPimNotes, partnership.version, *setups);
+        const CMapSetup& maps = setups->m_MapSetup;
+        const QStringList given = targetsOf(maps.GetMapEntriesOut(kPc, syncmodel::kContacts));
+        for (const QString& read : targetsOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts))) {
+            if (read.startsWith(u"TEL;CELL"_qs)) {
+                EXPECT_TRUE(given.contains(read))
+                    << partnership.version << " " << partnership.protocol << " "
+                    << read.toStdString();
+            }
+        }
+    }
+}
+
 TEST(ContactRules, APhonesNicknameUnderEitherNameIsReadIntoTheOneCommonNickname)
 {
     for (const std::uint16_t pim : {kPimWindows7, kPimOutlook, kPimAddressBook, kPimOrganizer}) {

@@ -22,7 +22,8 @@ constexpr MapDirection kOut = MapDirection::kOut;
 // home and two business numbers and four user fields; the address book one address and one
 // number of each kind too; the Organizer one mobile, three business e-mail and web addresses,
 // which take a phone's further ones of other kinds, and one address, number of no kind and home
-// fax beside the phone's others of those kinds.
+// fax beside the phone's others of those kinds; Lotus Notes one mobile and one personal mobile
+// number.
 
 // A phone served by the phone engine keeps one or two values of a kind. It is given each further
 // value that the PC holds, as one of an occurrence that it has no field for, so that it names
@@ -468,6 +469,7 @@ constexpr ContactMapRow kNotesTableA1[] = {
      "EMAIL;WORK;2, EMAIL;WORK;3, EMAIL;HOME, EMAIL;HOME;2"},
     {"URL", kBoth, "URL", kBoth, "URL"},
     {"URL;2", kOut, "URL", kIn, "URL;2"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;3"},
 };
 
 /// Lotus Notes, a phone served by the phone engine, Notes 4.5 to 7.
@@ -484,6 +486,7 @@ constexpr ContactMapRow kNotesTableA2[] = {
     {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
     {"TEL;FAX;2", kOut, "TEL;FAX", kIn, "TEL;HOME;FAX"},
     {"URL", kBoth, "URL", kBoth, "URL;WORK"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;2"},
 };
 
 /// Lotus Notes, a SyncML phone with typed contacts, Notes 8.
@@ -517,6 +520,8 @@ constexpr ContactMapRow kNotesTableB1[] = {
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
     {"", kNone, "EMAIL;WORK", kOut, "EMAIL;WORK;4, EMAIL;WORK;5, EMAIL;WORK;6"},
     {"", kNone, "URL", kOut, "URL;3, URL;4"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6"},
+    {"", kNone, "TEL;CELL;HOME", kOut, "TEL;CELL;HOME;2, TEL;CELL;HOME;3"},
 };
 
 /// Lotus Notes, a SyncML phone with typed contacts, Notes 6 and 7.
@@ -545,6 +550,8 @@ constexpr ContactMapRow kNotesTableB2[] = {
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
     {"", kNone, "EMAIL", kOut, "EMAIL;5, EMAIL;6, EMAIL;7, EMAIL;8"},
     {"", kNone, "URL", kOut, "URL;WORK;2"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6"},
+    {"", kNone, "TEL;CELL;HOME", kOut, "TEL;CELL;HOME;2, TEL;CELL;HOME;3"},
 };
 
 /// Lotus Notes, a SyncML phone with typed contacts, Notes 4.5 and 5.
@@ -571,6 +578,7 @@ constexpr ContactMapRow kNotesTableB3[] = {
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
     {"", kNone, "EMAIL", kOut, "EMAIL;5, EMAIL;6, EMAIL;7, EMAIL;8"},
     {"", kNone, "URL", kOut, "URL;WORK;2"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6"},
 };
 
 /// Lotus Notes, a SyncML phone without them, Notes 8.
