@@ -196,23 +196,12 @@ TEST_P(HeldOut, StillShowsItsFault)
         << travelled.output.constData();
 }
 
-/// Lotus Notes and the Organizer keep a to-do done by the time it was done alone, and take none
-/// from a phone's to-do done with no date at all, which says it by its status; a phone's edit of
-/// such a to-do takes their time of it away.
-constexpr char kUndatedDoneOpen[] =
-    "a to-do done with no date comes open into Lotus Notes or the Organizer";
+/// Lotus Notes and the Organizer keep a to-do done by the time it was done alone: a KV-500's edit
+/// of a to-do done with no date takes their time of it away.
 constexpr char kUndatedDoneEdited[] =
     "a KV-500's edit of a to-do done with no date opens it in the PC store";
 
 constexpr std::initializer_list<HeldLeg> kHeldLegs = {
-    {{"phone-notes-phone", "undated.ics", "KV-500"}, kUndatedDoneOpen, "done before, open after"},
-    {{"phone-notes-phone", "undated.ics", "KV-40"}, kUndatedDoneOpen, "done before, open after"},
-    {{"phone-organizer-phone", "undated.ics", "KV-500"},
-     kUndatedDoneOpen,
-     "done before, open after"},
-    {{"phone-organizer-phone", "undated.ics", "KV-40"},
-     kUndatedDoneOpen,
-     "done before, open after"},
     {{"notes-phone-notes", "undated.ics", "KV-500"}, kUndatedDoneEdited, "COMPLETED missing"},
     {{"organizer-phone-organizer", "undated.ics", "KV-500"},
      kUndatedDoneEdited,

@@ -437,30 +437,15 @@ struct HeldTrip
     const char* shows;
 };
 
-/// Lotus Notes and the Organizer keep a to-do done by the time it was done alone, and take none
-/// from a phone's to-do done with no date at all, which says it by its status.
-constexpr char kUndatedDoneOpen[] =
-    "a to-do done with no date comes open into Lotus Notes or the Organizer";
+/// A KV-40 keeps no completion time and gives a done to-do its due time as one: a to-do done with
+/// no date that the Organizer took as done at the sync comes back to the phone due at that time.
+constexpr char kUndatedDoneDue[] =
+    "a to-do done with no date comes back from the Organizer through a KV-40 due when it was done";
 
 constexpr std::initializer_list<HeldTrip> kHeldTrips = {
-    {{"phone-notes-phone", "undated.ics", "Phone", "Lotus Notes"},
-     kUndatedDoneOpen,
-     "done before, open after"},
-    {{"phone-organizer-phone", "undated.ics", "Phone", "Organizer"},
-     kUndatedDoneOpen,
-     "done before, open after"},
-    {{"notes-phone-notes", "undated.ics", "Lotus Notes", "Phone"},
-     kUndatedDoneOpen,
-     "done before, open after"},
-    {{"organizer-phone-organizer", "undated.ics", "Organizer", "Phone"},
-     kUndatedDoneOpen,
-     "done before, open after"},
-    {{"phone-notes-phone", "undated.ics", "Phone", "Lotus Notes", "KV-40"},
-     kUndatedDoneOpen,
-     "done before, open after"},
     {{"phone-organizer-phone", "undated.ics", "Phone", "Organizer", "KV-40"},
-     kUndatedDoneOpen,
-     "done before, open after"},
+     kUndatedDoneDue,
+     "DUE added"},
 };
 
 bool isHeld(const Trip& trip)

@@ -15,6 +15,7 @@
 #include "syncmodel/vobject/privacy.h"
 #include "syncmodel/vobject/property.h"
 #include "syncmodel/vobject/repeat.h"
+#include "syncmodel/vobject/todostate.h"
 
 #include "engineshell/fieldsnotkept.h"
 #include "engineshell/occurrencewarnings.h"
@@ -193,6 +194,8 @@ int CSynchApp::EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note
         finishMail(note, isNew, mail);
     if (dataType == kContacts)
         finishPerson(note, isNew);
+    if (dataType == kToDos)
+        markDoneByStatus(note, data);
     if (dataType == kToDos)
         engineshell::LogFieldsNotKept(progress(), engineshell::StartTimeNotKept(entry), entry,
                                       dataType, library().resources());
@@ -486,11 +489,7 @@ void CSynchApp::writeTaskProperty(NOTEHANDLE note, CvProperty& property, std::ui
                    && setTime(note, "COMPLETEDDATETIME", value, false, false, false)) {
             // A to-do done already keeps its own completion: the phone keeps no completion
             // time and sends its due time as one.
-            const NUMBER done = 9;
-            const NUMBER icon = 82;
-            api().NSFItemSetNumber(note, "ASSIGNSTATE", &done);
-            api().NSFItemSetNumber(note, "DUESTATE", &done);
-            api().NSFItemSetNumber(note, "_ViewIcon", &icon);
+            writeDoneState(note);
         }
     } else if (name == u"PRIORITY"_qs) {
         const QChar first = value.isEmpty() ? QChar() : value.front();
@@ -595,6 +594,26 @@ bool CSynchApp::isPhonesOwnStart(NOTEHANDLE note, const CEntry& entry)
     if (timeOf(note, "DueDateTime", time))
         TimeToText(time, storedDue, true, true, false);
     return engineshell::IsStartAtItsDue(entry, storedDue);
+}
+
+void CSynchApp::writeDoneState(NOTEHANDLE note)
+{
+    const NUMBER done = 9;
+    const NUMBER icon = 82;
+    api().NSFItemSetNumber(note, "ASSIGNSTATE", &done);
+    api().NSFItemSetNumber(note, "DUESTATE", &done);
+    api().NSFItemSetNumber(note, "_ViewIcon", &icon);
+}
+
+void CSynchApp::markDoneByStatus(NOTEHANDLE note, const syncmodel::CvData& data)
+{
+    if (!syncmodel::IsDoneByStatusAlone(data) || hasItem(note, "COMPLETEDDATETIME"))
+        return;
+    TIMEDATE now{};
+    api().OSCurrentTIMEDATE(&now);
+    api().NSFItemSetTime(note, "COMPLETEDDATETIME", &now);
+    writeDoneState(note);
+    m_modified = true;
 }
 
 void CSynchApp::giveAStartToCountFrom(NOTEHANDLE note, const QString& alarm)

@@ -307,6 +307,11 @@ private:
     /// The days of an EXDATE value, a list of local times.
     void takeExceptionDays(const QString& value);
     void writeDueState(NOTEHANDLE note, const char* startItem, bool withCompleted);
+    /// Marks the to-do done, as its window shows one ticked done.
+    void writeDoneState(NOTEHANDLE note);
+    /// A to-do that the phone says is done by its status alone, done with no date, is done from
+    /// now, as when its user marks it done in Notes; one done already keeps its own completion.
+    void markDoneByStatus(NOTEHANDLE note, const syncmodel::CvData& data);
     void writeConfidentiality(NOTEHANDLE note, const QString& value);
     void writeAlarm(NOTEHANDLE note, const QString& value, const char* reference);
     void writeEventDays(NOTEHANDLE note);

@@ -12,6 +12,7 @@
 #include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/privacy.h"
 #include "syncmodel/vobject/repeat.h"
+#include "syncmodel/vobject/todostate.h"
 
 namespace org50 {
 
@@ -141,6 +142,19 @@ bool keepsOwnCompletion(const CRecordTarget& target, const OrgDate& completion)
         return false;
     const std::optional<OrgDate> own = target.date(kField16);
     return own && !isEmptyDate(*own);
+}
+
+/// A to-do that the phone says is done by its status alone, done with no date, is done from now,
+/// as when its user ticks it done in the Organizer; one done already keeps its own completion.
+void markDoneByStatus(const CEntry& entry, const CRecordTarget& target)
+{
+    if (!syncmodel::IsDoneByStatusAlone(*entry.GetData()))
+        return;
+    const std::optional<OrgDate> own = target.date(kField16);
+    if (own && !isEmptyDate(*own))
+        return;
+    if (const std::optional<OrgDate> now = ParseOrgDate(nowText()))
+        target.setDate(kField16, *now);
 }
 
 /// Whether the entry's start is the one that a phone gives a to-do that is only due, onto a task
@@ -525,6 +539,8 @@ void CSynchApp::writeCalendar(std::int16_t dataType, CEntry& entry, const CRecor
                 extras.warnings |= engineshell::kRuleNotKept;
         }
     }
+    if (dataType == kToDos)
+        markDoneByStatus(entry, target);
 }
 
 } // namespace org50

@@ -1,0 +1,15 @@
+#include "syncmodel/vobject/todostate.h"
+
+#include "syncmodel/vobject/property.h"
+
+namespace syncmodel {
+
+bool IsDoneByStatusAlone(const CvData& data)
+{
+    if (data.Find(u"COMPLETED"_qs))
+        return false;
+    const CvProperty* status = data.Find(u"STATUS"_qs);
+    return status && status->GetValue().trimmed().compare(u"COMPLETED", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace syncmodel
