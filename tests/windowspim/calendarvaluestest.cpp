@@ -411,6 +411,32 @@ struct LeadAcrossAChange
     const char16_t* trigger;
 };
 
+/// A start in the PC's zone of a case, to turn an alarm into a TRIGGER and a TRIGGER back into
+/// the alarm's time there.
+class LeadInItsZone
+{
+public:
+    LeadInItsZone(const char* zone, std::unique_ptr<CvProperty> start)
+        : m_zone(zone)
+        , m_start(std::move(start))
+    {}
+
+    std::unique_ptr<CvProperty> triggerOf(const CvProperty* alarm)
+    {
+        return m_calendar.AAlarmToTrigger(alarm, m_start.get(), nullptr);
+    }
+
+    QString alarmOf(const CvProperty* trigger)
+    {
+        return valueOr(m_calendar.TriggerToAAlarm(trigger, m_start.get()));
+    }
+
+private:
+    const support::PcZone m_zone;
+    CICalHelper m_calendar;
+    const std::unique_ptr<CvProperty> m_start;
+};
+
 /// An alarm before a change of the clock keeps its moment in the TRIGGER as a calendar reads it:
 /// a lead of whole days on the clock as days, which keep the time of the clock, and any other in
 /// minutes of real time, which count the hour that the clock skips or repeats.
@@ -429,15 +455,13 @@ TEST_F(CalendarTest, AnAlarmAcrossAChangeOfTheClockKeepsItsMomentBothWays)
         {"Australia/Sydney", u"20271003T040000", u"20271003T010000", u"-PT120M"},
     };
     for (const LeadAcrossAChange& lead : cases) {
-        const support::PcZone zone(lead.zone);
-        CICalHelper calendar;
         const QString alarm = QString::fromUtf16(lead.alarm);
         SCOPED_TRACE(std::string(lead.zone) + " " + alarm.toStdString());
-        const auto start = property(u"DTSTART:"_qs + QString::fromUtf16(lead.start));
-        const auto trigger = calendar.AAlarmToTrigger(
-            property(u"AALARM:"_qs + alarm + u";;;"_qs).get(), start.get(), nullptr);
+        LeadInItsZone inItsZone(lead.zone,
+                                property(u"DTSTART:"_qs + QString::fromUtf16(lead.start)));
+        const auto trigger = inItsZone.triggerOf(property(u"AALARM:"_qs + alarm + u";;;"_qs).get());
         EXPECT_EQ(valueOr(trigger), QString::fromUtf16(lead.trigger));
-        EXPECT_EQ(valueOr(calendar.TriggerToAAlarm(trigger.get(), start.get())), alarm);
+        EXPECT_EQ(inItsZone.alarmOf(trigger.get()), alarm);
     }
 }
 
@@ -462,14 +486,12 @@ TEST_F(CalendarTest, AStoredLeadAcrossAChangeOfTheClockCountsDaysOnTheClockAndHo
         {"Australia/Sydney", u"20271003T040000", u"20271003T013000", u"-PT90M"},
     };
     for (const LeadAcrossAChange& lead : cases) {
-        const support::PcZone zone(lead.zone);
-        CICalHelper calendar;
         const QString trigger = QString::fromUtf16(lead.trigger);
         SCOPED_TRACE(std::string(lead.zone) + " " + QString::fromUtf16(lead.start).toStdString()
                      + " " + trigger.toStdString());
-        const auto start = property(u"DTSTART:"_qs + QString::fromUtf16(lead.start));
-        EXPECT_EQ(valueOr(calendar.TriggerToAAlarm(property(u"TRIGGER:"_qs + trigger).get(),
-                                                   start.get())),
+        LeadInItsZone inItsZone(lead.zone,
+                                property(u"DTSTART:"_qs + QString::fromUtf16(lead.start)));
+        EXPECT_EQ(inItsZone.alarmOf(property(u"TRIGGER:"_qs + trigger).get()),
                   QString::fromUtf16(lead.alarm));
     }
 }

@@ -20,26 +20,6 @@ namespace {
 
 using namespace killing;
 
-/// A leg whose kills show a fault that is not mended yet: it runs again once the mend takes its
-/// line out.
-struct Held
-{
-    const char* test;
-    const char* fault;
-};
-
-/// Each held leg with its fault: none while no leg's kills show one.
-const std::vector<Held> kHeld = {};
-
-const char* heldFault(const std::string& test)
-{
-    for (const Held& held : kHeld) {
-        if (test == held.test)
-            return held.fault;
-    }
-    return nullptr;
-}
-
 class KilledRun : public testing::TestWithParam<std::tuple<KillPath, Leg>>
 {
 };
@@ -47,10 +27,6 @@ class KilledRun : public testing::TestWithParam<std::tuple<KillPath, Leg>>
 TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRunLeaves)
 {
     const auto& [path, leg] = GetParam();
-    // KILL_HELD=1 runs a held leg too, to see its fault.
-    const char* fault = heldFault(testName(path, leg));
-    if (fault && !qEnvironmentVariableIsSet("KILL_HELD"))
-        GTEST_SKIP() << "held: " << fault;
     const Outcome unkilled = runScenario(path, leg, std::nullopt);
     ASSERT_FALSE(unkilled.failure) << unkilled.text.toStdString();
     ASSERT_FALSE(unkilled.sides.pc.isEmpty()) << "the PC store holds nothing";
