@@ -170,7 +170,8 @@ qsizetype valueColon(const QByteArray& line)
 
 /// Each property of the card as its name and value, without its group, its parameters or the
 /// escapes and dashes in which the server writes it otherwise, sorted: the server rewrites a card
-/// in a form of its own whenever it stores one.
+/// in a form of its own whenever it stores one. A name keeps its escaped commas, which are part
+/// of a name, where a bare one parts two names of one part.
 QByteArrayList propertyValues(QByteArray text)
 {
     text.replace("\r\n ", "").replace("\n ", "").replace("\r\n", "\n");
@@ -183,7 +184,9 @@ QByteArrayList propertyValues(QByteArray text)
         name = name.mid(name.indexOf('.') + 1).toUpper();
         if (name == "BEGIN" || name == "END" || name == "VERSION")
             continue;
-        QByteArray value = line.mid(colon + 1).replace("\\,", ",").replace("\\;", ";");
+        QByteArray value = line.mid(colon + 1).replace("\\;", ";");
+        if (name != "N")
+            value.replace("\\,", ",");
         if (name == "BDAY" || name.endsWith("ANNIVERSARY"))
             value.replace('-', "");
         values.append(name + ':' + value);
@@ -393,10 +396,12 @@ TEST_P(ServerKeeps, AnEditOnThePhoneKeepsEveryPropertyOfTheCorpusCardThatTheServ
             lost << value.left(value.indexOf(':'));
     }
     // The edited number; the third unit of the organisation, which the phone has no place for
-    // and whose units a declaration cannot name one by one; and what the server's own address
-    // book has no place for, which it drops whenever a card changes, whoever changed it.
+    // and whose units a declaration cannot name one by one; the two middle names, which the
+    // server gives the phone in vCard 2.1 as one name with a comma and takes back so; and what
+    // the server's own address book has no place for, which it drops whenever a card changes,
+    // whoever changed it.
     EXPECT_EQ(lost.join(' ').toStdString(),
-              "AGENT CLASS KEY LABEL LOGO MAILER NAME ORG SORT-STRING SOUND SOURCE TEL");
+              "AGENT CLASS KEY LABEL LOGO MAILER N NAME ORG SORT-STRING SOUND SOURCE TEL");
 }
 
 TEST_P(ServerKeeps, AnEditOnThePhoneLeavesTheCorpusEventAsTheServerKeepsIt)
