@@ -170,6 +170,41 @@ TEST_F(MergeTest, AnInsertWritesTheEntryAloneThoughTheShadowKeepsACopyOfTheRecei
     EXPECT_EQ(write(request), "N:Doe;Jane\r\nTEL:+15550002\r\n");
 }
 
+TEST_F(MergeTest, AnInsertNamesItsFolderByTheIdThatTheReceivingSideGaveIt)
+{
+    // The shadow's copy of the receiving side, as a run cut short sent it, lends nothing; the
+    // folder is named by the receiver's id in place of the sender's, where the sender had one.
+    auto copy = dataOf({{u"TITLE"_qs, u"Old title"_qs}, {u"X-VOSSA-PARENT-UID"_qs, u"./7"_qs}});
+    const struct
+    {
+        const char* name;
+        const CvData* targetCopy;
+        QString parentUid;
+        QByteArray written;
+    } cases[] = {
+        {"a folder known there", copy.get(), u"0000010000000004"_qs,
+         "TITLE:Page\r\nX-VOSSA-PARENT-UID:0000010000000004\r\nX-VOSSA-PARENTPATH:"
+         "\\Work\\Same\r\n"},
+        {"nothing kept of the receiving side", nullptr, u"0000010000000004"_qs,
+         "TITLE:Page\r\nX-VOSSA-PARENT-UID:0000010000000004\r\nX-VOSSA-PARENTPATH:"
+         "\\Work\\Same\r\n"},
+        {"a folder not known there", copy.get(), QString(),
+         "TITLE:Page\r\nX-VOSSA-PARENTPATH:\\Work\\Same\r\n"},
+    };
+    auto data = dataOf({{u"TITLE"_qs, u"Page"_qs, -1, true},
+                        {u"X-VOSSA-PARENT-UID"_qs, u"rdf:#$same2"_qs, -1, true},
+                        {u"X-VOSSA-PARENTPATH"_qs, u"\\Work\\Same"_qs, -1, true}});
+    for (const auto& insert : cases) {
+        SCOPED_TRACE(insert.name);
+        MergeRequest request;
+        request.data = data.get();
+        request.targetCopy = insert.targetCopy;
+        request.insert = true;
+        request.parentUid = insert.parentUid;
+        EXPECT_EQ(write(request), insert.written);
+    }
+}
+
 TEST_F(MergeTest, AnUpdateMergesThePictureIntoTheOneThatTheReceiverHoldsInItsOwnForm)
 {
     // The phone names its picture's format, the PC's store gives the same bytes without it;

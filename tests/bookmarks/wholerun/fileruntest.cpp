@@ -1,5 +1,6 @@
 // Bookmarks between the virtual phone and the browser's bookmark file, run as the sync application
 // runs them: a slow run and a fast one carry each side's changes and the next writes nothing, a
+// bookmark added to the later of two folders of one name reaches that one on the phone, a
 // file that cannot be read fails the run with neither side changed, and runs killed at random
 // moments leave a whole file that the next run ends equal to the phone. The file is read by
 // Python's html.parser.
@@ -31,9 +32,16 @@ QString bookmarkFile()
     return bookmarks::FirefoxFolder() + kProfileFolder + u"/bookmarks.html"_qs;
 }
 
-/// The file as the browser leaves it: its head, Start at the top and a folder Work with Wiki and
-/// Old.
-void writeBookmarkFile()
+/// The file as the browser leaves it, holding `list`: by default Start at the top and a folder
+/// Work with Wiki and Old.
+void writeBookmarkFile(const QByteArray& list = R"(
+    <DT><A HREF="http://start.example/" ADD_DATE="1200000001" ID="rdf:#$start">Start</A>
+    <DT><H3 ADD_DATE="1200000002" ID="rdf:#$work">Work</H3>
+    <DL><p>
+        <DT><A HREF="http://wiki.example/" ID="rdf:#$wiki">Wiki</A>
+        <DT><A HREF="http://old.example/" ID="rdf:#$old">Old</A>
+    </DL><p>
+)")
 {
     support::writeFile(bookmarks::FirefoxFolder() + u"/profiles.ini"_qs,
                        "[General]\r\nStartWithLastProfile=1\r\n\r\n[Profile0]\r\nName=default\r\n"
@@ -43,23 +51,18 @@ void writeBookmarkFile()
 <TITLE>Bookmarks</TITLE>
 <H1 LAST_MODIFIED="1200000000">Bookmarks</H1>
 
-<DL><p>
-    <DT><A HREF="http://start.example/" ADD_DATE="1200000001" ID="rdf:#$start">Start</A>
-    <DT><H3 ADD_DATE="1200000002" ID="rdf:#$work">Work</H3>
-    <DL><p>
-        <DT><A HREF="http://wiki.example/" ID="rdf:#$wiki">Wiki</A>
-        <DT><A HREF="http://old.example/" ID="rdf:#$old">Old</A>
-    </DL><p>
-</DL><p>
-)");
+<DL><p>)" + list + "</DL><p>\n");
 }
 
 /// The file's folders and bookmarks by title, with the title of the folder that holds each,
-/// and its bookmarks' URLs, as Python's html.parser reads them.
+/// and its bookmarks' URLs, as Python's html.parser reads them. Its places tell folders of one
+/// title apart: each title with the folder that holds it as that folder's title and its number
+/// among the folders of that title, in the file's order ("Same 2").
 struct FileByPython
 {
     Tree tree;
     std::map<QString, QString> urls;
+    Tree places;
 };
 
 FileByPython readByPython()
@@ -70,12 +73,12 @@ from html.parser import HTMLParser
 class Reader(HTMLParser):
     def __init__(self):
         super().__init__(convert_charrefs=True)
-        self.tree, self.urls = {}, {}
-        self.folders, self.heading, self.text, self.href = [], '', None, None
+        self.tree, self.urls, self.places, self.seen = {}, {}, {}, {}
+        self.folders, self.heading, self.text, self.href = [], ('', ''), None, None
     def handle_starttag(self, tag, attrs):
         if tag == 'dl':
             self.folders.append(self.heading)
-            self.heading = ''
+            self.heading = ('', '')
         elif tag in ('a', 'h3'):
             self.text, self.href = '', dict(attrs).get('href')
     def handle_data(self, data):
@@ -85,15 +88,16 @@ class Reader(HTMLParser):
         if tag == 'dl':
             self.folders.pop()
         elif tag in ('a', 'h3') and self.text is not None:
-            self.tree[self.text] = self.folders[-1]
+            self.tree[self.text], self.places[self.text] = self.folders[-1]
             if tag == 'a':
                 self.urls[self.text] = self.href
             else:
-                self.heading = self.text
+                self.seen[self.text] = self.seen.get(self.text, 0) + 1
+                self.heading = (self.text, '%s %d' % (self.text, self.seen[self.text]))
             self.text = None
 reader = Reader()
 reader.feed(open(sys.argv[1], encoding='utf-8').read())
-print(json.dumps({'tree': reader.tree, 'urls': reader.urls}))
+print(json.dumps({'tree': reader.tree, 'urls': reader.urls, 'places': reader.places}))
 )"_qs,
                                                         {bookmarkFile()});
     EXPECT_EQ(parsed.exitCode, 0) << parsed.errors.constData();
@@ -105,6 +109,9 @@ print(json.dumps({'tree': reader.tree, 'urls': reader.urls}))
     const QJsonObject urls = read.value(u"urls").toObject();
     for (auto it = urls.begin(); it != urls.end(); ++it)
         file.urls[it.key()] = it.value().toString();
+    const QJsonObject places = read.value(u"places").toObject();
+    for (auto it = places.begin(); it != places.end(); ++it)
+        file.places[it.key()] = it.value().toString();
     return file;
 }
 
@@ -192,6 +199,17 @@ protected:
         EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), qsizetype(file.tree.size()));
     }
 
+    /// The next run writes nothing, on either side.
+    void expectTheNextRunToWriteNothing()
+    {
+        const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+        const QByteArray fileBefore = support::readFile(bookmarkFile());
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        expectNothingWritten();
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+        EXPECT_EQ(support::readFile(bookmarkFile()), fileBefore);
+    }
+
     /// What runs leave beside the bookmark file in the profile's folder.
     static QStringList profileFiles()
     {
@@ -222,13 +240,86 @@ TEST_F(FileWholeRun, AFastRunCarriesAnAddARenameAMoveAndADeleteOfEachSideAndTheN
     EXPECT_GE(written.indexOf(u"Kitchen"_qs), 0) << written.join(u", "_qs).toStdString();
     EXPECT_LT(written.indexOf(u"Kitchen"_qs), written.indexOf(u"cake"_qs));
 
-    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
-    const QByteArray fileBefore = support::readFile(bookmarkFile());
-    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    expectNothingWritten();
-    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
-    EXPECT_EQ(support::readFile(bookmarkFile()), fileBefore);
+    expectTheNextRunToWriteNothing();
     EXPECT_EQ(profileFiles(), QStringList{u"bookmarks.html"_qs});
+}
+
+namespace {
+
+/// Each of the phone's titles with the number of the folder that holds it (0 at the top).
+std::map<QString, qint64> phoneParents(const support::VirtualPhone& phone)
+{
+    std::map<QString, qint64> parents;
+    for (const QJsonValue& value : phone.dump(u"bookmarks"_qs)) {
+        const QJsonObject item = value.toObject();
+        parents[item.value(u"title").toString()] = item.value(u"parent").toInteger();
+    }
+    return parents;
+}
+
+/// Inserts `line` at the top of the list of the `occurrence`th folder titled `title`, counted
+/// from 1 in the file's order.
+void insertIntoFolder(const QByteArray& title, int occurrence, const QByteArray& line)
+{
+    QByteArrayList lines = support::readFile(bookmarkFile()).split('\n');
+    const QByteArray heading = ">" + title + "</H3>";
+    for (qsizetype at = 0; at + 1 < lines.size(); ++at) {
+        if (lines[at].contains(heading) && --occurrence == 0) {
+            lines.insert(at + 2, line);
+            support::writeFile(bookmarkFile(), lines.join('\n'));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no such folder " << title.constData();
+}
+
+} // namespace
+
+TEST_F(FileWholeRun, ABookmarkAddedToTheLaterOfTwoFoldersOfOneNameLandsInThatFolderOnThePhone)
+{
+    prepare(bookmarks::kFirefox2);
+    writeBookmarkFile(R"(
+    <DT><H3 ID="rdf:#$work">Work</H3>
+    <DL><p>
+        <DT><H3 ID="rdf:#$same1">Same</H3>
+        <DL><p>
+            <DT><A HREF="http://first.example/" ID="rdf:#$first">First page</A>
+        </DL><p>
+    </DL><p>
+)");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    // The PC's user makes another folder of that name in Work, before the first in the file.
+    insertIntoFolder("Work", 1,
+                     "        <DT><H3 ID=\"rdf:#$same2\">Same</H3>\n"
+                     "        <DL><p>\n        </DL><p>");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const qint64 first = phoneParents(m_phone).at(u"First page"_qs);
+    std::vector<qint64> folders;
+    const virtualphone::ItemStore store(m_phone.serial());
+    for (const QJsonValue& value : m_phone.dump(u"bookmarks"_qs)) {
+        const QJsonObject item = value.toObject();
+        if (item.value(u"isFolder").toBool() && item.value(u"title").toString() == u"Same")
+            folders.push_back(store.numberOf(item.value(u"uid").toString().toLatin1()));
+    }
+    ASSERT_EQ(folders.size(), 2u);
+    const qint64 later = folders[0] == first ? folders[1] : folders[0];
+
+    // The PC's user adds a bookmark to the later folder: its path names the phone's first folder
+    // of that name as well, and only the folder's id tells the two apart.
+    insertIntoFolder(
+        "Same", 1,
+        R"(            <DT><A HREF="http://pc.example/" ID="rdf:#$pc">Added on the PC</A>)");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(phoneParents(m_phone).at(u"Added on the PC"_qs), later);
+    EXPECT_EQ(phoneParents(m_phone).at(u"First page"_qs), first);
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), 5);
+    const Tree places = {{u"Work"_qs, {}},
+                         {u"Same"_qs, u"Work 1"_qs},
+                         {u"Added on the PC"_qs, u"Same 1"_qs},
+                         {u"First page"_qs, u"Same 2"_qs}};
+    EXPECT_EQ(describe(readByPython().places), describe(places));
+
+    expectTheNextRunToWriteNothing();
 }
 
 TEST_F(FileWholeRun, AFileThatCannotBeReadFailsTheRunAndNeitherSideLosesAnything)

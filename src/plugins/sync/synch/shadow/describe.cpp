@@ -399,6 +399,17 @@ int writeUpdate(CvStream& stream, const MergeRequest& request)
     return stream.WriteProperties(list, false, nullptr, false);
 }
 
+/// An entry new to the receiving side, in a folder that side knows: written alone, as nothing of
+/// a copy that the shadow keeps of that side was ever taken there, with the folder named by the
+/// id that the receiving side gave it. Its path may name another folder of the same name.
+int writeInsertUnder(CvStream& stream, const MergeRequest& request)
+{
+    const CvData nothingHeld(request.data->GetType());
+    MergeRequest alone = request;
+    alone.targetCopy = &nothingHeld;
+    return writeUpdate(stream, alone);
+}
+
 } // namespace
 
 QString DescribeEntry(const CvData* data, int type, int nameFlags, bool detailed,
@@ -444,6 +455,8 @@ int WriteMerged(CvStream& stream, const MergeRequest& request)
             return writeFieldLevel(stream, asHeld);
         return stream.WriteProperties(*named, true, nullptr, true);
     }
+    if (request.insert && !request.parentUid.isEmpty())
+        return writeInsertUnder(stream, request);
     if (request.insert || request.fieldLevel || !request.targetCopy
         || (request.targetCopy->GetCount() == 0 && request.parentUid.isEmpty()))
         return stream.WriteProperties(*request.data, request.fieldLevel, nullptr, true);
