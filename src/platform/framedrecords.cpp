@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -21,6 +22,17 @@ bool isCutTail(const QByteArray& journal, qsizetype at, qsizetype end)
     return std::all_of(journal.cbegin() + at, journal.cend(), [](char c) { return c == 0; });
 }
 
+/// The end of the record at `at` by the length that it gives; nothing when there is no length.
+std::optional<qsizetype> recordEnd(const QByteArray& journal, qsizetype at)
+{
+    if (journal.size() - at < kLengthField + kDigestLength)
+        return std::nullopt;
+    QDataStream head(journal.mid(at, kLengthField));
+    quint32 length = 0;
+    head >> length;
+    return at + kLengthField + kDigestLength + qsizetype(length);
+}
+
 } // namespace
 
 QByteArray framedRecord(const QByteArray& record)
@@ -34,23 +46,27 @@ QByteArray framedRecord(const QByteArray& record)
 FramedRead readFramedRecord(const QByteArray& journal, qsizetype& at,
                             const std::function<bool(const QByteArray&)>& take)
 {
-    if (journal.size() - at < kLengthField + kDigestLength)
+    const std::optional<qsizetype> end = recordEnd(journal, at);
+    if (!end || *end > journal.size())
         return FramedRead::End;
-    QDataStream head(journal.mid(at, kLengthField));
-    quint32 length = 0;
-    head >> length;
     const qsizetype start = at + kLengthField + kDigestLength;
-    const qsizetype end = start + qsizetype(length);
-    if (end > journal.size())
-        return FramedRead::End;
-    const QByteArray record = journal.mid(start, length);
+    const QByteArray record = journal.mid(start, *end - start);
     const bool sound =
         QCryptographicHash::hash(record, kDigest) == journal.mid(at + kLengthField, kDigestLength)
         && take(record);
     if (!sound)
-        return isCutTail(journal, at, end) ? FramedRead::End : FramedRead::Damaged;
-    at = end;
+        return isCutTail(journal, at, *end) ? FramedRead::End : FramedRead::Damaged;
+    at = *end;
     return FramedRead::Whole;
+}
+
+bool skipFramedRecord(const QByteArray& journal, qsizetype& at)
+{
+    const std::optional<qsizetype> end = recordEnd(journal, at);
+    if (!end || *end > journal.size())
+        return false;
+    at = *end;
+    return true;
 }
 
 } // namespace platform

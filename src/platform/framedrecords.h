@@ -21,4 +21,9 @@ enum class FramedRead { Whole, End, Damaged };
 KAVREL_EXPORT FramedRead readFramedRecord(const QByteArray& journal, qsizetype& at,
                                           const std::function<bool(const QByteArray&)>& take);
 
+/// Moves `at` past the framed record there by the length that it gives, whether or not the record
+/// reads: false, with `at` left as it was, when no length is there or the record would run past
+/// the journal's end.
+KAVREL_EXPORT bool skipFramedRecord(const QByteArray& journal, qsizetype& at);
+
 } // namespace platform

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -372,7 +373,18 @@ TEST_F(SynchTest, OfAJournalThatAnEarlierBootWroteTheRecordsBeforeItsDurableMark
     ASSERT_EQ(journal.append({{u"APT"_qs, u"0"_qs, "flushed"}}), 0);
     const support::DiskFlushes flushes;
     journal.markDurable();
-    EXPECT_TRUE(flushes.firstCall(support::DiskFlushes::Kind::File, path));
+    // The mark is on the disk with the records before it: the journal was flushed at its length.
+    const auto flushed = flushes.firstCall(support::DiskFlushes::Kind::File, path);
+    ASSERT_TRUE(flushed);
+    const std::vector<support::DiskFlushes::Call> calls = flushes.calls();
+    const qint64 marked = QFileInfo(path).size();
+    EXPECT_TRUE(std::any_of(calls.begin() + qsizetype(*flushed), calls.end(),
+                            [&calls, &flushed, marked](const support::DiskFlushes::Call& call) {
+                                return call.kind == support::DiskFlushes::Kind::File
+                                       && call.inode == calls[*flushed].inode
+                                       && call.size == marked;
+                            }))
+        << "the journal's mark was not put on the disk";
     ASSERT_EQ(journal.append({{u"APT"_qs, u"1"_qs, "unflushed"}}), 0);
     journal.release();
     const auto sameBoot = journal.pending();
@@ -392,6 +404,16 @@ TEST_F(SynchTest, OfAJournalThatAnEarlierBootWroteTheRecordsBeforeItsDurableMark
     const auto damagedAfter = journal.pending();
     ASSERT_TRUE(damagedAfter);
     EXPECT_EQ(streamsOf(*damagedAfter), u"0=flushed"_qs);
+
+    // Damage before the mark is the journal's own, as in the same boot: that was on the disk.
+    QByteArray bytes = support::readFile(path);
+    const qsizetype inFirstRecord = bytes.indexOf("flushed");
+    ASSERT_GT(inFirstRecord, 0);
+    bytes[inFirstRecord] = 'F';
+    support::writeFile(path, bytes);
+    const auto damagedBefore = journal.pending();
+    ASSERT_FALSE(damagedBefore);
+    EXPECT_EQ(damagedBefore.error(), STG_E_DOCFILECORRUPT);
 }
 
 namespace {
@@ -435,10 +457,11 @@ TEST_F(SynchTest, ARunKilledBetweenTwoCommitsKeepsAfterAnotherBootWhatItJournale
     EXPECT_TRUE(flushes.putOnTheDisk(written, 0, *marked));
 
     // Sooner than the interval after the last flush, a record is only appended.
+    const std::size_t afterTheMark = flushes.calls().size();
     time.now += synch::CControl::kDurableInterval - std::chrono::milliseconds(1);
     setFirstTwin(control, "second");
     ASSERT_EQ(control.JournalSetup({}), 0);
-    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal, *marked + 1));
+    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal, afterTheMark));
     control.Close();
 
     writtenInAnEarlierBoot(journal);

@@ -28,7 +28,7 @@ void noteFlush(DiskFlushes::Kind kind, int descriptor)
     if (::fstat(descriptor, &status) == 0) {
         const std::scoped_lock lock(recording);
         if (recorded)
-            recorded->push_back({kind, status.st_dev, status.st_ino});
+            recorded->push_back({kind, status.st_dev, status.st_ino, status.st_size});
     }
     errno = callersError;
 }

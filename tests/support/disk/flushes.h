@@ -43,6 +43,7 @@ public:
         Kind kind = Kind::File;
         dev_t device = 0; ///< The file system of the file named in the call.
         ino_t inode = 0;
+        off_t size = 0; ///< The size of that file once the call succeeded.
     };
 
     /// The file at `path` now, a link not followed, to be found among the calls once it is gone.

@@ -202,7 +202,9 @@ void CWriteJournal::markDurable()
         return;
     }
     m_whole += mark.size();
-    m_unmarked = false;
+    // The mark goes to the disk as well: lost to a power cut, it would take with it the records
+    // since the mark before, which are there. Should it not get there, the next mark stands in.
+    m_unmarked = !syncFile(int(m_file.handle()));
 }
 
 /// The journal keeps its whole records, without the one that failed, and takes no more.
@@ -247,9 +249,27 @@ Result<std::vector<JournalRecord>, StorageStatus> CWriteJournal::pending() const
     return readRecords(journal, at, *boot == bootIdentity());
 }
 
+namespace {
+
+/// Whether a durable mark follows the record at `at` that does not read, each record after it
+/// passed over by the length that it gives.
+bool markFollows(const QByteArray& journal, qsizetype at)
+{
+    while (skipFramedRecord(journal, at)) {
+        std::vector<JournalRecord> records;
+        qsizetype next = at;
+        if (readFrame(journal, next, records) == FramedRead::Whole && records.empty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 /// The records from `at` on. Those of this boot are taken whole. Of an earlier boot only those
 /// before the last durable mark are: a power cut may have kept a later record and lost the files
-/// that it counts, or left anything after what was flushed, which is not taken for damage.
+/// that it counts, or left anything after what was flushed, which is not taken for damage. What
+/// lies before a mark was on the disk when the mark was written: damage there is the journal's.
 Result<std::vector<JournalRecord>, StorageStatus>
 CWriteJournal::readRecords(const QByteArray& journal, qsizetype at, bool thisBoot)
 {
@@ -263,13 +283,11 @@ CWriteJournal::readRecords(const QByteArray& journal, qsizetype at, bool thisBoo
                 durable = records.size();
             continue;
         }
-        if (!thisBoot) {
+        if (read == FramedRead::Damaged && (thisBoot || markFollows(journal, at)))
+            return STG_E_DOCFILECORRUPT;
+        if (!thisBoot)
             records.resize(durable);
-            return records;
-        }
-        if (read == FramedRead::End)
-            return records;
-        return STG_E_DOCFILECORRUPT;
+        return records;
     }
 }
 

@@ -49,14 +49,17 @@ public:
     /// failure nothing more is appended.
     platform::StorageStatus append(const std::vector<JournalRecord>& streams);
     /// Called once the files that the records count are on the disk: puts the records appended
-    /// so far there too, and marks them durable, so that they are taken after the system started
-    /// again. Without a record since the last mark, or when the flush fails, nothing is marked.
+    /// so far there too, then a mark that they are durable, and waits for the mark to be there,
+    /// so that they are taken after the system started again. Without a record since the last
+    /// mark, or when the flush of the records fails, nothing is marked.
     void markDurable();
     /// The streams written since the settings file's last commit, the last form of each last;
     /// none when there is no journal, it follows another file, or a kill left it without a
     /// record; of a journal written in an earlier boot, those before its last durable mark. A
     /// journal that cannot be read, or that is damaged elsewhere than in a record that a kill cut
-    /// short at its end, is the failure: STG_E_DOCFILECORRUPT for the damage.
+    /// short at its end, is the failure: STG_E_DOCFILECORRUPT for the damage. Of an earlier boot's
+    /// journal only damage before a durable mark is, since that was on the disk; what follows
+    /// the last mark, a power cut may have left in any state.
     platform::Result<std::vector<JournalRecord>, platform::StorageStatus> pending() const;
     /// The settings file holds everything: the journal goes.
     void forget();
