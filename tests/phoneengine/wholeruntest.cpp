@@ -1524,8 +1524,8 @@ QStringList phoneTodos()
     return found;
 }
 
-/// Gives the phone's to-do of that text another one, as its user does on the phone.
-void renamePhoneTodo(const QString& text, const QString& renamed)
+/// Changes the phone's to-do of that text by `change`, as its user does on the phone.
+void changePhoneTodo(const QString& text, const std::function<void(phone::IPhoneTodo&)>& change)
 {
     const auto todos = createComponent(phone::kPhoneToDoServerClass).as<phone::IPhoneToDoServer>();
     std::vector<std::int32_t> ids;
@@ -1537,11 +1537,17 @@ void renamePhoneTodo(const QString& text, const QString& renamed)
         todo->text(held);
         if (held != text)
             continue;
-        ASSERT_EQ(todo->setText(renamed), 0);
+        change(*todo.get());
         ASSERT_EQ(todos->store(todo.get(), id), 0);
         return;
     }
     FAIL() << "no to-do " << text.toStdString() << " on the phone";
+}
+
+/// Gives the phone's to-do of that text another one, as its user does on the phone.
+void renamePhoneTodo(const QString& text, const QString& renamed)
+{
+    changePhoneTodo(text, [&](phone::IPhoneTodo& todo) { EXPECT_EQ(todo.setText(renamed), 0); });
 }
 
 TEST_P(PhoneWholeRun, ThePhonesToDosReachThePcAndAToDoChangedOnThePcReachesThePhone)
@@ -1556,7 +1562,8 @@ TEST_P(PhoneWholeRun, ThePhonesToDosReachThePcAndAToDoChangedOnThePcReachesThePh
         todo->setPriority(1 + index % 3);
         if (index % 5 != 4)
             todo->setDueDate(due.addDays(index));
-        todo->setStatus(index % 5 == 3 ? 1 : 0);
+        // Every fifth is done, and every tenth of those with no date.
+        todo->setStatus(index % 5 == 3 || index % 10 == 9 ? 1 : 0);
         std::int32_t id = 0;
         ASSERT_EQ(todos->add(todo.get(), id), 0);
     }
@@ -1565,27 +1572,29 @@ TEST_P(PhoneWholeRun, ThePhonesToDosReachThePcAndAToDoChangedOnThePcReachesThePh
 
     ASSERT_EQ(synchronise(), 0);
     // Each to-do as python3-icalendar reads it: its summary, its due or completion day and
-    // whether it is done. The PC's to-dos carry dates only.
+    // whether it is done, by the time it was done or by its status alone. The PC's to-dos carry
+    // dates only.
     const QString reader = u"import sys, icalendar\n"
                            "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
                            "rows = []\n"
                            "for t in cal.walk('VTODO'):\n"
                            "    when = t.get('COMPLETED') or t.get('DUE')\n"
                            "    text = when.dt.strftime('%Y%m%d') if when else ''\n"
+                           "    done = 'COMPLETED' in t or str(t.get('STATUS')) == 'COMPLETED'\n"
                            "    rows.append(str(t['SUMMARY']) + '|' + text + '|' + ('1' if "
-                           "'COMPLETED' in t else '0'))\n"
+                           "done else '0'))\n"
                            "print('\\n'.join(sorted(rows)))\n"_qs;
-    const Finished read = runPython(reader, {calendar});
-    ASSERT_EQ(read.exitCode, 0) << read.errors.constData();
-    // A done to-do without a due date carries no completion, so it reaches the PC as open.
-    QStringList expected = onThePhone;
-    for (QString& row : expected) {
-        row.remove(QRegularExpression(u"T\\d{4}"_qs));
-        if (row.endsWith(u"||1"))
-            row.replace(row.size() - 1, 1, u'0');
-    }
-    EXPECT_EQ(QString::fromUtf8(read.output).trimmed().toStdString(),
-              expected.join(u'\n').toStdString());
+    const auto onThePc = [&] {
+        const Finished read = runPython(reader, {calendar});
+        EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+        return QString::fromUtf8(read.output).trimmed().toStdString();
+    };
+    const auto asThePcHoldsThem = [](QStringList rows) {
+        rows.replaceInStrings(QRegularExpression(u"T\\d{4}"_qs), QString());
+        return rows.join(u'\n').toStdString();
+    };
+    // A to-do done with no date is done there too.
+    EXPECT_EQ(onThePc(), asThePcHoldsThem(onThePhone));
 
     const QByteArray calendarBefore = support::readFile(calendar);
     ASSERT_EQ(synchronise(), 0);
@@ -1605,6 +1614,17 @@ TEST_P(PhoneWholeRun, ThePhonesToDosReachThePcAndAToDoChangedOnThePcReachesThePh
     afterChange.replaceInStrings(u"Errand 00|"_qs, u"Errand 00 moved|"_qs);
     afterChange.sort();
     EXPECT_EQ(phoneTodos().join(u"\n"_qs).toStdString(), afterChange.join(u"\n"_qs).toStdString());
+
+    // The phone's user opens a to-do done with no date again, and marks one with no date done.
+    ASSERT_NO_FATAL_FAILURE(changePhoneTodo(
+        u"Errand 09"_qs, [](phone::IPhoneTodo& todo) { EXPECT_EQ(todo.setStatus(0), 0); }));
+    ASSERT_NO_FATAL_FAILURE(changePhoneTodo(
+        u"Errand 14"_qs, [](phone::IPhoneTodo& todo) { EXPECT_EQ(todo.setStatus(1), 0); }));
+    ASSERT_EQ(synchronise(), 0);
+    afterChange.replaceInStrings(u"Errand 09||1"_qs, u"Errand 09||0"_qs);
+    afterChange.replaceInStrings(u"Errand 14||0"_qs, u"Errand 14||1"_qs);
+    EXPECT_EQ(phoneTodos().join(u"\n"_qs).toStdString(), afterChange.join(u"\n"_qs).toStdString());
+    EXPECT_EQ(onThePc(), asThePcHoldsThem(afterChange));
 }
 
 TEST_P(PhoneWholeRun, AToDoDueOnADayIsDueAtNineOnThePhoneNamedByTheRunThatCarriesIt)
