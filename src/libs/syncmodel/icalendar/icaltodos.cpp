@@ -4,6 +4,7 @@
 
 #include "syncmodel/vobject/importance.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/todostate.h"
 
 #include <QStringList>
 
@@ -97,7 +98,7 @@ std::unique_ptr<CvProperty> doneStateOf(const CvProperty& carried, bool done)
 {
     const QString& name = carried.GetName();
     const QString value = carried.GetValue().trimmed();
-    if (name == u"STATUS" && done != (value.compare(u"COMPLETED", Qt::CaseInsensitive) == 0))
+    if (name == u"STATUS" && done != IsDoneStatus(value))
         return NewProperty(name, done ? u"COMPLETED"_qs : u"NEEDS-ACTION"_qs);
     if (name == u"PERCENT-COMPLETE" && done != (value == u"100"))
         return NewProperty(name, done ? u"100"_qs : u"0"_qs);
@@ -145,7 +146,7 @@ std::unique_ptr<CvProperty> missingDoneStatus(const std::vector<const CvProperty
 bool isDoneByStatus(const CEntry* component)
 {
     const CvProperty* status = first(component, u"STATUS");
-    return status && status->GetValue().trimmed().compare(u"COMPLETED", Qt::CaseInsensitive) == 0;
+    return status && IsDoneStatus(status->GetValue());
 }
 
 /// Whether the phone's to-do says by its status that it is done, where it carries no completion:

@@ -4,12 +4,17 @@
 
 namespace syncmodel {
 
+bool IsDoneStatus(const QString& status)
+{
+    return status.trimmed().compare(u"COMPLETED", Qt::CaseInsensitive) == 0;
+}
+
 bool IsDoneByStatusAlone(const CvData& data)
 {
     if (data.Find(u"COMPLETED"_qs))
         return false;
     const CvProperty* status = data.Find(u"STATUS"_qs);
-    return status && status->GetValue().trimmed().compare(u"COMPLETED", Qt::CaseInsensitive) == 0;
+    return status && IsDoneStatus(status->GetValue());
 }
 
 } // namespace syncmodel

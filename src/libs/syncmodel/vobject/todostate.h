@@ -9,6 +9,9 @@
 
 namespace syncmodel {
 
+/// Whether a to-do's STATUS value says that it is done, in any case and with blanks around it.
+KAVREL_EXPORT bool IsDoneStatus(const QString& status);
+
 /// Whether the to-do says that it is done by its status alone: a STATUS of COMPLETED and no
 /// COMPLETED, as a phone gives a to-do done with no date.
 KAVREL_EXPORT bool IsDoneByStatusAlone(const CvData& data);

@@ -18,6 +18,7 @@
 #include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/repeat.h"
+#include "syncmodel/vobject/todostate.h"
 #include "syncmodel/vobject/unreadable.h"
 #include "syncmodel/vobject/valuetext.h"
 
@@ -301,12 +302,6 @@ void markDone(TodoWrite& write, const QString& completed)
     }
 }
 
-/// Whether the entry's status says that the to-do is done, as one done at no time says it.
-bool isDoneStatus(const QString& status)
-{
-    return status.trimmed().compare(u"COMPLETED", Qt::CaseInsensitive) == 0;
-}
-
 /// COMPLETED, or where the entry carries none, its STATUS: a to-do done at no time says so by its
 /// status alone. A recurring task, or one that gets a rule, keeps its state and
 /// `completionIgnored` is set.
@@ -316,7 +311,8 @@ void writeCompletion(TodoWrite& write, bool& completionIgnored)
     const bool byTime = scanned.has(u"COMPLETED"_qs);
     if (byTime || scanned.has(u"STATUS"_qs)) {
         const QString completed = scanned.value(u"COMPLETED"_qs);
-        const bool done = byTime ? !completed.isEmpty() : isDoneStatus(scanned.value(u"STATUS"_qs));
+        const bool done =
+            byTime ? !completed.isEmpty() : syncmodel::IsDoneStatus(scanned.value(u"STATUS"_qs));
         const bool noRule = !scanned.has(u"RRULE"_qs) || scanned.value(u"RRULE"_qs).isEmpty();
         if (!done)
             takeBack(write);

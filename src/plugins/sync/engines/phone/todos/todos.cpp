@@ -10,6 +10,7 @@
 #include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/alarmkind.h"
 #include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/todostate.h"
 
 #include <optional>
 
@@ -90,7 +91,7 @@ std::optional<bool> doneStateOf(const TodoProperties& found)
     if (found.completed)
         return !found.completed->GetValue().isEmpty();
     if (found.status)
-        return found.status->GetValue().trimmed().compare(u"COMPLETED", Qt::CaseInsensitive) == 0;
+        return IsDoneStatus(found.status->GetValue());
     return std::nullopt;
 }
 
