@@ -134,24 +134,25 @@ std::int16_t plannerGroup(std::int16_t key)
     return 1;
 }
 
+/// Whether the task holds a completion of its own.
+bool holdsCompletion(const CRecordTarget& target)
+{
+    const std::optional<OrgDate> own = target.date(kField16);
+    return own && !isEmptyDate(*own);
+}
+
 /// A task done already keeps its own completion: the phone keeps no completion time and sends
 /// its due time as one. A completion taken away opens the task.
 bool keepsOwnCompletion(const CRecordTarget& target, const OrgDate& completion)
 {
-    if (isEmptyDate(completion))
-        return false;
-    const std::optional<OrgDate> own = target.date(kField16);
-    return own && !isEmptyDate(*own);
+    return !isEmptyDate(completion) && holdsCompletion(target);
 }
 
 /// A to-do that the phone says is done by its status alone, done with no date, is done from now,
 /// as when its user ticks it done in the Organizer; one done already keeps its own completion.
 void markDoneByStatus(const CEntry& entry, const CRecordTarget& target)
 {
-    if (!syncmodel::IsDoneByStatusAlone(*entry.GetData()))
-        return;
-    const std::optional<OrgDate> own = target.date(kField16);
-    if (own && !isEmptyDate(*own))
+    if (!syncmodel::IsDoneByStatusAlone(*entry.GetData()) || holdsCompletion(target))
         return;
     if (const std::optional<OrgDate> now = ParseOrgDate(nowText()))
         target.setDate(kField16, *now);
