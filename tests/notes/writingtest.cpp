@@ -389,6 +389,33 @@ TEST_F(EngineWriteTest, ADoneToDoKeepsItsCompletionWhenThePhoneSendsItDoneAgain)
     EXPECT_FALSE(note.contains(u"COMPLETEDDATETIME"_qs));
 }
 
+TEST_F(EngineWriteTest, AToDoDoneByItsStatusAloneIsDoneFromNowAndOneDoneAlreadyKeepsItsTime)
+{
+    const QString todo = u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\n%1SUMMARY:Mend the gate\r\n%2"
+                         u"END:VTODO\r\nEND:VCALENDAR\r\n"_qs;
+    // As a phone sends a to-do done with no date: its status alone says that it is done.
+    ASSERT_EQ(write(kTod, kAdd, todo.arg(QString(), u"STATUS:COMPLETED\r\n"_qs)), 0);
+    EXPECT_TRUE(reply.contains(u"COMPLETED:"_qs)) << reply.toStdString();
+    const QJsonObject done = items(u"mail.nsf"_qs, replyUid());
+    EXPECT_TRUE(done.contains(u"COMPLETEDDATETIME"_qs));
+    EXPECT_EQ(done[u"ASSIGNSTATE"_qs].toDouble(), 9);
+    EXPECT_EQ(done[u"DUESTATE"_qs].toDouble(), 9);
+
+    // One done on a day of its own, which a phone then sends done by its status alone, as after
+    // its user changed the text, keeps that day.
+    ASSERT_EQ(write(kTod, kAdd, todo.arg(QString(), u"COMPLETED:%1\r\n"_qs.arg(dayText(-1)))), 0);
+    const QString uid = replyUid();
+    const QJsonValue doneOnItsDay = items(u"mail.nsf"_qs, uid)[u"COMPLETEDDATETIME"_qs];
+    ASSERT_FALSE(doneOnItsDay.isUndefined());
+    ASSERT_EQ(
+        write(kTod, kReplace, todo.arg(u"UID:%1\r\n"_qs.arg(uid), u"STATUS:COMPLETED\r\n"_qs)), 0);
+    EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"COMPLETEDDATETIME"_qs], doneOnItsDay);
+
+    // A status that says nothing of it being done leaves it open.
+    ASSERT_EQ(write(kTod, kAdd, todo.arg(QString(), u"STATUS:NEEDS-ACTION\r\n"_qs)), 0);
+    EXPECT_FALSE(items(u"mail.nsf"_qs, replyUid()).contains(u"COMPLETEDDATETIME"_qs));
+}
+
 TEST_F(EngineWriteTest, AStartThatAPhoneGivesAtTheDueTimeStaysOffAToDoWithoutOne)
 {
     const QString todo = u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\n%1END:VTODO\r\nEND:VCALENDAR\r\n"_qs;

@@ -11,6 +11,7 @@
 
 #include "platform/registry.h"
 
+#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 
@@ -183,6 +184,34 @@ TEST_F(Conversion, ADoneTaskKeepsTheDayItWasDoneAndOpensWhenItsCompletionIsTaken
     EXPECT_TRUE(valueOf(*engine.read(kToDos).front(), u"COMPLETED"_qs).isNull());
     replace(u"20270305T000000"_qs);
     EXPECT_EQ(valueOf(*engine.read(kToDos).front(), u"COMPLETED"_qs).left(8), u"20270305"_qs);
+}
+
+TEST_F(Conversion, ATaskDoneByItsStatusAloneIsDoneFromNowAndOneDoneAlreadyKeepsItsDay)
+{
+    OrgEngine& engine = fresh();
+    const QString today = QDate::currentDate().toString(u"yyyyMMdd"_qs);
+    // As a phone sends a to-do done with no date: its status alone says that it is done.
+    EXPECT_EQ(added(engine, kToDos, u"SUMMARY:Mend the gate\r\nSTATUS:COMPLETED\r\n"_qs)
+                  .section(u"COMPLETED:"_qs, 1)
+                  .left(8),
+              today);
+    EXPECT_FALSE(added(engine, kToDos, u"SUMMARY:Oil the hinges\r\nSTATUS:NEEDS-ACTION\r\n"_qs)
+                     .contains(u"COMPLETED"_qs));
+
+    // One done on a day of its own, which a phone then sends done by its status alone, as after
+    // its user changed the text, keeps that day.
+    const QString reply =
+        added(engine, kToDos,
+              u"SUMMARY:Report\r\nDUE:20270305T000000\r\nCOMPLETED:20270301T000000\r\n"_qs);
+    const QString uid = reply.mid(reply.indexOf(u"UID:"_qs) + 4, 20);
+    QByteArray written;
+    ASSERT_EQ(engine.write(kToDos, kSynchAppReplace,
+                           u"BEGIN:VTODO\r\nUID:%1\r\nSUMMARY:Report now\r\nSTATUS:COMPLETED\r\n"
+                           u"END:VTODO\r\n"_qs.arg(uid),
+                           &written),
+              0);
+    EXPECT_EQ(QString::fromUtf8(written).section(u"COMPLETED:"_qs, 1).left(8), u"20270301"_qs)
+        << written.constData();
 }
 
 TEST_F(Conversion, ATaskDoneOrOpenedAgainSaysSoInItsOwnStatus)
