@@ -44,8 +44,9 @@ const QByteArray kUnreadableClassic =
     "AALARM:garbage;;;\r\nDALARM:rubbish;;;\r\nEND:VEVENT\r\nBEGIN:VTODO\r\nSUMMARY:Undue\r\n"
     "DTSTART:20270110T090000Z\r\nDUE:garbage\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
 
-const QByteArray kNote = "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY;LANGUAGE=en:Flour and eggs\r\n"
-                         "CATEGORIES:Home\r\nCLASS:PRIVATE\r\nX-KAVREL-UNKNOWN:1\r\nEND:VNOTE\r\n";
+const QByteArray kNote = "BEGIN:VNOTE\r\nVERSION:1.1\r\nSUMMARY:Shopping\r\n"
+                         "BODY;LANGUAGE=en:Flour and eggs\r\nCATEGORIES:Home\r\nCLASS:PRIVATE\r\n"
+                         "X-KAVREL-UNKNOWN:1\r\nEND:VNOTE\r\n";
 
 /// Texts longer than a phone without SyncML keeps: a meeting's summary and place, a call's number.
 QByteArray longTexts()

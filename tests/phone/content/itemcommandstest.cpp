@@ -296,6 +296,18 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepOfANoteAndTakesItsText)
         leftOutOf(note, "LANGUAGE of BODY (1), CATEGORIES of a note (1), CLASS of a note (1)"));
     const QByteArray notes = device.run("export", {"notes"});
     EXPECT_TRUE(notes.contains("BODY:Flour and eggs")) << notes.constData();
+
+    // The phone's subject is the first line of the text: a summary that is that line stays, and
+    // one that says something else goes with a word. One without a body is the text.
+    const QString titled = support::writeFile(
+        "titled.vnt", "BEGIN:VNOTE\r\nVERSION:1.1\r\nSUMMARY:Eggs\r\n"
+                      "BODY;ENCODING=QUOTED-PRINTABLE:Eggs=0D=0Aand flour\r\nEND:VNOTE\r\n"
+                      "BEGIN:VNOTE\r\nVERSION:1.1\r\nSUMMARY:Shopping\r\n"
+                      "BODY:Flour and eggs\r\nEND:VNOTE\r\nBEGIN:VNOTE\r\nVERSION:1.1\r\n"
+                      "SUMMARY:Milk\r\nEND:VNOTE\r\n");
+    EXPECT_EQ(importReport(device, {titled}).join(u'\n').toStdString(),
+              leftOutOf(titled, "SUMMARY of a note (1)"));
+    EXPECT_TRUE(device.run("export", {"notes"}).contains("BODY:Milk"));
 }
 
 TEST(ItemCommands, SeedRepeatsItself)

@@ -11,9 +11,19 @@ const QByteArrayList kKeptOfNotes = {"BODY", "SUMMARY", "LAST-MODIFIED"};
 /// What frames the note or describes the writer's record: the phone keeps records of its own.
 const QByteArrayList kNoteBookkeeping = {"BEGIN", "END", "VERSION", "UID", "DCREATED", "CREATED"};
 
+/// Whether the note's summary is lost beside its body: the phone's subject of a note is the
+/// first line of its text, so a summary that says something else goes.
+bool losesSummary(const Component& note, const QString& text)
+{
+    const QString summary = note.text("SUMMARY").trimmed();
+    return !note.text("BODY").isEmpty() && !summary.isEmpty()
+           && summary != text.section(u'\n', 0, 0).trimmed();
+}
+
 /// The note's properties that the phone has no place for, such as its categories or its class,
-/// and the parameters of those that it keeps beyond how their values are written.
-void nameUnkept(const Component& note, Leftovers& leftovers)
+/// a summary other than the first line of its text, and the parameters of those that it keeps
+/// beyond how their values are written.
+void nameUnkept(const Component& note, const QString& text, Leftovers& leftovers)
 {
     for (const Property& property : note.properties) {
         if (kKeptOfNotes.contains(property.name))
@@ -21,6 +31,8 @@ void nameUnkept(const Component& note, Leftovers& leftovers)
         else if (!kNoteBookkeeping.contains(property.name))
             leftovers.add(u"%1 of a note"_qs.arg(QString::fromLatin1(property.name)));
     }
+    if (losesSummary(note, text))
+        leftovers.add(u"SUMMARY of a note"_qs);
 }
 
 } // namespace
@@ -37,7 +49,7 @@ std::optional<Note> readNote(const Component& note, Leftovers* leftovers)
     if (modified)
         result.modified = toUtcRecord(parseTime(modified->text(), {}, Clock::utc()));
     if (leftovers)
-        nameUnkept(note, *leftovers);
+        nameUnkept(note, result.text, *leftovers);
     return result;
 }
 
