@@ -315,6 +315,45 @@ TEST_P(Calendar, APhoneAlarmBeforeAChangeOfTheClockReachesThePcAtItsOwnMoment)
     }
 }
 
+/// A memo's alarm on the morning that the clock changes, the day before the memo, reaches the PC
+/// at the moment that the phone rings it: the item server counts its lead back from the memo in
+/// real minutes. The calendar server gives a memo no alarm.
+TEST_P(Calendar, AMemosAlarmBeforeAChangeOfTheClockReachesThePcAtItsOwnMoment)
+{
+    const struct
+    {
+        /// The day after a change in Berlin, at midnight there, and the alarm at 01:30 on the
+        /// morning of the change, in UTC.
+        const char* startsAt;
+        const char* ringsAt;
+        const char16_t* day;
+        const char16_t* alarm;
+    } cases[] = {
+        {"20270328T220000Z", "20270328T003000Z", u"20270329", u"20270328T013000"},
+        {"20271031T230000Z", "20271030T233000Z", u"20271101", u"20271031T013000"},
+    };
+    const support::PcZone zone("Europe/Berlin");
+    for (const auto& memo : cases)
+        device.importData(u"vcs"_qs, QByteArray("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                                "X-VELOAGENDAENTRYTYPE:EVENT\r\nSUMMARY:")
+                                         + memo.startsAt + "\r\nDTSTART:" + memo.startsAt
+                                         + "\r\nDTEND:" + memo.startsAt + "\r\nAALARM:"
+                                         + memo.ringsAt + ";;;\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    startCalendar();
+    const auto phones = read(kEvents);
+    for (const auto& memo : cases) {
+        SCOPED_TRACE(memo.startsAt);
+        const auto found = std::ranges::find_if(phones, [&](const auto& entry) {
+            return valueOf(*entry, u"SUMMARY"_qs) == QString::fromLatin1(memo.startsAt);
+        });
+        ASSERT_NE(found, phones.end());
+        EXPECT_EQ(valueOf(**found, u"DTSTART"_qs).left(8), QString::fromUtf16(memo.day));
+        EXPECT_EQ(valueOf(**found, u"AALARM"_qs), GetParam() == kItemServerOptions
+                                                      ? QString::fromUtf16(memo.alarm) + u";;;"_qs
+                                                      : QString());
+    }
+}
+
 /// The phone's calendar servers keep an alarm's time, which the phone sounds: an alarm that shows
 /// a text on the PC is named as it goes there.
 TEST_P(Calendar, AnAlarmThatShowsATextIsNamedAsThePhoneSoundsIt)
