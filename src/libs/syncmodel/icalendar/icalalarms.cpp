@@ -13,6 +13,8 @@ namespace {
 constexpr std::int64_t kHour = 60;
 constexpr std::int64_t kDay = 1440;
 constexpr std::int64_t kWeek = 10080;
+constexpr std::int64_t kSecondsInMinute = 60;
+constexpr std::int64_t kDaysInWeek = 7;
 
 /// Whether an alarm this many minutes before the start is kept as a duration: up to an hour,
 /// whole hours below a day, whole days below a week, and whole weeks.
@@ -68,12 +70,13 @@ void setKind(CvData& alarm, const CvData& phone)
 /// time; none where the lead is not kept as a duration.
 QString leadText(std::int64_t clockSeconds, std::int64_t realSeconds)
 {
-    const std::int64_t clockMinutes = clockSeconds / 60;
-    if (clockSeconds % (kDay * 60) == 0 && isRelativeLead(clockMinutes)) {
+    const std::int64_t clockMinutes = clockSeconds / kSecondsInMinute;
+    if (clockSeconds % (kDay * kSecondsInMinute) == 0 && isRelativeLead(clockMinutes)) {
         const std::int64_t days = clockMinutes / kDay;
-        return days % 7 == 0 ? u"-P%1W"_qs.arg(days / 7) : u"-P%1D"_qs.arg(days);
+        return days % kDaysInWeek == 0 ? u"-P%1W"_qs.arg(days / kDaysInWeek)
+                                       : u"-P%1D"_qs.arg(days);
     }
-    const std::int64_t realMinutes = realSeconds / 60;
+    const std::int64_t realMinutes = realSeconds / kSecondsInMinute;
     return realSeconds > 0 && isRelativeLead(realMinutes) ? u"-PT%1M"_qs.arg(realMinutes)
                                                           : QString();
 }

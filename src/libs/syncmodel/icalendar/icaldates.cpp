@@ -7,6 +7,7 @@ namespace syncmodel {
 namespace {
 
 const QString kDate = u"DATE"_qs;
+constexpr std::int64_t kSecondsInDay = 86400;
 const QString kDateTime = u"DATE-TIME"_qs;
 
 bool isConvertedDate(const QString& name)
@@ -59,7 +60,7 @@ DurationParts durationParts(const QString& afterP)
 std::int64_t durationSeconds(const QString& afterP)
 {
     const DurationParts parts = durationParts(afterP);
-    return parts.days * 86400 + parts.seconds;
+    return parts.days * kSecondsInDay + parts.seconds;
 }
 
 QString parameterUpper(const CvProperty* property, const QString& name)
