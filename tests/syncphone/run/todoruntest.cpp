@@ -110,14 +110,16 @@ protected:
         EXPECT_FALSE(sent.join().contains("BEGIN:VTODO")) << sent.join().toStdString();
     }
 
-    /// The phone's user gives its to-do the state and summary, on the phone.
-    void editOnThePhone(const QByteArray& status, const QByteArray& summary = "Buy paint")
+    /// The phone's user gives its to-do the state, summary and due time, none where it is empty,
+    /// on the phone.
+    void editOnThePhone(const QByteArray& status, const QByteArray& summary = "Buy paint",
+                        const QByteArray& due = "20270120T160000Z")
     {
+        const QByteArray dueLine = due.isEmpty() ? QByteArray() : "DUE:" + due + "\r\n";
         const QString path = support::writeFile(
             QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"todo-edit.vcs"_qs),
-            "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:" + summary
-                + "\r\nDUE:20270120T160000Z\r\nSTATUS:" + status
-                + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+            "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:" + summary + "\r\n" + dueLine
+                + "STATUS:" + status + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
         m_phone.run(u"edit"_qs, {phoneTodo().value(u"uid"_qs).toString(), path});
     }
 
@@ -172,6 +174,28 @@ TEST_P(TodoRunTest, AnEditOnThePhoneKeepsThePcsTimeOfCompletion)
     EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270119T093000"_qs});
     EXPECT_TRUE(engine(u"MEMB"_qs).store.begin()->second.contains(u"SUMMARY:Buy white paint"_qs));
     expectTheNextRunWritesNothing();
+}
+
+// Done by the time it was done alone, with no status and no date: the phone's report of it gives
+// no time, due or completion, and only its opening takes the PC's time away.
+TEST_P(TodoRunTest, ATodoWithNoDateKeepsThePcsTimeOfCompletionUntilThePhonesUserOpensIt)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"t1"_qs, {u"SUMMARY:Sweep the yard"_qs, u"COMPLETED:20270102T170000"_qs}}};
+    run();
+    ASSERT_TRUE(isDoneOnThePhone());
+
+    editOnThePhone("COMPLETED", "Sweep the whole yard", {});
+    run();
+    EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270102T170000"_qs});
+    EXPECT_TRUE(
+        engine(u"MEMB"_qs).store.begin()->second.contains(u"SUMMARY:Sweep the whole yard"_qs));
+    expectTheNextRunWritesNothing();
+
+    editOnThePhone("NEEDS ACTION", "Sweep the whole yard", {});
+    run();
+    EXPECT_EQ(pcCompletion(), QStringList()) << "an open to-do has no time of completion";
+    EXPECT_FALSE(isDoneOnThePhone());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, TodoRunTest,

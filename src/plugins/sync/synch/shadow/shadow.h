@@ -214,7 +214,8 @@ private:
     /// The phone's side keeps a mail's folder at its last write for itself, and never gives it. A
     /// device gives of a mail only what it keeps of it, and its user changes no more than the
     /// read mark and the folder of one that is no draft and not on its way out: in a slow run,
-    /// what its whole report of such a mail lacks was never held on the device.
+    /// what its whole report of such a mail lacks was never held on the device. A device's whole
+    /// report of a to-do done by its status alone gives no time of completion, which stays.
     Absence absenceOf(const syncmodel::CvProperty& held, const syncmodel::CvData& report, int side,
                       const SlowMerge* slow) const;
     /// Takes a whole report of a slow run into the shadow's entry.
