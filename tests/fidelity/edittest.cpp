@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -166,51 +165,6 @@ TEST(EditLegs, RunEveryFileOfTheCorpus)
     EXPECT_EQ(QDir(corpus()).entryList(QDir::Files, QDir::Name), listed);
 }
 
-/// A leg that shows a fault not yet mended, with the fault: held out of the legs above until the
-/// mend puts it back, and run to see that it still shows it, by a line that its report prints for
-/// the fault and for no other.
-struct HeldLeg
-{
-    Leg leg;
-    const char* fault;
-    const char* shows;
-};
-
-std::ostream& operator<<(std::ostream& out, const HeldLeg& held)
-{
-    return out << held.leg;
-}
-
-class HeldOut : public testing::TestWithParam<HeldLeg>
-{
-};
-
-TEST_P(HeldOut, StillShowsItsFault)
-{
-    const HeldLeg& held = GetParam();
-    const support::Finished travelled = runLeg(held.leg);
-    EXPECT_NE(travelled.exitCode, 0)
-        << "the leg no longer shows that " << held.fault << ": put it back among the legs";
-    EXPECT_TRUE(travelled.output.contains(held.shows))
-        << "the leg shows another fault than that " << held.fault << ":\n"
-        << travelled.output.constData();
-}
-
-/// Lotus Notes and the Organizer keep a to-do done by the time it was done alone: a KV-500's edit
-/// of a to-do done with no date takes their time of it away.
-constexpr char kUndatedDoneEdited[] =
-    "a KV-500's edit of a to-do done with no date opens it in the PC store";
-
-constexpr std::initializer_list<HeldLeg> kHeldLegs = {
-    {{"notes-phone-notes", "undated.ics", "KV-500"}, kUndatedDoneEdited, "COMPLETED missing"},
-    {{"organizer-phone-organizer", "undated.ics", "KV-500"},
-     kUndatedDoneEdited,
-     "COMPLETED missing"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Corpus, HeldOut, testing::ValuesIn(kHeldLegs));
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HeldOut);
-
 /// A file that the phone refuses whole, as it should, since it cannot hold what the file says:
 /// no leg can start with it on the phone. Each such leg is run to see that the phone's import
 /// names the refusal and that the leg stops there, with nothing to carry.
@@ -280,15 +234,13 @@ TEST_P(RefusedByThePhone, NamesWhatItCannotFollow)
 
 INSTANTIATE_TEST_SUITE_P(Corpus, RefusedByThePhone, testing::ValuesIn(kRefusedLegs));
 
-/// The legs that run whole: every leg but those held out with their fault and those that the
-/// phone refuses.
+/// The legs that run whole: every leg but those that the phone refuses.
 std::vector<Leg> legsThatRun()
 {
     std::vector<Leg> legs = everyLeg();
     std::erase_if(legs, [](const Leg& leg) {
         const auto same = [&leg](const Leg& other) { return sameLeg(leg, other); };
-        return std::ranges::any_of(kHeldLegs, same, &HeldLeg::leg)
-               || std::ranges::any_of(kRefusedLegs, same, &RefusedLeg::leg);
+        return std::ranges::any_of(kRefusedLegs, same, &RefusedLeg::leg);
     });
     return legs;
 }

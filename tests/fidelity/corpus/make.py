@@ -704,13 +704,18 @@ def done_todos():
 
 
 def undated_todos():
-    """A list of errands as other programs keep it, with no date at all: one done, by its status,
-    and one still to do."""
+    """A list of errands as other programs keep it, with no date at all: one done by its status,
+    one done by the time it was done alone, and one still to do."""
     todo = icalendar.Todo()
     todo.add('UID', 'undated-open@example.org')
     todo.add('DTSTAMP', datetime.datetime(2026, 12, 1, tzinfo=UTC))
     todo.add('SUMMARY', 'Oil the hinges')
-    return calendar([done_todo('undated-done@example.org', 'Mend the gate'), todo])
+    return calendar([
+        done_todo('undated-done@example.org', 'Mend the gate'),
+        done_todo('undated-done-at-a-time@example.org', 'Sweep the yard',
+                  completed=day(-1, 16, 0, UTC), status=False),
+        todo,
+    ])
 
 
 def todo_with_alarm(summary, alarm, start=None, due=None):
