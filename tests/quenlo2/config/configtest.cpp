@@ -11,6 +11,7 @@
 #include "quenlo2/devices/devicesupport.h"
 #include "quenlo2/devices/supporteddevices.h"
 #include "quenlo2/environment/environment.h"
+#include "quenlo2/pimsetup/contactrules.h"
 #include "quenlo2/run/runmessages.h"
 #include "quenlo2/setup/setupcollection.h"
 
@@ -19,6 +20,8 @@
 #include "support/surroundings.h"
 #include "support/wait.h"
 #include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/vobject/property.h"
 
 #include "platform/componentfactory.h"
 #include "platform/folders.h"
@@ -316,30 +319,80 @@ TEST_F(Partnership, SettingsOfAnOlderProgramTakeTheirModesOnceAndKeepWhatTheUser
               oldMode + 1);
 }
 
-// The contact maps gained rows for a phone engine's car phone and home mobile and rows that give a
-// PC store a phone's values beyond those that it keeps of a kind: a partnership that an older
-// program made gets them once, on its next look, with either phone; one that this program made
-// keeps its maps.
+namespace {
+
+/// The contact entries of each side, in and out, each with the common property and the
+/// occurrence that it meets. A stored list holds its entries in an order of its own, which the
+/// occurrences make irrelevant: each list is sorted.
+QStringList contactMapsOf(const syncmodel::CMapSetup& maps)
+{
+    QStringList lines;
+    for (int side = 0; side < 2; ++side) {
+        for (const auto& [direction, entry] :
+             {std::pair{"in", maps.GetMapEntriesIn(side, syncmodel::kContacts)},
+              std::pair{"out", maps.GetMapEntriesOut(side, syncmodel::kContacts)}}) {
+            QStringList list;
+            for (int i = 0; entry && i < entry->GetData()->GetCount(); ++i) {
+                const syncmodel::CvProperty& property = *entry->GetData()->GetAt(i);
+                list << property.GetName() + u';' + property.GetParameters() + u" meets "_qs
+                            + property.GetValue();
+            }
+            list.sort();
+            lines << u"side %1 %2:"_qs.arg(side).arg(QString::fromLatin1(direction)) << list;
+        }
+    }
+    return lines;
+}
+
+/// The contact maps that the page of Windows Contacts writes today for a KV-40, served by the
+/// phone engine, or a KV-500, a SyncML phone with typed contacts.
+QStringList todaysContactMaps(bool phoneEngine)
+{
+    const std::span<const ContactMapRow> rows =
+        phoneEngine ? ContactMapRows(kPimWindows7, 0, kProtocolPhoneEngine, 0)
+                    : ContactMapRows(kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption);
+    syncmodel::CMapSetup maps;
+    WriteContactMaps(maps, rows);
+    return contactMapsOf(maps);
+}
+
+} // namespace
+
+// The contact maps gained rows for a phone engine's car phone and home mobile at level 683, and
+// rows that give a PC store a phone's values beyond those that it keeps of a kind at 684: a
+// partnership that an older program made gets today's maps in place of its own once, on its
+// next look, with either phone; one made at 684 or later keeps its maps and its level.
 TEST_F(Partnership, APartnershipOfAnOlderProgramGetsTheContactMapsOfTodayOnce)
 {
+    constexpr std::uint32_t kFirstLevelWithTodaysMaps = 684;
+    // An older program's maps: one number of no kind.
+    constexpr ContactMapRow kOlderMaps[] = {
+        {"TEL", MapDirection::kBoth, "TEL", MapDirection::kBoth, "TEL"}};
     const struct
     {
         bool phoneEngine;
         std::uint32_t made;
         const char* serial;
     } partnerships[] = {
-        {true, 683, "350123451234577"},
-        {false, 683, "350123451234585"},
-        {false, ProgramConfigVersion(), "350123451234593"},
+        {true, 682, "350123451234577"},
+        {false, 682, "350123451234585"},
+        {true, 683, "350123451234593"},
+        {false, 683, "350123451234601"},
+        {false, 684, "350123451234619"},
+        {true, 685, "350123451234627"},
+        {false, ProgramConfigVersion(), "350123451234635"},
     };
     for (const auto& [phoneEngine, made, serial] : partnerships) {
-        SCOPED_TRACE(phoneEngine ? "KV-40" : "KV-500");
+        SCOPED_TRACE(std::string(phoneEngine ? "KV-40 " : "KV-500 ") + std::to_string(made));
         m_device.kind = phoneEngine ? kKindProprietary : kKindOmaDs;
         m_device.typeDesignator = m_device.modelName = phoneEngine ? u"KV-40"_qs : u"KV-500"_qs;
         m_device.serialNumber = QString::fromLatin1(serial);
         makePartnership();
         EXPECT_EQ(open(), 0);
-        m_config.GetSetupCollection()->m_SynchSetup.SetLastKnownConfigVersion(made);
+        CSetupCollection& setups = *m_config.GetSetupCollection();
+        WriteContactMaps(setups.m_MapSetup, kOlderMaps);
+        const QStringList olderMaps = contactMapsOf(setups.m_MapSetup);
+        setups.m_SynchSetup.SetLastKnownConfigVersion(made);
         EXPECT_EQ(m_config.SaveSetup(false), 0);
         m_config.Close();
 
@@ -349,10 +402,15 @@ TEST_F(Partnership, APartnershipOfAnOlderProgramGetsTheContactMapsOfTodayOnce)
             EXPECT_EQ(m_config.CheckPartnership(false), 0);
             m_config.Close();
         }
-        EXPECT_EQ(m_pages.propertyMapsWritten, made < ProgramConfigVersion() ? 1 : 0) << made;
+        const bool rewritten = made < kFirstLevelWithTodaysMaps;
+        EXPECT_EQ(m_pages.propertyMapsWritten, rewritten ? 1 : 0);
         EXPECT_EQ(open(), 0);
-        EXPECT_EQ(m_config.GetSetupCollection()->m_SynchSetup.GetLastKnownConfigVersion(),
-                  ProgramConfigVersion());
+        const CSetupCollection& looked = *m_config.GetSetupCollection();
+        EXPECT_EQ(looked.m_SynchSetup.GetLastKnownConfigVersion(),
+                  rewritten ? ProgramConfigVersion() : made);
+        EXPECT_EQ(
+            contactMapsOf(looked.m_MapSetup).join(u'\n').toStdString(),
+            (rewritten ? todaysContactMaps(phoneEngine) : olderMaps).join(u'\n').toStdString());
         m_config.Close();
     }
 }

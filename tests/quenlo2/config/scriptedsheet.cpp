@@ -153,6 +153,13 @@ std::unique_ptr<IPartnershipSheet> ScriptedPages::MakeSheet(const SheetRequest& 
     return std::make_unique<ScriptedSheet>(*this, request);
 }
 
+std::int32_t ScriptedPages::SetupPropertyMaps(std::uint16_t pimApplication, int version,
+                                              CSetupCollection& setups)
+{
+    ++propertyMapsWritten;
+    return AddContactPropertyRules(pimApplication, version, setups);
+}
+
 QString MakePartnership(const QString& serialNumber, const QString& model, ScriptedPages& pages,
                         std::int16_t kind)
 {

@@ -19,11 +19,9 @@ class ScriptedPages : public quenlo2::IPartnershipPages
 public:
     std::unique_ptr<quenlo2::IPartnershipSheet>
     MakeSheet(const quenlo2::SheetRequest& request) override;
-    std::int32_t SetupPropertyMaps(std::uint16_t, int, quenlo2::CSetupCollection&) override
-    {
-        ++propertyMapsWritten;
-        return 0;
-    }
+    /// Writes the application's contact maps as its page does, and counts it.
+    std::int32_t SetupPropertyMaps(std::uint16_t pimApplication, int version,
+                                   quenlo2::CSetupCollection& setups) override;
 
     /// What the next sheet's DoModal answers.
     int answer = quenlo2::kWizardFinish;
