@@ -317,6 +317,9 @@ struct StoreTrip
     /// What the store names, each with its count, in the warning's order.
     const char* named;
     const char* card = kManyValues;
+    /// The store as the table of fields names it, by whose rows the store after the first run
+    /// is compared with the card; none where it is not.
+    const char* rows = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const StoreTrip& trip)
@@ -343,6 +346,9 @@ TEST_P(NamedByThePcStore, EachValueOfAPhonesCardThatTheStoreHasNoPlaceForOnceWit
               u"(.*)\\.$"_qs,
         QRegularExpression::MultilineOption);
     EXPECT_EQ(listsNamed(output, line).join(u" / "_qs).toStdString(), trip.named);
+    if (trip.rows)
+        expectSame(input, QDir(output).filePath(u"middle.vcf"_qs),
+                   {u"Phone"_qs, QString::fromLatin1(trip.rows)});
 }
 
 // The phone keeps every value of the card; the store that it reaches names what it has no place
@@ -366,28 +372,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A mobile of another kind takes a store's free mobile and goes beside one as a mobile; the
 // e-mail and web addresses of any kind take the places left of the kinds that the store keeps.
+// Each value that the store leaves out is one that a row of the table of fields lets it drop.
 INSTANTIATE_TEST_SUITE_P(
     MoreOfEachKind, NamedByThePcStore,
     testing::Values(
         // A contact file keeps any number of each kind, under its labels.
-        StoreTrip{"phone-wincontacts-phone", "Windows Contacts", "", kMoreOfEachKind},
+        StoreTrip{"phone-wincontacts-phone", "Windows Contacts", "", kMoreOfEachKind,
+                  "Windows Contacts"},
         // Three e-mail addresses, a business and a home page and one mobile.
         StoreTrip{"phone-outlook-phone", "Outlook",
                   "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (10), URL (9)",
-                  kMoreOfEachKind},
+                  kMoreOfEachKind, "Outlook"},
         // One mobile, an e-mail and a web address of no kind, a home one and three business ones.
         StoreTrip{"phone-organizer-phone", "The Organizer",
-                  "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (8), URL (6)",
-                  kMoreOfEachKind},
+                  "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (8), URL (6)", kMoreOfEachKind,
+                  "Organizer"},
         // A mobile and a personal one: five of the seven mobiles go. Its e-mail and web
         // addresses of no kind have no place either.
         StoreTrip{"phone-notes-phone", "Lotus Notes",
                   "TEL;CELL;HOME (2), TEL;CELL (2), TEL;CELL;WORK, EMAIL (8), URL (9)",
-                  kMoreOfEachKind},
+                  kMoreOfEachKind, "Lotus Notes"},
         // One mobile, e-mail address and business page.
         StoreTrip{"phone-addressbook-phone", "The address book",
-                  "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (9), URL (9)",
-                  kMoreOfEachKind}));
+                  "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (9), URL (9)", kMoreOfEachKind,
+                  "Address book"}));
 
 // A phone without SyncML keeps two business and two home numbers and a general one, which a
 // contact file keeps too: the general one as a further business number.
