@@ -309,6 +309,18 @@ constexpr const char* kMoreOfEachKind = "BEGIN:VCARD\r\n"
                                         "URL;TYPE=WORK:http://w4.example.org/\r\n"
                                         "END:VCARD\r\n";
 
+// A card of a phone without SyncML with two business numbers, a general one, a mobile and a home
+// mobile: five numbers, as many as the phone keeps.
+constexpr const char* kNumbersOfAKv40 = "BEGIN:VCARD\r\n"
+                                        "VERSION:2.1\r\n"
+                                        "N:Numbers;Nils\r\n"
+                                        "TEL;WORK;VOICE:+15550101\r\n"
+                                        "TEL;WORK;VOICE:+15550102\r\n"
+                                        "TEL;VOICE:+15550103\r\n"
+                                        "TEL;CELL:+15550106\r\n"
+                                        "TEL;CELL;HOME:+15550107\r\n"
+                                        "END:VCARD\r\n";
+
 struct StoreTrip
 {
     const char* path;
@@ -320,6 +332,7 @@ struct StoreTrip
     /// The store as the table of fields names it, by whose rows the store after the first run
     /// is compared with the card; none where it is not.
     const char* rows = nullptr;
+    const char* model = "KV-500";
 };
 
 std::ostream& operator<<(std::ostream& out, const StoreTrip& trip)
@@ -334,11 +347,12 @@ class NamedByThePcStore : public testing::TestWithParam<StoreTrip>
 TEST_P(NamedByThePcStore, EachValueOfAPhonesCardThatTheStoreHasNoPlaceForOnceWithItsCount)
 {
     const StoreTrip& trip = GetParam();
-    const QString name =
-        QString::fromLatin1(trip.path) + (trip.card == kManyValues ? u""_qs : u"-kinds"_qs);
+    const QString name = QString::fromLatin1(trip.path)
+                         + (trip.card == kManyValues ? u""_qs : u"-kinds"_qs) + u'-'
+                         + QString::fromLatin1(trip.model);
     const QString output = support::scratchPath(u"pc-named-"_qs + name);
     const QString input = support::writeFile(name + u".vcf"_qs, trip.card);
-    ASSERT_NO_FATAL_FAILURE(travelWith("KV-500", trip.path, input, output));
+    ASSERT_NO_FATAL_FAILURE(travelWith(trip.model, trip.path, input, output));
 
     const QRegularExpression line(
         u"^"_qs + QRegularExpression::escape(QString::fromLatin1(trip.store))
@@ -396,6 +410,13 @@ INSTANTIATE_TEST_SUITE_P(
         StoreTrip{"phone-addressbook-phone", "The address book",
                   "TEL;CELL (4), TEL;CELL;HOME, TEL;CELL;WORK, EMAIL (9), URL (9)", kMoreOfEachKind,
                   "Address book"}));
+
+// The address book keeps one business number and one mobile: a phone without SyncML gives it its
+// second business number, its general one and its home mobile beside its mobile as further ones.
+INSTANTIATE_TEST_SUITE_P(WithAKv40, NamedByThePcStore,
+                         testing::Values(StoreTrip{"phone-addressbook-phone", "The address book",
+                                                   "TEL;WORK (2), TEL;CELL", kNumbersOfAKv40,
+                                                   nullptr, "KV-40"}));
 
 // A phone without SyncML keeps two business and two home numbers and a general one, which a
 // contact file keeps too: the general one as a further business number.

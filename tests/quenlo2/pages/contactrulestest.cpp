@@ -229,28 +229,32 @@ TEST(ContactRules, APhoneEnginesNumberOfAKindThatThePcLacksIsReadAsItsMobile)
     }
 }
 
-// Outlook and the Organizer are given every value that a phone reads into a common property, also
-// those beyond what they keep of a kind, which they name as ones that they have no place for.
-// A phone gives its nickname under one of its two names, which the PC keeps once.
-TEST(ContactRules, EveryValueThatAPhoneReadsReachesOutlookAndTheOrganizer)
+// Outlook, the Organizer and the address book are given every value that a phone reads into a
+// common property, also those beyond what they keep of a kind, which they name as ones that they
+// have no place for: the address book with either phone of the list, of which none synchronises
+// over SyncML without typed contacts. A phone gives its nickname under one of its two names,
+// which the PC keeps once.
+TEST(ContactRules, EveryValueThatAPhoneReadsReachesOutlookTheOrganizerAndTheAddressBook)
 {
+    std::vector<Partnership> partnerships;
     for (const std::uint16_t pim : {kPimOutlook, kPimOrganizer}) {
-        for (const Partnership& partnership :
-             {Partnership{pim, 12, kProtocolPhoneEngine, 0},
-              Partnership{pim, 12, kProtocolSyncML, 0},
-              Partnership{pim, 12, kProtocolSyncML, kTypedContactsOption}}) {
-            auto setups = setupsFor(partnership);
-            AddContactPropertyRules(pim, 12, *setups);
-            const CMapSetup& maps = setups->m_MapSetup;
-            const QStringList given = targetsOf(maps.GetMapEntriesOut(kPc, syncmodel::kContacts));
-            for (const QString& read :
-                 targetsOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts))) {
-                if (read.startsWith(u"X-NICKNAME;"_qs))
-                    continue;
-                EXPECT_TRUE(given.contains(read))
-                    << pim << " " << partnership.protocol << " " << partnership.options << " "
-                    << read.toStdString();
-            }
+        partnerships.push_back({pim, 12, kProtocolPhoneEngine, 0});
+        partnerships.push_back({pim, 12, kProtocolSyncML, 0});
+        partnerships.push_back({pim, 12, kProtocolSyncML, kTypedContactsOption});
+    }
+    partnerships.push_back({kPimAddressBook, 0, kProtocolPhoneEngine, 0});
+    partnerships.push_back({kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption});
+    for (const Partnership& partnership : partnerships) {
+        auto setups = setupsFor(partnership);
+        AddContactPropertyRules(partnership.pim, partnership.version, *setups);
+        const CMapSetup& maps = setups->m_MapSetup;
+        const QStringList given = targetsOf(maps.GetMapEntriesOut(kPc, syncmodel::kContacts));
+        for (const QString& read : targetsOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts))) {
+            if (read.startsWith(u"X-NICKNAME;"_qs))
+                continue;
+            EXPECT_TRUE(given.contains(read))
+                << partnership.pim << " " << partnership.protocol << " " << partnership.options
+                << " " << read.toStdString();
         }
     }
 }

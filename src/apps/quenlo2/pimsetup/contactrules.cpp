@@ -141,6 +141,11 @@ constexpr ContactMapRow kAddressBookTableA[] = {
     {"TEL;FAX;2", kOut, "TEL;FAX", kIn, "TEL;HOME;FAX"},
     {"URL", kBoth, "URL", kBoth, "URL;WORK"},
     {"URL;2", kOut, "URL", kIn, "URL;HOME"},
+    // One business, home and mobile number: the phone's second business and home numbers, its
+    // general number and its car phone or home mobile beside a mobile reach it as further ones.
+    {"", kNone, "TEL;WORK", kOut, "TEL;WORK;2, TEL;WORK;3"},
+    {"", kNone, "TEL;HOME", kOut, "TEL;HOME;2"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;2, TEL;CELL;3"},
 };
 
 /// Windows Address Book, a SyncML phone with typed contacts.
