@@ -427,35 +427,6 @@ void addCalendarStoreTrips(std::vector<Trip>& trips, const AlongCalendarStores& 
         addTripsFromCalendarStores(trips, file.input, phone);
 }
 
-/// A trip that shows a fault not yet mended, with the fault: held out of the trips until the
-/// mend puts it back, and run to see that it still shows it, by a line that the comparison prints
-/// for the fault and for no other.
-struct HeldTrip
-{
-    Trip trip;
-    const char* fault;
-    const char* shows;
-};
-
-/// A KV-40 keeps no completion time and gives a done to-do its due time as one: a to-do done with
-/// no date that the Organizer took as done at the sync comes back to the phone due at that time.
-constexpr char kUndatedDoneDue[] =
-    "a to-do done with no date comes back from the Organizer through a KV-40 due when it was done";
-
-constexpr std::initializer_list<HeldTrip> kHeldTrips = {
-    {{"phone-organizer-phone", "undated.ics", "Phone", "Organizer", "KV-40"},
-     kUndatedDoneDue,
-     "DUE added"},
-};
-
-bool isHeld(const Trip& trip)
-{
-    return std::ranges::any_of(kHeldTrips, [&trip](const HeldTrip& held) {
-        return qstrcmp(held.trip.path, trip.path) == 0 && qstrcmp(held.trip.input, trip.input) == 0
-               && qstrcmp(held.trip.phone, trip.phone) == 0;
-    });
-}
-
 std::vector<Trip> everyTrip()
 {
     std::vector<Trip> trips(std::begin(kSingleTrips), std::end(kSingleTrips));
@@ -477,8 +448,7 @@ std::vector<Trip> everyTrip()
           AlongCalendarStores{"alarms.ics"}, AlongCalendarStores{"rare.ics"},
           AlongCalendarStores{"rare.vcs", false}, AlongCalendarStores{"folds.ics"}})
         addCalendarStoreTrips(trips, file);
-    // The wide files with a phone synchronised without SyncML too; those that show a fault not
-    // yet mended are held out below.
+    // The wide files with a phone synchronised without SyncML too.
     for (const char* input :
          {"wide30.vcf", "wide21.vcf", "folds30.vcf", "rare21.vcf", "rare30.vcf", "mobiles.vcf"})
         addContactStoreTrips(trips, input, "KV-40");
@@ -508,7 +478,6 @@ std::vector<Trip> everyTrip()
     // Notepad pages of the Organizer, a long one among them, which a KV-40 holds the start of.
     for (const char* phone : {"KV-500", "KV-40"})
         trips.push_back({"organizer-phone-organizer", "journals.ics", "Organizer", "Phone", phone});
-    std::erase_if(trips, isHeld);
     return trips;
 }
 
@@ -570,36 +539,6 @@ TEST(DueFromItsStart, AToDoThatOnlyBeginsReachesAPhoneWithoutStartsDueThenNamedI
     EXPECT_TRUE(toDoTimes(itemFile(output, "last", trip.first, u".ics"_qs))
                     .contains(u"Water the plants - 14:30\n"_qs));
 }
-
-std::ostream& operator<<(std::ostream& out, const HeldTrip& held)
-{
-    return out << held.trip;
-}
-
-class HeldOutTrip : public testing::TestWithParam<HeldTrip>
-{
-};
-
-TEST_P(HeldOutTrip, StillShowsItsFault)
-{
-    const HeldTrip& held = GetParam();
-    const Trip& trip = held.trip;
-    const QString input = QDir(corpus()).filePath(QString::fromLatin1(trip.input));
-    const QString output = support::scratchPath(u"held-trip"_qs);
-    ASSERT_EQ(travel(trip, input, output).exitCode, 0);
-    const support::Finished compared =
-        runReader(u"compare.py"_qs, QStringList{fieldTable(), startingItems(trip, input, output),
-                                                itemFile(output, "last", trip.first, input)}
-                                        + storesOf(trip));
-    EXPECT_NE(compared.exitCode, 0)
-        << "the trip no longer shows that " << held.fault << ": put it back among the trips";
-    EXPECT_TRUE(compared.output.contains(held.shows))
-        << "the trip shows another fault than that " << held.fault << ":\n"
-        << compared.output.constData();
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, HeldOutTrip, testing::ValuesIn(kHeldTrips));
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HeldOutTrip);
 
 /// A calendar file that is no iCalendar calendar, given for a path that starts on the PC, is the
 /// store's file: the first run fails naming it and why, with each phone, and the phone keeps

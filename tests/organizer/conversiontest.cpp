@@ -11,7 +11,6 @@
 
 #include "platform/registry.h"
 
-#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 
@@ -186,64 +185,108 @@ TEST_F(Conversion, ADoneTaskKeepsTheDayItWasDoneAndOpensWhenItsCompletionIsTaken
     EXPECT_EQ(valueOf(*engine.read(kToDos).front(), u"COMPLETED"_qs).left(8), u"20270305"_qs);
 }
 
-TEST_F(Conversion, ATaskDoneByItsStatusAloneIsDoneFromNowAndOneDoneAlreadyKeepsItsDay)
-{
-    OrgEngine& engine = fresh();
-    const QString today = QDate::currentDate().toString(u"yyyyMMdd"_qs);
-    // As a phone sends a to-do done with no date: its status alone says that it is done.
-    EXPECT_EQ(added(engine, kToDos, u"SUMMARY:Mend the gate\r\nSTATUS:COMPLETED\r\n"_qs)
-                  .section(u"COMPLETED:"_qs, 1)
-                  .left(8),
-              today);
-    EXPECT_FALSE(added(engine, kToDos, u"SUMMARY:Oil the hinges\r\nSTATUS:NEEDS-ACTION\r\n"_qs)
-                     .contains(u"COMPLETED"_qs));
+constexpr int kTaskDone = 4;
+constexpr int kTaskCurrent = 1;
 
-    // One done on a day of its own, which a phone then sends done by its status alone, as after
-    // its user changed the text, keeps that day.
-    const QString reply =
-        added(engine, kToDos,
-              u"SUMMARY:Report\r\nDUE:20270305T000000\r\nCOMPLETED:20270301T000000\r\n"_qs);
-    const QString uid = reply.mid(reply.indexOf(u"UID:"_qs) + 4, 20);
-    QByteArray written;
-    ASSERT_EQ(engine.write(kToDos, kSynchAppReplace,
-                           u"BEGIN:VTODO\r\nUID:%1\r\nSUMMARY:Report now\r\nSTATUS:COMPLETED\r\n"
-                           u"END:VTODO\r\n"_qs.arg(uid),
-                           &written),
-              0);
-    EXPECT_EQ(QString::fromUtf8(written).section(u"COMPLETED:"_qs, 1).left(8), u"20270301"_qs)
-        << written.constData();
+/// The fields of the one task of the fresh file, as the file holds them once the engine closed it;
+/// the engine is open again after.
+QJsonObject storedTask(OrgEngine& engine)
+{
+    engine.close();
+    const QList<QJsonObject> tasks =
+        recordsOf(dumpFile(support::scratchPath(u"fresh.or6"_qs)), u"To Do"_qs);
+    EXPECT_EQ(engine.open(), 0);
+    EXPECT_EQ(tasks.size(), 1);
+    return tasks.value(0).value(u"fields"_qs).toObject();
+}
+
+/// The task's status field, -1 where it has none.
+int statusOf(const QJsonObject& task)
+{
+    return task.value(u"17"_qs).toObject().value(u"number"_qs).toInt(-1);
+}
+
+QString uidOf(const QString& reply)
+{
+    return reply.mid(reply.indexOf(u"UID:"_qs) + 4, 20);
 }
 
 TEST_F(Conversion, ATaskDoneOrOpenedAgainSaysSoInItsOwnStatus)
 {
     OrgEngine& engine = fresh();
-    const QString reply =
-        added(engine, kToDos,
-              u"SUMMARY:Report\r\nDUE:20270305T000000\r\nCOMPLETED:20270305T000000\r\n"_qs);
-    const QString uid = reply.mid(reply.indexOf(u"UID:"_qs) + 4, 20);
+    const QString uid =
+        uidOf(added(engine, kToDos,
+                    u"SUMMARY:Report\r\nDUE:20270305T000000\r\nCOMPLETED:20270305T000000\r\n"_qs));
     const auto statusAfter = [&](const QString& completed) {
         EXPECT_EQ(engine.write(kToDos, kSynchAppReplace,
                                u"BEGIN:VTODO\r\nUID:%1\r\nSUMMARY:Report\r\n"
                                u"COMPLETED:%2\r\nEND:VTODO\r\n"_qs.arg(uid, completed)),
                   0);
-        engine.close();
-        const QList<QJsonObject> tasks =
-            recordsOf(dumpFile(support::scratchPath(u"fresh.or6"_qs)), u"To Do"_qs);
-        EXPECT_EQ(engine.open(), 0);
-        return tasks.size() == 1 ? tasks[0]
-                                       .value(u"fields"_qs)
-                                       .toObject()
-                                       .value(u"17"_qs)
-                                       .toObject()
-                                       .value(u"number"_qs)
-                                       .toInt(-1)
-                                 : -1;
+        return statusOf(storedTask(engine));
     };
-    constexpr int kDone = 4;
-    constexpr int kCurrent = 1;
-    EXPECT_EQ(statusAfter(u"20270305T000000"_qs), kDone);
-    EXPECT_EQ(statusAfter(QString()), kCurrent);
-    EXPECT_EQ(statusAfter(u"20270306T000000"_qs), kDone);
+    EXPECT_EQ(statusAfter(u"20270305T000000"_qs), kTaskDone);
+    EXPECT_EQ(statusAfter(QString()), kTaskCurrent);
+    EXPECT_EQ(statusAfter(u"20270306T000000"_qs), kTaskDone);
+}
+
+/// A phone's to-do done with no date says so by its status alone: the task is done in its status
+/// with no time of completion, which a phone would take for its due date, and reads back done by
+/// its status; the entry's word opens it again or does it, and one that says neither leaves it.
+TEST_F(Conversion, ATaskDoneByItsStatusAloneKeepsNoTimeOfCompletion)
+{
+    OrgEngine& engine = fresh();
+    const QString uid =
+        uidOf(added(engine, kToDos, u"SUMMARY:Mend the gate\r\nSTATUS:COMPLETED\r\n"_qs));
+    const struct
+    {
+        const char* written;
+        bool done;
+    } steps[] = {
+        {"", true}, {"STATUS:NEEDS ACTION\r\n", false}, {"STATUS:COMPLETED\r\n", true},
+        {"", true}, {"COMPLETED:\r\n", false},          {"", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.written);
+        if (*step.written) {
+            ASSERT_EQ(engine.write(kToDos, kSynchAppReplace,
+                                   u"BEGIN:VTODO\r\nUID:%1\r\nSUMMARY:Mend the gate\r\n%2"
+                                   u"END:VTODO\r\n"_qs.arg(uid, QString::fromLatin1(step.written))),
+                      0);
+        }
+        const auto task = engine.read(kToDos);
+        ASSERT_EQ(task.size(), 1u);
+        EXPECT_EQ(valueOf(*task[0], u"STATUS"_qs), step.done ? u"COMPLETED"_qs : QString());
+        EXPECT_TRUE(valueOf(*task[0], u"COMPLETED"_qs).isNull());
+        EXPECT_TRUE(valueOf(*task[0], u"DUE"_qs).isNull());
+        const QJsonObject stored = storedTask(engine);
+        EXPECT_EQ(statusOf(stored), step.done ? kTaskDone : kTaskCurrent);
+        EXPECT_EQ(stored.value(u"16"_qs).toObject().value(u"date"_qs).toString(), QString());
+    }
+}
+
+/// Done by its status alone, as a phone sends a to-do once its user changed the text, a task keeps
+/// the due date that its user gave it, and one done on a day of its own keeps that day.
+TEST_F(Conversion, ATaskDoneByItsStatusAloneKeepsItsDueDateAndOneDoneAlreadyKeepsItsDay)
+{
+    OrgEngine& engine = fresh();
+    const QString due = uidOf(added(engine, kToDos, u"SUMMARY:Due\r\nDUE:20270305T170000\r\n"_qs));
+    const QString done =
+        uidOf(added(engine, kToDos,
+                    u"SUMMARY:Report\r\nDUE:20270305T000000\r\nCOMPLETED:20270301T000000\r\n"_qs));
+    const auto doneByStatus = [&](const QString& uid) {
+        QByteArray written;
+        EXPECT_EQ(engine.write(kToDos, kSynchAppReplace,
+                               u"BEGIN:VTODO\r\nUID:%1\r\nSUMMARY:Changed\r\nSTATUS:COMPLETED\r\n"
+                               u"END:VTODO\r\n"_qs.arg(uid),
+                               &written),
+                  0);
+        return QString::fromUtf8(written);
+    };
+    const QString dueDone = doneByStatus(due);
+    EXPECT_TRUE(dueDone.contains(u"DUE:20270305T170000"_qs)) << dueDone.toStdString();
+    EXPECT_TRUE(dueDone.contains(u"STATUS:COMPLETED"_qs)) << dueDone.toStdString();
+    EXPECT_FALSE(dueDone.contains(u"COMPLETED:"_qs)) << dueDone.toStdString();
+    EXPECT_EQ(doneByStatus(done).section(u"COMPLETED:"_qs, 1).left(8), u"20270301"_qs);
 }
 
 TEST_F(Conversion, ASummaryKeepsTheDescriptionOfItsField)

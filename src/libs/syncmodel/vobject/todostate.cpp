@@ -17,4 +17,13 @@ bool IsDoneByStatusAlone(const CvData& data)
     return status && IsDoneStatus(status->GetValue());
 }
 
+std::optional<bool> DoneStateOf(const CvData& data)
+{
+    if (const CvProperty* completed = data.Find(u"COMPLETED"_qs))
+        return !completed->GetValue().isEmpty();
+    if (const CvProperty* status = data.Find(u"STATUS"_qs))
+        return IsDoneStatus(status->GetValue());
+    return std::nullopt;
+}
+
 } // namespace syncmodel

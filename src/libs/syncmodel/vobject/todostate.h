@@ -7,6 +7,8 @@
 
 #include "platform/export.h"
 
+#include <optional>
+
 namespace syncmodel {
 
 /// Whether a to-do's STATUS value says that it is done, in any case and with blanks around it.
@@ -15,5 +17,10 @@ KAVREL_EXPORT bool IsDoneStatus(const QString& status);
 /// Whether the to-do says that it is done by its status alone: a STATUS of COMPLETED and no
 /// COMPLETED, as a phone gives a to-do done with no date.
 KAVREL_EXPORT bool IsDoneByStatusAlone(const CvData& data);
+
+/// Whether the to-do says that it is done: by its COMPLETED, done where that holds a time and
+/// open again where it is empty, or where it carries none, by its STATUS. None where it says
+/// neither, and a store leaves its own state as it is.
+KAVREL_EXPORT std::optional<bool> DoneStateOf(const CvData& data);
 
 } // namespace syncmodel

@@ -148,14 +148,20 @@ bool keepsOwnCompletion(const CRecordTarget& target, const OrgDate& completion)
     return !isEmptyDate(completion) && holdsCompletion(target);
 }
 
-/// A to-do that the phone says is done by its status alone, done with no date, is done from now,
-/// as when its user ticks it done in the Organizer; one done already keeps its own completion.
-void markDoneByStatus(const CEntry& entry, const CRecordTarget& target)
+/// A task with no time of completion is done by its status alone: a phone's to-do done with no date
+/// says so by its STATUS, and the task is done with no time, which its user never gave it and which
+/// a phone that keeps a done to-do's completion as its one date would get back as a due date. The
+/// entry opens such a task again where it says so; a task done at a time keeps its own, and one of
+/// which the entry says neither stays as it is.
+void writeDoneStatus(const CEntry& entry, const CRecordTarget& target)
 {
-    if (!syncmodel::IsDoneByStatusAlone(*entry.GetData()) || holdsCompletion(target))
+    const std::optional<bool> done = syncmodel::DoneStateOf(*entry.GetData());
+    if (!done || holdsCompletion(target))
         return;
-    if (const std::optional<OrgDate> now = ParseOrgDate(nowText()))
-        target.setDate(kField16, *now);
+    if (*done)
+        target.setNumber(kField17, kDone);
+    else if (target.number(kField17) == kDone)
+        target.setNumber(kField17, kCurrent);
 }
 
 /// Whether the entry's start is the one that a phone gives a to-do that is only due, onto a task
@@ -407,6 +413,10 @@ int CSynchApp::ReadTask(OrgHandle record, CEntry& entry)
     if (!completed.isEmpty()) {
         add(entry, u"COMPLETED"_qs, completed);
         status = kDone;
+    } else if (fields().number(record, kField17) == kDone) {
+        // Done with no time, as a phone's to-do done with no date came: its status says it.
+        add(entry, u"STATUS"_qs, u"COMPLETED"_qs);
+        status = kDone;
     }
     if (const std::optional<std::int32_t> priority = fields().number(record, kField15);
         priority && *priority <= 2)
@@ -541,7 +551,7 @@ void CSynchApp::writeCalendar(std::int16_t dataType, CEntry& entry, const CRecor
         }
     }
     if (dataType == kToDos)
-        markDoneByStatus(entry, target);
+        writeDoneStatus(entry, target);
 }
 
 } // namespace org50
