@@ -86,7 +86,7 @@ class OrganizerWholeRun : public ::testing::Test, protected PhoneWholeRun
 protected:
     void SetUp() override
     {
-        seedPhone(kContactCount, kEventCount);
+        seedPhone(seededContacts, kEventCount);
         file = createFile(u"pc.or6"_qs);
         // Repeating events reach the Organizer as their occurrences in a month back and half a
         // year ahead, as its settings page proposes; a new profile's window has no end.
@@ -124,6 +124,7 @@ protected:
 
     /// Whether the calendar keeps a new profile's window, which has no end.
     bool openWindow = false;
+    int seededContacts = kContactCount;
     bool phoneBookmarks = false;
     QString file;
 };
@@ -150,6 +151,41 @@ class OrganizerRunWithBookmarks : public OrganizerWholeRun
 {
 protected:
     OrganizerRunWithBookmarks() { phoneBookmarks = true; }
+};
+
+/// A phone that holds one to-do beside its events.
+class OrganizerToDoRun : public OrganizerWholeRun
+{
+protected:
+    OrganizerToDoRun() { seededContacts = 0; }
+
+    /// The phone's user does the errand with no date, or opens it again.
+    QByteArray errand(bool done) const
+    {
+        return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Mend the gate\r\n"
+               "STATUS:"
+               + QByteArray(done ? "COMPLETED" : "NEEDS ACTION")
+               + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    }
+
+    /// The task's fields in the file.
+    QJsonObject task() const
+    {
+        const QList<QJsonObject> tasks = recordsOf(dumpFile(file), u"To Do"_qs);
+        EXPECT_EQ(tasks.size(), 1);
+        return tasks.value(0).value(u"fields"_qs).toObject();
+    }
+
+    /// The phone's one to-do, as vphone dumps it.
+    QJsonObject phoneToDo() const
+    {
+        for (const QJsonValue entry : device.dump(u"calendar"_qs)) {
+            if (entry[u"subject"_qs].toString() == u"Mend the gate")
+                return entry.toObject();
+        }
+        ADD_FAILURE() << "the phone lost its to-do";
+        return {};
+    }
 };
 
 } // namespace
@@ -316,4 +352,28 @@ TEST_F(OrganizerWholeRun, AFileThatCannotBeOpenedIsNamedWithWhyAndTheNextRunCarr
         ASSERT_EQ(synchronise(), 0) << reports();
         EXPECT_EQ(organizerRecords(u"Address"_qs), before + 1);
     }
+}
+
+/// A to-do that the phone's user did with no date reaches the Organizer done with no time of
+/// completion, which the Organizer's user never gave it and the phone would get back as its due
+/// date; the phone keeps it undated, and opened again on the phone, the task opens.
+TEST_F(OrganizerToDoRun, AToDoDoneWithNoDateStaysUndatedAndOpensWithThePhones)
+{
+    constexpr int kTaskDone = 4;
+    device.importData(u"vcs"_qs, errand(true));
+    const QJsonObject before = phoneToDo();
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(task()[u"17"_qs][u"number"_qs].toInt(), kTaskDone);
+    EXPECT_EQ(task()[u"16"_qs][u"date"_qs].toString(), QString());
+    EXPECT_EQ(phoneToDo(), before);
+
+    const QByteArray fileBefore = readFile(file);
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(readFile(file), fileBefore);
+
+    const QString edited = support::writeFile(scratchPath(u"open.vcs"_qs), errand(false));
+    device.run(u"edit"_qs, {before[u"uid"_qs].toString(), edited});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_NE(task()[u"17"_qs][u"number"_qs].toInt(), kTaskDone);
+    EXPECT_EQ(task()[u"16"_qs][u"date"_qs].toString(), QString());
 }
