@@ -569,4 +569,45 @@ constexpr Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));
 
+// A value is lost by the store that held it as it went: one that a store keeps under another key
+// and leaves out is that store's, though a store before it in the table lets the same key go too,
+// and one that a store's renaming let go before a later store renamed it again is the first's.
+TEST(TableOfFieldsBlame, ALossIsTheStoresThatHeldTheValueAsItWent)
+{
+    const struct
+    {
+        const char* name;
+        const char* rows;
+        const char* before;
+        const char* after;
+        const char* report;
+    } cases[] = {
+        {"a car phone that the PC takes as a second mobile",
+         "| Phone | `TEL;CELL#2` | dropped | one mobile |\n"
+         "| PC | `TEL;CAR` | kept as `TEL;CELL` or dropped | no car phone |\n"
+         "| PC | `TEL;CELL#2` | dropped | one mobile |\n",
+         "TEL;TYPE=CELL:+15550001\r\nTEL;TYPE=CAR:+15550002\r\n", "TEL;TYPE=CELL:+15550001\r\n",
+         "TEL;CELL '+15550002' not held by PC (allowed)"},
+        {"a second fax of a phone that keeps one fax of no kind",
+         "| Phone | `TEL;FAX;WORK` and `TEL;FAX;HOME` | kept as `TEL;FAX` or dropped | one fax |\n"
+         "| PC | `TEL;FAX` | kept as `TEL;FAX;WORK` or dropped | office and home faxes |\n"
+         "| PC | `TEL;FAX;WORK#2` | dropped | one office fax |\n",
+         "TEL;TYPE=WORK,FAX:+15550001\r\nTEL;TYPE=HOME,FAX:+15550002\r\n",
+         "TEL;TYPE=WORK,FAX:+15550001\r\n", "TEL;FAX;WORK '+15550002' not held by Phone (allowed)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table =
+            written(u"blame.md"_qs,
+                    QByteArray("| Store | Field | Kept | Why |\n|---|---|---|---|\n") + c.rows);
+        const QStringList arguments{table, itemFile("blame-before", Format::Card, c.before),
+                                    itemFile("blame-after", Format::Card, c.after), u"Phone"_qs,
+                                    u"PC"_qs};
+        const support::Finished compared = runReader(u"compare.py"_qs, arguments);
+        EXPECT_EQ(compared.exitCode, 0)
+            << compared.output.constData() << compared.errors.constData();
+        EXPECT_TRUE(compared.output.contains(c.report)) << compared.output.constData();
+    }
+}
+
 } // namespace

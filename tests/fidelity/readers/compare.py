@@ -44,10 +44,10 @@ from table import matches
 def renames_of(rules):
     """The fields that a store keeps under another key, such as an address of a kind that it
     keeps without its kind: (pattern, key, whether it may be dropped, the key that it may also
-    come as, how many values the stores keep of that key). "kept as `X` or dropped" names a field
-    that takes a place of X when one is free."""
+    come as, how many values the stores keep of that key, the store that keeps it so). "kept as
+    `X` or dropped" names a field that takes a place of X when one is free."""
     return [(rule.field.key, rule.target, rule.droppable, rule.second,
-             places_of(rule.second, rules)) for rule in rules
+             places_of(rule.second, rules), rule.store) for rule in rules
             if rule.effect == 'renamed' and rule.field.place is None]
 
 
@@ -60,7 +60,9 @@ def places_of(key, rules):
 
 
 def renamed(fields, renames, arrived=()):
-    """The fields as the stores keep them, (key, value, whether it may be missing); a part stays
+    """The fields as the stores keep them, (key, value, whether it may be missing, the store that
+    renamed it last, the first store whose renaming lets it go; each store None where none did);
+    a part stays
     the same part of the new key. A field that `arrived` holds as it was, where a store on the way
     kept what the other one renames, stays as it was; one that it holds as a store on the way
     renamed it, which the next one renames again, stays as that store kept it. A field that may
@@ -73,18 +75,23 @@ def renamed(fields, renames, arrived=()):
     arrived = set(arrived)
     for key, value in fields:
         optional = False
-        for pattern, target, droppable, second, places in renames:
+        renamer = None
+        dropper = None
+        for pattern, target, droppable, second, places, store in renames:
             if (key, value) in arrived:
                 break
             if matches(pattern, key):
                 key = renamed_key(key, target, value, arrived)
+                renamer = store
+                if droppable and not dropper:
+                    dropper = store
                 free = places is None or held[second] < places
                 if second and free and (key, value) not in arrived and spare[(second, value)]:
                     spare[(second, value)] -= 1
                     held[second] += 1
                     key = second
                 optional = optional or droppable
-        result.append((key, value, optional))
+        result.append((key, value, optional, renamer, dropper))
     return result
 
 
@@ -101,7 +108,7 @@ def renamed_key(key, target, value=None, arrived=()):
 def kept_under(key, renames):
     """The keys that the stores may keep a field under besides its own, such as the business
     address that takes a phone's address of no kind."""
-    return [renamed_key(key, target) for pattern, target, _, _, _ in renames
+    return [renamed_key(key, target) for pattern, target, _, _, _, _ in renames
             if '*' not in target and matches(pattern, key)]
 
 
@@ -339,16 +346,23 @@ def compare_item(name, before, after, rules, report):
     that differ where no rule allows it."""
     wanted = {}
     optional = {}
-    for key, value, droppable in before:
+    renamers = {}
+    droppers = {}
+    for key, value, droppable, renamer, dropper in before:
         wanted.setdefault(key, []).append(value)
         if droppable:
             optional.setdefault(key, []).append(value)
+        if renamer:
+            renamers.setdefault(key, set()).add(renamer)
+        if dropper:
+            droppers[(key, value)] = dropper
     got = {}
     for key, value in after:
         got.setdefault(key, []).append(value)
+    rules = losers_first(rules, renamers)
     for rule in rules:
         if rule.field.place is not None and rule.effect in ('dropped', 'renamed'):
-            beyond_the_kept(name, wanted, got, rule, report)
+            beyond_the_kept(name, wanted, got, rule, droppers, report)
         elif rule.effect == 'value-dropped':
             without_the_value(name, wanted, got, rule, report)
         elif rule.effect == 'value-shared':
@@ -387,11 +401,23 @@ def compare_item(name, before, after, rules, report):
     return faults
 
 
-def beyond_the_kept(name, wanted, got, rule, report):
+def losers_first(rules, renamers):
+    """The rules with those of a store that keeps a field under another key first where they let
+    that key go: a value that a store renamed is held there as it renamed it, so that where its
+    rules let it go, that store lost it, whatever the rules of a store before it in the table let
+    go of the same key."""
+    def renamed_by_its_store(rule):
+        return rule.store in renamers.get(rule.field.key, ())
+    return sorted(rules, key=lambda rule: not renamed_by_its_store(rule))
+
+
+def beyond_the_kept(name, wanted, got, rule, droppers, report):
     """A store that keeps N - 1 values of a key (`TEL#N`) may leave out the others, or keep them
     as its rule's other key, once it kept that many of them as they came: those are no longer
     wanted where they were. The values of a key's parts count by part, and a value that goes
-    takes with it what its parts say of it ("VALARM.action" of an alarm that went)."""
+    takes with it what its parts say of it ("VALARM.action" of an alarm that went). A value that
+    a store's renaming let go before it came under the key, as a second fax of a store that keeps
+    one fax of no kind, is that store's loss."""
     by_part = {}
     for key in wanted:
         if matches(rule.field.key, key):
@@ -409,8 +435,9 @@ def beyond_the_kept(name, wanted, got, rule, report):
                 if rule.effect == 'renamed' and not rule.droppable:
                     wanted[key].append(value)
                     continue
+                loser = droppers.get((key, value), rule.store)
                 report.append('%s: %s %s not held by %s (allowed)' % (name, key, describe(value),
-                                                                     rule.store))
+                                                                     loser))
                 without_what_it_says(wanted, key, value)
 
 
