@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace quenlo2;
 using syncmodel::CMapSetup;
 
@@ -186,6 +188,73 @@ TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
     }
 }
 
+// Lotus Notes with a SyncML phone without typed contacts: each phone property that both sides
+// write meets its Notes property, from version 8 and before it, both ways; one that the phone
+// only reads meets none.
+TEST(ContactRules, NotesMeetsAPhoneWithoutTypedContactsAsItsFormsTableSays)
+{
+    const struct
+    {
+        int version;
+        const char* phone;
+        const char* notes;
+    } cases[] = {
+        {8, "ADR", "ADR"},
+        {8, "ADR;2", "ADR;WORK"},
+        {8, "ADR;3", "ADR;HOME"},
+        {8, "ADR;4", ""},
+        {8, "TEL;WORK", "TEL;WORK"},
+        {8, "TEL;WORK;2", "TEL;WORK;2"},
+        {8, "TEL;WORK;3", "X-ASSISTANT-TEL"},
+        {8, "TEL;WORK;4", ""},
+        {8, "TEL", ""},
+        {8, "TEL;HOME", "TEL;HOME"},
+        {8, "TEL;HOME;2", "TEL;HOME;2"},
+        {8, "TEL;HOME;3", ""},
+        {8, "TEL;CELL", "TEL;CELL"},
+        {8, "TEL;CELL;2", "TEL;CELL;2"},
+        {8, "TEL;FAX", "TEL;FAX"},
+        {8, "TEL;FAX;2", "TEL;FAX;2"},
+        {8, "TEL;FAX;3", ""},
+        {8, "EMAIL", "EMAIL;WORK"},
+        {8, "EMAIL;2", "EMAIL;WORK;2"},
+        {8, "EMAIL;3", "EMAIL;WORK;3"},
+        {8, "EMAIL;4", "EMAIL;HOME"},
+        {8, "EMAIL;5", "EMAIL;HOME;2"},
+        {8, "EMAIL;PREF", ""},
+        {8, "URL", "URL"},
+        {8, "URL;2", "URL;2"},
+        {8, "URL;3", ""},
+        {7, "ADR", "ADR;WORK"},
+        {7, "ADR;2", "ADR;HOME"},
+        {7, "ADR;3", ""},
+        {7, "TEL;WORK", "TEL;WORK"},
+        {7, "TEL;WORK;2", ""},
+        {7, "TEL;HOME", "TEL;HOME"},
+        {7, "TEL;HOME;2", ""},
+        {7, "TEL;CELL", "TEL;CELL"},
+        {7, "TEL;CELL;2", "TEL;CELL;HOME"},
+        {7, "TEL;FAX", "TEL;WORK;FAX"},
+        {4, "TEL;FAX;2", "TEL;HOME;FAX"},
+        {4, "EMAIL", "EMAIL"},
+        {4, "EMAIL;4", "EMAIL;4"},
+        {4, "EMAIL;5", ""},
+        {4, "URL", "URL;WORK"},
+        {4, "URL;2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << " " << c.phone);
+        auto setups = setupsFor({kPimNotes, c.version, kProtocolSyncML, 0});
+        ASSERT_EQ(AddContactPropertyRules(kPimNotes, c.version, *setups), syncmodel::S_OK);
+        const CMapSetup& maps = setups->m_MapSetup;
+        const QString notes = QString::fromLatin1(c.notes);
+        EXPECT_EQ(pcPropertyFor(maps, QString::fromLatin1(c.phone)), notes);
+        if (!notes.isEmpty()) {
+            EXPECT_EQ(phonePropertyFor(maps, notes), QString::fromLatin1(c.phone));
+        }
+    }
+}
+
 // The phone engine is given a further value of a kind as an occurrence that it has no field for,
 // which it names; it never gives one back.
 TEST(ContactRules, APcPropertyReadOnlyInReachesThePhoneEngineAsAnOccurrenceThatItNeverGives)
@@ -229,12 +298,12 @@ TEST(ContactRules, APhoneEnginesNumberOfAKindThatThePcLacksIsReadAsItsMobile)
     }
 }
 
-// Outlook, the Organizer and the address book are given every value that a phone reads into a
-// common property, also those beyond what they keep of a kind, which they name as ones that they
-// have no place for: the address book with either phone of the list, of which none synchronises
-// over SyncML without typed contacts. A phone gives its nickname under one of its two names,
-// which the PC keeps once.
-TEST(ContactRules, EveryValueThatAPhoneReadsReachesOutlookTheOrganizerAndTheAddressBook)
+// Every PC store is given every value that a phone reads into a common property, also those
+// beyond what it keeps of a kind, which it names as ones that it has no place for: Outlook, the
+// Organizer, Lotus Notes of each contact form, and the address book with either phone of the
+// list, of which none synchronises over SyncML without typed contacts. A phone gives its nickname
+// under one of its two names, which the PC keeps once.
+TEST(ContactRules, EveryValueThatAPhoneReadsReachesThePc)
 {
     std::vector<Partnership> partnerships;
     for (const std::uint16_t pim : {kPimOutlook, kPimOrganizer}) {
@@ -244,6 +313,11 @@ TEST(ContactRules, EveryValueThatAPhoneReadsReachesOutlookTheOrganizerAndTheAddr
     }
     partnerships.push_back({kPimAddressBook, 0, kProtocolPhoneEngine, 0});
     partnerships.push_back({kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption});
+    for (const int version : {4, 5, 6, 7, 8}) {
+        partnerships.push_back({kPimNotes, version, kProtocolPhoneEngine, 0});
+        partnerships.push_back({kPimNotes, version, kProtocolSyncML, 0});
+        partnerships.push_back({kPimNotes, version, kProtocolSyncML, kTypedContactsOption});
+    }
     for (const Partnership& partnership : partnerships) {
         auto setups = setupsFor(partnership);
         AddContactPropertyRules(partnership.pim, partnership.version, *setups);
@@ -253,33 +327,9 @@ TEST(ContactRules, EveryValueThatAPhoneReadsReachesOutlookTheOrganizerAndTheAddr
             if (read.startsWith(u"X-NICKNAME;"_qs))
                 continue;
             EXPECT_TRUE(given.contains(read))
-                << partnership.pim << " " << partnership.protocol << " " << partnership.options
-                << " " << read.toStdString();
-        }
-    }
-}
-
-// Lotus Notes of each contact form is given every mobile number that a phone served by the phone
-// engine or a SyncML phone with typed contacts reads, a car phone and those beyond the two that
-// it keeps too, which it names as ones that it has no place for.
-TEST(ContactRules, EveryMobileThatAPhoneReadsReachesLotusNotes)
-{
-    for (const Partnership& partnership :
-         {Partnership{kPimNotes, 8, kProtocolPhoneEngine, 0},
-          Partnership{kPimNotes, 7, kProtocolPhoneEngine, 0},
-          Partnership{kPimNotes, 8, kProtocolSyncML, kTypedContactsOption},
-          Partnership{kPimNotes, 6, kProtocolSyncML, kTypedContactsOption},
-          Partnership{kPimNotes, 5, kProtocolSyncML, kTypedContactsOption}}) {
-        auto setups = setupsFor(partnership);
-        AddContactPropertyRules(kPimNotes, partnership.version, *setups);
-        const CMapSetup& maps = setups->m_MapSetup;
-        const QStringList given = targetsOf(maps.GetMapEntriesOut(kPc, syncmodel::kContacts));
-        for (const QString& read : targetsOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts))) {
-            if (read.startsWith(u"TEL;CELL"_qs)) {
-                EXPECT_TRUE(given.contains(read))
-                    << partnership.version << " " << partnership.protocol << " "
-                    << read.toStdString();
-            }
+                << partnership.pim << " version " << partnership.version << " protocol "
+                << partnership.protocol << " options " << partnership.options << " "
+                << read.toStdString();
         }
     }
 }

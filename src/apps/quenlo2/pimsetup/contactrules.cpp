@@ -23,7 +23,8 @@ constexpr MapDirection kOut = MapDirection::kOut;
 // number of each kind too; the Organizer one mobile, three business e-mail and web addresses,
 // which take a phone's further ones of other kinds, and one address, number of no kind and home
 // fax beside the phone's others of those kinds; Lotus Notes one mobile and one personal mobile
-// number.
+// number, two business and two home numbers from version 8 and one of each before, one office
+// and one home fax, three addresses from version 8 and two before.
 
 // A phone served by the phone engine keeps one or two values of a kind. It is given each further
 // value that the PC holds, as one of an occurrence that it has no field for, so that it names
@@ -492,6 +493,8 @@ constexpr ContactMapRow kNotesTableA2[] = {
     {"TEL;FAX;2", kOut, "TEL;FAX", kIn, "TEL;HOME;FAX"},
     {"URL", kBoth, "URL", kBoth, "URL;WORK"},
     {"", kNone, "TEL;CELL", kOut, "TEL;CELL;2"},
+    {"", kNone, "TEL;WORK", kOut, "TEL;WORK;2, TEL;WORK;3"},
+    {"", kNone, "TEL;HOME", kOut, "TEL;HOME;2"},
 };
 
 /// Lotus Notes, a SyncML phone with typed contacts, Notes 8.
@@ -527,6 +530,9 @@ constexpr ContactMapRow kNotesTableB1[] = {
     {"", kNone, "URL", kOut, "URL;3, URL;4"},
     {"", kNone, "TEL;CELL", kOut, "TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6"},
     {"", kNone, "TEL;CELL;HOME", kOut, "TEL;CELL;HOME;2, TEL;CELL;HOME;3"},
+    {"", kNone, "TEL;WORK", kOut, "TEL;WORK;3, TEL;WORK;4"},
+    {"", kNone, "TEL;WORK;FAX", kOut, "TEL;FAX;WORK;2, TEL;FAX;WORK;3, TEL;FAX;WORK;4"},
+    {"", kNone, "TEL;HOME;FAX", kOut, "TEL;FAX;HOME;2, TEL;FAX;HOME;3"},
 };
 
 /// Lotus Notes, a SyncML phone with typed contacts, Notes 6 and 7.
@@ -557,6 +563,10 @@ constexpr ContactMapRow kNotesTableB2[] = {
     {"", kNone, "URL", kOut, "URL;WORK;2"},
     {"", kNone, "TEL;CELL", kOut, "TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6"},
     {"", kNone, "TEL;CELL;HOME", kOut, "TEL;CELL;HOME;2, TEL;CELL;HOME;3"},
+    {"", kNone, "ADR;WORK", kOut, "ADR;WORK;2"},
+    {"", kNone, "TEL;WORK", kOut, "TEL;WORK;2"},
+    {"", kNone, "TEL;WORK;FAX", kOut, "TEL;FAX;WORK;2, TEL;FAX;WORK;3"},
+    {"", kNone, "TEL;HOME;FAX", kOut, "TEL;FAX;HOME;2"},
 };
 
 /// Lotus Notes, a SyncML phone with typed contacts, Notes 4.5 and 5.
@@ -584,6 +594,10 @@ constexpr ContactMapRow kNotesTableB3[] = {
     {"", kNone, "EMAIL", kOut, "EMAIL;5, EMAIL;6, EMAIL;7, EMAIL;8"},
     {"", kNone, "URL", kOut, "URL;WORK;2"},
     {"", kNone, "TEL;CELL", kOut, "TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6"},
+    {"", kNone, "ADR;WORK", kOut, "ADR;WORK;2"},
+    {"", kNone, "TEL;WORK", kOut, "TEL;WORK;2"},
+    {"", kNone, "TEL;WORK;FAX", kOut, "TEL;FAX;WORK;2, TEL;FAX;WORK;3"},
+    {"", kNone, "TEL;HOME;FAX", kOut, "TEL;FAX;HOME;2"},
 };
 
 /// Lotus Notes, a SyncML phone without them, Notes 8.
@@ -623,6 +637,13 @@ constexpr ContactMapRow kNotesTableC1[] = {
     {"URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
     {"", kNone, "EMAIL", kOut, "EMAIL;WORK;4"},
     {"", kNone, "URL", kOut, "URL;3, URL;4, URL;5, URL;6"},
+    {"", kNone, "ADR", kOut, "ADR;4, ADR;5"},
+    {"", kNone, "TEL;WORK", kOut,
+     "TEL;WORK;4, TEL;WORK;5, TEL;WORK;6, TEL;WORK;7, TEL;WORK;8, TEL;WORK;9, TEL;WORK;10, "
+     "TEL;WORK;11, TEL;WORK;12, TEL;WORK;13, TEL;WORK;14, TEL;WORK;15, TEL;WORK;16"},
+    {"", kNone, "TEL;HOME", kOut, "TEL;HOME;3, TEL;HOME;4, TEL;HOME;5, TEL;HOME;6"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6"},
+    {"", kNone, "TEL;FAX", kOut, "TEL;FAX;3, TEL;FAX;4, TEL;FAX;5, TEL;FAX;6"},
 };
 
 /// Lotus Notes, a SyncML phone without them, Notes 4.5 to 7.
@@ -657,6 +678,14 @@ constexpr ContactMapRow kNotesTableC2[] = {
     {"URL;2, URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
     {"", kNone, "EMAIL", kOut, "EMAIL;5, EMAIL;6"},
     {"", kNone, "URL", kOut, "URL;WORK;2, URL;WORK;3, URL;WORK;4, URL;WORK;5, URL;WORK;6"},
+    {"", kNone, "ADR", kOut, "ADR;3, ADR;4, ADR;5"},
+    {"", kNone, "TEL;WORK", kOut,
+     "TEL;WORK;2, TEL;WORK;3, TEL;WORK;4, TEL;WORK;5, TEL;WORK;6, TEL;WORK;7, TEL;WORK;8, "
+     "TEL;WORK;9, TEL;WORK;10, TEL;WORK;11, TEL;WORK;12, TEL;WORK;13, TEL;WORK;14, TEL;WORK;15, "
+     "TEL;WORK;16"},
+    {"", kNone, "TEL;HOME", kOut, "TEL;HOME;2, TEL;HOME;3, TEL;HOME;4, TEL;HOME;5, TEL;HOME;6"},
+    {"", kNone, "TEL;CELL", kOut, "TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6"},
+    {"", kNone, "TEL;FAX", kOut, "TEL;FAX;3, TEL;FAX;4, TEL;FAX;5, TEL;FAX;6"},
 };
 
 /// The three tables of an application whose maps do not depend on its version.
