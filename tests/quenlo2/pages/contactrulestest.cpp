@@ -300,9 +300,9 @@ TEST(ContactRules, APhoneEnginesNumberOfAKindThatThePcLacksIsReadAsItsMobile)
 
 // Every PC store is given every value that a phone reads into a common property, also those
 // beyond what it keeps of a kind, which it names as ones that it has no place for: Outlook, the
-// Organizer, Lotus Notes of each contact form, and the address book with either phone of the
-// list, of which none synchronises over SyncML without typed contacts. A phone gives its nickname
-// under one of its two names, which the PC keeps once.
+// Organizer, Lotus Notes of each contact form, the address book with either phone of the list, of
+// which none synchronises over SyncML without typed contacts, and Windows Contacts, which keeps
+// them all. A phone gives its nickname under one of its two names, which the PC keeps once.
 TEST(ContactRules, EveryValueThatAPhoneReadsReachesThePc)
 {
     std::vector<Partnership> partnerships;
@@ -313,6 +313,10 @@ TEST(ContactRules, EveryValueThatAPhoneReadsReachesThePc)
     }
     partnerships.push_back({kPimAddressBook, 0, kProtocolPhoneEngine, 0});
     partnerships.push_back({kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption});
+    for (const std::uint16_t pim : {kPimVista, kPimWindows7}) {
+        partnerships.push_back({pim, 0, kProtocolPhoneEngine, 0});
+        partnerships.push_back({pim, 0, kProtocolSyncML, 0});
+    }
     for (const int version : {4, 5, 6, 7, 8}) {
         partnerships.push_back({kPimNotes, version, kProtocolPhoneEngine, 0});
         partnerships.push_back({kPimNotes, version, kProtocolSyncML, 0});
@@ -332,6 +336,22 @@ TEST(ContactRules, EveryValueThatAPhoneReadsReachesThePc)
                 << read.toStdString();
         }
     }
+}
+
+// A SyncML phone with typed contacts reads a fax of no kind as one more business fax, which
+// Windows Contacts, without a label for it, is given as what it is beside the business one and
+// names.
+TEST(ContactRules, AFaxOfNoKindBesideABusinessOneReachesWindowsContactsAsAFaxOfNoKind)
+{
+    auto setups = setupsFor({kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption});
+    AddContactPropertyRules(kPimWindows7, 0, *setups);
+    const CMapSetup& maps = setups->m_MapSetup;
+    const QString read =
+        targetOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts), u"TEL;FAX"_qs);
+    EXPECT_EQ(read, u"TEL;WORK;FAX;[3]"_qs);
+    EXPECT_EQ(propertyOf(maps.GetMapEntriesOut(kPc, syncmodel::kContacts), read), u"TEL;FAX;2"_qs);
+    EXPECT_EQ(propertyOf(maps.GetMapEntriesOut(kPc, syncmodel::kContacts), u"TEL;WORK;FAX;[2]"_qs),
+              u"TEL;FAX"_qs);
 }
 
 TEST(ContactRules, APhonesNicknameUnderEitherNameIsReadIntoTheOneCommonNickname)

@@ -24,7 +24,8 @@ constexpr MapDirection kOut = MapDirection::kOut;
 // which take a phone's further ones of other kinds, and one address, number of no kind and home
 // fax beside the phone's others of those kinds; Lotus Notes one mobile and one personal mobile
 // number, two business and two home numbers from version 8 and one of each before, one office
-// and one home fax, three addresses from version 8 and two before.
+// and one home fax, three addresses from version 8 and two before. Windows Contacts keeps any
+// number of each kind, and is given each value that a phone reads under the labels of its kind.
 
 // A phone served by the phone engine keeps one or two values of a kind. It is given each further
 // value that the PC holds, as one of an occurrence that it has no field for, so that it names
@@ -93,6 +94,9 @@ constexpr ContactMapRow kWindowsContactsTableB[] = {
     {"IMPP;3", kBoth, "IMPP", kBoth, "IMPP;3"},
     {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
     {"X-NICKNAME", kIn, "X-NICKNAME", kNone, ""},
+    // A fax of no kind beside a business one, for which a contact has no label: the store is
+    // given it as what it is, and names it.
+    {"", kNone, "TEL;WORK;FAX", kOut, "TEL;FAX, TEL;FAX;2"},
 };
 
 /// Windows Contacts, a SyncML phone without them.
@@ -125,6 +129,18 @@ constexpr ContactMapRow kWindowsContactsTableC[] = {
     {"URL", kBoth, "URL", kBoth, "URL;WORK"},
     {"URL;2", kBoth, "URL", kBoth, "URL;HOME"},
     {"URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
+    // A contact keeps every further value, under the labels of the kind that the phone's value
+    // is read as, and gives it back there; the phone that sent it keeps its own.
+    {"", kNone, "ADR", kBoth, "ADR, ADR;2, ADR;3"},
+    {"", kNone, "TEL;WORK", kBoth,
+     "TEL;WORK;2, TEL;WORK;3, TEL;WORK;4, TEL;WORK;5, TEL;WORK;6, TEL;WORK;7, TEL;WORK;8, "
+     "TEL;WORK;9, TEL;WORK;10, TEL;WORK;11, TEL;WORK;12, TEL;WORK;13, TEL;WORK;14, TEL;WORK;15, "
+     "TEL;WORK;16"},
+    {"", kNone, "TEL;HOME", kBoth, "TEL;HOME;2, TEL;HOME;3, TEL;HOME;4, TEL;HOME;5, TEL;HOME;6"},
+    {"", kNone, "TEL;CELL", kBoth, "TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6"},
+    {"", kNone, "TEL;FAX", kBoth, "TEL;WORK;FAX;2, TEL;WORK;FAX;3, TEL;WORK;FAX;4, TEL;WORK;FAX;5"},
+    {"", kNone, "EMAIL", kBoth, "EMAIL;5, EMAIL;6, EMAIL;7"},
+    {"", kNone, "URL", kBoth, "URL, URL;2, URL;3, URL;4"},
 };
 
 /// Windows Address Book, a phone served by the phone engine: Windows Contacts' rows, and its one
