@@ -321,6 +321,32 @@ constexpr const char* kNumbersOfAKv40 = "BEGIN:VCARD\r\n"
                                         "TEL;CELL;HOME:+15550107\r\n"
                                         "END:VCARD\r\n";
 
+// A phone's card of more business and home numbers, faxes and addresses than Lotus Notes keeps:
+// three business numbers and one of no kind, three home ones, two business faxes and one of no
+// kind, two home faxes, and two addresses of each kind and of none.
+constexpr const char* kMoreNumbersAndAddresses = "BEGIN:VCARD\r\n"
+                                                 "VERSION:3.0\r\n"
+                                                 "N:Surplus;Sam;;;\r\n"
+                                                 "TEL;TYPE=WORK,VOICE:+15550201\r\n"
+                                                 "TEL;TYPE=WORK,VOICE:+15550202\r\n"
+                                                 "TEL;TYPE=WORK,VOICE:+15550203\r\n"
+                                                 "TEL;TYPE=VOICE:+15550204\r\n"
+                                                 "TEL;TYPE=HOME,VOICE:+15550205\r\n"
+                                                 "TEL;TYPE=HOME,VOICE:+15550206\r\n"
+                                                 "TEL;TYPE=HOME,VOICE:+15550207\r\n"
+                                                 "TEL;TYPE=WORK,FAX:+15550208\r\n"
+                                                 "TEL;TYPE=WORK,FAX:+15550209\r\n"
+                                                 "TEL;TYPE=FAX:+15550210\r\n"
+                                                 "TEL;TYPE=HOME,FAX:+15550211\r\n"
+                                                 "TEL;TYPE=HOME,FAX:+15550212\r\n"
+                                                 "ADR;TYPE=WORK:;;1 Work St;Town;;111;UK\r\n"
+                                                 "ADR;TYPE=WORK:;;2 Work St;Town;;222;UK\r\n"
+                                                 "ADR;TYPE=HOME:;;3 Home St;Town;;333;UK\r\n"
+                                                 "ADR;TYPE=HOME:;;4 Home St;Town;;444;UK\r\n"
+                                                 "ADR:;;5 Other St;Town;;555;UK\r\n"
+                                                 "ADR:;;6 Other St;Town;;666;UK\r\n"
+                                                 "END:VCARD\r\n";
+
 struct StoreTrip
 {
     const char* path;
@@ -340,6 +366,14 @@ std::ostream& operator<<(std::ostream& out, const StoreTrip& trip)
     return out << trip.path;
 }
 
+/// What the scratch files of a trip of the card are named by, beside the trip's path.
+QString cardSuffix(const char* card)
+{
+    if (card == kManyValues)
+        return {};
+    return card == kMoreNumbersAndAddresses ? u"-surplus"_qs : u"-kinds"_qs;
+}
+
 class NamedByThePcStore : public testing::TestWithParam<StoreTrip>
 {
 };
@@ -347,8 +381,7 @@ class NamedByThePcStore : public testing::TestWithParam<StoreTrip>
 TEST_P(NamedByThePcStore, EachValueOfAPhonesCardThatTheStoreHasNoPlaceForOnceWithItsCount)
 {
     const StoreTrip& trip = GetParam();
-    const QString name = QString::fromLatin1(trip.path)
-                         + (trip.card == kManyValues ? u""_qs : u"-kinds"_qs) + u'-'
+    const QString name = QString::fromLatin1(trip.path) + cardSuffix(trip.card) + u'-'
                          + QString::fromLatin1(trip.model);
     const QString output = support::scratchPath(u"pc-named-"_qs + name);
     const QString input = support::writeFile(name + u".vcf"_qs, trip.card);
@@ -417,6 +450,17 @@ INSTANTIATE_TEST_SUITE_P(WithAKv40, NamedByThePcStore,
                          testing::Values(StoreTrip{"phone-addressbook-phone", "The address book",
                                                    "TEL;WORK (2), TEL;CELL", kNumbersOfAKv40,
                                                    nullptr, "KV-40"}));
+
+// Lotus Notes keeps two business and two home numbers, an office and a home fax, and one address
+// of each kind, and names each further one; a contact file keeps them all, but a fax of no kind
+// beside a business one, for which it has no label.
+INSTANTIATE_TEST_SUITE_P(
+    MoreNumbersAndAddresses, NamedByThePcStore,
+    testing::Values(StoreTrip{"phone-notes-phone", "Lotus Notes",
+                              "TEL;WORK (2), TEL;HOME, TEL;FAX;WORK (2), TEL;FAX;HOME, ADR (3)",
+                              kMoreNumbersAndAddresses, "Lotus Notes"},
+                    StoreTrip{"phone-wincontacts-phone", "Windows Contacts", "TEL;FAX",
+                              kMoreNumbersAndAddresses, "Windows Contacts"}));
 
 // A phone without SyncML keeps two business and two home numbers and a general one, which a
 // contact file keeps too: the general one as a further business number.
