@@ -354,6 +354,36 @@ TEST(ContactRules, AFaxOfNoKindBesideABusinessOneReachesWindowsContactsAsAFaxOfN
               u"TEL;FAX"_qs);
 }
 
+// A SyncML phone with typed contacts may spell a kind with its types in either order: each
+// spelling is read into the kind's common property, which reaches Windows Contacts as the kind.
+TEST(ContactRules, EitherSpellingOfAKindReachesWindowsContactsAsThatKind)
+{
+    const struct
+    {
+        const char* spelling;
+        const char* pc;
+    } cases[] = {
+        {"TEL;CELL;WORK", "TEL;CELL;WORK"}, {"TEL;WORK;CELL", "TEL;CELL;WORK"},
+        {"TEL;CELL;HOME", "TEL;CELL;HOME"}, {"TEL;HOME;CELL", "TEL;CELL;HOME"},
+        {"TEL;FAX;WORK", "TEL;WORK;FAX"},   {"TEL;WORK;FAX", "TEL;WORK;FAX"},
+        {"TEL;FAX;HOME", "TEL;HOME;FAX"},   {"TEL;HOME;FAX", "TEL;HOME;FAX"},
+    };
+    for (const std::uint16_t pim : {kPimVista, kPimWindows7}) {
+        auto setups = setupsFor({pim, 0, kProtocolSyncML, kTypedContactsOption});
+        AddContactPropertyRules(pim, 0, *setups);
+        const CMapSetup& maps = setups->m_MapSetup;
+        for (const auto& c : cases) {
+            const QString common = targetOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts),
+                                            QString::fromLatin1(c.spelling))
+                                       .section(u";["_qs, 0, 0);
+            EXPECT_EQ(
+                propertyOf(maps.GetMapEntriesOut(kPc, syncmodel::kContacts), common + u";[1]"_qs),
+                QString::fromLatin1(c.pc))
+                << pim << " " << c.spelling;
+        }
+    }
+}
+
 TEST(ContactRules, APhonesNicknameUnderEitherNameIsReadIntoTheOneCommonNickname)
 {
     for (const std::uint16_t pim : {kPimWindows7, kPimOutlook, kPimAddressBook, kPimOrganizer}) {
