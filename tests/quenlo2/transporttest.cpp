@@ -6,6 +6,7 @@
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/transport/messages.h"
 
+#include "platform/event.h"
 #include "platform/messages/windowmessages.h"
 #include "support/wait.h"
 #include "syncapi/deviceconnection.h"
@@ -52,6 +53,28 @@ TEST_F(PcSession, ThePhoneAnswersTheAlertThroughTheTransport)
     EXPECT_EQ(m_transport->CloseConnectionSession(5), 0);
     EXPECT_TRUE(m_handler.IsConnectionAllowed());
     EXPECT_TRUE(m_transport->GetLastErrorText().isEmpty());
+    EXPECT_TRUE(m_control.messagesOf(kTransportErrorMessage).empty());
+}
+
+TEST_F(PcSession, EventsThatAnotherProgramHoldsSetLeaveEachCallToThisTransportsOwnWorker)
+{
+    // Another of the user's programs holds events set under the names that the start and the end
+    // of a call to the phone once had; so would one that died while a third held them.
+    syncmodel::CEnvironmentControl& environment = GetEnvironmentControl();
+    const auto started =
+        environment.CreateNamedEvent(u"%COMPANY%.%PRODUCT%.Initiate.Call.Event"_qs);
+    const auto ended = environment.CreateNamedEvent(u"%COMPANY%.%PRODUCT%.Completed.Call.Event"_qs);
+    started->set();
+    ended->set();
+
+    ASSERT_TRUE(connectPhone());
+    ASSERT_EQ(m_transport->OpenConnectionSession(kKindOmaDs, 0), 0);
+    EXPECT_TRUE(m_handler.IsAgentSessionOpen()) << "the open ended before the worker made it";
+    ASSERT_EQ(m_transport->SendData(contactsAlert(m_phone.serial()), 0), 0);
+    QByteArray package;
+    ASSERT_EQ(m_transport->ReceiveData(package), 0);
+    EXPECT_TRUE(isPhonesFirstPackage(package)) << package.toStdString();
+    EXPECT_EQ(m_transport->CloseConnectionSession(0), 0);
     EXPECT_TRUE(m_control.messagesOf(kTransportErrorMessage).empty());
 }
 

@@ -20,8 +20,6 @@ using namespace syncmodel;
 
 namespace {
 
-const QString kInitiateCallEvent = u"%COMPANY%.%PRODUCT%.Initiate.Call.Event"_qs;
-const QString kCompletedCallEvent = u"%COMPANY%.%PRODUCT%.Completed.Call.Event"_qs;
 const QString kDataReadyEvent = u"%COMPANY%.%PRODUCT%.Synch.Data.Ready.Event"_qs;
 const QString kProgressTerminateEvent = u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs;
 
@@ -108,8 +106,6 @@ HRESULT CSarvelConnectionHandler::Initialise(platform::WindowHandle window, CDev
                                  reinterpret_cast<const char16_t*>(manufacturers.utf16()), nullptr);
     m_apiInitialised = result == phone::SARV_OK;
     m_dataReady = environment.CreateNamedEvent(kDataReadyEvent);
-    m_initiateCall = environment.CreateNamedEvent(kInitiateCallEvent);
-    m_completedCall = environment.CreateNamedEvent(kCompletedCallEvent);
     return result;
 }
 
@@ -255,16 +251,16 @@ std::unique_ptr<CByteStream> CSarvelConnectionHandler::ReceivePackage()
 
 HRESULT CSarvelConnectionHandler::RunOnWorker(int callCode)
 {
-    if (m_callCode != kNoCall || !m_initiateCall || !m_completedCall || !m_worker.joinable())
+    if (m_callCode != kNoCall || !m_worker.joinable())
         return E_FAIL;
     m_callResult = S_OK;
     m_callCode = callCode;
-    m_initiateCall->set();
+    m_initiateCall.set();
     // Only event loops that were told to quit end the wait early; the call has to end still.
-    if (!platform::waitPumping(*m_completedCall, platform::kForever, {}, isHeldDuringCall))
-        m_completedCall->wait();
-    m_completedCall->reset();
-    m_initiateCall->reset();
+    if (!platform::waitPumping(m_completedCall, platform::kForever, {}, isHeldDuringCall))
+        m_completedCall.wait();
+    m_completedCall.reset();
+    m_initiateCall.reset();
     m_callCode = kNoCall;
     return m_callResult;
 }

@@ -3,6 +3,7 @@
 #include "quenlo2/transport/connectionhandler.h"
 
 #include "phone/api/syncagent.h"
+#include "platform/event.h"
 #include "syncmodel/timing/debugtimer.h"
 
 #include <atomic>
@@ -96,8 +97,12 @@ private:
     static phone::Code ServerStatusCallback(const phone::PhoneDeviceRecord* device,
                                             phone::Code status);
 
-    std::unique_ptr<platform::NamedEvent> m_initiateCall;
-    std::unique_ptr<platform::NamedEvent> m_completedCall;
+    // The handshake between a caller and this handler's worker is theirs alone. Under a name that
+    // the user's processes share, another program's worker could end this one's call, and what a
+    // killed program left set stayed set while any other held the name: the call then returned
+    // before the worker had made it.
+    platform::Event m_initiateCall;
+    platform::Event m_completedCall;
     // Handed over with the two events above: written by one side while the other waits.
     HRESULT m_callResult = 0;
     int m_callCode = kNoCall;

@@ -24,12 +24,12 @@ void CSarvelConnectionHandler::SyncAgentThread(std::stop_token stop)
 {
     bool isEnding = false;
     while (!isEnding && hasCall(stop)) {
-        m_initiateCall->reset();
+        m_initiateCall.reset();
         if (m_callCode == kNoCall)
             continue;
         isEnding = m_callCode == kCallEnd;
         m_callResult = runCall(m_callCode);
-        m_completedCall->set();
+        m_completedCall.set();
     }
 }
 
@@ -39,9 +39,9 @@ void CSarvelConnectionHandler::SyncAgentThread(std::stop_token stop)
 /// waiting for ever.
 bool CSarvelConnectionHandler::hasCall(std::stop_token stop)
 {
-    while (!m_initiateCall->wait(kCallPollSlice, stop)) {
+    while (!m_initiateCall.wait(kCallPollSlice, stop)) {
         if (stop.stop_requested())
-            return m_initiateCall->isSet();
+            return m_initiateCall.isSet();
     }
     return true;
 }
