@@ -205,6 +205,35 @@ TEST_F(MergeTest, AnInsertNamesItsFolderByTheIdThatTheReceivingSideGaveIt)
     }
 }
 
+TEST_F(MergeTest, AnUpdateNamesItsFolderByTheReceiversIdThoughTheFolderItsCopyNamesIsOlder)
+{
+    // The receiver's copy names the folder as the receiver first knew it, before it answered the
+    // folder's insertion with an id of its own; the sender's folder is unchanged.
+    auto copy = dataOf({{u"TITLE"_qs, u"Page"_qs}, {u"X-VOSSA-PARENT-UID"_qs, u"./e"_qs}});
+    auto data = dataOf({{u"TITLE"_qs, u"Page"_qs},
+                        {u"X-VOSSA-PARENT-UID"_qs, u"rdf:#$drafts"_qs},
+                        {u"URL"_qs, u"http://new.example/"_qs, -1, true}});
+    const struct
+    {
+        const char* name;
+        QString parentUid;
+        QByteArray written;
+    } cases[] = {
+        {"a folder known there", u"0000010000000003"_qs,
+         "TITLE:Page\r\nX-VOSSA-PARENT-UID:0000010000000003\r\nURL:http://new.example/\r\n"},
+        {"a folder not known there", QString(),
+         "TITLE:Page\r\nX-VOSSA-PARENT-UID:./e\r\nURL:http://new.example/\r\n"},
+    };
+    for (const auto& update : cases) {
+        SCOPED_TRACE(update.name);
+        MergeRequest request;
+        request.data = data.get();
+        request.targetCopy = copy.get();
+        request.parentUid = update.parentUid;
+        EXPECT_EQ(write(request), update.written);
+    }
+}
+
 TEST_F(MergeTest, AnUpdateMergesThePictureIntoTheOneThatTheReceiverHoldsInItsOwnForm)
 {
     // The phone names its picture's format, the PC's store gives the same bytes without it;

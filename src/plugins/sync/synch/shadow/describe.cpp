@@ -376,7 +376,9 @@ int writeUpdate(CvStream& stream, const MergeRequest& request)
             if (!present)
                 list.AddProperty(std::make_unique<CvProperty>(
                     property.GetName(), property.GetParameters(), request.parentUid));
-            else if (carriesValue(property))
+            // The receiving side's id of the folder as it is now stands over its copy's, which
+            // may hold the name that the folder had there before that side answered.
+            else if (carriesValue(property) || !request.parentUid.isEmpty())
                 takeValue(*present, property, request.parentUid);
             continue;
         }
