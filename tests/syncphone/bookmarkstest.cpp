@@ -182,10 +182,8 @@ TEST_F(BookmarksTest, AParentFoundOnlyLaterIsLinkedByTheEndCall)
     EXPECT_EQ(command(m_bookmarks->m_OutgoingAddArray, 0)->GetEntryStatus()->m_bParentResolved, 0);
 
     write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Later\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-2");
-    // A root folder of the same name and type is not registered twice.
-    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Later\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-3");
     EXPECT_EQ(folderCount(), 1);
-    EXPECT_EQ(m_bookmarks->m_OutgoingHierarchyAddArray.GetSize(), 2);
+    EXPECT_EQ(m_bookmarks->m_OutgoingHierarchyAddArray.GetSize(), 1);
 
     CSMLController controller(platform::WindowHandle(), nullptr, nullptr, nullptr);
     m_application->AttachController(&controller);
@@ -262,6 +260,24 @@ TEST_F(BookmarksTest, AFolderThePhoneTookIsAnsweredWithItsPlaceEvenOnACycle)
     const QStringList circle = answer(u"./b"_qs, u"1001"_qs);
     ASSERT_FALSE(circle.isEmpty());
     EXPECT_EQ(circle.at(2), u"X-VOSSA-PARENTPATH:\\Trips"_qs);
+}
+
+TEST_F(BookmarksTest, TwoNewFoldersOfOneNameAtTheTopAreEachKnownByThePhonesIdentifier)
+{
+    // Known to the session, each folder's answer names it to the synchronizer.
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Twin\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-1");
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Twin\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-2");
+    ASSERT_EQ(m_bookmarks->m_OutgoingHierarchyAddArray.GetSize(), 2);
+    EXPECT_EQ(folderCount(), 2);
+
+    takeThePhonesIdentifiers({{u"./b"_qs, u"1001"_qs}, {u"./c"_qs, u"1002"_qs}});
+    for (const QString& phone : {u"1001"_qs, u"1002"_qs}) {
+        SCOPED_TRACE(phone.toStdString());
+        const syncmodel::CSyncMLFolderInfo* taken = m_bookmarks->m_pFolders->FindByUID(phone);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken->FolderName, u"Twin"_qs);
+        EXPECT_EQ(taken->ParentUID, u"/"_qs);
+    }
 }
 
 TEST_F(BookmarksTest, NestedFeedFoldersTakeThePhonesIdentifiers)

@@ -257,6 +257,19 @@ std::map<QString, qint64> phoneParents(const support::VirtualPhone& phone)
     return parents;
 }
 
+/// The phone's folders titled `title`, by their numbers.
+std::vector<qint64> phoneFolders(const support::VirtualPhone& phone, const QString& title)
+{
+    std::vector<qint64> folders;
+    const virtualphone::ItemStore store(phone.serial());
+    for (const QJsonValue& value : phone.dump(u"bookmarks"_qs)) {
+        const QJsonObject item = value.toObject();
+        if (item.value(u"isFolder").toBool() && item.value(u"title").toString() == title)
+            folders.push_back(store.numberOf(item.value(u"uid").toString().toLatin1()));
+    }
+    return folders;
+}
+
 /// Inserts `line` at the top of the list of the `occurrence`th folder titled `title`, counted
 /// from 1 in the file's order.
 void insertIntoFolder(const QByteArray& title, int occurrence, const QByteArray& line)
@@ -294,13 +307,7 @@ TEST_F(FileWholeRun, ABookmarkAddedToTheLaterOfTwoFoldersOfOneNameLandsInThatFol
                      "        <DL><p>\n        </DL><p>");
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     const qint64 first = phoneParents(m_phone).at(u"First page"_qs);
-    std::vector<qint64> folders;
-    const virtualphone::ItemStore store(m_phone.serial());
-    for (const QJsonValue& value : m_phone.dump(u"bookmarks"_qs)) {
-        const QJsonObject item = value.toObject();
-        if (item.value(u"isFolder").toBool() && item.value(u"title").toString() == u"Same")
-            folders.push_back(store.numberOf(item.value(u"uid").toString().toLatin1()));
-    }
+    const std::vector<qint64> folders = phoneFolders(m_phone, u"Same"_qs);
     ASSERT_EQ(folders.size(), 2u);
     const qint64 later = folders[0] == first ? folders[1] : folders[0];
 
@@ -318,6 +325,64 @@ TEST_F(FileWholeRun, ABookmarkAddedToTheLaterOfTwoFoldersOfOneNameLandsInThatFol
                          {u"Added on the PC"_qs, u"Same 1"_qs},
                          {u"First page"_qs, u"Same 2"_qs}};
     EXPECT_EQ(describe(readByPython().places), describe(places));
+
+    expectTheNextRunToWriteNothing();
+}
+
+TEST_F(FileWholeRun, TwoFoldersOfOneNameAtTheTopReachThePhoneOnceEach)
+{
+    prepare(bookmarks::kFirefox2);
+    writeBookmarkFile(R"(
+    <DT><H3 ID="rdf:#$twin1">Twin</H3>
+    <DL><p>
+        <DT><A HREF="http://one.example/" ID="rdf:#$one">In the first</A>
+    </DL><p>
+    <DT><H3 ID="rdf:#$twin2">Twin</H3>
+    <DL><p>
+        <DT><A HREF="http://two.example/" ID="rdf:#$two">In the second</A>
+    </DL><p>
+)");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const std::vector<qint64> twins = phoneFolders(m_phone, u"Twin"_qs);
+    ASSERT_EQ(twins.size(), 2u);
+
+    expectTheNextRunToWriteNothing();
+    expectTheNextRunToWriteNothing();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), 4);
+}
+
+TEST_F(FileWholeRun, ABookmarkChangedInAFolderRenamedToItsSiblingsNameStaysInThatFolder)
+{
+    prepare(bookmarks::kFirefox2);
+    writeBookmarkFile(R"(
+    <DT><H3 ID="rdf:#$work">Work</H3>
+    <DL><p>
+        <DT><H3 ID="rdf:#$docs">Docs</H3>
+        <DL><p>
+            <DT><A HREF="http://docs.example/" ID="rdf:#$indocs">In docs</A>
+        </DL><p>
+        <DT><H3 ID="rdf:#$drafts">Drafts</H3>
+        <DL><p>
+            <DT><A HREF="http://drafts.example/" ID="rdf:#$indrafts">In drafts</A>
+        </DL><p>
+    </DL><p>
+)");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const std::map<QString, qint64> before = phoneParents(m_phone);
+
+    // The PC's user renames Drafts to Docs and changes the address of the bookmark in it.
+    QByteArray file = support::readFile(bookmarkFile());
+    file.replace(">Drafts</H3>", ">Docs</H3>");
+    file.replace("http://drafts.example/", "http://drafts.example/new");
+    support::writeFile(bookmarkFile(), file);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    const std::map<QString, qint64> after = phoneParents(m_phone);
+    EXPECT_EQ(after.at(u"In drafts"_qs), before.at(u"In drafts"_qs));
+    EXPECT_EQ(after.at(u"In docs"_qs), before.at(u"In docs"_qs));
+    EXPECT_EQ(phoneUrls(m_phone).at(u"In drafts"_qs), u"http://drafts.example/new"_qs);
+    EXPECT_EQ(phoneFolders(m_phone, u"Docs"_qs).size(), 2u);
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), 5);
 
     expectTheNextRunToWriteNothing();
 }

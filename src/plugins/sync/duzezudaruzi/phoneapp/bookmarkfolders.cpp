@@ -74,23 +74,6 @@ void registerFolder(CSyncMLHierarchyFolders& folders, const QString& localId, co
     folders.Folders->Add(std::move(folder));
 }
 
-/// Whether a root folder of that name and type is there already.
-bool hasRootFolder(CSyncMLHierarchyFolders& folders, const BookmarkPlace& place)
-{
-    if (!folders.Folders)
-        return false;
-    for (int i = 0; i < folders.Folders->GetSize(); ++i) {
-        const auto* folder = folders.Folders->GetAt<CSyncMLFolderInfo>(i);
-        const bool atRoot =
-            folder->ParentUID == kRoot
-            || (place.kind == BookmarkKind::kFeedFolder && folder->ParentUID == kFeedRoot);
-        if (folder->FolderName == place.title && folder->FolderType == place.type
-            && !folder->Working[kDeletedMark] && atRoot)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 BookmarkPlace PlaceOfBookmark(const CEntry& record)
@@ -183,7 +166,9 @@ void CSynchApp2::RegisterNewFolder(const BookmarkPlace& place, const QString& lo
             }
             return;
         }
-        if (!hasRootFolder(folders, place))
+        // Another folder of that name at the top is another folder all the same: unknown here,
+        // the phone's answer to its Add would name nothing, and it would be added on every run.
+        if (!folders.FindByUID(localId))
             registerFolder(folders, localId, place.title, kRoot, place.type);
         return;
     }
