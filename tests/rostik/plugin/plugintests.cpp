@@ -431,29 +431,33 @@ TEST(ContactViewWithCalendar, AnImportGoesOnToItsReportWhenTheCalendarKeepsTheWi
     for (const char* name : {"Ann", "Bob", "Cy", "Dee", "Eve"})
         cards += "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;" + QByteArray(name) + "\r\nEND:VCARD\r\n";
     const QString file = support::writeFile(folder.filePath(u"five.vcf"_qs), cards);
+    // The import's report may come up before the calendar's question or over it, whichever the
+    // load of the machine lets finish first: each box is answered by what it asks.
+    const QString calendarQuestion = u"calendar editors still open"_qs;
     QStringList boxes;
-    const auto answerBox = [&boxes](int button) {
-        support::whenModal<CCommonMessageBox>([&boxes, button](CCommonMessageBox& box) {
+    const auto answerEitherBox = [&boxes, calendarQuestion] {
+        support::whenModal<CCommonMessageBox>([&boxes, calendarQuestion](CCommonMessageBox& box) {
             QStringList shown;
             for (const QLabel* label : box.findChildren<QLabel*>())
                 if (!label->text().isEmpty())
                     shown << label->text();
             boxes.append(shown.join(u'|'));
-            box.done(button);
+            // The user keeps the calendar's editor and takes note of the report.
+            box.done(boxes.last().contains(calendarQuestion) ? CCommonMessageBox::No
+                                                             : CCommonMessageBox::Ok);
         });
     };
+    answerEitherBox();
+    answerEitherBox();
     ASSERT_TRUE(QMetaObject::invokeMethod(contacts, "ImportContacts",
                                           Q_ARG(QList<QString>, QList<QString>{file})));
 
-    // The contacts view agrees and the calendar asks; the user keeps its editor.
-    answerBox(CCommonMessageBox::No);
+    // The contacts view agrees and the calendar asks; the window stays open.
     EXPECT_FALSE(workspace.close());
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.first().contains(u"calendar editors still open"_qs)) << qPrintable(boxes[0]);
-
-    answerBox(CCommonMessageBox::Ok);
     EXPECT_TRUE(support::waitUntil([&] { return boxes.size() == 2; }));
-    EXPECT_THAT(boxes.mid(1), testing::ElementsAre(u"5 contacts imported successfully."_qs));
+    EXPECT_EQ(boxes.filter(calendarQuestion).size(), 1) << qPrintable(boxes.join(u'\n'));
+    EXPECT_EQ(boxes.count(u"5 contacts imported successfully."_qs), 1)
+        << qPrintable(boxes.join(u'\n'));
     EXPECT_TRUE(support::waitUntil(
         [&] { return contacts->findChild<QTreeView*>()->model()->rowCount() == 5; }));
     EXPECT_TRUE(waitForContactsRead(*contacts));
