@@ -252,19 +252,22 @@ TEST_F(MatchingTest, ThePhonesIdOfAnInsertionSentUnderAnotherNamesItsEntryFromTh
 
 /// What a side's whole report lacks of the shadow's entry, or holds empty, is a removal only of a
 /// value that the side held and gives: a line holding nothing was none, the phone's side never
-/// gives a mail's folder at the last write, and a phone gives of a mail that its user does not
-/// write only what it keeps of it. The lines of the shadow's entry afterwards, "*" flagging what
-/// goes to the other side.
+/// gives a mail's folder at the last write, a phone gives of a mail that its user does not write
+/// only what it keeps of it, and of a to-do still done by its status no time of completion. The
+/// lines of the shadow's entry afterwards, "*" flagging what goes to the other side.
 TEST(WholeReportTest, LacksOnlyWhatTheSideHeldAndGives)
 {
     /// Whose whole report it is: a contact's of a PC in a run that compares with the last, or a
-    /// mail's of the phone (side 0) or the PC, in such a run or in one afresh.
+    /// mail's of the phone (side 0) or the PC, in such a run or in one afresh, or a to-do's of
+    /// the phone or the PC in a run that compares with the last.
     enum class Report {
         kContact,
         kMailOfThePhone,
         kMailOfThePhoneAfresh,
         kMailOfThePcAfresh,
         kAppointmentOfThePhoneAfresh,
+        kTodoOfThePhone,
+        kTodoOfThePc,
     };
     struct Case
     {
@@ -290,6 +293,11 @@ TEST(WholeReportTest, LacksOnlyWhatTheSideHeldAndGives)
     const QString kept = u"SUBJECT:Minutes"_qs;
     const Line title{u"SUMMARY"_qs, u"Review"_qs};
     const Line start{u"DTSTART"_qs, u"20270120T210000Z"_qs};
+    const Line errand{u"SUMMARY"_qs, u"Sweep the yard"_qs};
+    const Line renamed{u"SUMMARY"_qs, u"Sweep the whole yard"_qs};
+    const Line done{u"STATUS"_qs, u"COMPLETED"_qs};
+    const Line open{u"STATUS"_qs, u"NEEDS ACTION"_qs};
+    const Line doneAt{u"COMPLETED"_qs, u"20270102T170000"_qs};
     const Case cases[] = {
         {"an empty line lacking", Report::kContact, {name, noNote}, {name}, {u"N:Doe;Jane"_qs}},
         {"an empty name of parts lacking",
@@ -349,18 +357,37 @@ TEST(WholeReportTest, LacksOnlyWhatTheSideHeldAndGives)
          {title, start, {u"STATUS"_qs, u"CONFIRMED"_qs}},
          {title, start},
          {u"SUMMARY:Review"_qs, u"DTSTART:20270120T210000Z"_qs}},
+        {"the time of completion of a to-do that the phone still holds done",
+         Report::kTodoOfThePhone,
+         {errand, done, doneAt},
+         {renamed, done},
+         {u"SUMMARY:Sweep the whole yard *"_qs, u"STATUS:COMPLETED"_qs,
+          u"COMPLETED:20270102T170000"_qs}},
+        {"the time of completion of a to-do that the phone's user opened",
+         Report::kTodoOfThePhone,
+         {errand, done, doneAt},
+         {errand, open},
+         {u"SUMMARY:Sweep the yard"_qs, u"STATUS:NEEDS ACTION *"_qs, u"COMPLETED: *"_qs}},
+        {"the time of completion of a to-do that the PC holds done by its status",
+         Report::kTodoOfThePc,
+         {errand, done, doneAt},
+         {errand, done},
+         {u"SUMMARY:Sweep the yard"_qs, u"STATUS:COMPLETED"_qs, u"COMPLETED: *"_qs}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool todo = c.report == Report::kTodoOfThePhone || c.report == Report::kTodoOfThePc;
         const std::int16_t type = c.report == Report::kContact                       ? kContacts
                                   : c.report == Report::kAppointmentOfThePhoneAfresh ? kAppointments
+                                  : todo                                             ? kToDos
                                                                                      : kEmail;
         const bool afresh = c.report == Report::kMailOfThePhoneAfresh
                             || c.report == Report::kMailOfThePcAfresh
                             || c.report == Report::kAppointmentOfThePhoneAfresh;
         const bool ofThePhone = c.report == Report::kMailOfThePhone
                                 || c.report == Report::kMailOfThePhoneAfresh
-                                || c.report == Report::kAppointmentOfThePhoneAfresh;
+                                || c.report == Report::kAppointmentOfThePhoneAfresh
+                                || c.report == Report::kTodoOfThePhone;
         const int side = ofThePhone ? 0 : 1;
         CSynchSetup setup;
         setup.SetDataTypeEnabled(type, 1);

@@ -6,6 +6,7 @@
 #include "sync/synch/shadow/summary.h"
 
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/todostate.h"
 
 #include <algorithm>
 
@@ -30,15 +31,6 @@ bool isMailBeingWritten(const CvData& report)
                   != std::end(kFoldersOfMailBeingWritten);
 }
 
-/// Whether the report holds a to-do done by its status, with no time of completion.
-bool isDoneWithoutATime(const CvData& report)
-{
-    const CvProperty* status = report.Find(u"STATUS"_qs);
-    return report.GetType() == kVTodo && status
-           && status->GetValue().trimmed().compare(u"COMPLETED", Qt::CaseInsensitive) == 0
-           && !report.Find(u"COMPLETED"_qs);
-}
-
 } // namespace
 
 CShadow::Absence CShadow::absenceOf(const CvProperty& held, const CvData& report, int side,
@@ -57,7 +49,8 @@ CShadow::Absence CShadow::absenceOf(const CvProperty& held, const CvData& report
     // A device that keeps whether a to-do is done, and not when, gives one still done without the
     // time that the shadow holds, the time at which it was done; one that its user opened again
     // is no longer done by its status, and loses it.
-    if (wholeFromTheDevice && held.GetName() == u"COMPLETED" && isDoneWithoutATime(report))
+    if (wholeFromTheDevice && held.GetName() == u"COMPLETED" && report.GetType() == kVTodo
+        && IsDoneByStatusAlone(report))
         return Absence::kNotGiven;
     return Absence::kRemoved;
 }
