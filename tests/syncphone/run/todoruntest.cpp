@@ -198,6 +198,36 @@ TEST_P(TodoRunTest, ATodoWithNoDateKeepsThePcsTimeOfCompletionUntilThePhonesUser
     EXPECT_FALSE(isDoneOnThePhone());
 }
 
+// A run that starts afresh compares the phone's whole to-do with the PC's: one still done there by
+// its status keeps the PC's time, through its user's change too, and one opened there loses it.
+TEST_P(TodoRunTest, ARunAfreshKeepsThePcsTimeOfATodoWithNoDateUntilThePhonesUserOpensIt)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"t1"_qs, {u"SUMMARY:Sweep the yard"_qs, u"COMPLETED:20270102T170000"_qs}}};
+    run();
+    ASSERT_TRUE(isDoneOnThePhone());
+
+    const auto runAfresh = [this] {
+        ASSERT_TRUE(smlservertest::forgetClientAnchors(m_profile, {syncmodel::kCalendarStore}));
+        run();
+    };
+    runAfresh();
+    EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270102T170000"_qs});
+    EXPECT_TRUE(isDoneOnThePhone());
+
+    editOnThePhone("COMPLETED", "Sweep the whole yard", {});
+    runAfresh();
+    EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270102T170000"_qs});
+    EXPECT_TRUE(
+        engine(u"MEMB"_qs).store.begin()->second.contains(u"SUMMARY:Sweep the whole yard"_qs));
+    expectTheNextRunWritesNothing();
+
+    editOnThePhone("NEEDS ACTION", "Sweep the whole yard", {});
+    runAfresh();
+    EXPECT_EQ(pcCompletion(), QStringList()) << "an open to-do has no time of completion";
+    EXPECT_FALSE(isDoneOnThePhone());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, TodoRunTest,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
