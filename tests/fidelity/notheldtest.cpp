@@ -453,14 +453,19 @@ INSTANTIATE_TEST_SUITE_P(WithAKv40, NamedByThePcStore,
 
 // Lotus Notes keeps two business and two home numbers, an office and a home fax, and one address
 // of each kind, and names each further one; a contact file keeps them all, but a fax of no kind
-// beside a business one, for which it has no label.
+// beside a business one, for which it has no label; the address book keeps one of each kind and no
+// address of none, and names a business fax beside its one by one spelling, whichever the phone's
+// fax is.
 INSTANTIATE_TEST_SUITE_P(
     MoreNumbersAndAddresses, NamedByThePcStore,
     testing::Values(StoreTrip{"phone-notes-phone", "Lotus Notes",
                               "TEL;WORK (2), TEL;HOME, TEL;FAX;WORK (2), TEL;FAX;HOME, ADR (3)",
                               kMoreNumbersAndAddresses, "Lotus Notes"},
                     StoreTrip{"phone-wincontacts-phone", "Windows Contacts", "TEL;FAX",
-                              kMoreNumbersAndAddresses, "Windows Contacts"}));
+                              kMoreNumbersAndAddresses, "Windows Contacts"},
+                    StoreTrip{"phone-addressbook-phone", "The address book",
+                              "TEL;WORK (3), TEL;HOME (2), TEL;FAX;WORK (2), TEL;FAX;HOME, ADR (4)",
+                              kMoreNumbersAndAddresses, "Address book"}));
 
 // A phone without SyncML keeps two business and two home numbers and a general one, which a
 // contact file keeps too: the general one as a further business number.

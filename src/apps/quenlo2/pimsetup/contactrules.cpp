@@ -198,8 +198,8 @@ constexpr ContactMapRow kAddressBookTableB[] = {
     {"", kNone, "TEL;WORK", kOut, "TEL;WORK;2"},
     {"", kNone, "TEL;CELL", kOut,
      "TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5, TEL;CELL;6, TEL;CELL;7, TEL;CELL;8"},
-    {"", kNone, "TEL;WORK;FAX", kOut, "TEL;WORK;FAX;2, TEL;WORK;FAX;3"},
-    {"", kNone, "TEL;HOME;FAX", kOut, "TEL;HOME;FAX;2"},
+    {"", kNone, "TEL;WORK;FAX", kOut, "TEL;FAX;WORK;2, TEL;FAX;WORK;3"},
+    {"", kNone, "TEL;HOME;FAX", kOut, "TEL;FAX;HOME;2"},
 };
 
 /// Windows Address Book, a SyncML phone without them.
