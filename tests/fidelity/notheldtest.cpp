@@ -347,6 +347,15 @@ constexpr const char* kMoreNumbersAndAddresses = "BEGIN:VCARD\r\n"
                                                  "ADR:;;6 Other St;Town;;666;UK\r\n"
                                                  "END:VCARD\r\n";
 
+// A phone's card of a preferred number beside two business ones, as many as Lotus Notes keeps.
+constexpr const char* kPreferredBesideTwoBusiness = "BEGIN:VCARD\r\n"
+                                                    "VERSION:3.0\r\n"
+                                                    "N:Preferred;Pia;;;\r\n"
+                                                    "TEL;TYPE=PREF:+15550301\r\n"
+                                                    "TEL;TYPE=WORK,VOICE:+15550302\r\n"
+                                                    "TEL;TYPE=WORK,VOICE:+15550303\r\n"
+                                                    "END:VCARD\r\n";
+
 struct StoreTrip
 {
     const char* path;
@@ -371,6 +380,8 @@ QString cardSuffix(const char* card)
 {
     if (card == kManyValues)
         return {};
+    if (card == kPreferredBesideTwoBusiness)
+        return u"-preferred"_qs;
     return card == kMoreNumbersAndAddresses ? u"-surplus"_qs : u"-kinds"_qs;
 }
 
@@ -466,6 +477,12 @@ INSTANTIATE_TEST_SUITE_P(
                     StoreTrip{"phone-addressbook-phone", "The address book",
                               "TEL;WORK (3), TEL;HOME (2), TEL;FAX;WORK (2), TEL;FAX;HOME, ADR (4)",
                               kMoreNumbersAndAddresses, "Address book"}));
+
+// Lotus Notes has no preferred number: it takes a free business number, and one beside two
+// business numbers is named as a further business number.
+INSTANTIATE_TEST_SUITE_P(PreferredNumber, NamedByThePcStore,
+                         testing::Values(StoreTrip{"phone-notes-phone", "Lotus Notes", "TEL;WORK",
+                                                   kPreferredBesideTwoBusiness, "Lotus Notes"}));
 
 // A phone without SyncML keeps two business and two home numbers and a general one, which a
 // contact file keeps too: the general one as a further business number.
