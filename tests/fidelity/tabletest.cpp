@@ -588,6 +588,12 @@ TEST(TableOfFieldsBlame, ALossIsTheStoresThatHeldTheValueAsItWent)
          "| PC | `TEL;CELL#2` | dropped | one mobile |\n",
          "TEL;TYPE=CELL:+15550001\r\nTEL;TYPE=CAR:+15550002\r\n", "TEL;TYPE=CELL:+15550001\r\n",
          "TEL;CELL '+15550002' not held by PC (allowed)"},
+        {"a car phone that the PC always keeps as a mobile, beside one",
+         "| Phone | `TEL;CELL#2` | dropped | one mobile |\n"
+         "| PC | `TEL;CAR` | kept as `TEL;CELL` | no car phone |\n"
+         "| PC | `TEL;CELL#2` | dropped | one mobile |\n",
+         "TEL;TYPE=CELL:+15550001\r\nTEL;TYPE=CAR:+15550002\r\n", "TEL;TYPE=CELL:+15550001\r\n",
+         "TEL;CELL '+15550002' not held by PC (allowed)"},
         {"a second fax of a phone that keeps one fax of no kind",
          "| Phone | `TEL;FAX;WORK` and `TEL;FAX;HOME` | kept as `TEL;FAX` or dropped | one fax |\n"
          "| PC | `TEL;FAX` | kept as `TEL;FAX;WORK` or dropped | office and home faxes |\n"
