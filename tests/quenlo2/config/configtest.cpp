@@ -359,12 +359,13 @@ QStringList todaysContactMaps(bool phoneEngine)
 } // namespace
 
 // The contact maps gained rows for a phone engine's car phone and home mobile at level 683, and
-// rows that give a PC store a phone's values beyond those that it keeps of a kind at 684: a
-// partnership that an older program made gets today's maps in place of its own once, on its
-// next look, with either phone; one made at 684 or later keeps its maps and its level.
+// rows that give a PC store a phone's values beyond those that it keeps of a kind at 684 and, for
+// further numbers, faxes and addresses, at 685: a partnership that an older program made gets
+// today's maps in place of its own once, on its next look, with either phone; one made at 685 or
+// later keeps its maps and its level.
 TEST_F(Partnership, APartnershipOfAnOlderProgramGetsTheContactMapsOfTodayOnce)
 {
-    constexpr std::uint32_t kFirstLevelWithTodaysMaps = 684;
+    constexpr std::uint32_t kFirstLevelWithTodaysMaps = 685;
     // An older program's maps: one number of no kind.
     constexpr ContactMapRow kOlderMaps[] = {
         {"TEL", MapDirection::kBoth, "TEL", MapDirection::kBoth, "TEL"}};
@@ -379,7 +380,9 @@ TEST_F(Partnership, APartnershipOfAnOlderProgramGetsTheContactMapsOfTodayOnce)
         {true, 683, "350123451234593"},
         {false, 683, "350123451234601"},
         {false, 684, "350123451234619"},
+        {true, 684, "350123451234643"},
         {true, 685, "350123451234627"},
+        {false, 686, "350123451234650"},
         {false, ProgramConfigVersion(), "350123451234635"},
     };
     for (const auto& [phoneEngine, made, serial] : partnerships) {

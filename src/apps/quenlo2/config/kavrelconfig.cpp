@@ -45,8 +45,9 @@ constexpr std::uint32_t kKeysPerTypeVersion = 0x20001;
 /// written again: without those of the phone engine's car phone and home mobile a PC that takes
 /// such a number as its mobile would lose the mobile that it had from the phone, and without those
 /// that give a PC store a phone's values beyond the ones that it keeps of a kind the store could
-/// not name them.
-constexpr std::uint32_t kContactMapsConfigVersion = 684;
+/// not name them. At 685 Lotus Notes, Windows Contacts and the address book gained such rows for
+/// further numbers, faxes and addresses.
+constexpr std::uint32_t kContactMapsConfigVersion = 685;
 constexpr std::uint32_t kPerTypeModesConfigVersion = 584;
 constexpr int kBookmarkEngine = 33;
 
