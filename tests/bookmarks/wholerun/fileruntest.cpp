@@ -131,6 +131,12 @@ public:
 
     void remove(const QByteArray& title) { m_lines.removeAt(lineOf(">" + title + "</A>")); }
 
+    void changeAddress(const QByteArray& url, const QByteArray& newUrl)
+    {
+        QByteArray& line = m_lines[lineOf("HREF=\"" + url + "\"")];
+        line.replace("HREF=\"" + url + "\"", "HREF=\"" + newUrl + "\"");
+    }
+
     /// Moves the bookmark to the top of the folder's list.
     void move(const QByteArray& title, const QByteArray& folder)
     {
@@ -385,6 +391,74 @@ TEST_F(FileWholeRun, ABookmarkChangedInAFolderRenamedToItsSiblingsNameStaysInTha
     EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), 5);
 
     expectTheNextRunToWriteNothing();
+}
+
+namespace {
+
+/// Page in Docs beside Other, and an empty Drafts: after a first run one side moves Page into
+/// Drafts while the other changes its address.
+class MovedAndChangedRun : public FileWholeRun
+{
+protected:
+    void moveOnOneSideAndChangeOnTheOther(bool movedOnThePhone)
+    {
+        prepare(bookmarks::kFirefox2);
+        writeBookmarkFile(R"(
+    <DT><H3 ID="rdf:#$docs">Docs</H3>
+    <DL><p>
+        <DT><A HREF="http://page.example/" ID="rdf:#$page">Page</A>
+        <DT><A HREF="http://other.example/" ID="rdf:#$other">Other</A>
+    </DL><p>
+    <DT><H3 ID="rdf:#$drafts">Drafts</H3>
+    <DL><p>
+    </DL><p>
+)");
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        const std::vector<qint64> drafts = phoneFolders(m_phone, u"Drafts"_qs);
+        ASSERT_EQ(drafts.size(), 1u);
+
+        BookmarkFileEdit edit;
+        if (movedOnThePhone)
+            edit.changeAddress("http://page.example/", kNewAddress.toLatin1());
+        else
+            edit.move("Page", "Drafts");
+        edit.save();
+        onPhone([&](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+            auto page = std::get<virtualphone::Bookmark>(items.at(u"Page"_qs).content);
+            if (movedOnThePhone)
+                page.parent = drafts[0];
+            else
+                page.url = kNewAddress;
+            return bool(
+                editor.replace(items.at(u"Page"_qs).place.number, page, phone::kFolderRoot));
+        });
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+        EXPECT_EQ(phoneParents(m_phone).at(u"Page"_qs), drafts[0]);
+        EXPECT_EQ(phoneParents(m_phone).at(u"Other"_qs), phoneFolders(m_phone, u"Docs"_qs).at(0));
+        EXPECT_EQ(phoneUrls(m_phone).at(u"Page"_qs), kNewAddress);
+        const FileByPython file = readByPython();
+        EXPECT_EQ(file.tree.at(u"Page"_qs), u"Drafts"_qs);
+        EXPECT_EQ(file.tree.at(u"Other"_qs), u"Docs"_qs);
+        EXPECT_EQ(file.urls.at(u"Page"_qs), kNewAddress);
+        expectTheFileEqualToThePhone();
+        expectTheNextRunToWriteNothing();
+    }
+
+private:
+    const QString kNewAddress = u"http://page.example/new"_qs;
+};
+
+} // namespace
+
+TEST_F(MovedAndChangedRun, ABookmarkMovedOnThePhoneAndChangedOnThePCEndsInItsNewFolderOnBoth)
+{
+    moveOnOneSideAndChangeOnTheOther(true);
+}
+
+TEST_F(MovedAndChangedRun, ABookmarkMovedOnThePCAndChangedOnThePhoneEndsInItsNewFolderOnBoth)
+{
+    moveOnOneSideAndChangeOnTheOther(false);
 }
 
 TEST_F(FileWholeRun, AFileThatCannotBeReadFailsTheRunAndNeitherSideLosesAnything)
