@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace notestest;
@@ -76,7 +77,7 @@ protected:
     void SetUp() override
     {
         NotesTest::SetUp();
-        seedPhone(kContactCount, kEventCount);
+        seedPhone(seededContacts, kEventCount);
         CNotesSetup notes;
         notes.SetFile(kAppointments, u"mail.nsf"_qs);
         notes.SetFile(kContacts, u"names.nsf"_qs);
@@ -85,6 +86,50 @@ protected:
     }
 
     QString database(const QString& file) const { return dataFolder() + u'/' + file; }
+
+    int seededContacts = kContactCount;
+};
+
+/// A phone that holds one to-do beside its events.
+class NotesToDoRun : public NotesWholeRun
+{
+protected:
+    NotesToDoRun() { seededContacts = 0; }
+
+    /// The phone's user does the errand with no date, or opens it again.
+    static QByteArray errand(bool done)
+    {
+        return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Mend the gate\r\n"
+               "STATUS:"
+               + QByteArray(done ? "COMPLETED" : "NEEDS ACTION")
+               + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    }
+
+    /// The to-do's items in the mail database, by name.
+    QJsonObject task() const
+    {
+        QList<QJsonObject> tasks;
+        for (const QJsonValue note : notesOf(u"mail.nsf"_qs)) {
+            QJsonObject items;
+            for (const QJsonValue item : note[u"items"_qs].toArray())
+                items[item[u"name"_qs].toString()] = item[u"value"_qs];
+            if (items[u"Form"_qs].toString() == u"Task")
+                tasks.append(items);
+        }
+        EXPECT_EQ(tasks.size(), 1);
+        return tasks.value(0);
+    }
+
+    /// The phone's one to-do, as vphone dumps it.
+    QJsonObject phoneToDo() const
+    {
+        for (const QJsonValue entry : device.dump(u"calendar"_qs)) {
+            if (entry[u"subject"_qs].toString() == u"Mend the gate")
+                return entry.toObject();
+        }
+        ADD_FAILURE() << "the phone lost its to-do";
+        return {};
+    }
 };
 
 } // namespace
@@ -256,4 +301,31 @@ TEST_F(NotesWholeRun, APhoneSeriesThatNotesCannotRepeatGoesAsItsFirstOccurrenceN
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(folderDigest(dataFolder()), before);
     EXPECT_EQ(phoneDump(), phoneBefore);
+}
+
+/// A to-do that the phone's user did with no date reaches Notes done with no time of completion,
+/// which the Notes user never gave it and the phone would get back as its due date; the phone
+/// keeps it undated, and opened again on the phone, the to-do opens in Notes.
+TEST_F(NotesToDoRun, AToDoDoneWithNoDateStaysUndatedAndOpensWithThePhones)
+{
+    constexpr double kDone = 9;
+    device.importData(u"vcs"_qs, errand(true));
+    const QJsonObject before = phoneToDo();
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(task()[u"ASSIGNSTATE"_qs].toDouble(), kDone);
+    EXPECT_FALSE(task().contains(u"COMPLETEDDATETIME"_qs));
+    EXPECT_EQ(phoneToDo(), before);
+
+    const QByteArray folderBefore = folderDigest(dataFolder());
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(folderDigest(dataFolder()), folderBefore);
+    EXPECT_EQ(phoneToDo(), before);
+
+    const QString edited = writeFile(scratchPath(u"open.vcs"_qs), errand(false));
+    device.run(u"edit"_qs, {before[u"uid"_qs].toString(), edited});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_NE(task()[u"ASSIGNSTATE"_qs].toDouble(), kDone);
+    EXPECT_FALSE(task().contains(u"COMPLETEDDATETIME"_qs));
+    EXPECT_FALSE(phoneToDo().contains(u"due"_qs))
+        << QJsonDocument(phoneToDo()).toJson().constData();
 }

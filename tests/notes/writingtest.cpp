@@ -389,20 +389,60 @@ TEST_F(EngineWriteTest, ADoneToDoKeepsItsCompletionWhenThePhoneSendsItDoneAgain)
     EXPECT_FALSE(note.contains(u"COMPLETEDDATETIME"_qs));
 }
 
-TEST_F(EngineWriteTest, AToDoDoneByItsStatusAloneIsDoneFromNowAndOneDoneAlreadyKeepsItsTime)
+/// A phone's to-do done with no date says so by its status alone: the to-do is done in its state
+/// with no time of completion, which a phone would take for its due date, and reads back done by
+/// its status; the entry's word opens it again or does it, a change of its due date leaves it
+/// done, and one that says neither leaves it as it is.
+TEST_F(EngineWriteTest, AToDoDoneByItsStatusAloneIsDoneWithNoTimeAndOpensWithItsWord)
 {
     const QString todo = u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\n%1SUMMARY:Mend the gate\r\n%2"
                          u"END:VTODO\r\nEND:VCALENDAR\r\n"_qs;
-    // As a phone sends a to-do done with no date: its status alone says that it is done.
     ASSERT_EQ(write(kTod, kAdd, todo.arg(QString(), u"STATUS:COMPLETED\r\n"_qs)), 0);
-    EXPECT_TRUE(reply.contains(u"COMPLETED:"_qs)) << reply.toStdString();
-    const QJsonObject done = items(u"mail.nsf"_qs, replyUid());
-    EXPECT_TRUE(done.contains(u"COMPLETEDDATETIME"_qs));
-    EXPECT_EQ(done[u"ASSIGNSTATE"_qs].toDouble(), 9);
-    EXPECT_EQ(done[u"DUESTATE"_qs].toDouble(), 9);
+    const QString uid = replyUid();
+    const struct
+    {
+        QString written;
+        bool done;
+    } steps[] = {
+        {QString(), true},
+        {u"STATUS:NEEDS ACTION\r\n"_qs, false},
+        {u"STATUS:COMPLETED\r\n"_qs, true},
+        {u"DUE:%1\r\n"_qs.arg(dayText(3)), true},
+        {u"DUE:\r\n"_qs, true},
+        {u"COMPLETED:\r\n"_qs, false},
+        {u"DESCRIPTION:Oiled\r\n"_qs, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.written.toStdString());
+        if (!step.written.isEmpty()) {
+            ASSERT_EQ(write(kTod, kReplace, todo.arg(u"UID:%1\r\n"_qs.arg(uid), step.written)), 0);
+        }
+        EXPECT_EQ(reply.contains(u"STATUS:COMPLETED"_qs), step.done) << reply.toStdString();
+        EXPECT_FALSE(reply.contains(u"COMPLETED:"_qs)) << reply.toStdString();
+        const QJsonObject note = items(u"mail.nsf"_qs, uid);
+        EXPECT_FALSE(note.contains(u"COMPLETEDDATETIME"_qs));
+        EXPECT_EQ(note[u"ASSIGNSTATE"_qs].toDouble() == 9, step.done);
+        EXPECT_EQ(note[u"DUESTATE"_qs].toDouble() == 9, step.done);
+        EXPECT_EQ(note[u"_ViewIcon"_qs].toDouble(), step.done ? 82 : 168);
+    }
 
-    // One done on a day of its own, which a phone then sends done by its status alone, as after
-    // its user changed the text, keeps that day.
+    // Done at a time, as a calendar that keeps one sends it, it carries that time.
+    ASSERT_EQ(
+        write(kTod, kReplace, todo.arg(u"UID:%1\r\n"_qs.arg(uid), u"STATUS:COMPLETED\r\n"_qs)), 0);
+    ASSERT_EQ(write(kTod, kReplace,
+                    todo.arg(u"UID:%1\r\n"_qs.arg(uid), u"COMPLETED:%1\r\n"_qs.arg(dayText(-1)))),
+              0);
+    EXPECT_TRUE(items(u"mail.nsf"_qs, uid).contains(u"COMPLETEDDATETIME"_qs));
+    EXPECT_TRUE(reply.contains(u"COMPLETED:%1"_qs.arg(dayText(-1).left(8)))) << reply.toStdString();
+}
+
+/// One done on a day of its own, which a phone then sends done by its status alone, as after its
+/// user changed the text, keeps that day; a status that says nothing of it being done leaves a new
+/// one open.
+TEST_F(EngineWriteTest, AToDoDoneAlreadyKeepsItsTimeWhenAPhoneSendsItDoneByItsStatus)
+{
+    const QString todo = u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\n%1SUMMARY:Report\r\n%2"
+                         u"END:VTODO\r\nEND:VCALENDAR\r\n"_qs;
     ASSERT_EQ(write(kTod, kAdd, todo.arg(QString(), u"COMPLETED:%1\r\n"_qs.arg(dayText(-1)))), 0);
     const QString uid = replyUid();
     const QJsonValue doneOnItsDay = items(u"mail.nsf"_qs, uid)[u"COMPLETEDDATETIME"_qs];
@@ -411,9 +451,11 @@ TEST_F(EngineWriteTest, AToDoDoneByItsStatusAloneIsDoneFromNowAndOneDoneAlreadyK
         write(kTod, kReplace, todo.arg(u"UID:%1\r\n"_qs.arg(uid), u"STATUS:COMPLETED\r\n"_qs)), 0);
     EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"COMPLETEDDATETIME"_qs], doneOnItsDay);
 
-    // A status that says nothing of it being done leaves it open.
     ASSERT_EQ(write(kTod, kAdd, todo.arg(QString(), u"STATUS:NEEDS-ACTION\r\n"_qs)), 0);
-    EXPECT_FALSE(items(u"mail.nsf"_qs, replyUid()).contains(u"COMPLETEDDATETIME"_qs));
+    const QJsonObject open = items(u"mail.nsf"_qs, replyUid());
+    EXPECT_FALSE(open.contains(u"COMPLETEDDATETIME"_qs));
+    EXPECT_NE(open[u"ASSIGNSTATE"_qs].toDouble(), 9);
+    EXPECT_FALSE(reply.contains(u"STATUS:COMPLETED"_qs)) << reply.toStdString();
 }
 
 TEST_F(EngineWriteTest, AStartThatAPhoneGivesAtTheDueTimeStaysOffAToDoWithoutOne)

@@ -618,6 +618,7 @@ def notes_entry(note):
 
 # A task's importance as iCalendar priorities: high, normal, low.
 NOTES_PRIORITIES = {'1': 1, '2': 5, '3': 9}
+NOTES_DONE = 9
 
 
 def notes_task(note):
@@ -646,9 +647,12 @@ def notes_task(note):
         todo.add('PRIORITY', NOTES_PRIORITIES[items['Importance']])
     add_class(todo, items)
     add_categories(todo, note)
+    # Notes marks a done to-do in its assignment state; one done with no date has no time.
     if notes_times(note, 'COMPLETEDDATETIME'):
         todo.add('STATUS', 'COMPLETED')
         todo.add('COMPLETED', notes_time(notes_times(note, 'COMPLETEDDATETIME')[0], False))
+    elif notes_times(note, 'AssignState') == [NOTES_DONE]:
+        todo.add('STATUS', 'COMPLETED')
     return todo
 
 

@@ -195,7 +195,7 @@ int CSynchApp::EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note
     if (dataType == kContacts)
         finishPerson(note, isNew);
     if (dataType == kToDos)
-        markDoneByStatus(note, data);
+        writeDoneStatus(note, data);
     if (dataType == kToDos)
         engineshell::LogFieldsNotKept(progress(), engineshell::StartTimeNotKept(entry), entry,
                                       dataType, library().resources());
@@ -605,14 +605,32 @@ void CSynchApp::writeDoneState(NOTEHANDLE note)
     api().NSFItemSetNumber(note, "_ViewIcon", &icon);
 }
 
-void CSynchApp::markDoneByStatus(NOTEHANDLE note, const syncmodel::CvData& data)
+bool CSynchApp::isDoneByStateAlone(NOTEHANDLE note)
 {
-    if (!syncmodel::IsDoneByStatusAlone(data) || hasItem(note, "COMPLETEDDATETIME"))
+    return !hasItem(note, "COMPLETEDDATETIME") && hasItem(note, "ASSIGNSTATE")
+           && api().NSFItemGetLong(note, "ASSIGNSTATE", 0) == 9;
+}
+
+void CSynchApp::writeOpenState(NOTEHANDLE note)
+{
+    const NUMBER open = 0;
+    const NUMBER icon = 168;
+    api().NSFItemSetNumber(note, "ASSIGNSTATE", &open);
+    writeDueState(note, "StartDate", false);
+    api().NSFItemSetNumber(note, "_ViewIcon", &icon);
+}
+
+void CSynchApp::writeDoneStatus(NOTEHANDLE note, const syncmodel::CvData& data)
+{
+    const std::optional<bool> done = syncmodel::DoneStateOf(data);
+    if (!done || hasItem(note, "COMPLETEDDATETIME"))
         return;
-    TIMEDATE now{};
-    api().OSCurrentTIMEDATE(&now);
-    api().NSFItemSetTime(note, "COMPLETEDDATETIME", &now);
-    writeDoneState(note);
+    if (*done)
+        writeDoneState(note);
+    else if (isDoneByStateAlone(note))
+        writeOpenState(note);
+    else
+        return;
     m_modified = true;
 }
 
@@ -631,7 +649,7 @@ void CSynchApp::giveAStartToCountFrom(NOTEHANDLE note, const QString& alarm)
 void CSynchApp::writeDueState(NOTEHANDLE note, const char* startItem, bool withCompleted)
 {
     NUMBER state = 1;
-    if (withCompleted && hasItem(note, "COMPLETEDDATETIME")) {
+    if (withCompleted && (hasItem(note, "COMPLETEDDATETIME") || isDoneByStateAlone(note))) {
         state = 9;
     } else {
         TIMEDATE now{};

@@ -428,6 +428,9 @@ void CSynchApp::todoToEntry(NOTEHANDLE note, CEntry& entry, bool& expand)
         TimeToText(time, text, row.dateOnly, row.dateOnly, false);
         addText(entry, QString::fromUtf16(row.property), {}, text);
     }
+    // Done with no time, as a phone's to-do done with no date came: its status says it.
+    if (isDoneByStateAlone(note))
+        addText(entry, u"STATUS"_qs, {}, u"COMPLETED"_qs);
     if (GetItemText(note, "Importance", text, kShortText) > 0
         && QStringLiteral("123").contains(text.front()))
         addText(entry, u"PRIORITY"_qs, {}, text);

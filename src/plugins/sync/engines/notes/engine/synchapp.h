@@ -309,9 +309,17 @@ private:
     void writeDueState(NOTEHANDLE note, const char* startItem, bool withCompleted);
     /// Marks the to-do done, as its window shows one ticked done.
     void writeDoneState(NOTEHANDLE note);
-    /// A to-do that the phone says is done by its status alone, done with no date, is done from
-    /// now, as when its user marks it done in Notes; one done already keeps its own completion.
-    void markDoneByStatus(NOTEHANDLE note, const syncmodel::CvData& data);
+    /// Whether the to-do is done in its state alone, with no time of completion, as a phone's
+    /// to-do done with no date comes.
+    bool isDoneByStateAlone(NOTEHANDLE note);
+    /// Marks the to-do open again, as its window shows one that is not done.
+    void writeOpenState(NOTEHANDLE note);
+    /// A to-do with no time of completion is done by its state alone: a phone's to-do done with
+    /// no date says so by its STATUS, and the to-do is done with no time, which its user never
+    /// gave it and which a phone that keeps a done to-do's completion as its one date would get
+    /// back as a due date. The entry opens such a to-do again where it says so; one done at a time
+    /// keeps its own, and one of which the entry says neither stays as it is.
+    void writeDoneStatus(NOTEHANDLE note, const syncmodel::CvData& data);
     void writeConfidentiality(NOTEHANDLE note, const QString& value);
     void writeAlarm(NOTEHANDLE note, const QString& value, const char* reference);
     void writeEventDays(NOTEHANDLE note);
