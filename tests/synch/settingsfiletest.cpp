@@ -538,6 +538,34 @@ TEST_F(SynchTest, AFlushBetweenTwoCommitsThatFailsMarksNothingAndFailsTheNextCom
     EXPECT_EQ(twinAfterOpening(m_profile, 0), "third");
 }
 
+TEST_F(SynchTest, ACommitWhoseFlushFailsLeavesTheJournalUnmarkedAndFailsTheNextCommit)
+{
+    const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
+    TestClock time;
+    synch::CControl control(time.clock());
+    ASSERT_EQ(control.Open(m_profile, 0), 0);
+    setFirstTwin(control, "committed");
+    ASSERT_EQ(control.WriteSetup(), 0);
+
+    writtenAndLeftForLater(u"Contacts/Jane Doe.contact"_qs);
+    setFirstTwin(control, "first");
+    support::DiskFlushes flushes;
+    ASSERT_EQ(control.JournalSetup({}), 0);
+    flushes.failNextFlush(support::DiskFlushes::Kind::FileSystem);
+    EXPECT_EQ(control.WriteSetup(), STG_E_WRITEFAULT);
+
+    // The contact may be lost, and the flush forgot it: the marking thread's next flush finds
+    // nothing to fail, yet may not mark the record that counts it.
+    time.advance(synch::CControl::kDurableInterval);
+    std::this_thread::sleep_for(2 * synch::CControl::kDurableInterval);
+    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal));
+    EXPECT_EQ(control.WriteSetup(), STG_E_WRITEFAULT);
+    control.Close();
+
+    writtenInAnEarlierBoot(journal);
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "committed");
+}
+
 TEST_F(SynchTest, ACommitPutsTheJournalOnTheDiskAfterTheFilesThatItsRecordsCount)
 {
     synch::CControl control;

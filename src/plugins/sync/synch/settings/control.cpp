@@ -351,8 +351,12 @@ std::int32_t CControl::WriteSetup()
         // entries that the disk lost for deleted on the PC, and deleting them on the other side.
         {
             const std::lock_guard guard(m_journalLock);
-            if (!flushUnflushedFiles() || m_flushFailed)
+            // The flush forgot what it could not put on the disk: as with one between commits,
+            // neither a later commit nor the marking thread may make durable what counts it.
+            if (m_flushFailed || !flushUnflushedFiles()) {
+                m_flushFailed = true;
                 return STG_E_WRITEFAULT;
+            }
             // Should the commit fail or be cut, the journal's records are on the disk as well.
             m_journal.markDurable();
             m_firstUnmarked.reset();

@@ -134,8 +134,8 @@ private:
     CWriteJournal m_journal;
     /// When the first record that is not on the disk yet was appended; none when every one is.
     std::optional<std::chrono::steady_clock::time_point> m_firstUnmarked;
-    /// A flush between commits failed: what the engines left for it may be lost, and the flush
-    /// forgot it, so nothing that counts it may be committed or marked durable.
+    /// A flush between commits or at one failed: what the engines left for it may be lost, and
+    /// the flush forgot it, so nothing that counts it may be committed or marked durable.
     bool m_flushFailed = false;
     /// Told when a record waits to be put on the disk.
     std::condition_variable_any m_recordWaits;
