@@ -14,20 +14,15 @@
 #include "platform/storage/compoundfile.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <optional>
-#include <thread>
 
 using namespace platform;
-using namespace std::chrono_literals;
 using namespace synchtest;
 
 namespace {
@@ -230,19 +225,15 @@ QByteArray twinAfterOpening(const QString& profile, int which)
     return bytes ? *bytes : QByteArray();
 }
 
-/// A clock that moves only when a test moves it; the file's marking thread reads it too.
-class TestClock
+/// A clock that moves only when a test moves it.
+struct TestClock
 {
-public:
+    std::chrono::steady_clock::time_point now{};
+
     synch::CControl::Clock clock()
     {
-        return [this] { return m_now.load(); };
+        return [this] { return now; };
     }
-
-    void advance(std::chrono::steady_clock::duration by) { m_now = m_now.load() + by; }
-
-private:
-    std::atomic<std::chrono::steady_clock::time_point> m_now{};
 };
 
 /// A profile whose first application's settings were committed as "committed", then journaled
@@ -447,19 +438,6 @@ QString writtenAndLeftForLater(const QString& name)
 
 } // namespace
 
-/// The place among `flushes` of the first flush of the file at `path`, waited for while the marking
-/// thread of a settings file may make it; none when it did not come within a long while.
-std::optional<std::size_t> firstFlushOf(const support::DiskFlushes& flushes, const QString& path)
-{
-    const QDeadlineTimer patience(10s);
-    for (;;) {
-        auto flushed = flushes.firstCall(support::DiskFlushes::Kind::File, path);
-        if (flushed || patience.hasExpired())
-            return flushed;
-        std::this_thread::sleep_for(10ms);
-    }
-}
-
 TEST_F(SynchTest, ARunKilledBetweenTwoCommitsKeepsAfterAnotherBootWhatItJournaledUpToItsLastFlush)
 {
     const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
@@ -469,35 +447,25 @@ TEST_F(SynchTest, ARunKilledBetweenTwoCommitsKeepsAfterAnotherBootWhatItJournale
     setFirstTwin(control, "committed");
     ASSERT_EQ(control.WriteSetup(), 0);
 
-    const support::DiskFlushes flushes;
     const QString written = writtenAndLeftForLater(u"Contacts/Jane Doe.contact"_qs);
     setFirstTwin(control, "first");
+    time.now += synch::CControl::kDurableInterval;
+    const support::DiskFlushes flushes;
     ASSERT_EQ(control.JournalSetup({}), 0);
-    // Sooner than the interval after the first record that is not on the disk, one is only
-    // appended; the clock decides, not the time that passes.
-    time.advance(synch::CControl::kDurableInterval - 1ms);
-    setFirstTwin(control, "second");
-    ASSERT_EQ(control.JournalSetup({}), 0);
-    std::this_thread::sleep_for(2 * synch::CControl::kDurableInterval);
-    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal));
-
-    // A run that waits for a slow phone after its last write has it put on the disk in the wait,
-    // though no write or commit comes.
-    time.advance(1ms);
-    const auto marked = firstFlushOf(flushes, journal);
+    const auto marked = flushes.firstCall(support::DiskFlushes::Kind::File, journal);
     ASSERT_TRUE(marked) << "the journal was not put on the disk";
     EXPECT_TRUE(flushes.putOnTheDisk(written, 0, *marked));
-    // A write that changes nothing waits for the mark that the thread is making.
-    ASSERT_EQ(control.JournalSetup({}), 0);
 
+    // Sooner than the interval after the last flush, a record is only appended.
     const std::size_t afterTheMark = flushes.calls().size();
-    setFirstTwin(control, "third");
+    time.now += synch::CControl::kDurableInterval - std::chrono::milliseconds(1);
+    setFirstTwin(control, "second");
     ASSERT_EQ(control.JournalSetup({}), 0);
     EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal, afterTheMark));
     control.Close();
 
     writtenInAnEarlierBoot(journal);
-    EXPECT_EQ(twinAfterOpening(m_profile, 0), "second");
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "first");
 }
 
 TEST_F(SynchTest, AFlushBetweenTwoCommitsThatFailsMarksNothingAndFailsTheNextCommit)
@@ -511,31 +479,27 @@ TEST_F(SynchTest, AFlushBetweenTwoCommitsThatFailsMarksNothingAndFailsTheNextCom
 
     writtenAndLeftForLater(u"Contacts/Jane Doe.contact"_qs);
     setFirstTwin(control, "first");
+    time.now += synch::CControl::kDurableInterval;
     support::DiskFlushes flushes;
-    ASSERT_EQ(control.JournalSetup({}), 0);
     flushes.failNextFlush(support::DiskFlushes::Kind::FileSystem);
-    time.advance(synch::CControl::kDurableInterval);
+    EXPECT_EQ(control.JournalSetup({}), 0);
     // The contact may be lost, and the flush forgot it: no later flush may mark what counts it.
     setFirstTwin(control, "second");
+    time.now += synch::CControl::kDurableInterval;
     EXPECT_EQ(control.JournalSetup({}), 0);
-    time.advance(synch::CControl::kDurableInterval);
-    setFirstTwin(control, "third");
-    EXPECT_EQ(control.JournalSetup({}), 0);
-    time.advance(synch::CControl::kDurableInterval);
-    std::this_thread::sleep_for(2 * synch::CControl::kDurableInterval);
     EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal));
     EXPECT_EQ(control.WriteSetup(), STG_E_WRITEFAULT);
     control.Close();
 
     // Same boot: the journal is taken whole; after another boot nothing of it is.
-    EXPECT_EQ(twinAfterOpening(m_profile, 0), "third");
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "second");
     synch::CControl again;
     ASSERT_EQ(again.Open(m_profile, 0), 0);
     setFirstTwin(again, "unflushed");
     ASSERT_EQ(again.JournalSetup({}), 0);
     again.Close();
     writtenInAnEarlierBoot(journal);
-    EXPECT_EQ(twinAfterOpening(m_profile, 0), "third");
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "second");
 }
 
 TEST_F(SynchTest, ACommitWhoseFlushFailsLeavesTheJournalUnmarkedAndFailsTheNextCommit)
@@ -554,10 +518,11 @@ TEST_F(SynchTest, ACommitWhoseFlushFailsLeavesTheJournalUnmarkedAndFailsTheNextC
     flushes.failNextFlush(support::DiskFlushes::Kind::FileSystem);
     EXPECT_EQ(control.WriteSetup(), STG_E_WRITEFAULT);
 
-    // The contact may be lost, and the flush forgot it: the marking thread's next flush finds
-    // nothing to fail, yet may not mark the record that counts it.
-    time.advance(synch::CControl::kDurableInterval);
-    std::this_thread::sleep_for(2 * synch::CControl::kDurableInterval);
+    // The contact may be lost, and the flush forgot it: a later write's flush finds nothing to
+    // fail, yet may not mark the record that counts it.
+    setFirstTwin(control, "second");
+    time.now += synch::CControl::kDurableInterval;
+    EXPECT_EQ(control.JournalSetup({}), 0);
     EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal));
     EXPECT_EQ(control.WriteSetup(), STG_E_WRITEFAULT);
     control.Close();

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -166,7 +165,7 @@ std::int32_t CControl::openRoot()
         return opened.error();
     m_pRoot = *opened;
     m_journal.follow(m_strPath);
-    m_firstUnmarked.reset();
+    m_lastDurable = m_clock();
     m_flushFailed = false;
     if (const std::int32_t replayed = replayJournal(); replayed < 0) {
         // Nothing may be committed over what the journal holds.
@@ -174,7 +173,6 @@ std::int32_t CControl::openRoot()
         m_journal.release();
         return replayed;
     }
-    startMarking();
     return 0;
 }
 
@@ -349,24 +347,18 @@ std::int32_t CControl::WriteSetup()
         // The shadow counts what the engines wrote: what they left for a later flush must be on
         // the disk before the record of it, or a power cut would leave the next run taking the
         // entries that the disk lost for deleted on the PC, and deleting them on the other side.
-        {
-            const std::lock_guard guard(m_journalLock);
-            // The flush forgot what it could not put on the disk: as with one between commits,
-            // neither a later commit nor the marking thread may make durable what counts it.
-            if (m_flushFailed || !flushUnflushedFiles()) {
-                m_flushFailed = true;
-                return STG_E_WRITEFAULT;
-            }
-            // Should the commit fail or be cut, the journal's records are on the disk as well.
-            m_journal.markDurable();
-            m_firstUnmarked.reset();
+        // The flush forgot what it could not put on the disk: as with one between commits, no
+        // later mark or commit may make durable what counts it.
+        if (m_flushFailed || !flushUnflushedFiles()) {
+            m_flushFailed = true;
+            return STG_E_WRITEFAULT;
         }
+        // Should the commit fail or be cut, the journal's records are on the disk as well.
+        m_journal.markDurable();
+        m_lastDurable = m_clock();
         if (StorageStatus committed = m_pRoot->commit(); committed < 0)
             return committed;
-        {
-            const std::lock_guard guard(m_journalLock);
-            m_journal.forget();
-        }
+        m_journal.forget();
         keepSavedSettings();
         return 0;
     } catch (const std::exception&) {
@@ -394,46 +386,22 @@ std::int32_t CControl::JournalSetup(std::vector<JournalRecord> streams)
             streams.push_back({kSetupStorage, EncodedName(settings.name), encoded(*plain)});
             changed.insert(settings.name, std::move(*plain));
         }
-        const auto now = m_clock();
-        const std::lock_guard guard(m_journalLock);
         if (const StorageStatus appended = m_journal.append(streams); appended < 0)
             return appended;
         m_savedSettings.insert(changed);
-        noteUnmarkedRecord(now);
-        markJournalIfDue(now);
+        if (m_clock() - m_lastDurable >= kDurableInterval)
+            markJournalDurable();
         return 0;
     } catch (const std::exception&) {
         return kFailure;
     }
 }
 
-/// The first record since the journal was last on the disk starts the wait for the next flush.
-/// Under the journal's lock.
-void CControl::noteUnmarkedRecord(std::chrono::steady_clock::time_point now)
-{
-    if (m_firstUnmarked || m_flushFailed || !m_journal.hasUnmarkedRecords())
-        return;
-    m_firstUnmarked = now;
-    m_recordWaits.notify_all();
-}
-
-/// Puts the journal on the disk once its first record that is not there has waited the interval.
-/// Under the journal's lock.
-void CControl::markJournalIfDue(std::chrono::steady_clock::time_point now)
-{
-    if (!m_firstUnmarked || now - *m_firstUnmarked < kDurableInterval)
-        return;
-    markJournalDurable();
-    // A mark that did not reach the disk is tried again an interval later, not at once.
-    m_firstUnmarked.reset();
-    noteUnmarkedRecord(now);
-}
-
 /// A run killed by a shutdown between two commits keeps, once the system started again, what it
 /// journaled up to the last mark: the files that those records count go to the disk before it.
-/// Under the journal's lock.
 void CControl::markJournalDurable()
 {
+    m_lastDurable = m_clock();
     if (m_flushFailed)
         return;
     if (!flushUnflushedFiles()) {
@@ -441,47 +409,6 @@ void CControl::markJournalDurable()
         return;
     }
     m_journal.markDurable();
-}
-
-void CControl::startMarking()
-{
-    m_marker = std::jthread([this](std::stop_token stop) { markWhenDue(stop); });
-}
-
-void CControl::stopMarking()
-{
-    if (!m_marker.joinable())
-        return;
-    m_marker.request_stop();
-    m_marker.join();
-}
-
-/// The marking thread: waits for a record, then for it to have waited the interval by the clock,
-/// which it reads outside the lock, and marks the journal. A clock that a test holds still is
-/// read again every interval.
-void CControl::markWhenDue(std::stop_token stop)
-{
-    std::unique_lock lock(m_journalLock);
-    while (!stop.stop_requested()) {
-        if (!m_firstUnmarked) {
-            m_recordWaits.wait(lock, stop, [this] { return m_firstUnmarked.has_value(); });
-            continue;
-        }
-        const auto first = *m_firstUnmarked;
-        lock.unlock();
-        const auto now = m_clock();
-        lock.lock();
-        if (m_firstUnmarked != first)
-            continue;
-        const auto left = first + kDurableInterval - now;
-        if (left <= decltype(left)::zero()) {
-            markJournalIfDue(now);
-            continue;
-        }
-        m_recordWaits.wait_for(
-            lock, stop, std::min<std::chrono::steady_clock::duration>(left, kDurableInterval),
-            [this, first] { return m_firstUnmarked != first; });
-    }
 }
 
 std::vector<CControl::SettingsStream> CControl::settingsStreams() const
@@ -539,9 +466,7 @@ std::int32_t CControl::Close()
     m_pEncodedSetup = {};
     m_pSetupStorage = {};
     m_pRoot = {};
-    stopMarking();
     m_journal.release();
-    m_firstUnmarked.reset();
     m_savedSettings.clear();
     return 0;
 }

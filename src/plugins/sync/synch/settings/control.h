@@ -11,13 +11,8 @@
 
 #include <array>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <optional>
-#include <stop_token>
-#include <thread>
 #include <vector>
 
 namespace synch {
@@ -34,18 +29,14 @@ struct SetupStreamPair
 
 /// The keeper of a profile's settings compound file between `Open` and `Close`. The file is held
 /// exclusively; nothing reaches it until `WriteSetup` copies the twins back and commits, or
-/// `JournalSetup` keeps what changed beside it until then. While the file is open a thread of its
-/// own puts the journal on the disk between two commits once a record has waited there for
-/// `kDurableInterval`, also when no other write comes, as while a run waits for a slow phone.
+/// `JournalSetup` keeps what changed beside it until then.
 class CControl
 {
 public:
     static constexpr int kExternalEngines = 8;
-    /// The clock by which the journal is put on the disk between commits; called from the thread
-    /// that puts it there as well as from the caller's.
+    /// The clock by which the journal is put on the disk between commits.
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    /// The longest time that a journaled record waits before it is put on the disk between
-    /// commits, and so the least time between two such flushes: each waits for the disk.
+    /// The least time between two such flushes: each waits for the disk.
     static constexpr std::chrono::milliseconds kDurableInterval{200};
 
     explicit CControl(Clock clock = std::chrono::steady_clock::now);
@@ -67,11 +58,10 @@ public:
     /// first failure to copy, after which nothing is committed.
     std::int32_t WriteSetup();
     /// Keeps the settings streams as the twins hold them now, with `streams` of other storages,
-    /// beside the file, so that the next opening takes them in should no commit come first.
-    /// `kDurableInterval` after the first record that is not on the disk yet, this write or the
-    /// thread of the file puts the files that the engines left for a later flush on the disk, then
-    /// the journal, so that a run killed between two commits keeps its records once the system
-    /// started again; a flush that fails fails the next commit, not this write.
+    /// beside the file, so that the next opening takes them in should no commit come first. At
+    /// most every `kDurableInterval` it puts the files that the engines left for a later flush on
+    /// the disk, then the journal, so that a run killed between two commits keeps its records
+    /// once the system started again; a flush that fails fails the next commit, not this write.
     std::int32_t JournalSetup(std::vector<JournalRecord> streams);
     /// Releases everything without committing. Answers 0.
     std::int32_t Close();
@@ -110,12 +100,7 @@ private:
     std::int32_t openStoredStream(const QString& plainName, StreamPtr& stored);
     std::int32_t migratePlainStream(const QString& plainName, platform::IStream* stored);
     platform::StorageStatus copyTwinsBack();
-    void noteUnmarkedRecord(std::chrono::steady_clock::time_point now);
-    void markJournalIfDue(std::chrono::steady_clock::time_point now);
     void markJournalDurable();
-    void startMarking();
-    void stopMarking();
-    void markWhenDue(std::stop_token stop);
 
     platform::ComponentPtr<platform::IStorage> m_pRoot;
     platform::ComponentPtr<platform::IStorage> m_pSetupStorage;
@@ -128,19 +113,13 @@ private:
     StreamPtr m_pMapping;
     StreamPtr m_pEncodedMapping;
     std::array<SetupStreamPair, kExternalEngines> m_ExternalEngine;
-    Clock m_clock;
-    /// Guards the journal and what follows, which the caller's thread and the marking thread share.
-    std::mutex m_journalLock;
     CWriteJournal m_journal;
-    /// When the first record that is not on the disk yet was appended; none when every one is.
-    std::optional<std::chrono::steady_clock::time_point> m_firstUnmarked;
+    Clock m_clock;
+    /// When the journal was last put on the disk, or the file opened.
+    std::chrono::steady_clock::time_point m_lastDurable;
     /// A flush between commits or at one failed: what the engines left for it may be lost, and
     /// the flush forgot it, so nothing that counts it may be committed or marked durable.
     bool m_flushFailed = false;
-    /// Told when a record waits to be put on the disk.
-    std::condition_variable_any m_recordWaits;
-    /// Puts the journal on the disk once a record has waited `kDurableInterval`.
-    std::jthread m_marker;
     /// Each settings stream in the clear as the file, with its journal, holds it.
     QHash<QString, QByteArray> m_savedSettings;
 };

@@ -53,8 +53,6 @@ public:
     /// so that they are taken after the system started again. Without a record since the last
     /// mark, or when the flush of the records fails, nothing is marked.
     void markDurable();
-    /// Whether a record was appended since the last durable mark.
-    bool hasUnmarkedRecords() const { return m_unmarked; }
     /// The streams written since the settings file's last commit, the last form of each last;
     /// none when there is no journal, it follows another file, or a kill left it without a
     /// record; of a journal written in an earlier boot, those before its last durable mark. A
