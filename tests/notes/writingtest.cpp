@@ -437,9 +437,9 @@ TEST_F(EngineWriteTest, AToDoDoneByItsStatusAloneIsDoneWithNoTimeAndOpensWithIts
 }
 
 /// One done on a day of its own, which a phone then sends done by its status alone, as after its
-/// user changed the text, keeps that day; a status that says nothing of it being done leaves a new
-/// one open.
-TEST_F(EngineWriteTest, AToDoDoneAlreadyKeepsItsTimeWhenAPhoneSendsItDoneByItsStatus)
+/// user changed the text, keeps that day, and opens when its user opens it there, which the phone
+/// says by its status alone; a status that says nothing of it being done leaves a new one open.
+TEST_F(EngineWriteTest, AToDoDoneAlreadyKeepsItsTimeWhenAPhoneSendsItDoneByItsStatusUntilOpened)
 {
     const QString todo = u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\n%1SUMMARY:Report\r\n%2"
                          u"END:VTODO\r\nEND:VCALENDAR\r\n"_qs;
@@ -451,11 +451,29 @@ TEST_F(EngineWriteTest, AToDoDoneAlreadyKeepsItsTimeWhenAPhoneSendsItDoneByItsSt
         write(kTod, kReplace, todo.arg(u"UID:%1\r\n"_qs.arg(uid), u"STATUS:COMPLETED\r\n"_qs)), 0);
     EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"COMPLETEDDATETIME"_qs], doneOnItsDay);
 
+    const auto expectOpen = [this](const QString& openUid) {
+        const QJsonObject open = items(u"mail.nsf"_qs, openUid);
+        EXPECT_FALSE(open.contains(u"COMPLETEDDATETIME"_qs));
+        EXPECT_NE(open[u"ASSIGNSTATE"_qs].toDouble(), 9);
+        EXPECT_NE(open[u"DUESTATE"_qs].toDouble(), 9);
+        EXPECT_EQ(open[u"_ViewIcon"_qs].toDouble(), 168);
+        EXPECT_FALSE(reply.contains(u"COMPLETED"_qs)) << reply.toStdString();
+    };
+    for (const QString& status : {u"NEEDS ACTION"_qs, u"NEEDS-ACTION"_qs}) {
+        SCOPED_TRACE(status.toStdString());
+        ASSERT_EQ(
+            write(kTod, kReplace,
+                  todo.arg(u"UID:%1\r\n"_qs.arg(uid), u"COMPLETED:%1\r\n"_qs.arg(dayText(-1)))),
+            0);
+        ASSERT_TRUE(items(u"mail.nsf"_qs, uid).contains(u"COMPLETEDDATETIME"_qs));
+        ASSERT_EQ(write(kTod, kReplace,
+                        todo.arg(u"UID:%1\r\n"_qs.arg(uid), u"STATUS:%1\r\n"_qs.arg(status))),
+                  0);
+        expectOpen(uid);
+    }
+
     ASSERT_EQ(write(kTod, kAdd, todo.arg(QString(), u"STATUS:NEEDS-ACTION\r\n"_qs)), 0);
-    const QJsonObject open = items(u"mail.nsf"_qs, replyUid());
-    EXPECT_FALSE(open.contains(u"COMPLETEDDATETIME"_qs));
-    EXPECT_NE(open[u"ASSIGNSTATE"_qs].toDouble(), 9);
-    EXPECT_FALSE(reply.contains(u"STATUS:COMPLETED"_qs)) << reply.toStdString();
+    expectOpen(replyUid());
 }
 
 TEST_F(EngineWriteTest, AStartThatAPhoneGivesAtTheDueTimeStaysOffAToDoWithoutOne)

@@ -623,14 +623,17 @@ void CSynchApp::writeOpenState(NOTEHANDLE note)
 void CSynchApp::writeDoneStatus(NOTEHANDLE note, const syncmodel::CvData& data)
 {
     const std::optional<bool> done = syncmodel::DoneStateOf(data);
-    if (!done || hasItem(note, "COMPLETEDDATETIME"))
+    const bool doneAtATime = hasItem(note, "COMPLETEDDATETIME");
+    if (!done)
         return;
-    if (*done)
+    if (*done && !doneAtATime) {
         writeDoneState(note);
-    else if (isDoneByStateAlone(note))
+    } else if (!*done && (doneAtATime || isDoneByStateAlone(note))) {
+        api().NSFItemDelete(note, "COMPLETEDDATETIME", 17);
         writeOpenState(note);
-    else
+    } else {
         return;
+    }
     m_modified = true;
 }
 

@@ -317,8 +317,10 @@ private:
     /// A to-do with no time of completion is done by its state alone: a phone's to-do done with
     /// no date says so by its STATUS, and the to-do is done with no time, which its user never
     /// gave it and which a phone that keeps a done to-do's completion as its one date would get
-    /// back as a due date. The entry opens such a to-do again where it says so; one done at a time
-    /// keeps its own, and one of which the entry says neither stays as it is.
+    /// back as a due date. One done at a time keeps its own while the entry says that it is done.
+    /// The entry opens either again where it says so, as a phone that keeps no time of completion
+    /// gives a to-do that its user opened by its status alone; one of which the entry says neither
+    /// stays as it is.
     void writeDoneStatus(NOTEHANDLE note, const syncmodel::CvData& data);
     void writeConfidentiality(NOTEHANDLE note, const QString& value);
     void writeAlarm(NOTEHANDLE note, const QString& value, const char* reference);

@@ -1,0 +1,150 @@
+// A to-do that the PC's user did at a time of their own, which the phone keeps done without it,
+// and which the phone's user then opens again: the phone gives it open by its status alone, with
+// no time of completion to empty, and after a two-way run the to-do is open in each PC calendar
+// store as python3-icalendar reads the store's dump; the run after it writes nothing. (A run
+// afresh after lost anchors is one of the cases of the slow runs.)
+
+#include "roundtrip.h"
+
+#include "phonetransport.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using roundtrip::Store;
+
+const QByteArray kTitle = "Paint the fence";
+
+struct PcCalendar
+{
+    Store store;
+    const char* name;
+};
+
+const PcCalendar kCalendars[] = {{Store::WindowsCalendar, "WindowsCalendar"},
+                                 {Store::Outlook, "Outlook"},
+                                 {Store::Notes, "Notes"},
+                                 {Store::Organizer, "Organizer"}};
+
+QByteArray utcText(const QDateTime& moment)
+{
+    return moment.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1();
+}
+
+/// "STATUS|COMPLETED" of the to-do in a calendar file, as python3-icalendar reads it; a part
+/// that the to-do lacks is empty.
+QString doneStateIn(const QString& file)
+{
+    static const QString kState = uR"(
+import sys
+from icalendar import Calendar
+calendar = Calendar.from_ical(open(sys.argv[1], 'rb').read())
+todos = [todo for todo in calendar.walk('VTODO') if str(todo.get('SUMMARY')) == sys.argv[2]]
+assert len(todos) == 1, f'{len(todos)} to-dos'
+completed = todos[0].get('COMPLETED')
+print(str(todos[0].get('STATUS', '')).upper() + '|' + (completed.to_ical().decode() if completed else ''))
+)"_qs;
+    return support::readWithPython(kState, {file, QString::fromLatin1(kTitle)}).trimmed();
+}
+
+class ReopenedToDo : public testing::TestWithParam<PcCalendar>
+{
+protected:
+    void SetUp() override
+    {
+        const QDateTime due = QDateTime::currentDateTimeUtc().addDays(3);
+        const QDateTime done = QDateTime::currentDateTimeUtc().addDays(-1);
+        const QString input = support::writeFile(
+            support::scratchPath(u"done.ics"_qs),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel//Tests//EN\r\nBEGIN:VTODO\r\n"
+            "UID:reopened-1\r\nDTSTAMP:"
+                + utcText(done) + "\r\nSUMMARY:" + kTitle + "\r\nDUE:" + utcText(due)
+                + "\r\nSTATUS:COMPLETED\r\nCOMPLETED:" + utcText(done)
+                + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        m_pc.makeEmpty();
+        ASSERT_TRUE(m_pc.fill(input));
+        ASSERT_TRUE(m_link.connectPhone());
+        m_settings = roundtrip::partnershipWith(m_link, m_pc);
+        ASSERT_FALSE(m_settings.isEmpty()) << "the wizard made no partnership";
+        run();
+    }
+
+    void run()
+    {
+        const roundtrip::RunReport report = roundtrip::synchronise(m_link, m_settings);
+        ASSERT_TRUE(report.succeeded) << report.text.toStdString();
+    }
+
+    QJsonObject phoneToDo() const
+    {
+        const QJsonArray calendar = m_link.m_phone.dump(u"calendar"_qs);
+        EXPECT_EQ(calendar.size(), 1);
+        return calendar.at(0).toObject();
+    }
+
+    QString pcState() const
+    {
+        const QString file = support::scratchPath(u"pc.ics"_qs);
+        const QString failure = m_pc.dump(file);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        return doneStateIn(file);
+    }
+
+    /// The phone's user opens the to-do again, leaving its text and due day: the phone's export
+    /// of it with its status lines those of an open to-do.
+    void openOnThePhone()
+    {
+        QByteArray item;
+        for (QByteArray line : m_link.m_phone.run(u"export"_qs, {u"Calendar"_qs}).split('\n')) {
+            line = line.trimmed();
+            if (line == "END:VTODO")
+                item += "X-KAVREL-STATUS:0\r\nSTATUS:NEEDS ACTION\r\n";
+            if (!line.isEmpty() && !line.startsWith("STATUS:")
+                && !line.startsWith("X-KAVREL-STATUS:"))
+                item += line + "\r\n";
+        }
+        ASSERT_TRUE(item.contains("DUE:")) << item.constData();
+        const QString path = support::writeFile(support::scratchPath(u"open.vcs"_qs), item);
+        m_link.m_phone.run(u"edit"_qs, {phoneToDo()[u"uid"_qs].toString(), path});
+    }
+
+    PhoneLink m_link{u"KV-500"_qs};
+    roundtrip::PcStore m_pc{GetParam().store, roundtrip::Content::Calendar, 1};
+    QString m_settings;
+};
+
+TEST_P(ReopenedToDo, IsOpenInTheStoreAfterTheRun)
+{
+    ASSERT_TRUE(pcState().startsWith(u"COMPLETED|2"_qs)) << pcState().toStdString();
+    ASSERT_NE(phoneToDo()[u"status"_qs].toInt(), 0) << "the phone holds the to-do open";
+
+    openOnThePhone();
+    run();
+    EXPECT_EQ(pcState().section(u'|', 1), QString()) << "an open to-do has no time of completion";
+    EXPECT_NE(pcState().section(u'|', 0, 0), u"COMPLETED"_qs);
+    EXPECT_EQ(phoneToDo()[u"status"_qs].toInt(), 0);
+
+    const QString pc = pcState();
+    const QJsonObject phone = phoneToDo();
+    run();
+    EXPECT_EQ(pcState(), pc) << "a run with nothing changed changed the PC";
+    EXPECT_EQ(phoneToDo(), phone) << "a run with nothing changed changed the phone";
+}
+
+std::string nameOf(const testing::TestParamInfo<PcCalendar>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ReopenedToDo, testing::ValuesIn(kCalendars), nameOf);
+
+} // namespace
