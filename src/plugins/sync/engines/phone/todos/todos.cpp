@@ -60,16 +60,17 @@ struct TodoProperties
     const CvProperty* summary = nullptr;
     const CvProperty* due = nullptr;
     const CvProperty* completed = nullptr;
-    const CvProperty* status = nullptr;
     const CvProperty* priority = nullptr;
     const CvProperty* alarm = nullptr;
     QString rule;
 
     explicit TodoProperties(const CEntry& entry)
     {
-        const std::pair<const char16_t*, const CvProperty**> names[] = {
-            {u"SUMMARY", &summary}, {u"DUE", &due},           {u"COMPLETED", &completed},
-            {u"STATUS", &status},   {u"PRIORITY", &priority}, {u"AALARM", &alarm}};
+        const std::pair<const char16_t*, const CvProperty**> names[] = {{u"SUMMARY", &summary},
+                                                                        {u"DUE", &due},
+                                                                        {u"COMPLETED", &completed},
+                                                                        {u"PRIORITY", &priority},
+                                                                        {u"AALARM", &alarm}};
         const CvData* data = entry.GetData();
         for (int index = 0; index < data->GetCount(); ++index) {
             const CvProperty* property = data->GetAt(index);
@@ -82,18 +83,6 @@ struct TodoProperties
             rule = first->GetValue();
     }
 };
-
-/// Whether the entry says that the to-do is done: by the time it was done, or where it carries
-/// none, by its status, as a store writes a to-do that its user marked done on no day; nothing
-/// where it says neither, and the phone's to-do stays as it is.
-std::optional<bool> doneStateOf(const TodoProperties& found)
-{
-    if (found.completed)
-        return !found.completed->GetValue().isEmpty();
-    if (found.status)
-        return IsDoneStatus(found.status->GetValue());
-    return std::nullopt;
-}
 
 /// The first failure of the calls whose results count, and the last result.
 struct Results
@@ -236,7 +225,7 @@ std::uint16_t lostByBasicTodo(const CEntry& entry)
     std::uint16_t losses = 0;
     if (holds(found.due))
         losses |= kDueLost;
-    if (doneStateOf(found).value_or(false))
+    if (DoneStateOf(*entry.GetData()).value_or(false))
         losses |= kDoneLost;
     else if (holds(found.alarm))
         losses |= kAlarmLost;
@@ -279,7 +268,7 @@ HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize
         if (textCut)
             *adjustment |= kTextCut;
     }
-    const std::optional<bool> doneState = doneStateOf(found);
+    const std::optional<bool> doneState = DoneStateOf(*entry.GetData());
     if (doneState == false)
         todo.setStatus(0);
 
