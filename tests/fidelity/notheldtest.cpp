@@ -347,6 +347,18 @@ constexpr const char* kMoreNumbersAndAddresses = "BEGIN:VCARD\r\n"
                                                  "ADR:;;6 Other St;Town;;666;UK\r\n"
                                                  "END:VCARD\r\n";
 
+// A phone's card of two faxes of no kind before three home faxes: the second of no kind may take a
+// home fax's place where the phone holds none.
+constexpr const char* kPlainFaxesBeforeHomeFaxes = "BEGIN:VCARD\r\n"
+                                                   "VERSION:3.0\r\n"
+                                                   "N:Faxes;Fiona;;;\r\n"
+                                                   "TEL;TYPE=FAX:+15550401\r\n"
+                                                   "TEL;TYPE=FAX:+15550402\r\n"
+                                                   "TEL;TYPE=HOME,FAX:+15550403\r\n"
+                                                   "TEL;TYPE=HOME,FAX:+15550404\r\n"
+                                                   "TEL;TYPE=HOME,FAX:+15550405\r\n"
+                                                   "END:VCARD\r\n";
+
 // A phone's card of a preferred number beside two business ones, as many as Lotus Notes keeps.
 constexpr const char* kPreferredBesideTwoBusiness = "BEGIN:VCARD\r\n"
                                                     "VERSION:3.0\r\n"
@@ -368,6 +380,8 @@ struct StoreTrip
     /// is compared with the card; none where it is not.
     const char* rows = nullptr;
     const char* model = "KV-500";
+    /// A line that the store holds after the first run, as its dump gives it; none to look for.
+    const char* holds = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const StoreTrip& trip)
@@ -382,6 +396,8 @@ QString cardSuffix(const char* card)
         return {};
     if (card == kPreferredBesideTwoBusiness)
         return u"-preferred"_qs;
+    if (card == kPlainFaxesBeforeHomeFaxes)
+        return u"-faxes"_qs;
     return card == kMoreNumbersAndAddresses ? u"-surplus"_qs : u"-kinds"_qs;
 }
 
@@ -407,6 +423,10 @@ TEST_P(NamedByThePcStore, EachValueOfAPhonesCardThatTheStoreHasNoPlaceForOnceWit
     if (trip.rows)
         expectSame(input, QDir(output).filePath(u"middle.vcf"_qs),
                    {u"Phone"_qs, QString::fromLatin1(trip.rows)});
+    if (trip.holds) {
+        const QByteArray middle = support::readFile(QDir(output).filePath(u"middle.vcf"_qs));
+        EXPECT_TRUE(middle.contains(QByteArray(trip.holds) + "\r\n")) << middle.constData();
+    }
 }
 
 // The phone keeps every value of the card; the store that it reaches names what it has no place
@@ -477,6 +497,15 @@ INSTANTIATE_TEST_SUITE_P(
                     StoreTrip{"phone-addressbook-phone", "The address book",
                               "TEL;WORK (3), TEL;HOME (2), TEL;FAX;WORK (2), TEL;FAX;HOME, ADR (4)",
                               kMoreNumbersAndAddresses, "Address book"}));
+
+// Lotus Notes keeps an office and a home fax: the first fax of no kind takes the office one, the
+// phone's first home fax the home one ahead of the second of no kind, and Notes names that one and
+// the two further home faxes as further home faxes.
+INSTANTIATE_TEST_SUITE_P(HomeFaxesFirst, NamedByThePcStore,
+                         testing::Values(StoreTrip{"phone-notes-phone", "Lotus Notes",
+                                                   "TEL;FAX;HOME (3)", kPlainFaxesBeforeHomeFaxes,
+                                                   "Lotus Notes", "KV-500",
+                                                   "TEL;TYPE=HOME,FAX:+15550403"}));
 
 // Lotus Notes has no preferred number: it takes a free business number, and one beside two
 // business numbers is named as a further business number.
