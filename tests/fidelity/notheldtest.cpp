@@ -498,14 +498,18 @@ INSTANTIATE_TEST_SUITE_P(
                               "TEL;WORK (3), TEL;HOME (2), TEL;FAX;WORK (2), TEL;FAX;HOME, ADR (4)",
                               kMoreNumbersAndAddresses, "Address book"}));
 
-// Lotus Notes keeps an office and a home fax: the first fax of no kind takes the office one, the
-// phone's first home fax the home one ahead of the second of no kind, and Notes names that one and
-// the two further home faxes as further home faxes.
-INSTANTIATE_TEST_SUITE_P(HomeFaxesFirst, NamedByThePcStore,
-                         testing::Values(StoreTrip{"phone-notes-phone", "Lotus Notes",
-                                                   "TEL;FAX;HOME (3)", kPlainFaxesBeforeHomeFaxes,
-                                                   "Lotus Notes", "KV-500",
-                                                   "TEL;TYPE=HOME,FAX:+15550403"}));
+// Lotus Notes and the address book keep a business and a home fax: the first fax of no kind takes
+// the business one, the phone's first home fax the home one ahead of the second of no kind, and
+// each store names the two further home faxes; Notes names the second of no kind as a further home
+// fax, the address book, which has no map for it, as it came.
+INSTANTIATE_TEST_SUITE_P(
+    HomeFaxesFirst, NamedByThePcStore,
+    testing::Values(StoreTrip{"phone-notes-phone", "Lotus Notes", "TEL;FAX;HOME (3)",
+                              kPlainFaxesBeforeHomeFaxes, "Lotus Notes", "KV-500",
+                              "TEL;TYPE=HOME,FAX:+15550403"},
+                    StoreTrip{"phone-addressbook-phone", "The address book",
+                              "TEL;FAX, TEL;FAX;HOME (2)", kPlainFaxesBeforeHomeFaxes,
+                              "Address book", "KV-500", "TEL;TYPE=HOME,FAX:+15550403"}));
 
 // Lotus Notes has no preferred number: it takes a free business number, and one beside two
 // business numbers is named as a further business number.
