@@ -665,6 +665,27 @@ TEST_F(EngineWriteTest, ASeriesKeepsItsStartItsEndAndItsExceptionsBothWays)
     }
 }
 
+/// A birthday is a day, whatever the PC's clock does: written and read again west and east of GM,
+/// on a day of summer and of winter time and on each day on which the clock changes, it is the day
+/// that it was.
+TEST_F(EngineWriteTest, ABirthdayIsItsDayOnEitherSideOfAChangeOfTheClock)
+{
+    const char* const zones[] = {"America/Los_Angeles", "Europe/Berlin", "Australia/Sydney"};
+    const char* const days[] = {"19800115", "19800715", "20210314", "20211107",
+                                "20210328", "20211031", "20210404", "20211003"};
+    for (const char* zone : zones) {
+        const support::PcZone pcZone(zone);
+        for (const char* day : days) {
+            SCOPED_TRACE(std::string(zone) + " " + day);
+            ASSERT_EQ(write(kCon, kAdd,
+                            card(u"N:Day;Dora\r\nBDAY:%1\r\n"_qs.arg(QString::fromLatin1(day)))),
+                      0);
+            EXPECT_EQ(propertyValue(reply, u"BDAY"_qs), QString::fromLatin1(day))
+                << reply.toStdString();
+        }
+    }
+}
+
 TEST_F(EngineWriteTest, ALastWeekdaySeriesEastOfGmHasAnInstanceInEveryMonth)
 {
     // Saturday 26 December 2026 at 21:00 in Sydney: its instances step from 01:00 local, the

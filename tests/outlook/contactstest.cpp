@@ -5,6 +5,7 @@
 #include "enginefixture.h"
 
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/surroundings.h"
 
 #include <QJsonArray>
@@ -297,6 +298,39 @@ TEST_F(ContactsTest, SeededContactsAreReadByTheIndependentReader)
         EXPECT_NE(found, cards.end()) << surname.toStdString();
     }
 }
+
+/// The PC's zone for the whole of a test, from before the engine starts.
+class BirthdayTest : public ContactsTest, public testing::WithParamInterface<const char*>
+{
+protected:
+    const support::PcZone m_zone{GetParam()};
+};
+
+/// A birthday is a day, whatever the PC's clock does: written and read again on a day of summer
+/// and of winter time and on each day on which the clock changes, west or east of UTC, it is the
+/// day that it was, as python3-vobject reads it.
+TEST_P(BirthdayTest, IsItsDayOnEitherSideOfAChangeOfTheClock)
+{
+    QStringList days = {u"19800115"_qs, u"19800715"_qs, u"20210314"_qs, u"20211107"_qs,
+                        u"20210328"_qs, u"20211031"_qs, u"20210404"_qs, u"20211003"_qs};
+    start();
+    for (const QString& day : days) {
+        ASSERT_EQ(write(kCon, kAdd,
+                        card("N:Day;" + day.toLatin1() + "\r\nBDAY:" + day.toLatin1() + "\r\n")),
+                  0);
+    }
+    ASSERT_EQ(readPass(kCon, 0), 0);
+    QStringList read;
+    for (const QJsonValue back : parsedCardsByVobject(this->read))
+        read << valuesOf(back, u"BDAY"_qs);
+    read.sort();
+    days.sort();
+    EXPECT_EQ(read, days) << this->read.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, BirthdayTest,
+                         testing::Values("America/Los_Angeles", "Europe/Berlin",
+                                         "Australia/Sydney"));
 
 } // namespace
 } // namespace outlooktest
