@@ -10,7 +10,9 @@
 // the phone has taken that package and kept its new anchors. With SML_TASK_PACKAGES naming a
 // folder, each package that the PC sent is left there as it went, as 1.sml, 2.sml and so on.
 // With SML_TASK_KILL_AT_CHANGE=N the process kills itself as the Nth change that a side took is
-// logged, before the run keeps that side's answer.
+// logged, before the run keeps that side's answer. With SML_TASK_CHANGES set, each change that a
+// side took is printed as it was logged, the receiving side first (0 the phone, 1 the PC), also
+// when the task succeeds.
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/taskrun.h"
@@ -90,6 +92,22 @@ private:
     int m_left;
 };
 
+/// Each change that a side took, one line each, when SML_TASK_CHANGES asks for them.
+void printChanges(const std::vector<support::LogRecord>& log)
+{
+    if (!qEnvironmentVariableIsSet("SML_TASK_CHANGES"))
+        return;
+    for (const support::LogRecord& record : log) {
+        const char* kind = record.type == kLogAdd   ? "added"
+                           : record.type == kLogMod ? "changed"
+                           : record.type == kLogDel ? "deleted"
+                                                    : nullptr;
+        if (kind)
+            std::printf("change: side %d %s: %s\n", int(record.numbers[1]), kind,
+                        qPrintable(record.title));
+    }
+}
+
 /// Each package that the PC sent, into the folder that SML_TASK_PACKAGES names.
 void leavePackages(const QByteArrayList& sent)
 {
@@ -138,6 +156,7 @@ int main(int argc, char** argv)
     const smlservertest::TaskResults task =
         smlservertest::runTask(arguments[1], transport, sink.get());
     leavePackages(transport.sent());
+    printChanges(sink->log);
     bool succeeded = !task.closedDown.empty();
     for (const std::int64_t result : task.inOrder) {
         std::printf("%08llX\n", static_cast<unsigned long long>(result));

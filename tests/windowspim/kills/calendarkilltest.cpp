@@ -7,6 +7,8 @@
 // sides hold what they hold after the run that was not killed. The moments and the entries edited
 // come from a seed that is printed; SYNC_KILL_SEED repeats a run's choices. SYNC_KILL_AT_CHANGE
 // kills a KV-500's runs exactly, as a change is logged: at the one it numbers, or at one drawn.
+// A round that fails prints each of its runs since the world was put back: how it ended, the
+// files that a killed one left beside the calendar and the profile, and each change logged.
 
 #include "smlserver/support/profile.h"
 
@@ -237,7 +239,10 @@ protected:
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const
     {
         auto* run = new QProcess;
-        run->setProcessEnvironment(environment);
+        // What each run changed goes into its output, which a failed round shows.
+        QProcessEnvironment withChanges = environment;
+        withChanges.insert(u"SML_TASK_CHANGES"_qs, u"1"_qs);
+        run->setProcessEnvironment(withChanges);
         const QString program = syncml() ? u"/sml_task_run"_qs : u"/synch_run"_qs;
         run->setProgram(QCoreApplication::applicationDirPath() + program);
         run->setArguments(
@@ -259,7 +264,11 @@ protected:
         if (took)
             *took = clock.elapsed();
         m_lastOutput = run->readAll();
-        return run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0;
+        const bool endedWell = run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0;
+        m_runsOfTheRound << u"A run %1 after %2 ms:\n%3"_qs.arg(
+            endedWell ? u"ended well"_qs : u"failed"_qs, QString::number(clock.elapsed()),
+            QString::fromUtf8(m_lastOutput));
+        return endedWell;
     }
 
     /// A run killed at the moment that `option` names to its runner: as it turns to closing the
@@ -280,7 +289,11 @@ protected:
         environment.insert(u"SML_TASK_KILL_AT_CHANGE"_qs, QString::number(nth));
         std::unique_ptr<QProcess> run(startRun({}, environment));
         EXPECT_TRUE(run->waitForFinished(kRunMilliseconds));
-        return run->exitStatus() == QProcess::CrashExit;
+        const bool killed = run->exitStatus() == QProcess::CrashExit;
+        if (killed)
+            m_runsOfTheRound << u"A run killed at its change %1 left %2"_qs.arg(
+                QString::number(nth), filesOfTheWorld().join(u", "_qs));
+        return killed;
     }
 
     /// A run killed `moment` ms after it started; false when it had ended before.
@@ -291,8 +304,22 @@ protected:
             return false;
         ::kill(pid_t(run->processId()), SIGKILL);
         run->waitForFinished();
+        m_runsOfTheRound << u"A run killed after %1 ms left %2"_qs.arg(
+            QString::number(moment), filesOfTheWorld().join(u", "_qs));
         return true;
     }
+
+    /// The files beside the calendar and the profile, journals and temporary files among them.
+    QStringList filesOfTheWorld() const
+    {
+        QStringList files;
+        for (const QString& folder : {m_world + u"/calendar"_qs, m_world + u"/profile"_qs})
+            files << QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        return files;
+    }
+
+    /// Each run since the world was put back, as it ended and what it printed.
+    std::string runsOfTheRound() const { return m_runsOfTheRound.join(u"\n"_qs).toStdString(); }
 
     /// The runs after a kill until one ends well: false when none of the first few did.
     bool runsUntilOneEndsWell() const
@@ -542,6 +569,7 @@ protected:
     QString m_profile;
     QString m_calendar;
     mutable QByteArray m_lastOutput;
+    mutable QStringList m_runsOfTheRound;
 };
 
 std::string modelName(const ::testing::TestParamInfo<QString>& info);
@@ -750,6 +778,7 @@ TEST_P(TwentyCalendarKills, EachKilledRunAndThoseAfterItLeaveBothSidesAsAnUnkill
         ASSERT_TRUE(runToItsEnd(&took)) << m_lastOutput.constData();
         const Sides unkilled = bothSides();
         putTheWorldBack();
+        m_runsOfTheRound.clear();
         const KillMoment moment = killMoment(random, took);
         const bool killed =
             moment.atChange ? runKilledAtChange(moment.value) : runKilledAfter(moment.value);
@@ -763,6 +792,8 @@ TEST_P(TwentyCalendarKills, EachKilledRunAndThoseAfterItLeaveBothSidesAsAnUnkill
         const Sides after = bothSides();
         EXPECT_EQ(difference(after.phone, unkilled.phone), "") << "the phone, round " << round;
         EXPECT_EQ(difference(after.pc, unkilled.pc), "") << "the PC, round " << round;
+        if (HasFailure())
+            std::printf("The runs of round %d:\n%s\n", round, runsOfTheRound().c_str());
     }
     EXPECT_EQ(kills, kKills);
 }
