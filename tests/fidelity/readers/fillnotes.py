@@ -348,9 +348,9 @@ def to_do(component):
     if start or due:
         items.append(value('CalendarDateTime', 'timelist', [edit.notes_day(start or due)]))
     done = str(component.get('STATUS', '')).upper() == 'COMPLETED' or 'COMPLETED' in component
-    if done:
-        finished = component.decoded('COMPLETED') if 'COMPLETED' in component else \
-            datetime.datetime.now(UTC).replace(second=0, microsecond=0)
+    # A to-do done with no time is done in its state alone, as Notes keeps one that came so.
+    if 'COMPLETED' in component:
+        finished = component.decoded('COMPLETED')
         items.append(value('COMPLETEDDATETIME', 'time', edit.notes_time(finished.astimezone(UTC))))
     categories = categories_of(component)
     if categories:

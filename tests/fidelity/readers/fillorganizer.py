@@ -180,10 +180,10 @@ def task(component):
     for number_of, day in (('6', start), ('7', due)):
         if day:
             fields[number_of] = date(day)
-    if done:
-        finished = shared.pc_wall(component.decoded('COMPLETED')) if 'COMPLETED' in component \
-            else datetime.datetime.now().replace(second=0, microsecond=0)
-        fields['16'] = date(finished)
+    # A task done with no time is done by its status alone, as the Organizer keeps one that came
+    # so.
+    if 'COMPLETED' in component:
+        fields['16'] = date(shared.pc_wall(component.decoded('COMPLETED')))
     categories = component.get('CATEGORIES')
     if categories:
         first = categories[0] if isinstance(categories, list) else categories

@@ -82,9 +82,6 @@ inline constexpr Untyped kUntyped[] = {
     {"Organizer", "folds.ics", "ATTACH", "the windows have no place for an attachment"},
     {"Outlook,Lotus Notes,Organizer", "times.ics", "DTSTART;FLOATING=DTSTART DTEND;FLOATING=DTEND",
      "the windows take times on the PC's clock: an event of no zone is typed at its time there"},
-    {"Lotus Notes,Organizer", "done.ics,undated.ics", "VTODO.COMPLETED",
-     "a to-do marked done in its window is done at the time its user marks it, which a to-do "
-     "done on no day gets"},
     {"Organizer", "alarms.ics,todos.ics,done.ics", "VTODO.DTSTART VTODO.DUE VTODO.VALARM",
      "the task window takes a start and a due day without their times, and an alarm from the "
      "start of that day"},
