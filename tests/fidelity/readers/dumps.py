@@ -499,11 +499,12 @@ def notes_time(text, whole_days):
 
 
 def notes_times(note, name):
-    """The times of the note's item of that name, in any letter case, as Notes finds it."""
+    """The times of the note's item of that name, in any letter case, as Notes finds it; an empty
+    text, as Notes keeps a time that was taken away, holds none."""
     for item in note['items']:
         if item['name'].lower() == name.lower():
             value = item.get('value', [])
-            return value if isinstance(value, list) else [value]
+            return [one for one in (value if isinstance(value, list) else [value]) if one != '']
     return []
 
 

@@ -1,7 +1,8 @@
 // A to-do that the PC's user did at a time of their own, which the phone keeps done without it,
 // and which the phone's user then opens again: the phone gives it open by its status alone, with
 // no time of completion to empty, and after a two-way run the to-do is open in each PC calendar
-// store as python3-icalendar reads the store's dump; the run after it writes nothing. (A run
+// store, with its due day, as python3-icalendar reads the store's dump; one whose due day the
+// phone's user takes away stays done there with none. The run after either writes nothing. (A run
 // afresh after lost anchors is one of the cases of the slow runs.)
 
 #include "roundtrip.h"
@@ -17,6 +18,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,7 +43,7 @@ QByteArray utcText(const QDateTime& moment)
     return moment.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1();
 }
 
-/// "STATUS|COMPLETED" of the to-do in a calendar file, as python3-icalendar reads it; a part
+/// "STATUS|COMPLETED|DUE" of the to-do in a calendar file, as python3-icalendar reads it; a part
 /// that the to-do lacks is empty.
 QString doneStateIn(const QString& file)
 {
@@ -50,8 +53,10 @@ from icalendar import Calendar
 calendar = Calendar.from_ical(open(sys.argv[1], 'rb').read())
 todos = [todo for todo in calendar.walk('VTODO') if str(todo.get('SUMMARY')) == sys.argv[2]]
 assert len(todos) == 1, f'{len(todos)} to-dos'
-completed = todos[0].get('COMPLETED')
-print(str(todos[0].get('STATUS', '')).upper() + '|' + (completed.to_ical().decode() if completed else ''))
+def text(name):
+    value = todos[0].get(name)
+    return value.to_ical().decode() if value else ''
+print('|'.join([str(todos[0].get('STATUS', '')).upper(), text('COMPLETED'), text('DUE')]))
 )"_qs;
     return support::readWithPython(kState, {file, QString::fromLatin1(kTitle)}).trimmed();
 }
@@ -99,22 +104,37 @@ protected:
         return doneStateIn(file);
     }
 
-    /// The phone's user opens the to-do again, leaving its text and due day: the phone's export
-    /// of it with its status lines those of an open to-do.
-    void openOnThePhone()
+    /// The phone's user changes the to-do: the phone's export of it without the lines that
+    /// `dropped` names, and with the lines `added`.
+    void editOnThePhone(const QByteArrayList& dropped, const QByteArray& added = {})
     {
         QByteArray item;
         for (QByteArray line : m_link.m_phone.run(u"export"_qs, {u"Calendar"_qs}).split('\n')) {
             line = line.trimmed();
             if (line == "END:VTODO")
-                item += "X-KAVREL-STATUS:0\r\nSTATUS:NEEDS ACTION\r\n";
-            if (!line.isEmpty() && !line.startsWith("STATUS:")
-                && !line.startsWith("X-KAVREL-STATUS:"))
+                item += added;
+            const auto named = [&](const QByteArray& name) { return line.startsWith(name + ':'); };
+            if (!line.isEmpty() && std::ranges::none_of(dropped, named))
                 item += line + "\r\n";
         }
-        ASSERT_TRUE(item.contains("DUE:")) << item.constData();
-        const QString path = support::writeFile(support::scratchPath(u"open.vcs"_qs), item);
+        const QString path = support::writeFile(support::scratchPath(u"edit.vcs"_qs), item);
         m_link.m_phone.run(u"edit"_qs, {phoneToDo()[u"uid"_qs].toString(), path});
+    }
+
+    /// The phone's user opens the to-do again, leaving its text and due day.
+    void openOnThePhone()
+    {
+        editOnThePhone({"STATUS", "X-KAVREL-STATUS"},
+                       "X-KAVREL-STATUS:0\r\nSTATUS:NEEDS ACTION\r\n");
+    }
+
+    void expectTheNextRunWritesNothing()
+    {
+        const QString pc = pcState();
+        const QJsonObject phone = phoneToDo();
+        run();
+        EXPECT_EQ(pcState(), pc) << "a run with nothing changed changed the PC";
+        EXPECT_EQ(phoneToDo(), phone) << "a run with nothing changed changed the phone";
     }
 
     PhoneLink m_link{u"KV-500"_qs};
@@ -129,15 +149,23 @@ TEST_P(ReopenedToDo, IsOpenInTheStoreAfterTheRun)
 
     openOnThePhone();
     run();
-    EXPECT_EQ(pcState().section(u'|', 1), QString()) << "an open to-do has no time of completion";
+    EXPECT_EQ(pcState().section(u'|', 1, 1), QString())
+        << "an open to-do has no time of completion";
     EXPECT_NE(pcState().section(u'|', 0, 0), u"COMPLETED"_qs);
+    EXPECT_FALSE(pcState().section(u'|', 2).isEmpty()) << "the to-do lost its due day";
     EXPECT_EQ(phoneToDo()[u"status"_qs].toInt(), 0);
+    expectTheNextRunWritesNothing();
+}
 
-    const QString pc = pcState();
-    const QJsonObject phone = phoneToDo();
+/// The phone's user takes the due day away from the to-do, which stays done: the store holds it
+/// done with no due day.
+TEST_P(ReopenedToDo, LosesItsDueInTheStoreWhenThePhonesUserTakesItAway)
+{
+    editOnThePhone({"DUE"});
     run();
-    EXPECT_EQ(pcState(), pc) << "a run with nothing changed changed the PC";
-    EXPECT_EQ(phoneToDo(), phone) << "a run with nothing changed changed the phone";
+    EXPECT_EQ(pcState().section(u'|', 2), QString()) << pcState().toStdString();
+    EXPECT_EQ(pcState().section(u'|', 0, 0), u"COMPLETED"_qs) << pcState().toStdString();
+    expectTheNextRunWritesNothing();
 }
 
 std::string nameOf(const testing::TestParamInfo<PcCalendar>& info)
