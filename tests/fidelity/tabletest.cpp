@@ -571,7 +571,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));
 
 // A value is lost by the store that held it as it went: one that a store keeps under another key
 // and leaves out is that store's, though a store before it in the table lets the same key go too,
-// and one that a store's renaming let go before a later store renamed it again is the first's.
+// one that a store's renaming let go before a later store renamed it again is the first's, and so
+// is one that a store held among more values of its key than it keeps before a later store renamed
+// it.
 TEST(TableOfFieldsBlame, ALossIsTheStoresThatHeldTheValueAsItWent)
 {
     const struct
@@ -599,6 +601,13 @@ TEST(TableOfFieldsBlame, ALossIsTheStoresThatHeldTheValueAsItWent)
          "| PC | `TEL;FAX` | kept as `TEL;FAX;WORK` or dropped | office and home faxes |\n"
          "| PC | `TEL;FAX;WORK#2` | dropped | one office fax |\n",
          "TEL;TYPE=WORK,FAX:+15550001\r\nTEL;TYPE=HOME,FAX:+15550002\r\n",
+         "TEL;TYPE=WORK,FAX:+15550001\r\n", "TEL;FAX;WORK '+15550002' not held by Phone (allowed)"},
+        {"a general fax beside a business one on a phone that keeps one fax of no kind",
+         "| Phone | `TEL;FAX;WORK` and `TEL;FAX;HOME` | kept as `TEL;FAX` or dropped | one fax |\n"
+         "| Phone | `TEL;FAX#2` | dropped | one fax |\n"
+         "| PC | `TEL;FAX` | kept as `TEL;FAX;WORK` or dropped | office and home faxes |\n"
+         "| PC | `TEL;FAX;WORK#2` | dropped | one office fax |\n",
+         "TEL;TYPE=WORK,FAX:+15550001\r\nTEL;TYPE=FAX:+15550002\r\n",
          "TEL;TYPE=WORK,FAX:+15550001\r\n", "TEL;FAX;WORK '+15550002' not held by Phone (allowed)"},
     };
     for (const auto& c : cases) {

@@ -59,7 +59,41 @@ def places_of(key, rules):
                 and rule.field.key == key), default=None)
 
 
-def renamed(fields, renames, arrived=()):
+def places_kept(rules):
+    """The stores in the table's order, and the keys of which a store keeps a number of values,
+    as its `KEY#N` row says: (store, pattern, how many it keeps)."""
+    stores = list(dict.fromkeys(rule.store for rule in rules))
+    return stores, [(rule.store, rule.field.key, rule.field.place - 1) for rule in rules
+                    if rule.effect == 'dropped' and rule.field.place is not None]
+
+
+def crowded_out(fields, renames, kept_places):
+    """For each field, the first store that held more values of the key that the field had there,
+    as the renamings of the stores up to it make it, than it keeps; a value of a part counts by
+    its part. None where no store did."""
+    stores, places = kept_places
+    losers = [None] * len(fields)
+    there = [key for key, _ in fields]
+    for store in stores:
+        for at, key in enumerate(there):
+            for pattern, target, *_, by in renames:
+                if by == store and matches(pattern, key):
+                    key = renamed_key(key, target)
+            there[at] = key
+        for by, pattern, kept in places:
+            if by != store:
+                continue
+            crowds = {}
+            for at, key in enumerate(there):
+                if matches(pattern, key):
+                    crowds.setdefault(key.partition('.')[2], []).append(at)
+            for crowd in crowds.values():
+                for at in crowd if len(crowd) > kept else ():
+                    losers[at] = losers[at] or store
+    return losers
+
+
+def renamed(fields, renames, arrived=(), kept_places=((), ())):
     """The fields as the stores keep them, (key, value, whether it may be missing, the store that
     renamed it last, the first store whose renaming lets it go; each store None where none did);
     a part stays
@@ -68,7 +102,9 @@ def renamed(fields, renames, arrived=()):
     renamed it, which the next one renames again, stays as that store kept it. A field that may
     also come as a second key is kept so where it did not come under the first, the item leaves
     a place of the second key free, and `arrived` holds its value there once more than the item
-    had it."""
+    had it. A field that a store held among more values of its key there than it keeps, as
+    `kept_places` says, is that store's to lose where it is the first of the stores to let it
+    go."""
     result = []
     spare = Counter(arrived) - Counter(fields)
     held = Counter(key for key, _ in fields)
@@ -92,7 +128,11 @@ def renamed(fields, renames, arrived=()):
                     key = second
                 optional = optional or droppable
         result.append((key, value, optional, renamer, dropper))
-    return result
+    losers = crowded_out(fields, renames, kept_places)
+    first = {store: at for at, store in enumerate(kept_places[0])}
+    return [(key, value, optional, renamer,
+             min((store for store in (dropper, loser) if store), key=first.get, default=None))
+            for (key, value, optional, renamer, dropper), loser in zip(result, losers)]
 
 
 def renamed_key(key, target, value=None, arrived=()):
@@ -620,8 +660,8 @@ def main():
             if kind == 'VTODO':
                 faults += stays_done(name, one, other, report)
             one, other = as_kept(one, other, its_rules, formats)
-            faults += compare_item(name, renamed(one, renames_of(its_rules), other), other, its_rules,
-                                   report)
+            kept = renamed(one, renames_of(its_rules), other, places_kept(its_rules))
+            faults += compare_item(name, kept, other, its_rules, report)
     print('\n'.join(report))
     print('%d item(s) compared, %d field(s) differ' % (len(before), faults))
     sys.exit(1 if faults else 0)
