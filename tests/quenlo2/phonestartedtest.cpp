@@ -3,10 +3,17 @@
 
 #include "phonetransport.h"
 
+#include "quenlo2/environment/environment.h"
 #include "quenlo2/transport/messages.h"
 
+#include "platform/event.h"
 #include "support/wait.h"
 #include "syncapi/deviceconnection.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include <QTimer>
+
+#include <chrono>
 
 using namespace quenlo2;
 
@@ -19,10 +26,12 @@ constexpr std::int64_t kMessageNumberMask = 0xFFFF;
 class PhoneStarted : public PhoneTransport
 {
 protected:
-    /// What the helper window and the run do with each package of the phone.
-    void answerPackagesWith(const QByteArray& reply)
+    /// What the helper window and the run do with each package of the phone: the run answers
+    /// `after` a while.
+    void answerPackagesWith(const QByteArray& reply,
+                            std::chrono::milliseconds after = std::chrono::milliseconds(0))
     {
-        m_helper.onMessage = [this, reply](const MessageRecorder::Message& message) {
+        m_helper.onMessage = [this, reply, after](const MessageRecorder::Message& message) {
             if (message.message != WM_PHONE_PACKAGE)
                 return;
             EXPECT_EQ(message.wParam, kPhonePackageWParam);
@@ -32,8 +41,40 @@ protected:
             QByteArray package;
             EXPECT_EQ(m_transport->ReceiveData(package), 0);
             m_packages.append(package);
-            EXPECT_EQ(m_transport->SendData(reply, 1), 0) << "queued for the waiting callback";
+            QTimer::singleShot(after, [this, reply] {
+                EXPECT_EQ(m_transport->SendData(reply, 1), 0) << "queued for the waiting callback";
+            });
         };
+    }
+
+    /// The phone starts a session, whose first package the run answers `after` a while with
+    /// what the phone cannot read: the phone gets that answer, gives up, and the session says so.
+    void expectTheRunsAnswerToReachThePhone(
+        std::chrono::milliseconds after = std::chrono::milliseconds(0))
+    {
+        ASSERT_TRUE(connectPhone());
+        ASSERT_TRUE(m_handler.IsServerSessionRegistered());
+        answerPackagesWith("not a message of SyncML", after);
+        m_phone.run(QStringLiteral("sync"));
+        ASSERT_TRUE(support::waitUntil([&] { return !m_packages.empty(); }));
+        EXPECT_TRUE(m_packages.front().contains("SyncML")) << m_packages.front().toStdString();
+        ASSERT_TRUE(support::waitUntil([&] {
+            return !m_control.messagesOf(kTransportErrorMessage).empty();
+        })) << "the phone got no answer";
+        const std::int64_t lParam = m_control.messagesOf(kTransportErrorMessage).front().lParam;
+        EXPECT_EQ(lParam & ~kMessageNumberMask, kTransportErrorPhoneSession);
+        EXPECT_EQ(m_transport->CloseConnectionSession(0), 0);
+        EXPECT_FALSE(m_handler.IsPhoneSessionMode());
+    }
+
+    /// An event under `name` that another of the user's programs holds, set: so one stays that
+    /// a killed program left while a third held the name.
+    static std::unique_ptr<platform::NamedEvent> heldElsewhereSet(const QString& name)
+    {
+        std::unique_ptr<platform::NamedEvent> event =
+            GetEnvironmentControl().CreateNamedEvent(name);
+        event->set();
+        return event;
     }
 
     QByteArrayList m_packages;
@@ -41,17 +82,18 @@ protected:
 
 TEST_F(PhoneStarted, ThePhonesPackageReachesTheRunAndItsAnswerThePhone)
 {
-    ASSERT_TRUE(connectPhone());
-    ASSERT_TRUE(m_handler.IsServerSessionRegistered());
-    answerPackagesWith("not a message of SyncML");
-    m_phone.run(QStringLiteral("sync"));
-    ASSERT_TRUE(support::waitUntil([&] { return !m_packages.empty(); }));
-    EXPECT_TRUE(m_packages.front().contains("SyncML")) << m_packages.front().toStdString();
-    // The phone cannot read the answer and gives up: the session reports it.
-    ASSERT_TRUE(
-        support::waitUntil([&] { return !m_control.messagesOf(kTransportErrorMessage).empty(); }));
-    const std::int64_t lParam = m_control.messagesOf(kTransportErrorMessage).front().lParam;
-    EXPECT_EQ(lParam & ~kMessageNumberMask, kTransportErrorPhoneSession);
-    EXPECT_EQ(m_transport->CloseConnectionSession(0), 0);
-    EXPECT_FALSE(m_handler.IsPhoneSessionMode());
+    expectTheRunsAnswerToReachThePhone();
+}
+
+TEST_F(PhoneStarted, AReplyEventThatAnotherProgramHoldsSetWakesNoCallbackBeforeTheRunAnswers)
+{
+    const auto held = heldElsewhereSet(u"%COMPANY%.%PRODUCT%.Synch.Data.Ready.Event"_qs);
+    expectTheRunsAnswerToReachThePhone();
+}
+
+TEST_F(PhoneStarted, AnEndThatAnotherProgramLeftSetEndsNoSessionOfTheNextRun)
+{
+    const auto held = heldElsewhereSet(u"%COMPANY%.%PRODUCT%.Synch.Terminated.Event"_qs);
+    // Slower than a slice of the callback's wait, after which it looks whether the run ended.
+    expectTheRunsAnswerToReachThePhone(std::chrono::milliseconds(1500));
 }

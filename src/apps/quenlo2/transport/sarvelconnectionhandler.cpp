@@ -20,7 +20,6 @@ using namespace syncmodel;
 
 namespace {
 
-const QString kDataReadyEvent = u"%COMPANY%.%PRODUCT%.Synch.Data.Ready.Event"_qs;
 const QString kProgressTerminateEvent = u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs;
 
 constexpr std::uint16_t kSignalTerminateOnAbort = 0x0400;
@@ -105,7 +104,6 @@ HRESULT CSarvelConnectionHandler::Initialise(platform::WindowHandle window, CDev
         phone::SARVInitializeAPI(phone::kSarvelApiVersion,
                                  reinterpret_cast<const char16_t*>(manufacturers.utf16()), nullptr);
     m_apiInitialised = result == phone::SARV_OK;
-    m_dataReady = environment.CreateNamedEvent(kDataReadyEvent);
     return result;
 }
 

@@ -120,7 +120,10 @@ private:
     phone::SAHandle m_agentHandle = nullptr;
     phone::ServerSessionHandle m_serverHandle = nullptr;
     std::unique_ptr<platform::NamedEvent> m_progressTerminate;
-    std::unique_ptr<platform::NamedEvent> m_dataReady;
+    // Set when a reply for the phone is queued, for the package callback that waits for it; like
+    // the call events, no other program may set it. Shared, since the handler may go while the
+    // callback waits.
+    std::shared_ptr<platform::Event> m_dataReady = std::make_shared<platform::Event>();
     std::unique_ptr<syncmodel::CByteStream> m_replyPackage;
 
     bool m_timingsOn = false;

@@ -22,7 +22,6 @@ using namespace syncmodel;
 
 namespace {
 
-const QString kDataReadyEvent = u"%COMPANY%.%PRODUCT%.Synch.Data.Ready.Event"_qs;
 const QString kTerminatedEvent = u"%COMPANY%.%PRODUCT%.Synch.Terminated.Event"_qs;
 
 constexpr platform::Timeout kReplySlice{1000};
@@ -41,7 +40,7 @@ bool isConnectionStatus(phone::Code status)
 /// Waits for the run's reply while serving the thread's events: the data ready event ends the
 /// wait, the terminated event, a handler that went or gave up the session, or event loops told
 /// to quit end it with a refusal.
-phone::Code waitForReply(platform::NamedEvent& dataReady, platform::NamedEvent& terminated,
+phone::Code waitForReply(platform::Event& dataReady, const platform::Event& terminated,
                          CSarvelConnectionHandler* handler,
                          const std::function<bool()>& isSessionAccepted)
 {
@@ -78,21 +77,17 @@ phone::Code CSarvelConnectionHandler::ServerPackageCallback(
     if (accepted != S_OK || notification == phone::kSessionRequest || !data || length == 0)
         return accepted;
 
-    CEnvironmentControl& environment = GetEnvironmentControl();
-    // Made here so that it exists for whoever ends the run.
-    const std::unique_ptr<platform::NamedEvent> created =
-        environment.CreateNamedEvent(kTerminatedEvent);
-    const std::unique_ptr<platform::NamedEvent> dataReady =
-        environment.OpenNamedEvent(kDataReadyEvent);
+    // Made here so that it exists for whoever ends the run. Only the run that this package starts
+    // ends the wait: what another of the user's programs left set under the name, as one killed
+    // while a third held it, is no end of this session.
     const std::unique_ptr<platform::NamedEvent> terminated =
-        environment.OpenNamedEvent(kTerminatedEvent);
+        GetEnvironmentControl().CreateNamedEvent(kTerminatedEvent);
+    terminated->reset();
+    const std::shared_ptr<platform::Event> dataReady = handler->m_dataReady;
     platform::postMessage(handler->GetHelperWindow(), WM_PHONE_PACKAGE, kPhonePackageWParam, 0);
-    phone::Code answer = phone::SARV_OK;
-    if (dataReady && terminated)
-        answer = waitForReply(*dataReady, *terminated, handler,
-                              [handler] { return handler->m_phoneSessionAccepted; });
-    if (dataReady)
-        dataReady->reset();
+    const phone::Code answer = waitForReply(*dataReady, *terminated, handler,
+                                            [handler] { return handler->m_phoneSessionAccepted; });
+    dataReady->reset();
     if (GetCurrentHandler() != handler)
         return phone::ESARV_CANCELLED;
     return handler->takeReply(answer, replyLength, reply);
