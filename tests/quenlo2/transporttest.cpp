@@ -78,6 +78,28 @@ TEST_F(PcSession, EventsThatAnotherProgramHoldsSetLeaveEachCallToThisTransportsO
     EXPECT_TRUE(m_control.messagesOf(kTransportErrorMessage).empty());
 }
 
+TEST_F(PcSession, ACancelThatAnotherProgramLeftSetCancelsNoCallOfTheNextRun)
+{
+    // Another of the user's programs holds the cancel event, set by a run of its own that was
+    // stopped, or by one that was killed while a third held it.
+    const auto cancelled = GetEnvironmentControl().CreateNamedEvent(
+        u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs);
+    cancelled->set();
+    // Slow enough that the phone asks whether to go on while it takes the package.
+    m_phone.fault({u"slow"_qs, u"600"_qs, u"--function"_qs, u"SARVSAPutPackage"_qs});
+
+    ASSERT_TRUE(connectPhone());
+    EXPECT_EQ(m_transport->GetProgressOptions() & 0x400, 0x400);
+    ASSERT_EQ(m_transport->OpenConnectionSession(kKindOmaDs, 0), 0);
+    EXPECT_EQ(m_transport->SendData(contactsAlert(m_phone.serial()), 0), 0)
+        << m_transport->GetLastErrorText().toStdString();
+    QByteArray package;
+    ASSERT_EQ(m_transport->ReceiveData(package), 0);
+    EXPECT_TRUE(isPhonesFirstPackage(package)) << package.toStdString();
+    EXPECT_EQ(m_transport->CloseConnectionSession(0), 0);
+    EXPECT_TRUE(m_control.messagesOf(kTransportErrorMessage).empty());
+}
+
 TEST_F(PcSession, AProprietaryPhoneOpensNoAgent)
 {
     ASSERT_TRUE(connectPhone());

@@ -277,10 +277,11 @@ HRESULT CSarvelConnectionHandler::GetProgressOptions(std::uint16_t& flags)
     if (!device || device->kind != kKindOmaDs)
         return S_FALSE;
     flags |= kSignalTerminateOnAbort;
-    if (m_progressTerminate)
-        m_progressTerminate->reset();
-    else
+    if (!m_progressTerminate)
         m_progressTerminate = GetEnvironmentControl().CreateNamedEvent(kProgressTerminateEvent);
+    // Under its name the event may be held by another of the user's programs, still set by a run
+    // that was cancelled or killed: this run starts uncancelled.
+    m_progressTerminate->reset();
     return S_OK;
 }
 
