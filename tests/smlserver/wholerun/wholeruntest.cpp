@@ -25,6 +25,7 @@
 #include "virtualphone/content/editor.h"
 #include "virtualphone/core/phonestore.h"
 
+#include "platform/event.h"
 #include "platform/registry.h"
 #include "platform/storage/storageerror.h"
 
@@ -778,6 +779,23 @@ TEST_P(WholeRun, AStoreThatCannotBeReadFailsTheRunAndNeverReadsAsEmpty)
     ASSERT_EQ(run().results, kSucceeded);
     EXPECT_EQ(phoneNames(), both);
     EXPECT_EQ(pcNames(), both);
+}
+
+TEST_P(WholeRun, SourceEventsThatAnotherProgramHoldsSetLetThePhoneSideReadOnlyWhatThePhoneSent)
+{
+    // Another of the user's programs holds the events that tell the phone's side when the
+    // phone's changes and answers are in, set; so would one killed while a third held them.
+    platform::NamedEvent read(u"Kavrel.Quenlo.SyncML.ReadSource2.Event"_qs);
+    platform::NamedEvent answered(u"Kavrel.Quenlo.SyncML.UpdateSource2.Event"_qs);
+    read.set();
+    answered.set();
+    m_phone.seed(3);
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+
+    ASSERT_EQ(run().results, kSucceeded);
+    const QStringList both = phoneNames();
+    EXPECT_EQ(both.size(), 4);
+    EXPECT_EQ(pcNames(), both) << pcNames().join(u", "_qs).toStdString();
 }
 
 /// The warnings of the run's log, each as "title: text".

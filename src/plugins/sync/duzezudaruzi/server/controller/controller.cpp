@@ -18,10 +18,15 @@ namespace {
 /// The log file's name beside the server's files.
 constexpr char16_t kLogFileName[] = u"synch_log.lml";
 
+/// One of the events that release the phone's side, unset: under its name another of the user's
+/// programs may hold it, set by a session of its own or by one killed while a third held it, and
+/// the phone's side would read before the phone's changes were in.
 std::unique_ptr<platform::NamedEvent> createEvent(const char* name)
 {
-    return std::make_unique<platform::NamedEvent>(
+    auto event = std::make_unique<platform::NamedEvent>(
         module().environment().ExpandCompanyProduct(QString::fromLatin1(name)));
+    event->reset();
+    return event;
 }
 
 /// The session log lies in the user's data folder, since the module's own folder is not
