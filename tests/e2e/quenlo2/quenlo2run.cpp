@@ -1315,6 +1315,30 @@ TEST_F(Quenlo2Run, AnEmptiedOrVCalendarFileFailsTheRunNamingItAndABasicPhoneKeep
                                                    u"e2e-quenlo2-unreadable-calendar-kv40"_qs);
 }
 
+TEST_F(Quenlo2Run, AFirstPackageThatDoesNotReachThePhoneFailsTheRunWithOneWarningThatSaysWhy)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    FirstRun run;
+    ASSERT_NO_FATAL_FAILURE(runFirstSyncOfContacts(phone, 1, run));
+    const QJsonArray desktop = desktopContacts();
+
+    // The link goes as the next run's first package is on its way.
+    phone.fault({u"call"_qs, u"SARVSAPutPackage"_qs, u"0x80200006"_qs, u"--nth"_qs, u"1"_qs});
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    phone.clearFaults();
+    support::saveScreen(u"e2e-quenlo2-first-package-lost"_qs);
+    // The transport's own words, once.
+    const QString failed = logTextOf(run.log);
+    EXPECT_TRUE(failed.contains(u"The connection to the phone was lost"_qs)
+                && failed.contains(u"SARVSAPutPackage"_qs))
+        << failed.toStdString();
+    EXPECT_EQ(failed.count(u"<Wrn>"_qs), 1) << failed.toStdString();
+    EXPECT_EQ(desktopContacts(), desktop);
+
+    ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+    EXPECT_FALSE(logTextOf(run.log).contains(u"<Wrn>"_qs));
+}
+
 TEST_F(Quenlo2Run, APhoneWhoseItemsCannotBeReadFailsTheRunWithTheReasonAndTheNextRunCarriesAll)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});

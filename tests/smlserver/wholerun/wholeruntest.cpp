@@ -859,6 +859,20 @@ TEST_P(WholeRun, ARunThatFailsWithoutANameIsToldAsNotFinished)
               QStringList{u"Synchronisation error: The synchronisation did not finish."_qs});
 }
 
+TEST_P(WholeRun, AFirstPackageThatThePhoneDoesNotTakeFailsTheRunWithAWarningThatSaysSo)
+{
+    m_phone.seed(1);
+    m_sink->log.clear();
+    const TaskRun failed = run(0);
+
+    ASSERT_EQ(failed.results.size(), 2u);
+    EXPECT_LT(failed.results[0], 0);
+    EXPECT_TRUE(failed.sent.empty());
+    EXPECT_EQ(warningsOf(*m_sink.get()),
+              QStringList{u"The connection to the phone could not be made: The phone could not be "
+                          "reached."_qs});
+}
+
 TEST_P(WholeRun, ARefreshFromThePhoneIsRefusedNamingTheStoreAndWhatToDoAndChangesNeitherSide)
 {
     m_phone.seed(2);

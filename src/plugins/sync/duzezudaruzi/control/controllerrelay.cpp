@@ -249,6 +249,7 @@ void CEventDispatcher::LogTransportError(std::int64_t category, const QString& t
         m_transport->ClearLastErrorText();
     }
     m_progress->LogEx(kLogWrn, 0, 0, std::int32_t(category), title, shown, detail);
+    m_transportErrorLogged = true;
 }
 
 void CEventDispatcher::ReportConnectionStatus()
@@ -279,6 +280,11 @@ std::int32_t CEventDispatcher::OnControllerInactive()
     WaitForWorker();
     TellHeldTransportError();
     m_heldTransportError.reset();
+    // The transport tells why it did not take the first package as it tells any failure of its
+    // own; one that failed it without a word would leave the run's log empty.
+    if (m_engine && m_engine->IsPackage0Refused() && !m_transportErrorLogged && m_progress
+        && m_transport)
+        LogConnectionFailure();
     m_engineTimer.stop();
 
     std::int32_t result = 1;

@@ -139,6 +139,7 @@ std::int32_t CEventDispatcher::Synchronise(const QString& taskPath, std::int32_t
     OptionalTiming timing(u"Synchronise"_qs);
 
     m_taskPath = taskPath;
+    m_transportErrorLogged = false;
     if (!QFileInfo(taskPath).isFile())
         return E_INVALIDARG;
     if (!m_transport || !m_transport->IsAttached())
@@ -180,7 +181,7 @@ std::int32_t CEventDispatcher::OpenSession(std::int16_t deviceType, std::int32_t
     const std::int32_t opened = m_transport->OpenConnectionSession(deviceType, phoneStarted);
     if (opened < 0) {
         if (m_progress && deviceType == kDeviceTypeOmaDs)
-            LogOpenFailure(opened);
+            LogConnectionFailure();
         return opened;
     }
 
@@ -197,7 +198,7 @@ std::int32_t CEventDispatcher::OpenSession(std::int16_t deviceType, std::int32_t
     }
 }
 
-void CEventDispatcher::LogOpenFailure(std::int32_t failure)
+void CEventDispatcher::LogConnectionFailure()
 {
     const QString title = module().string(kStringConnectionTitle);
     QString text = module().string(kStringConnectionText);
@@ -211,7 +212,6 @@ void CEventDispatcher::LogOpenFailure(std::int32_t failure)
         m_transport->ClearLastErrorText();
     }
     m_progress->LogEx(kLogWrn, 1, 0, kConnectionCategory, title, text, detail);
-    Q_UNUSED(failure);
 }
 
 void CEventDispatcher::LogSettingsSnapshots()

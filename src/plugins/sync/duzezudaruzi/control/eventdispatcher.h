@@ -85,7 +85,8 @@ private:
     /// The period of the engine's timer after one more step that waited.
     std::chrono::milliseconds nextWaitingPeriod() const;
     void LogSettingsSnapshots();
-    void LogOpenFailure(std::int32_t failure);
+    /// The phone was not reached: the log says so, with what the transport knows of why.
+    void LogConnectionFailure();
     /// Logs a transport error unless the synchronizer's own failure ended the session; while
     /// the synchronizer is at work that is not known, and the error is held until it is.
     void TellTransportError(std::int64_t category, const QString& text, const QString& detail);
@@ -113,6 +114,8 @@ private:
     std::chrono::milliseconds m_enginePeriod{};
     bool m_stepping = false;
     bool m_sessionOpen = false;
+    /// This task's log tells a failure of the transport.
+    bool m_transportErrorLogged = false;
     struct HeldTransportError
     {
         std::int64_t category = 0;

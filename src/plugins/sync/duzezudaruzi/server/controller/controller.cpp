@@ -115,6 +115,7 @@ void CSMLController::ResetSession()
     m_bRefusedSendUnjudged = 0;
     m_bUpdateSetup = 0;
     m_bSendingPackage0 = 0;
+    m_bPackage0Refused = false;
     m_bSynchronizerIdle = 1;
     m_bWritesStarted = 0;
     m_nLastAuthFailure = 0;

@@ -135,6 +135,8 @@ public:
     /// Alerts the phone (package 0) for the profiles named; 0 when the package was sent.
     HRESULT SendPackage0(const QStringList& setupPaths, const QString& deviceAddress,
                          std::uint16_t versionCode, std::uint16_t binary);
+    /// The transport did not take package 0: the session never began.
+    bool IsPackage0Refused() const { return m_bPackage0Refused; }
     void TerminateSession(bool resetSessionFlags);
 
     void SetState(std::int32_t state);
@@ -255,6 +257,8 @@ private:
     HRESULT sendNotification(const QStringList& setupPaths, const QString& server);
     HRESULT sendAlertMessage(const QStringList& setupPaths, const QString& deviceAddress,
                              const QString& server);
+    /// Gives package 0 to the transport; false when the transport does not take it.
+    bool handOverPackage0(const QByteArray& package);
     void reportUnsupportedModes(std::uint16_t normalMask, std::uint16_t refreshMask);
     void reportNothingToAlert();
 
@@ -404,6 +408,7 @@ private:
     std::int32_t m_bTimingLog = 0;
     HRESULT m_hrStartResult = 0;
     std::int32_t m_bSendingPackage0 = 0;
+    bool m_bPackage0Refused = false;
     QString m_strSetupPath;
     std::int32_t m_nMaxMsgSize = 0;
     syncml::CSMLMessageHandler m_MessageHandler;

@@ -251,7 +251,7 @@ HRESULT CSMLController::sendNotification(const QStringList& setupPaths, const QS
     stream->SetOutput(&bytes);
     std::unique_ptr<syncmodel::CByteStream> output = stream->TakeOutput();
     // A notification that did not reach the phone fails the start of the session.
-    if (!output || !m_pTransport || m_pTransport->SendData(output->bytes(), 0) < 0)
+    if (!output || !handOverPackage0(output->bytes()))
         return kConnectionFailed;
     if (m_pHelper && (module().environment().GetLoggingLevel() & kLogPackages)) {
         m_pHelper->HelperLogText(u"Sent Package #0..."_qs);
@@ -332,9 +332,17 @@ HRESULT CSMLController::sendAlertMessage(const QStringList& setupPaths,
         m_pHelper->HelperLogText(u"Sent Package #0..."_qs);
         m_pHelper->HelperLogPackage(*output, false, m_SessionInfo.m_bWbxml != 0, 0);
     }
-    if (!m_pTransport || m_pTransport->SendData(output->bytes(), 0) < 0)
+    if (!handOverPackage0(output->bytes()))
         return kRefused;
     return 0;
+}
+
+bool CSMLController::handOverPackage0(const QByteArray& package)
+{
+    if (m_pTransport && m_pTransport->SendData(package, 0) >= 0)
+        return true;
+    m_bPackage0Refused = true;
+    return false;
 }
 
 void CSMLController::reportUnsupportedModes(std::uint16_t normalMask, std::uint16_t refreshMask)
