@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -123,6 +124,34 @@ protected:
         m_phone.run(u"edit"_qs, {phoneTodo().value(u"uid"_qs).toString(), path});
     }
 
+    /// A to-do that the PC holds done by the time it was done alone, with no date, reaches the
+    /// phone done; `runAgain` makes each run after the first. The PC keeps its time while the phone
+    /// holds the to-do done, through its user's change of the summary too, and loses it once its
+    /// user opens the to-do.
+    void expectThePcsTimeKeptUntilThePhonesUserOpensIt(const std::function<void()>& runAgain)
+    {
+        engine(u"MEMB"_qs).store = {
+            {u"t1"_qs, {u"SUMMARY:Sweep the yard"_qs, u"COMPLETED:20270102T170000"_qs}}};
+        run();
+        ASSERT_TRUE(isDoneOnThePhone());
+
+        ASSERT_NO_FATAL_FAILURE(runAgain());
+        EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270102T170000"_qs});
+        EXPECT_TRUE(isDoneOnThePhone());
+
+        editOnThePhone("COMPLETED", "Sweep the whole yard", {});
+        ASSERT_NO_FATAL_FAILURE(runAgain());
+        EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270102T170000"_qs});
+        EXPECT_TRUE(
+            engine(u"MEMB"_qs).store.begin()->second.contains(u"SUMMARY:Sweep the whole yard"_qs));
+        expectTheNextRunWritesNothing();
+
+        editOnThePhone("NEEDS ACTION", "Sweep the whole yard", {});
+        ASSERT_NO_FATAL_FAILURE(runAgain());
+        EXPECT_EQ(pcCompletion(), QStringList()) << "an open to-do has no time of completion";
+        EXPECT_FALSE(isDoneOnThePhone());
+    }
+
     support::VirtualPhone m_phone;
     std::optional<support::PcZone> m_zone;
 };
@@ -180,52 +209,17 @@ TEST_P(TodoRunTest, AnEditOnThePhoneKeepsThePcsTimeOfCompletion)
 // no time, due or completion, and only its opening takes the PC's time away.
 TEST_P(TodoRunTest, ATodoWithNoDateKeepsThePcsTimeOfCompletionUntilThePhonesUserOpensIt)
 {
-    engine(u"MEMB"_qs).store = {
-        {u"t1"_qs, {u"SUMMARY:Sweep the yard"_qs, u"COMPLETED:20270102T170000"_qs}}};
-    run();
-    ASSERT_TRUE(isDoneOnThePhone());
-
-    editOnThePhone("COMPLETED", "Sweep the whole yard", {});
-    run();
-    EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270102T170000"_qs});
-    EXPECT_TRUE(
-        engine(u"MEMB"_qs).store.begin()->second.contains(u"SUMMARY:Sweep the whole yard"_qs));
-    expectTheNextRunWritesNothing();
-
-    editOnThePhone("NEEDS ACTION", "Sweep the whole yard", {});
-    run();
-    EXPECT_EQ(pcCompletion(), QStringList()) << "an open to-do has no time of completion";
-    EXPECT_FALSE(isDoneOnThePhone());
+    expectThePcsTimeKeptUntilThePhonesUserOpensIt([this] { run(); });
 }
 
 // A run that starts afresh compares the phone's whole to-do with the PC's: one still done there by
 // its status keeps the PC's time, through its user's change too, and one opened there loses it.
 TEST_P(TodoRunTest, ARunAfreshKeepsThePcsTimeOfATodoWithNoDateUntilThePhonesUserOpensIt)
 {
-    engine(u"MEMB"_qs).store = {
-        {u"t1"_qs, {u"SUMMARY:Sweep the yard"_qs, u"COMPLETED:20270102T170000"_qs}}};
-    run();
-    ASSERT_TRUE(isDoneOnThePhone());
-
-    const auto runAfresh = [this] {
+    expectThePcsTimeKeptUntilThePhonesUserOpensIt([this] {
         ASSERT_TRUE(smlservertest::forgetClientAnchors(m_profile, {syncmodel::kCalendarStore}));
         run();
-    };
-    runAfresh();
-    EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270102T170000"_qs});
-    EXPECT_TRUE(isDoneOnThePhone());
-
-    editOnThePhone("COMPLETED", "Sweep the whole yard", {});
-    runAfresh();
-    EXPECT_EQ(pcCompletion(), QStringList{u"COMPLETED:20270102T170000"_qs});
-    EXPECT_TRUE(
-        engine(u"MEMB"_qs).store.begin()->second.contains(u"SUMMARY:Sweep the whole yard"_qs));
-    expectTheNextRunWritesNothing();
-
-    editOnThePhone("NEEDS ACTION", "Sweep the whole yard", {});
-    runAfresh();
-    EXPECT_EQ(pcCompletion(), QStringList()) << "an open to-do has no time of completion";
-    EXPECT_FALSE(isDoneOnThePhone());
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, TodoRunTest,
