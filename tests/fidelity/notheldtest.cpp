@@ -368,6 +368,20 @@ constexpr const char* kPreferredBesideTwoBusiness = "BEGIN:VCARD\r\n"
                                                     "TEL;TYPE=WORK,VOICE:+15550303\r\n"
                                                     "END:VCARD\r\n";
 
+// Two of a phone's cards with an address of no kind: one beside a business address, and one
+// alone.
+constexpr const char* kAddressesOfNoKind = "BEGIN:VCARD\r\n"
+                                           "VERSION:3.0\r\n"
+                                           "N:Beside;Bea;;;\r\n"
+                                           "ADR:;;7 Other St;Town;;777;UK\r\n"
+                                           "ADR;TYPE=WORK:;;8 Work St;Town;;888;UK\r\n"
+                                           "END:VCARD\r\n"
+                                           "BEGIN:VCARD\r\n"
+                                           "VERSION:3.0\r\n"
+                                           "N:Alone;Al;;;\r\n"
+                                           "ADR:;;9 Other St;Town;;999;UK\r\n"
+                                           "END:VCARD\r\n";
+
 struct StoreTrip
 {
     const char* path;
@@ -392,13 +406,22 @@ std::ostream& operator<<(std::ostream& out, const StoreTrip& trip)
 /// What the scratch files of a trip of the card are named by, beside the trip's path.
 QString cardSuffix(const char* card)
 {
-    if (card == kManyValues)
-        return {};
-    if (card == kPreferredBesideTwoBusiness)
-        return u"-preferred"_qs;
-    if (card == kPlainFaxesBeforeHomeFaxes)
-        return u"-faxes"_qs;
-    return card == kMoreNumbersAndAddresses ? u"-surplus"_qs : u"-kinds"_qs;
+    const struct
+    {
+        const char* card;
+        const char* suffix;
+    } suffixes[] = {{kManyValues, ""},
+                    {kMoreOfEachKind, "-kinds"},
+                    {kNumbersOfAKv40, "-numbers"},
+                    {kMoreNumbersAndAddresses, "-surplus"},
+                    {kPreferredBesideTwoBusiness, "-preferred"},
+                    {kPlainFaxesBeforeHomeFaxes, "-faxes"},
+                    {kAddressesOfNoKind, "-addresses"}};
+    for (const auto& named : suffixes)
+        if (named.card == card)
+            return QString::fromLatin1(named.suffix);
+    ADD_FAILURE() << "a card of no name";
+    return {};
 }
 
 class NamedByThePcStore : public testing::TestWithParam<StoreTrip>
@@ -516,6 +539,14 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(PreferredNumber, NamedByThePcStore,
                          testing::Values(StoreTrip{"phone-notes-phone", "Lotus Notes", "TEL;WORK",
                                                    kPreferredBesideTwoBusiness, "Lotus Notes"}));
+
+// The address book and the Organizer keep a business and a home address: one of no kind takes the
+// business one where the card has none, and beside one is named.
+INSTANTIATE_TEST_SUITE_P(AddressOfNoKind, NamedByThePcStore,
+                         testing::Values(StoreTrip{"phone-addressbook-phone", "The address book",
+                                                   "ADR", kAddressesOfNoKind, "Address book"},
+                                         StoreTrip{"phone-organizer-phone", "The Organizer", "ADR",
+                                                   kAddressesOfNoKind, "Organizer"}));
 
 // A phone without SyncML keeps two business and two home numbers and a general one, which a
 // contact file keeps too: the general one as a further business number.
