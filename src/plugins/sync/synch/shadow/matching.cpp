@@ -10,6 +10,7 @@
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/todostate.h"
 
 #include "platform/codepage.h"
 
@@ -240,7 +241,8 @@ int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntr
         // The shadow's entry of the device holds what was sent to it until the device gives the
         // item back, as it does after a run cut short: a line that the device gives in its own
         // form, holding in substance what was sent, is no change.
-        const SlowMerge inItsOwnForm{type};
+        SlowMerge inItsOwnForm{type};
+        inItsOwnForm.heldDone = DoneStateOf(*stored->GetData()).value_or(false);
         mergeReport(*entry, *stored, side, &inItsOwnForm);
     } else if (changed) {
         mergeReport(*entry, *stored, side, nullptr);

@@ -74,6 +74,8 @@ struct SlowMerge
     bool keysKept = false;
     /// The report's start, against which its alarms and repeats are read.
     QString start;
+    /// Whether the shadow's entry held the to-do done before the report came.
+    bool heldDone = false;
 };
 
 /// The synchronizer's memory of the last run and its working set: one entity per item, kept in

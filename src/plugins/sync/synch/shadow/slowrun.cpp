@@ -6,6 +6,7 @@
 #include "sync/synch/shadow/summary.h"
 
 #include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/todostate.h"
 
 #include <algorithm>
 #include <functional>
@@ -164,6 +165,15 @@ bool isNewCompletion(const CvProperty& property, const QSet<QString>& heldNames)
            && !heldNames.contains(property.GetName());
 }
 
+/// Whether a device gives as its to-do's status the state in which the shadow's entry held it: a
+/// device that keeps whether a to-do is done, and not when, says so by its status, though the
+/// to-do reached it by its time of completion, and that is no change of its user's.
+bool reportsTheStateHeld(const CvProperty& property, const SlowMerge& slow)
+{
+    return slow.type == syncmodel::kToDos && property.GetName() == u"STATUS"
+           && IsDoneStatus(property.GetValue()) == slow.heldDone;
+}
+
 /// Whether the value holds a time of day beside its day.
 bool holdsATime(const QString& value)
 {
@@ -267,6 +277,8 @@ Verdict verdictOf(const CvProperty& property, const CvPropertyArray& kept,
         return {false, counterpart, true};
     if (!device)
         return {true};
+    if (reportsTheStateHeld(property, slow))
+        return {false, counterpart, false};
     if (isOwnCompletion(property, kept, counterpart))
         return {false, counterpart, true};
     // The shadow's entry holds the value as the device held it, already cut to what the device
@@ -321,6 +333,7 @@ void CShadow::mergeSlowReport(CEntry& report, CEntry& stored, int side, int type
 {
     SlowMerge slow{type, otherSideAtLastRun(stored, side)};
     slow.start = StartOf(report.GetData()->Properties());
+    slow.heldDone = DoneStateOf(*stored.GetData()).value_or(false);
     slow.keysKept =
         side == m_slow.deviceSide && keepsItsKeys(*report.GetData(), stored, slow.lastRun, type);
     if (slow.keysKept && holdsNothingNewBesideItsKeys(*report.GetData(), stored, slow))
