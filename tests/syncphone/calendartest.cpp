@@ -529,6 +529,12 @@ TEST_F(CalendarTest, APhoneThatKeepsItsOwnTimesGetsItsPrioritiesAndStates)
     // A store that marks a to-do done without the time it was done.
     EXPECT_EQ(toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}, {u"STATUS"_qs, u"COMPLETED"_qs}}),
               (QStringList{u"SUMMARY:Buy"_qs, u"STATUS:COMPLETED"_qs}));
+    // An update whose time of completion the PC's user took away, beside the status of the
+    // phone's own copy.
+    EXPECT_EQ(toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs},
+                               {u"STATUS"_qs, u"COMPLETED"_qs},
+                               {u"COMPLETED"_qs, QString()}}),
+              (QStringList{u"SUMMARY:Buy"_qs, u"STATUS:NEEDS ACTION"_qs}));
     declare({u"SUMMARY"_qs, u"PRIORITY"_qs, u"STATUS"_qs, u"COMPLETED"_qs, u"DTEND"_qs});
     // A whole-day event ends at the next midnight.
     EXPECT_EQ(toPhone(kEvents, {{u"SUMMARY"_qs, u"Fair"_qs}, {u"DTEND"_qs, u"20080101T000000"_qs}}),

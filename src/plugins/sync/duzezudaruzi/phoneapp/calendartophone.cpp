@@ -20,6 +20,7 @@
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/propertylist.h"
 #include "syncmodel/vobject/repeat.h"
+#include "syncmodel/vobject/todostate.h"
 
 #include <QStringList>
 
@@ -227,10 +228,11 @@ bool isMarkedDone(const CvData& data)
 }
 
 /// Whether the PC's to-do is done: by the time it was done, or by its status where a store marks
-/// it done without a time.
+/// it done without a time. An update whose time of completion was taken away is open, whatever
+/// status the phone's own copy beside it still gives.
 bool isDoneToDo(const CvData& source)
 {
-    return isDone(source.Find(u"COMPLETED"_qs)) || isMarkedDone(source);
+    return syncmodel::DoneStateOf(source).value_or(false);
 }
 
 void markToDoState(CvData& data, bool done)
@@ -404,7 +406,7 @@ void shapeToDo(CvData& data, const CvData& source)
         removeAll(data, u"DTSTART"_qs);
     }
     // A store that marks a to-do done without the time it was done gives it no COMPLETED.
-    markToDoState(data, isDone(completed) || isMarkedDone(source));
+    markToDoState(data, isDoneToDo(source));
     CvProperty* due = data.Find(u"DUE"_qs);
     const QString alarm = alarmRunTime(data);
     if (due && !alarm.isEmpty() && due->GetValue() < alarm)
