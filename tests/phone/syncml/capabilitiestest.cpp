@@ -410,9 +410,10 @@ TEST_P(DeclaredCapabilities, ACalendarDeclaresWhatAnEntryHolds)
          {"SUMMARY", "LOCATION", "DESCRIPTION", "DTSTART", "DTEND", "DUE", "AALARM", "DALARM",
           "RRULE", "EXDATE", "PRIORITY", "STATUS", "X-VELOAGENDAENTRYTYPE"})
         EXPECT_TRUE(calendar.contains(property)) << property;
-    // A to-do's time of completion is read as its being done, but not kept.
+    // A to-do's time of completion is read as its being done, but not kept; whether it is done
+    // is its STATUS, and the phone's own number of it is no property of what the phone sends.
     for (const char* property : {"CATEGORIES", "CLASS", "TRANSP", "ATTENDEE", "ORGANIZER", "URL",
-                                 "PERCENT-COMPLETE", "COMPLETED"})
+                                 "PERCENT-COMPLETE", "COMPLETED", "X-KAVREL-STATUS"})
         EXPECT_FALSE(calendar.contains(property)) << property;
 }
 

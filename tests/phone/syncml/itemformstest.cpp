@@ -34,6 +34,9 @@ TEST(ItemForms, ATodoTravelsAsAVTodoWithItsAlarmAndRule)
     for (const char* line : {"BEGIN:VTODO", "DUE:20261203T170000Z", "AALARM:20261203T160000Z",
                              "STATUS:COMPLETED", "RRULE:W1 TU", "END:VTODO"})
         EXPECT_TRUE(text.contains(line)) << line << " in\n" << text.toStdString();
+    // Its state goes in vCalendar's words alone: a server that kept the phone's own number of it
+    // would give that back unchanged once the PC's user opened the to-do again.
+    EXPECT_FALSE(text.contains("X-KAVREL-STATUS")) << text.toStdString();
 
     const std::vector<Content> read = versit::readClassic(Kind::CalendarEntry, text);
     ASSERT_EQ(read.size(), 1u);
@@ -62,12 +65,17 @@ TEST(ItemForms, ATodoIsDoneByItsStatusAndByItsTimeOfCompletionOnlyWithoutOne)
         const char* lines;
         bool isDone;
     };
-    // A server keeps its time of completion when the phone's user opens the to-do again.
+    // A server keeps its time of completion when the phone's user opens the to-do again, and may
+    // give back the phone's own number beside a status that the PC's user changed since.
     const Case cases[] = {
         {"STATUS:COMPLETED\r\n", true},
         {"COMPLETED:20261209T170000Z\r\n", true},
         {"STATUS:NEEDS ACTION\r\nCOMPLETED:20261209T170000Z\r\n", false},
         {"STATUS:NEEDS ACTION\r\n", false},
+        {"X-KAVREL-STATUS:1\r\nSTATUS:NEEDS ACTION\r\n", false},
+        {"X-KAVREL-STATUS:0\r\nSTATUS:COMPLETED\r\n", true},
+        {"X-KAVREL-STATUS:1\r\n", true},
+        {"X-KAVREL-STATUS:0\r\nCOMPLETED:20261209T170000Z\r\n", false},
     };
     for (const Case& c : cases) {
         const QByteArray text = QByteArray("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\n"

@@ -134,17 +134,24 @@ void readFields(const Component& event, CalendarEntry& entry)
     }
 }
 
-/// A to-do that vCalendar's own words mark as done, by its status or, where it has none, the time
-/// it was done, where the phone's number is missing. A server that keeps the time of a to-do that
-/// the phone's user opened again sends it beside the status that the phone gave it.
+/// Whether a to-do is done, in vCalendar's own words where the text has them: its status, over the
+/// phone's own number, which a server may give back as the phone once sent it beside a status
+/// that the PC's user changed since; else the phone's number, as its converter writes a to-do
+/// without a status; else the time it was done. A server that keeps the time of a to-do that the
+/// phone's user opened again sends it beside the status that the phone gave it.
 void readTodoStatus(const Component& event, CalendarEntry& entry)
 {
-    const bool hasNumber =
-        std::ranges::find(entry.fields, field::kTodoStatus, &Field::subType) != entry.fields.end();
+    if (entry.type != kEntryTodo)
+        return;
     const QString status = event.text("STATUS").trimmed().toUpper();
+    const auto number = std::ranges::find(entry.fields, field::kTodoStatus, &Field::subType);
+    if (status.isEmpty() && number != entry.fields.end())
+        return;
     const bool isDone = status.isEmpty() ? !event.text(kCompletedProperty).trimmed().isEmpty()
                                          : status == QLatin1StringView(kTodoDone);
-    if (entry.type == kEntryTodo && !hasNumber && isDone)
+    if (number != entry.fields.end())
+        number->value = std::uint32_t(isDone ? 1 : 0);
+    else if (isDone)
         entry.add(field::kTodoStatus, 1u);
 }
 

@@ -16,6 +16,12 @@ namespace virtualphone::versit {
 /// The phone's own mark of an entry's type.
 inline constexpr char kEntryTypeProperty[] = "X-VELOAGENDAENTRYTYPE";
 
+/// The phone's own number of whether a to-do is done, which its converter writes where it writes
+/// a to-do as an event of its type, without a STATUS. A text that leaves the phone says the same
+/// by vCalendar's STATUS alone, so that no server keeps the number and gives it back as it was
+/// once the to-do's state changed on the PC.
+inline constexpr char kTodoStatusMark[] = "X-KAVREL-STATUS";
+
 struct EntryField
 {
     std::uint32_t subType;
@@ -29,7 +35,7 @@ inline constexpr EntryField kEntryFields[] = {
     {phone::field::kDescription, phone::ValueKind::Text, "DESCRIPTION"},
     {phone::field::kDescription, phone::ValueKind::Number, "X-KAVREL-BIRTH-YEAR"},
     {phone::field::kPriority, phone::ValueKind::Number, "PRIORITY"},
-    {phone::field::kTodoStatus, phone::ValueKind::Number, "X-KAVREL-STATUS"},
+    {phone::field::kTodoStatus, phone::ValueKind::Number, kTodoStatusMark},
 };
 
 /// An entry with both has the audible one.

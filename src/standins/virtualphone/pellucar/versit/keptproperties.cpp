@@ -19,7 +19,7 @@ public:
     {
         auto known = std::ranges::find(m_properties, name, &KeptProperty::name);
         if (known == m_properties.end()) {
-            m_properties.push_back({name, {}, {}, {}, {}});
+            m_properties.push_back({name, {}, {}, {}, {}, true});
             known = std::prev(m_properties.end());
         }
         for (const QByteArray& type : types) {
@@ -69,6 +69,14 @@ public:
             known->values.append(value);
     }
 
+    /// The phone reads the property but does not declare it.
+    void keepUndeclared(const QByteArray& name)
+    {
+        const auto known = std::ranges::find(m_properties, name, &KeptProperty::name);
+        if (known != m_properties.end())
+            known->declared = false;
+    }
+
     /// Every property but the frame of the object reads these parameters.
     void readEach(const QByteArrayList& parameters)
     {
@@ -109,6 +117,7 @@ std::vector<KeptProperty> calendarProperties()
         list.add(name);
     // Events and to-dos share one STATUS; its values tell a server which of them the phone keeps.
     list.keepOnly("STATUS", kKeptTodoStatuses);
+    list.keepUndeclared(kTodoStatusMark);
     // A server that knows which parameters the phone reads knows which it leaves out.
     list.readEach(kReadParameters);
     return list.take();

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the phone keeps of a vCard or a vCalendar, made from the tables that its readers go by, so
-// that what it declares and what it keeps are one list.
+// that what it declares and what it keeps are one list: all of it but its own marks, which only
+// its converter writes.
 
 #include "virtualphone/content/items.h"
 
@@ -21,6 +22,10 @@ struct KeptProperty
     QByteArrayList values;
     /// The other parameters that the phone reads, whatever their values; it keeps no other.
     QByteArrayList parameters;
+    /// Whether the phone tells a server that it keeps the property: not its own mark of what a
+    /// standard property says too, which it reads back from its converter's text and which no
+    /// text that leaves the phone holds.
+    bool declared = true;
 
     bool operator==(const KeptProperty&) const = default;
 };

@@ -52,8 +52,6 @@ QByteArray writeOutward(const Content& content, TimeForm form)
 {
     if (const auto* contact = std::get_if<Contact>(&content))
         return writeCard(outwardContact(*contact), CardVersion::V21);
-    if (const auto* entry = std::get_if<CalendarEntry>(&content))
-        return writeCalendar(*entry, CalendarStyle::WithTodos, form, PhoneMarks::Left);
     return writeClassic(content, form);
 }
 

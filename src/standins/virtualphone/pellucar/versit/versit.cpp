@@ -88,7 +88,7 @@ QByteArray writeClassic(const Content& content, TimeForm form)
     if (const auto* contact = std::get_if<Contact>(&content))
         return writeCard(*contact, CardVersion::V21);
     if (const auto* entry = std::get_if<CalendarEntry>(&content))
-        return writeCalendar(*entry, CalendarStyle::WithTodos, form);
+        return writeCalendar(*entry, CalendarStyle::WithTodos, form, PhoneMarks::Left);
     return write(content);
 }
 

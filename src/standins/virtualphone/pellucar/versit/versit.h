@@ -16,12 +16,12 @@ std::vector<Content> read(Kind kind, QByteArrayView text);
 /// A vCard 3.0 in UTF-8, or a vCalendar 1.0 or vMessage 1.1 in ASCII. Empty for other items.
 QByteArray write(const Content& content);
 
-/// The same, but a contact as a vCard 2.1 and a to-do as a VTODO: what older peers read. A
-/// calendar entry's times go in `form`.
+/// The same, but a contact as a vCard 2.1 and a to-do as a VTODO: what older peers read, and what
+/// leaves the phone, so that a to-do is done by its STATUS alone, without the phone's own mark of
+/// it, which only the phone's converter reads back. A calendar entry's times go in `form`.
 QByteArray writeClassic(const Content& content, TimeForm form = TimeForm::Utc);
-/// The same, as a contact or a calendar entry leaves a phone that the PC synchronises without
-/// SyncML: in the properties that other programs read, without the phone's own fields and marks,
-/// which only the phone's converter reads back.
+/// The same, as an item leaves a phone that the PC synchronises without SyncML: a contact in the
+/// properties that other programs read, without the phone's own fields and marks.
 QByteArray writeOutward(const Content& content, TimeForm form = TimeForm::Utc);
 /// The same as read(), with the to-dos of a vCalendar too. What the phone cannot keep of the
 /// items goes into `leftovers`, when given.

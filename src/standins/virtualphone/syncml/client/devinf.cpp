@@ -36,16 +36,19 @@ std::vector<Property> smallCapabilities(Kind kind, Version version)
             {"NOTE", 10, 1}};
 }
 
-/// Every property that the phone keeps of the kind, as its readers take them.
+/// Every property that the phone keeps of the kind and declares, as its readers take them.
 std::vector<Property> keptCapabilities(Kind kind)
 {
     std::vector<Property> properties;
-    for (const versit::KeptProperty& kept : versit::keptProperties(kind))
+    for (const versit::KeptProperty& kept : versit::keptProperties(kind)) {
+        if (!kept.declared)
+            continue;
         properties.push_back({.name = kept.name,
                               .types = kept.types,
                               .valueKinds = kept.valueKinds,
                               .values = kept.values,
                               .parameters = kept.parameters});
+    }
     return properties;
 }
 
