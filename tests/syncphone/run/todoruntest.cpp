@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,7 @@ protected:
 
 const QStringList kDoneOnThePc{u"SUMMARY:Buy paint"_qs, u"DUE:20270120T170000"_qs,
                                u"COMPLETED:20270119T093000"_qs};
+const QStringList kDoneWithNoDate{u"SUMMARY:Buy paint"_qs, u"COMPLETED:20270102T170000"_qs};
 
 TEST_P(TodoRunTest, ADoneTodoOfThePcReachesThePhoneDoneWithoutItsTimeOfCompletion)
 {
@@ -222,9 +224,68 @@ TEST_P(TodoRunTest, ARunAfreshKeepsThePcsTimeOfATodoWithNoDateUntilThePhonesUser
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, TodoRunTest,
-                         ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
-                                           Dialect{0x12, true, "SyncML12Wbxml"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The PC's user opens a done to-do again while the phone's user changes its summary, between the
+// same two runs: each side keeps the other's change, with a due date and without one, in a run
+// that goes on from the last and in one that starts afresh.
+class TodoReopenTest : public TodoRunTest
+{
+protected:
+    enum class Second { GoesOn, StartsAfresh };
+
+    void reopenOnThePcWhileThePhonesUserRenamesIt(const QStringList& done, const QByteArray& due,
+                                                  Second second = Second::GoesOn)
+    {
+        engine(u"MEMB"_qs).store = {{u"t1"_qs, done}};
+        run();
+        ASSERT_TRUE(isDoneOnThePhone());
+
+        QStringList& pcTodo = engine(u"MEMB"_qs).store.begin()->second;
+        pcTodo = pcTodo.filter(QRegularExpression(u"^(?!COMPLETED:)"_qs));
+        editOnThePhone("COMPLETED", "Buy white paint", due);
+        if (second == Second::StartsAfresh) {
+            ASSERT_TRUE(smlservertest::forgetClientAnchors(m_profile, {syncmodel::kCalendarStore}));
+        }
+        run();
+        const QStringList& pcAfter = engine(u"MEMB"_qs).store.begin()->second;
+        const std::string pcText = pcAfter.join(u'\n').toStdString();
+        EXPECT_EQ(pcCompletion(), QStringList()) << "the PC's user opened it";
+        EXPECT_FALSE(pcAfter.contains(u"STATUS:COMPLETED"_qs)) << pcText;
+        EXPECT_TRUE(pcAfter.contains(u"SUMMARY:Buy white paint"_qs)) << pcText;
+        // The phone says by vCalendar's words whether it is done: no mark of its own reaches
+        // the PC's store, to come back to it as the phone last gave it.
+        EXPECT_EQ(pcAfter.filter(QRegularExpression(u"^X-"_qs)), QStringList());
+        EXPECT_FALSE(isDoneOnThePhone());
+        EXPECT_EQ(phoneTodo().value(u"subject"_qs).toString(), u"Buy white paint"_qs);
+        expectTheNextRunWritesNothing();
+    }
+};
+
+TEST_P(TodoReopenTest, WithADueDate)
+{
+    reopenOnThePcWhileThePhonesUserRenamesIt(kDoneOnThePc, "20270120T160000Z");
+}
+
+TEST_P(TodoReopenTest, WithNoDate)
+{
+    reopenOnThePcWhileThePhonesUserRenamesIt(kDoneWithNoDate, {});
+}
+
+TEST_P(TodoReopenTest, WithADueDateInARunAfresh)
+{
+    reopenOnThePcWhileThePhonesUserRenamesIt(kDoneOnThePc, "20270120T160000Z",
+                                             Second::StartsAfresh);
+}
+
+TEST_P(TodoReopenTest, WithNoDateInARunAfresh)
+{
+    reopenOnThePcWhileThePhonesUserRenamesIt(kDoneWithNoDate, {}, Second::StartsAfresh);
+}
+
+const auto kDialects =
+    ::testing::Values(Dialect{0x11, false, "SyncML11Xml"}, Dialect{0x12, true, "SyncML12Wbxml"});
+const auto kDialectName = [](const auto& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Dialects, TodoRunTest, kDialects, kDialectName);
+INSTANTIATE_TEST_SUITE_P(Dialects, TodoReopenTest, kDialects, kDialectName);
 
 } // namespace
