@@ -8,8 +8,8 @@ occurrence N days after the first. `todo DUE` makes a to-do of high priority, no
 in a Windows Calendar file at that moment, starting an hour before; in Outlook, Notes and the
 Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
 before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
-2 normal, 3 low), `due N` makes it due N days later and `done 1` marks it done today, in every
-store; `alarm MINUTES` gives a to-do of a Windows Calendar file, Outlook or Notes an alarm that
+2 normal, 3 low), `due N` makes it due N days later, `done 1` marks it done today and `done 0`
+opens it again, as one not yet started, in every store; `alarm MINUTES` gives a to-do of a Windows Calendar file, Outlook or Notes an alarm that
 many minutes before it starts, and `weekly N` and `count N` repeat one of a Windows Calendar file,
 Outlook or Notes; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name,
 keeping its moments. A SUMMARY of "*" changes every entry: `location TEXT` gives every entry of a
@@ -128,9 +128,12 @@ def change_ics_todo(todo, kind, value):
     elif kind == 'done':
         for name in ('STATUS', 'COMPLETED', 'PERCENT-COMPLETE'):
             todo.pop(name, None)
-        todo.add('STATUS', 'COMPLETED')
-        todo.add('COMPLETED', now())
-        todo.add('PERCENT-COMPLETE', 100)
+        if value:
+            todo.add('STATUS', 'COMPLETED')
+            todo.add('COMPLETED', now())
+            todo.add('PERCENT-COMPLETE', 100)
+        else:
+            todo.add('STATUS', 'NEEDS-ACTION')
 
 
 def put_in_zone(item, name):
@@ -424,6 +427,11 @@ def change_outlook_task(item, kind, value):
         due += timedelta(days=value)
         item.set(TASK_DUE, '0040', outlook_day(due))
         item.set(COMMON_END, '0040', outlook_time(local_midnight(due)))
+    elif kind == 'done' and not value:
+        item.set(TASK_DONE, '000B', False)
+        item.set(TASK_STATUS, '0003', NOT_STARTED)
+        item.set(TASK_SHARE_DONE, '0005', 0.0)
+        item.properties.pop(item.key(TASK_DONE_ON, '0040'), None)
     elif kind == 'done':
         item.set(TASK_DONE, '000B', True)
         item.set(TASK_STATUS, '0003', COMPLETE)
@@ -595,6 +603,11 @@ def change_notes_task(note, kind, value):
         due += timedelta(days=value)
         set_notes_item(note, 'DueDateTime', 'timelist', [notes_day(due)])
         set_notes_item(note, 'DueDate', 'time', notes_day(due))
+    elif kind == 'done' and not value:
+        # As a to-do that Notes makes: due, and in no state of assignment.
+        gone = ('COMPLETEDDATETIME', 'AssignState')
+        note['items'] = [item for item in note['items'] if item['name'] not in gone]
+        set_notes_item(note, 'DueState', 'number', 1)
     elif kind == 'done':
         set_notes_item(note, 'COMPLETEDDATETIME', 'time', notes_time(now()))
         for name, state in (('DueState', 9), ('AssignState', 9)):
@@ -858,6 +871,9 @@ def change_organizer_task(record, summary, kind, value):
     elif kind == 'due':
         due = datetime.strptime(fields[ORGANIZER_LAST]['date'], ORGANIZER_TIME)
         fields[ORGANIZER_LAST] = {'date': organizer_day(due + timedelta(days=value))}
+    elif kind == 'done' and not value:
+        fields.pop(ORGANIZER_DONE_ON, None)
+        fields[ORGANIZER_STATE] = {'number': NOT_YET_STARTED}
     elif kind == 'done':
         fields[ORGANIZER_DONE_ON] = {'date': organizer_day(datetime.now().date())}
         fields[ORGANIZER_STATE] = {'number': DONE}

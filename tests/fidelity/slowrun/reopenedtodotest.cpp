@@ -3,7 +3,9 @@
 // no time of completion to empty, and after a two-way run the to-do is open in each PC calendar
 // store, with its due day, as python3-icalendar reads the store's dump; one whose due day the
 // phone's user takes away stays done there with none. The run after either writes nothing. (A run
-// afresh after lost anchors is one of the cases of the slow runs.)
+// afresh after lost anchors is one of the cases of the slow runs.) So too where the PC's user
+// opens it again in the store's own window while the phone's user changes its text, between the
+// same two runs: the to-do ends open on both sides, with the phone's text.
 
 #include "roundtrip.h"
 
@@ -25,27 +27,32 @@ namespace {
 
 using roundtrip::Store;
 
+const QString kScripts = QStringLiteral(SLOWRUN_SOURCE);
+
 const QByteArray kTitle = "Paint the fence";
+const QByteArray kNewTitle = "Paint the fence green";
 
 struct PcCalendar
 {
     Store store;
     const char* name;
+    /// How edit.py names the store.
+    const char* editor;
 };
 
-const PcCalendar kCalendars[] = {{Store::WindowsCalendar, "WindowsCalendar"},
-                                 {Store::Outlook, "Outlook"},
-                                 {Store::Notes, "Notes"},
-                                 {Store::Organizer, "Organizer"}};
+const PcCalendar kCalendars[] = {{Store::WindowsCalendar, "WindowsCalendar", "ics"},
+                                 {Store::Outlook, "Outlook", "outlook"},
+                                 {Store::Notes, "Notes", "notes"},
+                                 {Store::Organizer, "Organizer", "organizer"}};
 
 QByteArray utcText(const QDateTime& moment)
 {
     return moment.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1();
 }
 
-/// "STATUS|COMPLETED|DUE" of the to-do in a calendar file, as python3-icalendar reads it; a part
-/// that the to-do lacks is empty.
-QString doneStateIn(const QString& file)
+/// "STATUS|COMPLETED|DUE" of the to-do of that summary in a calendar file, as python3-icalendar
+/// reads it; a part that the to-do lacks is empty.
+QString doneStateIn(const QString& file, const QByteArray& title)
 {
     static const QString kState = uR"(
 import sys
@@ -58,7 +65,7 @@ def text(name):
     return value.to_ical().decode() if value else ''
 print('|'.join([str(todos[0].get('STATUS', '')).upper(), text('COMPLETED'), text('DUE')]))
 )"_qs;
-    return support::readWithPython(kState, {file, QString::fromLatin1(kTitle)}).trimmed();
+    return support::readWithPython(kState, {file, QString::fromLatin1(title)}).trimmed();
 }
 
 class ReopenedToDo : public testing::TestWithParam<PcCalendar>
@@ -96,12 +103,12 @@ protected:
         return calendar.at(0).toObject();
     }
 
-    QString pcState() const
+    QString pcState(const QByteArray& title = kTitle) const
     {
         const QString file = support::scratchPath(u"pc.ics"_qs);
         const QString failure = m_pc.dump(file);
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-        return doneStateIn(file);
+        return doneStateIn(file, title);
     }
 
     /// The phone's user changes the to-do: the phone's export of it without the lines that
@@ -128,12 +135,22 @@ protected:
                        "X-KAVREL-STATUS:0\r\nSTATUS:NEEDS ACTION\r\n");
     }
 
-    void expectTheNextRunWritesNothing()
+    /// The PC's user opens the to-do again in the files where the store's application keeps it.
+    void openOnThePc()
     {
-        const QString pc = pcState();
+        const support::Finished edited =
+            support::runPython(QString::fromUtf8(support::readFile(kScripts + u"/edit.py"_qs)),
+                               {QString::fromUtf8(GetParam().editor), m_pc.calendarEntries(),
+                                QString::fromLatin1(kTitle), u"done"_qs, u"0"_qs});
+        ASSERT_EQ(edited.exitCode, 0) << edited.errors.constData();
+    }
+
+    void expectTheNextRunWritesNothing(const QByteArray& title = kTitle)
+    {
+        const QString pc = pcState(title);
         const QJsonObject phone = phoneToDo();
         run();
-        EXPECT_EQ(pcState(), pc) << "a run with nothing changed changed the PC";
+        EXPECT_EQ(pcState(title), pc) << "a run with nothing changed changed the PC";
         EXPECT_EQ(phoneToDo(), phone) << "a run with nothing changed changed the phone";
     }
 
@@ -166,6 +183,22 @@ TEST_P(ReopenedToDo, LosesItsDueInTheStoreWhenThePhonesUserTakesItAway)
     EXPECT_EQ(pcState().section(u'|', 2), QString()) << pcState().toStdString();
     EXPECT_EQ(pcState().section(u'|', 0, 0), u"COMPLETED"_qs) << pcState().toStdString();
     expectTheNextRunWritesNothing();
+}
+
+TEST_P(ReopenedToDo, OnThePcWhileThePhonesUserRenamesItIsOpenOnBothWithTheNewText)
+{
+    ASSERT_NE(phoneToDo()[u"status"_qs].toInt(), 0) << "the phone holds the to-do open";
+
+    openOnThePc();
+    editOnThePhone({"SUMMARY"}, "SUMMARY:" + kNewTitle + "\r\n");
+    run();
+    const QString pc = pcState(kNewTitle);
+    EXPECT_EQ(pc.section(u'|', 1, 1), QString()) << "an open to-do has no time of completion";
+    EXPECT_NE(pc.section(u'|', 0, 0), u"COMPLETED"_qs);
+    EXPECT_FALSE(pc.section(u'|', 2).isEmpty()) << "the to-do lost its due day";
+    EXPECT_EQ(phoneToDo()[u"status"_qs].toInt(), 0);
+    EXPECT_EQ(phoneToDo()[u"subject"_qs].toString(), QString::fromLatin1(kNewTitle));
+    expectTheNextRunWritesNothing(kNewTitle);
 }
 
 std::string nameOf(const testing::TestParamInfo<PcCalendar>& info)
