@@ -225,6 +225,14 @@ QByteArray twinAfterOpening(const QString& profile, int which)
     return bytes ? *bytes : QByteArray();
 }
 
+/// Sets the first application's twin of `control` to `bytes`.
+void setFirstTwin(synch::CControl& control, const QByteArray& bytes)
+{
+    IStream* twin = control.GetSetupStream(0);
+    twin->setSize(0);
+    twin->write(bytes.constData(), std::uint32_t(bytes.size()));
+}
+
 /// A clock that moves only when a test moves it.
 struct TestClock
 {
@@ -244,16 +252,11 @@ void journalTwice(const QString& profile)
     TestClock stopped;
     synch::CControl control(stopped.clock());
     ASSERT_EQ(control.Open(profile, 0), 0);
-    const auto setTwin = [&](const QByteArray& bytes) {
-        IStream* twin = control.GetSetupStream(0);
-        twin->setSize(0);
-        twin->write(bytes.constData(), std::uint32_t(bytes.size()));
-    };
-    setTwin("committed");
+    setFirstTwin(control, "committed");
     ASSERT_EQ(control.WriteSetup(), 0);
-    setTwin("first");
+    setFirstTwin(control, "first");
     ASSERT_EQ(control.JournalSetup({{u"APT"_qs, u"0"_qs, "entity"}}), 0);
-    setTwin("second");
+    setFirstTwin(control, "second");
     ASSERT_EQ(control.JournalSetup({}), 0);
 }
 
@@ -293,9 +296,7 @@ TEST_F(SynchTest, WhatARunJournaledIsTakenInByTheNextOpeningAndOnlyThere)
     synch::CControl control;
     ASSERT_EQ(control.Open(m_profile, 0), 0);
     for (const QByteArray& bytes : {QByteArray("changed"), QByteArray("committed")}) {
-        IStream* twin = control.GetSetupStream(0);
-        twin->setSize(0);
-        twin->write(bytes.constData(), std::uint32_t(bytes.size()));
+        setFirstTwin(control, bytes);
         ASSERT_EQ(control.JournalSetup({}), 0);
     }
     control.Close();
@@ -417,14 +418,6 @@ TEST_F(SynchTest, OfAJournalThatAnEarlierBootWroteTheRecordsBeforeItsDurableMark
 }
 
 namespace {
-
-/// Sets the first application's twin of `control` to `bytes`.
-void setFirstTwin(synch::CControl& control, const QByteArray& bytes)
-{
-    IStream* twin = control.GetSetupStream(0);
-    twin->setSize(0);
-    twin->write(bytes.constData(), std::uint32_t(bytes.size()));
-}
 
 /// A file that the run wrote and left for a later flush, as an engine leaves a contact.
 QString writtenAndLeftForLater(const QString& name)
@@ -615,21 +608,16 @@ TEST_F(SynchTest, AJournalThatACommitLeftBehindIsNotTakenIntoTheFileThatTheCommi
     const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
     synch::CControl control;
     ASSERT_EQ(control.Open(m_profile, 0), 0);
-    const auto setTwin = [&](const QByteArray& bytes) {
-        IStream* twin = control.GetSetupStream(0);
-        twin->setSize(0);
-        twin->write(bytes.constData(), std::uint32_t(bytes.size()));
-    };
-    setTwin("committed");
+    setFirstTwin(control, "committed");
     ASSERT_EQ(control.WriteSetup(), 0);
     const QDateTime followed = QFileInfo(m_profile).lastModified();
     const qint64 size = QFileInfo(m_profile).size();
-    setTwin("first");
+    setFirstTwin(control, "first");
     ASSERT_EQ(control.JournalSetup({}), 0);
     const QByteArray left = support::readFile(journal);
     // The next commit, of a file of the same size in the same tick of the clock, and a kill
     // before its journal went.
-    setTwin("fresh");
+    setFirstTwin(control, "fresh");
     ASSERT_EQ(control.WriteSetup(), 0);
     control.Close();
     support::writeFile(journal, left);
@@ -648,23 +636,18 @@ TEST_F(SynchTest, ARecordThatCannotBeJournaledFailsAndLeavesTheRecordsBeforeIt)
     const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
     synch::CControl control;
     ASSERT_EQ(control.Open(m_profile, 0), 0);
-    const auto setTwin = [&](const QByteArray& bytes) {
-        IStream* twin = control.GetSetupStream(0);
-        twin->setSize(0);
-        twin->write(bytes.constData(), std::uint32_t(bytes.size()));
-    };
-    setTwin("committed");
+    setFirstTwin(control, "committed");
     ASSERT_EQ(control.WriteSetup(), 0);
-    setTwin("first");
+    setFirstTwin(control, "first");
     ASSERT_EQ(control.JournalSetup({}), 0);
     const QByteArray journaled = support::readFile(journal);
     {
         support::FileSizeLimit limit(rlim_t(journaled.size() + 100));
-        setTwin(QByteArray(1000, 's'));
+        setFirstTwin(control, QByteArray(1000, 's'));
         EXPECT_LT(control.JournalSetup({}), 0);
     }
     EXPECT_EQ(support::readFile(journal), journaled);
-    setTwin("third");
+    setFirstTwin(control, "third");
     EXPECT_LT(control.JournalSetup({}), 0);
     EXPECT_EQ(support::readFile(journal), journaled);
     control.Close();
