@@ -5,8 +5,10 @@
 #include "support/filesizelimit.h"
 #include "support/process.h"
 #include "support/surroundings.h"
+#include "support/wait.h"
 
 #include "sync/synch/settings/control.h"
+#include "sync/synch/settings/journalmarker.h"
 
 #include "syncmodel/bytes/scramblebytes.h"
 
@@ -21,6 +23,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <set>
 
 using namespace platform;
 using namespace synchtest;
@@ -233,24 +237,27 @@ void setFirstTwin(synch::CControl& control, const QByteArray& bytes)
     twin->write(bytes.constData(), std::uint32_t(bytes.size()));
 }
 
-/// A clock that moves only when a test moves it.
-struct TestClock
-{
-    std::chrono::steady_clock::time_point now{};
+/// Longer than any test: a settings file opened with it puts its journal on the disk only as it
+/// commits or closes.
+constexpr std::chrono::hours kNoMarkMeanwhile{1};
 
-    synch::CControl::Clock clock()
-    {
-        return [this] { return now; };
-    }
-};
+/// Ends the run of `control` as a kill would: the journal is left as the run left it, without
+/// what its closing put there.
+void killRun(synch::CControl& control)
+{
+    const QString journal = synch::CWriteJournal::pathOf(control.path());
+    ASSERT_TRUE(QFile::exists(journal));
+    const QByteArray left = support::readFile(journal);
+    control.Close();
+    support::writeFile(journal, left);
+}
 
 /// A profile whose first application's settings were committed as "committed", then journaled
-/// as "first" and "second" by a run that ended without a commit, and put nothing on the disk
+/// as "first" and "second" by a run that was killed without a commit, and put nothing on the disk
 /// between.
 void journalTwice(const QString& profile)
 {
-    TestClock stopped;
-    synch::CControl control(stopped.clock());
+    synch::CControl control(kNoMarkMeanwhile);
     ASSERT_EQ(control.Open(profile, 0), 0);
     setFirstTwin(control, "committed");
     ASSERT_EQ(control.WriteSetup(), 0);
@@ -258,6 +265,7 @@ void journalTwice(const QString& profile)
     ASSERT_EQ(control.JournalSetup({{u"APT"_qs, u"0"_qs, "entity"}}), 0);
     setFirstTwin(control, "second");
     ASSERT_EQ(control.JournalSetup({}), 0);
+    killRun(control);
 }
 
 } // namespace
@@ -429,99 +437,151 @@ QString writtenAndLeftForLater(const QString& name)
     return written;
 }
 
+/// Whether the file at `path` was put on the disk once it held more than `bytes`: for a journal
+/// that held `bytes` of records, with the mark that follows them.
+bool flushedBeyond(const support::DiskFlushes& flushes, const QString& path, qint64 bytes)
+{
+    const auto file = support::DiskFlushes::fileAt(path);
+    const std::vector<support::DiskFlushes::Call> calls = flushes.calls();
+    return file && std::any_of(calls.begin(), calls.end(), [&file, bytes](const auto& call) {
+               return call.kind == support::DiskFlushes::Kind::File && call.device == file->device
+                      && call.inode == file->inode && call.size > bytes;
+           });
+}
+
+QStringList threadsNow()
+{
+    return QDir(u"/proc/self/task"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+synch::CJournalMarker& marker()
+{
+    return synch::CJournalMarker::ofProcess();
+}
+
 } // namespace
 
-TEST_F(SynchTest, ARunKilledBetweenTwoCommitsKeepsAfterAnotherBootWhatItJournaledUpToItsLastFlush)
+/// A profile whose first application's settings were committed as "committed", opened by a run
+/// that then wrote a contact and left it for a later flush.
+class JournalBetweenCommits : public SynchTest
 {
-    const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
-    TestClock time;
-    synch::CControl control(time.clock());
-    ASSERT_EQ(control.Open(m_profile, 0), 0);
-    setFirstTwin(control, "committed");
-    ASSERT_EQ(control.WriteSetup(), 0);
+protected:
+    /// Opens the profile for the run, whose journal is marked `markAfter` after a record.
+    void startRun(std::chrono::milliseconds markAfter)
+    {
+        m_control.emplace(markAfter);
+        ASSERT_EQ(m_control->Open(m_profile, 0), 0);
+        setFirstTwin(*m_control, "committed");
+        ASSERT_EQ(m_control->WriteSetup(), 0);
+        m_journal = synch::CWriteJournal::pathOf(m_control->path());
+        m_written = writtenAndLeftForLater(u"Contacts/Jane Doe.contact"_qs);
+    }
 
-    const QString written = writtenAndLeftForLater(u"Contacts/Jane Doe.contact"_qs);
-    setFirstTwin(control, "first");
-    time.now += synch::CControl::kDurableInterval;
+    /// Journals the first application's settings as `bytes`.
+    void journal(const QByteArray& bytes)
+    {
+        setFirstTwin(*m_control, bytes);
+        ASSERT_EQ(m_control->JournalSetup({}), 0);
+    }
+
+    /// The first application's settings as the next opening reads them after a power cut, the
+    /// run killed now.
+    QByteArray afterAPowerCut()
+    {
+        killRun(*m_control);
+        writtenInAnEarlierBoot(m_journal);
+        return twinAfterOpening(m_profile, 0);
+    }
+
+    std::optional<synch::CControl> m_control;
+    QString m_journal;
+    QString m_written;
+};
+
+TEST_F(JournalBetweenCommits, ARunThatWaitsAfterABurstOfWritesHasTheJournalPutOnTheDiskAllTheSame)
+{
+    startRun(synch::CControl::kDurableInterval);
     const support::DiskFlushes flushes;
-    ASSERT_EQ(control.JournalSetup({}), 0);
-    const auto marked = flushes.firstCall(support::DiskFlushes::Kind::File, journal);
+    for (int write = 1; write <= 10; ++write)
+        journal("burst " + QByteArray::number(write));
+    const qint64 journaled = QFileInfo(m_journal).size();
+
+    // The run waits, as for a slow phone, and no write or commit comes: the records are put on
+    // the disk with their mark once the first has waited, after the contact that they count.
+    ASSERT_TRUE(support::waitUntil([&] { return flushedBeyond(flushes, m_journal, journaled); }))
+        << "the journal was not put on the disk";
+    const auto marked = flushes.firstCall(support::DiskFlushes::Kind::File, m_journal);
+    ASSERT_TRUE(marked);
+    EXPECT_TRUE(flushes.putOnTheDisk(m_written, 0, *marked));
+    EXPECT_EQ(afterAPowerCut(), "burst 10");
+}
+
+TEST_F(JournalBetweenCommits, ARunClosedWithoutACommitHasItsLastRecordsPutOnTheDiskAsItCloses)
+{
+    // As after a commit that failed before it reached the file: no commit marks the records, and
+    // no write waits for the disk.
+    startRun(kNoMarkMeanwhile);
+    const support::DiskFlushes flushes;
+    journal("first");
+    journal("second");
+    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, m_journal));
+    m_control->Close();
+    const auto marked = flushes.firstCall(support::DiskFlushes::Kind::File, m_journal);
     ASSERT_TRUE(marked) << "the journal was not put on the disk";
-    EXPECT_TRUE(flushes.putOnTheDisk(written, 0, *marked));
-
-    // Sooner than the interval after the last flush, a record is only appended.
-    const std::size_t afterTheMark = flushes.calls().size();
-    time.now += synch::CControl::kDurableInterval - std::chrono::milliseconds(1);
-    setFirstTwin(control, "second");
-    ASSERT_EQ(control.JournalSetup({}), 0);
-    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal, afterTheMark));
-    control.Close();
-
-    writtenInAnEarlierBoot(journal);
-    EXPECT_EQ(twinAfterOpening(m_profile, 0), "first");
-}
-
-TEST_F(SynchTest, AFlushBetweenTwoCommitsThatFailsMarksNothingAndFailsTheNextCommit)
-{
-    const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
-    TestClock time;
-    synch::CControl control(time.clock());
-    ASSERT_EQ(control.Open(m_profile, 0), 0);
-    setFirstTwin(control, "committed");
-    ASSERT_EQ(control.WriteSetup(), 0);
-
-    writtenAndLeftForLater(u"Contacts/Jane Doe.contact"_qs);
-    setFirstTwin(control, "first");
-    time.now += synch::CControl::kDurableInterval;
-    support::DiskFlushes flushes;
-    flushes.failNextFlush(support::DiskFlushes::Kind::FileSystem);
-    EXPECT_EQ(control.JournalSetup({}), 0);
-    // The contact may be lost, and the flush forgot it: no later flush may mark what counts it.
-    setFirstTwin(control, "second");
-    time.now += synch::CControl::kDurableInterval;
-    EXPECT_EQ(control.JournalSetup({}), 0);
-    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal));
-    EXPECT_EQ(control.WriteSetup(), STG_E_WRITEFAULT);
-    control.Close();
-
-    // Same boot: the journal is taken whole; after another boot nothing of it is.
-    EXPECT_EQ(twinAfterOpening(m_profile, 0), "second");
-    synch::CControl again;
-    ASSERT_EQ(again.Open(m_profile, 0), 0);
-    setFirstTwin(again, "unflushed");
-    ASSERT_EQ(again.JournalSetup({}), 0);
-    again.Close();
-    writtenInAnEarlierBoot(journal);
+    EXPECT_TRUE(flushes.putOnTheDisk(m_written, 0, *marked));
+    writtenInAnEarlierBoot(m_journal);
     EXPECT_EQ(twinAfterOpening(m_profile, 0), "second");
 }
 
-TEST_F(SynchTest, ACommitWhoseFlushFailsLeavesTheJournalUnmarkedAndFailsTheNextCommit)
+TEST_F(JournalBetweenCommits, AFlushBetweenTwoCommitsThatFailsMarksNothingAndFailsTheNextCommit)
 {
-    const QString journal = synch::CWriteJournal::pathOf(QFileInfo(m_profile).absoluteFilePath());
-    TestClock time;
-    synch::CControl control(time.clock());
-    ASSERT_EQ(control.Open(m_profile, 0), 0);
-    setFirstTwin(control, "committed");
-    ASSERT_EQ(control.WriteSetup(), 0);
-
-    writtenAndLeftForLater(u"Contacts/Jane Doe.contact"_qs);
-    setFirstTwin(control, "first");
+    startRun(synch::CControl::kDurableInterval);
     support::DiskFlushes flushes;
-    ASSERT_EQ(control.JournalSetup({}), 0);
     flushes.failNextFlush(support::DiskFlushes::Kind::FileSystem);
-    EXPECT_EQ(control.WriteSetup(), STG_E_WRITEFAULT);
+    journal("first");
+    ASSERT_TRUE(support::waitUntil([&] { return !marker().waits(&*m_control); }));
+    // The contact may be lost, and the flush forgot it: nothing may mark what counts it, the
+    // closing neither, and nothing is asked to.
+    journal("second");
+    EXPECT_FALSE(marker().waits(&*m_control));
+    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, m_journal));
+    EXPECT_EQ(m_control->WriteSetup(), STG_E_WRITEFAULT);
+    EXPECT_EQ(afterAPowerCut(), "committed");
+}
 
-    // The contact may be lost, and the flush forgot it: a later write's flush finds nothing to
-    // fail, yet may not mark the record that counts it.
-    setFirstTwin(control, "second");
-    time.now += synch::CControl::kDurableInterval;
-    EXPECT_EQ(control.JournalSetup({}), 0);
-    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, journal));
-    EXPECT_EQ(control.WriteSetup(), STG_E_WRITEFAULT);
-    control.Close();
+TEST_F(JournalBetweenCommits, ACommitWhoseFlushFailsLeavesTheJournalUnmarkedAndFailsTheNextCommit)
+{
+    startRun(kNoMarkMeanwhile);
+    journal("first");
+    support::DiskFlushes flushes;
+    flushes.failNextFlush(support::DiskFlushes::Kind::FileSystem);
+    EXPECT_EQ(m_control->WriteSetup(), STG_E_WRITEFAULT);
 
-    writtenInAnEarlierBoot(journal);
-    EXPECT_EQ(twinAfterOpening(m_profile, 0), "committed");
+    // The contact may be lost, and the flush forgot it: a later commit's flush finds nothing to
+    // fail, yet may not mark the record that counts it, nor may the closing.
+    journal("second");
+    EXPECT_EQ(m_control->WriteSetup(), STG_E_WRITEFAULT);
+    EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, m_journal));
+    EXPECT_EQ(afterAPowerCut(), "committed");
+}
+
+TEST_F(JournalBetweenCommits, EachOpeningOfTheFileIsMarkedByTheOneThreadOfTheProcess)
+{
+    std::set<QString> threads;
+    for (int opening = 1; opening <= 4; ++opening) {
+        SCOPED_TRACE(opening);
+        startRun(synch::CControl::kDurableInterval);
+        const support::DiskFlushes flushes;
+        journal("opening " + QByteArray::number(opening));
+        const qint64 journaled = QFileInfo(m_journal).size();
+        ASSERT_TRUE(
+            support::waitUntil([&] { return flushedBeyond(flushes, m_journal, journaled); }));
+        const QStringList now = threadsNow();
+        threads.insert(now.begin(), now.end());
+        m_control->Close();
+    }
+    EXPECT_EQ(threads.size(), std::size_t(threadsNow().size()))
+        << "an opening made a thread of its own";
 }
 
 TEST_F(SynchTest, ACommitPutsTheJournalOnTheDiskAfterTheFilesThatItsRecordsCount)
@@ -650,6 +710,11 @@ TEST_F(SynchTest, ARecordThatCannotBeJournaledFailsAndLeavesTheRecordsBeforeIt)
     setFirstTwin(control, "third");
     EXPECT_LT(control.JournalSetup({}), 0);
     EXPECT_EQ(support::readFile(journal), journaled);
+    // Nothing more can be marked either: the file waits for no mark until it closes.
+    EXPECT_TRUE(support::waitUntil([&] { return !marker().waits(&control); }));
+    setFirstTwin(control, "fourth");
+    EXPECT_LT(control.JournalSetup({}), 0);
+    EXPECT_FALSE(marker().waits(&control));
     control.Close();
 
     EXPECT_EQ(twinAfterOpening(m_profile, 0), "first");

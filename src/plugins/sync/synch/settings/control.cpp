@@ -1,5 +1,7 @@
 #include "control.h"
 
+#include "journalmarker.h"
+
 #include "sync/synch/codes.h"
 
 #include "syncmodel/bytes/scramblebytes.h"
@@ -111,8 +113,8 @@ StorageStatus CopyEncoded(IStream* source, IStream* target)
     return targetSize > copied ? target->setSize(copied) : 0;
 }
 
-CControl::CControl(Clock clock)
-    : m_clock(std::move(clock))
+CControl::CControl(std::chrono::milliseconds markAfter)
+    : m_markAfter(markAfter)
 {}
 
 CControl::~CControl()
@@ -165,7 +167,7 @@ std::int32_t CControl::openRoot()
         return opened.error();
     m_pRoot = *opened;
     m_journal.follow(m_strPath);
-    m_lastDurable = m_clock();
+    m_markPending = false;
     m_flushFailed = false;
     if (const std::int32_t replayed = replayJournal(); replayed < 0) {
         // Nothing may be committed over what the journal holds.
@@ -349,16 +351,21 @@ std::int32_t CControl::WriteSetup()
         // entries that the disk lost for deleted on the PC, and deleting them on the other side.
         // The flush forgot what it could not put on the disk: as with one between commits, no
         // later mark or commit may make durable what counts it.
-        if (m_flushFailed || !flushUnflushedFiles()) {
-            m_flushFailed = true;
-            return STG_E_WRITEFAULT;
+        {
+            const std::lock_guard guard(m_journalLock);
+            if (m_flushFailed || !flushUnflushedFiles()) {
+                m_flushFailed = true;
+                return STG_E_WRITEFAULT;
+            }
+            // Should the commit fail or be cut, the journal's records are on the disk as well.
+            m_journal.markDurable();
         }
-        // Should the commit fail or be cut, the journal's records are on the disk as well.
-        m_journal.markDurable();
-        m_lastDurable = m_clock();
         if (StorageStatus committed = m_pRoot->commit(); committed < 0)
             return committed;
-        m_journal.forget();
+        {
+            const std::lock_guard guard(m_journalLock);
+            m_journal.forget();
+        }
         keepSavedSettings();
         return 0;
     } catch (const std::exception&) {
@@ -386,23 +393,44 @@ std::int32_t CControl::JournalSetup(std::vector<JournalRecord> streams)
             streams.push_back({kSetupStorage, EncodedName(settings.name), encoded(*plain)});
             changed.insert(settings.name, std::move(*plain));
         }
+        const std::lock_guard guard(m_journalLock);
         if (const StorageStatus appended = m_journal.append(streams); appended < 0)
             return appended;
         m_savedSettings.insert(changed);
-        if (m_clock() - m_lastDurable >= kDurableInterval)
-            markJournalDurable();
+        askForMark();
         return 0;
     } catch (const std::exception&) {
         return kFailure;
     }
 }
 
+/// The first record that is not on the disk starts the wait for the mark, which puts on the disk
+/// every record appended until then. A journal that takes no more records, or whose files' flush
+/// failed, asks for none: nothing could be marked. Under the journal's lock.
+void CControl::askForMark()
+{
+    if (m_markPending || m_flushFailed || !m_journal.hasRecordsToMark())
+        return;
+    m_servedByMarker = true;
+    m_markPending = CJournalMarker::ofProcess().markAt(
+        this, CJournalMarker::Clock::now() + m_markAfter, [this] { markWhenDue(); });
+}
+
+/// On the marker's thread, once the first record that is not on the disk has waited. A mark that
+/// does not get there is not asked for again until the next record.
+void CControl::markWhenDue()
+{
+    const std::lock_guard guard(m_journalLock);
+    m_markPending = false;
+    markJournalDurable();
+}
+
 /// A run killed by a shutdown between two commits keeps, once the system started again, what it
 /// journaled up to the last mark: the files that those records count go to the disk before it.
+/// Under the journal's lock, unless the marker can no longer call.
 void CControl::markJournalDurable()
 {
-    m_lastDurable = m_clock();
-    if (m_flushFailed)
+    if (m_flushFailed || !m_journal.hasRecordsToMark())
         return;
     if (!flushUnflushedFiles()) {
         m_flushFailed = true;
@@ -454,6 +482,14 @@ void CControl::keepSavedSettings()
 
 std::int32_t CControl::Close()
 {
+    // No mark of the marker's runs from here on, and the run's last records are put on the disk
+    // by this one.
+    if (m_servedByMarker) {
+        CJournalMarker::ofProcess().forget(this);
+        m_servedByMarker = false;
+    }
+    m_markPending = false;
+    markJournalDurable();
     for (int application = 0; application < 2; ++application) {
         m_pAppSetup[application] = {};
         m_pEncodedAppSetup[application] = {};

@@ -12,7 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace synch {
@@ -29,17 +29,19 @@ struct SetupStreamPair
 
 /// The keeper of a profile's settings compound file between `Open` and `Close`. The file is held
 /// exclusively; nothing reaches it until `WriteSetup` copies the twins back and commits, or
-/// `JournalSetup` keeps what changed beside it until then.
+/// `JournalSetup` keeps what changed beside it until then. Between two commits the journal is put
+/// on the disk by the process's `CJournalMarker`, from its own thread, once its first record that
+/// is not there has waited `kDurableInterval`.
 class CControl
 {
 public:
     static constexpr int kExternalEngines = 8;
-    /// The clock by which the journal is put on the disk between commits.
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    /// The least time between two such flushes: each waits for the disk.
+    /// The longest time that a journaled record waits before it is put on the disk between two
+    /// commits, and so the least time between two such flushes: each waits for the disk.
     static constexpr std::chrono::milliseconds kDurableInterval{200};
 
-    explicit CControl(Clock clock = std::chrono::steady_clock::now);
+    /// `markAfter` stands in for `kDurableInterval`.
+    explicit CControl(std::chrono::milliseconds markAfter = kDurableInterval);
     virtual ~CControl();
 
     CControl(const CControl&) = delete;
@@ -58,12 +60,15 @@ public:
     /// first failure to copy, after which nothing is committed.
     std::int32_t WriteSetup();
     /// Keeps the settings streams as the twins hold them now, with `streams` of other storages,
-    /// beside the file, so that the next opening takes them in should no commit come first. At
-    /// most every `kDurableInterval` it puts the files that the engines left for a later flush on
-    /// the disk, then the journal, so that a run killed between two commits keeps its records
-    /// once the system started again; a flush that fails fails the next commit, not this write.
+    /// beside the file, so that the next opening takes them in should no commit come first. The
+    /// first record that is not on the disk yet asks for a mark `kDurableInterval` later, which
+    /// puts the files that the engines left for a later flush on the disk, then the journal, so
+    /// that a run killed between two commits keeps its records once the system started again; a
+    /// flush that fails fails the next commit, not this write.
     std::int32_t JournalSetup(std::vector<JournalRecord> streams);
-    /// Releases everything without committing. Answers 0.
+    /// Releases everything without committing, once the journal, with the files that it counts,
+    /// is on the disk, as after a commit that failed: the next opening takes it in also after the
+    /// system started again. Answers 0.
     std::int32_t Close();
 
     bool IsOpen() const { return bool(m_pRoot); }
@@ -100,6 +105,8 @@ private:
     std::int32_t openStoredStream(const QString& plainName, StreamPtr& stored);
     std::int32_t migratePlainStream(const QString& plainName, platform::IStream* stored);
     platform::StorageStatus copyTwinsBack();
+    void askForMark();
+    void markWhenDue();
     void markJournalDurable();
 
     platform::ComponentPtr<platform::IStorage> m_pRoot;
@@ -113,13 +120,18 @@ private:
     StreamPtr m_pMapping;
     StreamPtr m_pEncodedMapping;
     std::array<SetupStreamPair, kExternalEngines> m_ExternalEngine;
+    std::chrono::milliseconds m_markAfter;
+    /// Guards the journal and what follows, which the marker's thread shares with the caller's.
+    std::mutex m_journalLock;
     CWriteJournal m_journal;
-    Clock m_clock;
-    /// When the journal was last put on the disk, or the file opened.
-    std::chrono::steady_clock::time_point m_lastDurable;
+    /// A mark was asked of the marker and has not run.
+    bool m_markPending = false;
     /// A flush between commits or at one failed: what the engines left for it may be lost, and
     /// the flush forgot it, so nothing that counts it may be committed or marked durable.
     bool m_flushFailed = false;
+    /// The marker was asked for a mark since the file was opened, and may hold or run one. Only
+    /// the caller's thread reads or writes it.
+    bool m_servedByMarker = false;
     /// Each settings stream in the clear as the file, with its journal, holds it.
     QHash<QString, QByteArray> m_savedSettings;
 };

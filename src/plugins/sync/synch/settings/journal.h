@@ -53,6 +53,9 @@ public:
     /// so that they are taken after the system started again. Without a record since the last
     /// mark, or when the flush of the records fails, nothing is marked.
     void markDurable();
+    /// Whether records were appended since the last durable mark, and a mark may still put them
+    /// on the disk: none can after a failure to append.
+    bool hasRecordsToMark() const { return m_unmarked && m_failure == 0; }
     /// The streams written since the settings file's last commit, the last form of each last;
     /// none when there is no journal, it follows another file, or a kill left it without a
     /// record; of a journal written in an earlier boot, those before its last durable mark. A
