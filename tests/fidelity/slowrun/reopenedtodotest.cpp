@@ -5,9 +5,12 @@
 // phone's user takes away stays done there with none. The run after either writes nothing. (A run
 // afresh after lost anchors is one of the cases of the slow runs.) So too where the PC's user
 // opens it again in the store's own window while the phone's user changes its text, between the
-// same two runs: the to-do ends open on both sides, with the phone's text.
+// same two runs: the to-do ends open on both sides, with the phone's text; and one that the PC's
+// user marks done while the phone's user changes it ends done on both sides.
 
 #include "roundtrip.h"
+
+#include "pcedit.h"
 
 #include "phonetransport.h"
 
@@ -26,8 +29,6 @@
 namespace {
 
 using roundtrip::Store;
-
-const QString kScripts = QStringLiteral(SLOWRUN_SOURCE);
 
 const QByteArray kTitle = "Paint the fence";
 const QByteArray kNewTitle = "Paint the fence green";
@@ -135,14 +136,13 @@ protected:
                        "X-KAVREL-STATUS:0\r\nSTATUS:NEEDS ACTION\r\n");
     }
 
-    /// The PC's user opens the to-do again in the files where the store's application keeps it.
-    void openOnThePc()
+    /// The PC's user marks the to-do done, or opens it again, in the files where the store's
+    /// application keeps it.
+    void markOnThePc(bool done)
     {
-        const support::Finished edited =
-            support::runPython(QString::fromUtf8(support::readFile(kScripts + u"/edit.py"_qs)),
-                               {QString::fromUtf8(GetParam().editor), m_pc.calendarEntries(),
-                                QString::fromLatin1(kTitle), u"done"_qs, u"0"_qs});
-        ASSERT_EQ(edited.exitCode, 0) << edited.errors.constData();
+        slowrun::editAsThePcsUser({QString::fromUtf8(GetParam().editor), m_pc.calendarEntries(),
+                                   QString::fromLatin1(kTitle), u"done"_qs,
+                                   done ? u"1"_qs : u"0"_qs});
     }
 
     void expectTheNextRunWritesNothing(const QByteArray& title = kTitle)
@@ -189,7 +189,7 @@ TEST_P(ReopenedToDo, OnThePcWhileThePhonesUserRenamesItIsOpenOnBothWithTheNewTex
 {
     ASSERT_NE(phoneToDo()[u"status"_qs].toInt(), 0) << "the phone holds the to-do open";
 
-    openOnThePc();
+    markOnThePc(false);
     editOnThePhone({"SUMMARY"}, "SUMMARY:" + kNewTitle + "\r\n");
     run();
     const QString pc = pcState(kNewTitle);
@@ -199,6 +199,25 @@ TEST_P(ReopenedToDo, OnThePcWhileThePhonesUserRenamesItIsOpenOnBothWithTheNewTex
     EXPECT_EQ(phoneToDo()[u"status"_qs].toInt(), 0);
     EXPECT_EQ(phoneToDo()[u"subject"_qs].toString(), QString::fromLatin1(kNewTitle));
     expectTheNextRunWritesNothing(kNewTitle);
+}
+
+/// The PC's user marks the to-do, opened again on the phone, done while the phone's user changes
+/// its priority: the phone's whole to-do, open by its status, leaves the store's done alone, and
+/// the phone gets it done with its own priority.
+TEST_P(ReopenedToDo, DoneOnThePcWhileThePhonesUserChangesItsPriorityIsDoneOnBoth)
+{
+    openOnThePhone();
+    run();
+    ASSERT_NE(pcState().section(u'|', 0, 0), u"COMPLETED"_qs) << pcState().toStdString();
+
+    markOnThePc(true);
+    editOnThePhone({"PRIORITY"}, "PRIORITY:1\r\n");
+    run();
+    EXPECT_EQ(pcState().section(u'|', 0, 0), u"COMPLETED"_qs) << pcState().toStdString();
+    EXPECT_FALSE(pcState().section(u'|', 1, 1).isEmpty()) << pcState().toStdString();
+    EXPECT_NE(phoneToDo()[u"status"_qs].toInt(), 0) << "the phone holds the to-do open";
+    EXPECT_EQ(phoneToDo()[u"priority"_qs].toInt(), 1);
+    expectTheNextRunWritesNothing();
 }
 
 std::string nameOf(const testing::TestParamInfo<PcCalendar>& info)

@@ -12,6 +12,8 @@
 
 #include "roundtrip.h"
 
+#include "pcedit.h"
+
 #include "phonetransport.h"
 
 #include "phone/api/calendar.h"
@@ -26,11 +28,8 @@
 #include "support/surroundings.h"
 #include "support/wait.h"
 
-#include "platform/resolver.h"
-
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -822,9 +821,7 @@ protected:
             if (made && GetParam().zone)
                 arguments << u"zone"_qs << QString::fromUtf8(GetParam().zone);
         }
-        const support::Finished edited = support::runPython(
-            QString::fromUtf8(support::readFile(kScripts + u"/edit.py"_qs)), arguments);
-        EXPECT_EQ(edited.exitCode, 0) << edited.errors.constData();
+        slowrun::editAsThePcsUser(arguments);
     }
 
     /// The anchors that let the next run carry only changes are lost on the PC's side.
@@ -968,20 +965,8 @@ for summary, stamp in stamps:
         return lines;
     }
 
-    /// edit.py makes a new entry with the store's own tool, which lies beside the suite's
-    /// programs.
-    static void putTheStoresToolsOnThePath()
-    {
-        const QByteArray folder =
-            QFile::encodeName(QFileInfo(platform::findProgram(u"vmapi"_qs)).absolutePath());
-        const QByteArray path = qgetenv("PATH");
-        if (!path.split(':').contains(folder))
-            qputenv("PATH", folder + ':' + path);
-    }
-
     void SetUp() override
     {
-        putTheStoresToolsOnThePath();
         m_cases = cases();
         if (!GetParam().phoneInUtc)
             m_link.m_phone.set({u"syncml"_qs, u"utc"_qs, u"off"_qs});
