@@ -93,6 +93,35 @@ TEST_F(FoldersTest, TheIndexFollowsAddedAndEditedFolders)
     EXPECT_EQ(folders.FindByUID(u"a"_qs), nullptr);
 }
 
+TEST_F(FoldersTest, AFolderPutAtTheHeadIsFoundBeforeTheOthersAndMovesNoneOfThem)
+{
+    // Looked up before and after, so that the index is made first and then follows the list.
+    EXPECT_EQ(folders.ResolvePath(u"\\A\\B"_qs), u"b"_qs);
+    const auto atHead = [&](const QString& uid, const QString& name, const QString& parent) {
+        auto folder = std::make_unique<CSyncMLFolderInfo>();
+        folder->FolderUID = uid;
+        folder->FolderName = name;
+        folder->ParentUID = parent;
+        folders.AddAtHead(std::move(folder));
+    };
+    atHead(u"b2"_qs, u"B"_qs, u"a"_qs);
+    addFolder(folders, u"e"_qs, u"E"_qs, u"b2"_qs);
+    atHead(u"b3"_qs, u"B"_qs, u"a"_qs);
+
+    EXPECT_EQ(folders.Folders->GetAt<CSyncMLFolderInfo>(0)->FolderUID, u"b3"_qs);
+    EXPECT_EQ(folders.Folders->GetAt<CSyncMLFolderInfo>(1)->FolderUID, u"b2"_qs);
+    EXPECT_EQ(folders.ResolvePath(u"\\A\\B"_qs), u"b3"_qs);
+    EXPECT_EQ(folders.ResolvePathFrom(u"\\A\\B"_qs, u"/"_qs, false), u"b3"_qs);
+    folders.FindByUID(u"b3"_qs)->Working[1] = 1;
+    EXPECT_EQ(folders.ResolvePathFrom(u"\\A\\B"_qs, u"/"_qs, true), u"b2"_qs);
+    for (const QString& uid : {u"a"_qs, u"b"_qs, u"x"_qs, u"c"_qs, u"b2"_qs, u"e"_qs, u"b3"_qs}) {
+        ASSERT_NE(folders.FindByUID(uid), nullptr) << uid.toStdString();
+        EXPECT_EQ(folders.FindByUID(uid)->FolderUID, uid);
+    }
+    EXPECT_EQ(folders.GetPath(u"e"_qs), u"\\A\\B\\E"_qs);
+    EXPECT_EQ(folders.ResolvePath(u"\\A\\X\\C"_qs), u"c"_qs);
+}
+
 TEST(FolderListTest, AddFolderKeepsTheFirstSegmentOnce)
 {
     CSyncMLFolders folders;

@@ -280,6 +280,18 @@ TEST_F(BookmarksTest, TwoNewFoldersOfOneNameAtTheTopAreEachKnownByThePhonesIdent
     }
 }
 
+TEST_F(BookmarksTest, ANewFolderGoesAheadOfAnOlderOneOfTheSameName)
+{
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Twin\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-1");
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Twin\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-2");
+    ASSERT_EQ(folderCount(), 2);
+    EXPECT_EQ(m_bookmarks->m_pFolders->Folders->GetAt<syncmodel::CSyncMLFolderInfo>(0)->FolderUID,
+              u"./c"_qs);
+    // A bookmark that names neither goes by its path to the newer.
+    write(1, "X-VOSSA-TYPE:BOOKMARK\r\nTITLE:Page\r\nX-VOSSA-PARENTPATH:\\Twin\r\n", "pc-3");
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingAddArray, 0).GetTargetParentLocURI(), u"./c"_qs);
+}
+
 TEST_F(BookmarksTest, NestedFeedFoldersTakeThePhonesIdentifiers)
 {
     write(1, "X-VOSSA-TYPE:RSS_FOLDER\r\nTITLE:News\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-1");

@@ -200,6 +200,11 @@ int CBaseSetupArray::Add(std::unique_ptr<CBaseSetup> record)
     return int(m_records.size()) - 1;
 }
 
+void CBaseSetupArray::Prepend(std::unique_ptr<CBaseSetup> record)
+{
+    m_records.push_front(std::move(record));
+}
+
 bool CBaseSetupArray::Replace(int index, std::unique_ptr<CBaseSetup> record)
 {
     if (index < 0 || index >= GetSize())

@@ -8,8 +8,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
-#include <vector>
 
 namespace platform {
 class IComponent;
@@ -95,6 +95,8 @@ public:
 
     /// Takes the record; answers its index.
     int Add(std::unique_ptr<CBaseSetup> record);
+    /// Takes the record as the first of the array; the others move up by one.
+    void Prepend(std::unique_ptr<CBaseSetup> record);
     int GetSize() const { return int(m_records.size()); }
     /// The record at the index, or null for an empty slot or an index outside the array.
     CBaseSetup* GetAt(int index) const;
@@ -109,7 +111,7 @@ public:
     bool Replace(int index, std::unique_ptr<CBaseSetup> record);
 
 private:
-    std::vector<std::unique_ptr<CBaseSetup>> m_records;
+    std::deque<std::unique_ptr<CBaseSetup>> m_records;
 };
 
 } // namespace syncmodel

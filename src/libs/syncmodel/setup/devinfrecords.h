@@ -244,6 +244,8 @@ public:
     /// Adds a folder at the top, named by the first segment of the path, unless a folder of that
     /// identifier exists. Always 0.
     HRESULT AddFolder(const QString& uid, const QString& path, const QString& type);
+    /// Puts the folder at the head of the list, where lookups find it before the others.
+    void AddAtHead(std::unique_ptr<CSyncMLFolderInfo> folder);
     /// The identifier of the folder that the path names; "/" when not found. A segment that is
     /// not found is passed over.
     QString ResolvePath(const QString& path);

@@ -33,13 +33,18 @@ QString takeSegment(QString& rest)
 
 } // namespace
 
-/// Positions in the list, in list order, by identifier and by parent and name.
+/// Positions in the list, in list order, by identifier and by parent and name. A position is
+/// kept less the number of folders put at the head since, so that those move none of the others.
 struct CSyncMLFolders::Index
 {
     const CBaseSetupArray* list = nullptr;
     int indexed = 0;
+    int atHead = 0;
     QHash<QString, std::vector<int>> byUid;
     QHash<std::pair<QString, QString>, std::vector<int>> byParentAndName;
+
+    int position(int kept) const { return kept + atHead; }
+    int kept(int position) const { return position - atHead; }
 };
 
 CSyncMLFolders::CSyncMLFolders() = default;
@@ -80,11 +85,25 @@ CSyncMLFolders::Index& CSyncMLFolders::index()
         const CSyncMLFolderInfo* folder = folderAt(m_index->indexed);
         if (!folder)
             continue;
-        m_index->byUid[folder->FolderUID].push_back(m_index->indexed);
-        m_index->byParentAndName[{folder->ParentUID, folder->FolderName}].push_back(
-            m_index->indexed);
+        const int kept = m_index->kept(m_index->indexed);
+        m_index->byUid[folder->FolderUID].push_back(kept);
+        m_index->byParentAndName[{folder->ParentUID, folder->FolderName}].push_back(kept);
     }
     return *m_index;
+}
+
+void CSyncMLFolders::AddAtHead(std::unique_ptr<CSyncMLFolderInfo> folder)
+{
+    CreateList();
+    Index& known = index();
+    ++known.atHead;
+    ++known.indexed;
+    const int kept = known.kept(0);
+    std::vector<int>& sameUid = known.byUid[folder->FolderUID];
+    sameUid.insert(sameUid.begin(), kept);
+    std::vector<int>& sameName = known.byParentAndName[{folder->ParentUID, folder->FolderName}];
+    sameName.insert(sameName.begin(), kept);
+    Folders->Prepend(std::move(folder));
 }
 
 CSyncMLFolderInfo* CSyncMLFolders::FindByUID(const QString& uid)
@@ -92,8 +111,8 @@ CSyncMLFolderInfo* CSyncMLFolders::FindByUID(const QString& uid)
     const auto found = index().byUid.constFind(uid);
     if (found == index().byUid.cend())
         return nullptr;
-    for (int position : *found) {
-        CSyncMLFolderInfo* folder = folderAt(position);
+    for (int kept : *found) {
+        CSyncMLFolderInfo* folder = folderAt(index().position(kept));
         if (folder && folder->FolderUID == uid)
             return folder;
     }
@@ -154,8 +173,8 @@ QString CSyncMLFolders::ResolvePathFrom(const QString& path, const QString& pare
         const auto found = index().byParentAndName.constFind({parent, segment});
         if (found == index().byParentAndName.cend())
             continue;
-        for (int position : *found) {
-            const CSyncMLFolderInfo* folder = folderAt(position);
+        for (int kept : *found) {
+            const CSyncMLFolderInfo* folder = folderAt(index().position(kept));
             if (!folder || folder->FolderName != segment || folder->ParentUID != parent)
                 continue;
             if (skipMarked && folder->Working[kMarkB])

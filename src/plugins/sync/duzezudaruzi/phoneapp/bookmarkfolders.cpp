@@ -60,18 +60,19 @@ QString withoutTrailingSeparators(QString path)
     return path;
 }
 
-/// A folder added in this synchronisation, known by its local name until the phone answers.
+/// A folder added in this synchronisation, known by its local name until the phone answers. It
+/// goes ahead of the folders known before it, so that a path that names it and an older folder
+/// of the same name finds the newer.
 void registerFolder(CSyncMLHierarchyFolders& folders, const QString& localId, const QString& name,
                     const QString& parent, const QString& type)
 {
-    folders.CreateList();
     auto folder = std::make_unique<CSyncMLFolderInfo>();
     folder->FolderUID = localId;
     folder->FolderName = name;
     folder->ParentUID = parent;
     folder->FolderType = type;
     folder->Working[kPendingMark] = 1;
-    folders.Folders->Add(std::move(folder));
+    folders.AddAtHead(std::move(folder));
 }
 
 } // namespace
