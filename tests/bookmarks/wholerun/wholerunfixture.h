@@ -28,7 +28,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +89,7 @@ protected:
             smlservertest::runTask(m_profile, transport, sink.get(), patience);
         m_log = sink->log;
         m_phoneMessages = transport.received();
+        m_serverMessages = transport.sent();
         std::vector<std::int64_t> results = task.finished;
         results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
         return results;
@@ -180,15 +180,9 @@ protected:
     }
 
     /// The codes of the phone's Alerts in the last run: 200 for a two-way run, 201 for a slow one.
-    QStringList phoneAlerts() const
-    {
-        static const QRegularExpression alert(uR"(<Alert><CmdID>\d+</CmdID><Data>(\d+)</Data>)"_qs);
-        QStringList codes;
-        const QString xml = QString::fromUtf8(smlservertest::messagesAsXml(m_phoneMessages));
-        for (const QRegularExpressionMatch& match : alert.globalMatch(xml))
-            codes << match.captured(1);
-        return codes;
-    }
+    QStringList phoneAlerts() const { return smlservertest::alertCodes(m_phoneMessages); }
+    /// The codes of the server's Alerts in the last run, by which it answers the phone's.
+    QStringList serverAlerts() const { return smlservertest::alertCodes(m_serverMessages); }
 
     /// On the seeded phone: a folder Kitchen added in Travel with cake in it, Phone added in
     /// Travel, trains 1 renamed, weather 2 moved to the top and library 3 deleted.
@@ -218,6 +212,7 @@ protected:
     support::VirtualPhone m_phone;
     std::vector<support::LogRecord> m_log;
     QByteArrayList m_phoneMessages;
+    QByteArrayList m_serverMessages;
 };
 
 /// A moment in [0, `longest`) ms, told to the test's output so that a failure can be repeated.

@@ -4,6 +4,7 @@
 #include "support/surroundings.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cstdint>
 
@@ -77,6 +78,16 @@ QByteArray messagesAsXml(const QByteArrayList& messages)
         all += messageAsXml(message);
     all.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
     return all;
+}
+
+QStringList alertCodes(const QByteArrayList& messages)
+{
+    static const QRegularExpression alert(uR"(<Alert><CmdID>\d+</CmdID><Data>(\d+)</Data>)"_qs);
+    QStringList codes;
+    const QString xml = QString::fromUtf8(messagesAsXml(messages));
+    for (const QRegularExpressionMatch& match : alert.globalMatch(xml))
+        codes << match.captured(1);
+    return codes;
 }
 
 } // namespace smlservertest

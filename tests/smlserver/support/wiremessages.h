@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QStringList>
 
 namespace smlservertest {
 
@@ -14,6 +15,10 @@ QByteArray messageAsXml(const QByteArray& message);
 /// All of them as text XML, one after the other, without white space, so that a test can look
 /// for an element as it stands ("<Data>508</Data>").
 QByteArray messagesAsXml(const QByteArrayList& messages);
+
+/// The codes of the Alerts in the messages, in their order: 200 for a two-way run, 201 for a
+/// slow one.
+QStringList alertCodes(const QByteArrayList& messages);
 
 /// The e-mail messages that the items of the SyncML messages carry, as RFC 822 text: each begins
 /// with its From header and ends where its CDATA section, or its opaque data of WBXML, does.

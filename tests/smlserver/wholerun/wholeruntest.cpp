@@ -326,17 +326,6 @@ protected:
         return deleted;
     }
 
-    /// The codes of the phone's Alerts for its stores.
-    static QStringList alertedModes(const QByteArrayList& messages)
-    {
-        static const QRegularExpression alert(uR"(<Alert><CmdID>\d+</CmdID><Data>(\d+)</Data>)"_qs);
-        QStringList codes;
-        const QString xml = QString::fromUtf8(smlservertest::messagesAsXml(messages));
-        for (const QRegularExpressionMatch& match : alert.globalMatch(xml))
-            codes << match.captured(1);
-        return codes;
-    }
-
     /// A slow run over the phone's three contacts and the PC's three, then one contact of each
     /// side changed, one deleted and one added there.
     void syncOnceAndEdit()
@@ -413,7 +402,8 @@ TEST_P(WholeRun, EditsOnBothSidesMeetInATwoWayRunAndTheNextRunCarriesNothing)
     m_sink->stageTexts.clear();
     const TaskRun twoWay = run();
     ASSERT_EQ(twoWay.results, kSucceeded);
-    EXPECT_EQ(alertedModes(twoWay.received), QStringList{u"200"_qs}) << "a two-way run";
+    EXPECT_EQ(smlservertest::alertCodes(twoWay.received), QStringList{u"200"_qs})
+        << "a two-way run";
     expectEditsMet();
     // The progress names what is being done: once the changes are written, nothing says that a
     // side is being read, though the server goes on waiting for the phone's packages, and the
@@ -895,7 +885,7 @@ TEST_P(WholeRun, ARefreshFromThePhoneIsRefusedNamingTheStoreAndWhatToDoAndChange
     m_sink->reports.clear();
 
     const TaskRun refused = run();
-    EXPECT_EQ(alertedModes(refused.received), QStringList{u"203"_qs});
+    EXPECT_EQ(smlservertest::alertCodes(refused.received), QStringList{u"203"_qs});
     ASSERT_EQ(refused.results.size(), 2u);
     EXPECT_LT(refused.results[0], 0);
     const QStringList warnings = warningsOf(*m_sink.get());
@@ -1275,7 +1265,7 @@ TEST_P(WholeRun, ADeletionThatThePcStoreRefusesBesideThePcsOwnChangesReachesTheP
 
     const TaskRun next = run();
     ASSERT_EQ(next.results, kSucceeded);
-    EXPECT_EQ(alertedModes(next.received), QStringList{u"200"_qs}) << "a two-way run";
+    EXPECT_EQ(smlservertest::alertCodes(next.received), QStringList{u"200"_qs}) << "a two-way run";
     const QStringList both = phoneNames();
     EXPECT_EQ(pcNames(), both);
     EXPECT_EQ(both.size(), 3) << both.join(u", ").toStdString();
