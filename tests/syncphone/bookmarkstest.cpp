@@ -79,6 +79,42 @@ protected:
     /// synchronizer asks for the pairs once the phone has answered.
     void takeThePhonesIdentifiers(const std::vector<std::pair<QString, QString>>& localToPhone)
     {
+        mapOnly(localToPhone);
+        auto pairs = platform::createMemoryStream();
+        EXPECT_EQ(m_application->UpdateSource2(nullptr, pairs.get(), kBookmarks, 0, {}), 0);
+    }
+
+    /// The phone accepted the record sent under `local` and gave it `phone`: the record as the
+    /// synchronizer is told of it, its UID first and then its lines.
+    QStringList answer(const QString& local, const QString& phone)
+    {
+        CEntryStatusObject* change = m_bookmarks->m_EntryStatuses.FindByEntryKey(local);
+        EXPECT_NE(change, nullptr);
+        if (!change)
+            return {};
+        change->m_hrStatus = 0;
+        change->m_strEntryID = phone;
+        auto asked =
+            platform::createMemoryStream("BEGIN:VBKM\r\nVERSION:1.0\r\nBEGIN:VBKM\r\nUID:"
+                                         + local.toUtf8() + "\r\nEND:VBKM\r\nEND:VBKM\r\n");
+        EXPECT_EQ(m_application->UpdateSource2(nullptr, asked.get(), kBookmarks, 1, {}), 0);
+        syncmodel::CvStream reader(asked.get());
+        reader.Rewind();
+        int read = 0;
+        const auto entry = reader.ReadEntry(kBookmarks, &read);
+        QStringList lines;
+        if (!entry)
+            return lines;
+        lines << entry->GetUid()->GetValue();
+        for (int i = 0; i < entry->GetData()->GetCount(); ++i)
+            lines << entry->GetData()->GetAt(i)->GetName() + u':'
+                         + entry->GetData()->GetAt(i)->GetValue();
+        return lines;
+    }
+
+    /// The phone's Map items, given without asking for the pairs.
+    void mapOnly(const std::vector<std::pair<QString, QString>>& localToPhone)
+    {
         for (const auto& [local, phone] : localToPhone) {
             auto& map = m_maps.emplace_back(std::make_unique<syncml::CSMLMapItemObject>());
             map->SetTargetLocURI(local);
@@ -86,8 +122,6 @@ protected:
             m_bookmarks->m_IncomingMapItemArray.Add(map.get());
         }
         m_answered.set();
-        auto pairs = platform::createMemoryStream();
-        EXPECT_EQ(m_application->UpdateSource2(nullptr, pairs.get(), kBookmarks, 0, {}), 0);
     }
 
     int folderCount() const
@@ -193,6 +227,9 @@ TEST_F(BookmarksTest, AParentFoundOnlyLaterIsLinkedByTheEndCall)
     EXPECT_EQ(item(m_bookmarks->m_OutgoingAddArray, 0).GetTargetParentLocURI(), u"./c"_qs);
     EXPECT_TRUE(item(m_bookmarks->m_OutgoingAddArray, 0).GetParentPendingMark());
     EXPECT_EQ(command(m_bookmarks->m_OutgoingAddArray, 0)->GetEntryStatus()->m_bParentResolved, 1);
+    // The answer for the synchronizer names the folder that the bookmark went to.
+    EXPECT_EQ(command(m_bookmarks->m_OutgoingAddArray, 0)->GetEntryStatus()->m_strPhoneParentID,
+              u"./c"_qs);
 }
 
 TEST_F(BookmarksTest, DeletedFoldersGoApartAndTheFeedRootStays)
@@ -226,32 +263,10 @@ TEST_F(BookmarksTest, AFolderThePhoneTookIsAnsweredWithItsPlaceEvenOnACycle)
     ASSERT_NE(m_bookmarks->m_pFolders->FindByUID(u"1002"_qs), nullptr);
     EXPECT_EQ(m_bookmarks->m_pFolders->FindByUID(u"1002"_qs)->ParentUID, u"1001"_qs);
 
-    const auto answer = [&](const QString& local, const QString& phone) {
-        CEntryStatusObject* change = m_bookmarks->m_EntryStatuses.FindByEntryKey(local);
-        EXPECT_NE(change, nullptr);
-        change->m_hrStatus = 0;
-        change->m_strEntryID = phone;
-        auto asked =
-            platform::createMemoryStream("BEGIN:VBKM\r\nVERSION:1.0\r\nBEGIN:VBKM\r\nUID:"
-                                         + local.toUtf8() + "\r\nEND:VBKM\r\nEND:VBKM\r\n");
-        EXPECT_EQ(m_application->UpdateSource2(nullptr, asked.get(), kBookmarks, 1, {}), 0);
-        syncmodel::CvStream reader(asked.get());
-        reader.Rewind();
-        int read = 0;
-        const auto entry = reader.ReadEntry(kBookmarks, &read);
-        QStringList lines;
-        if (!entry)
-            return lines;
-        lines << entry->GetUid()->GetValue();
-        for (int i = 0; i < entry->GetData()->GetCount(); ++i)
-            lines << entry->GetData()->GetAt(i)->GetName() + u':'
-                         + entry->GetData()->GetAt(i)->GetValue();
-        return lines;
-    };
-    // The server engine gives the parent's mapped identifier to the change record; without it
-    // the change still names the parent's local one.
+    // The change record still names the parent by its local name, as for a phone that maps
+    // only after the final: the answer names it as the phone does.
     EXPECT_EQ(answer(u"./c"_qs, u"1002"_qs),
-              (QStringList{u"1002"_qs, u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENT-UID:./b"_qs,
+              (QStringList{u"1002"_qs, u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENT-UID:1001"_qs,
                            u"X-VOSSA-PARENTPATH:\\Europe"_qs, u"TITLE:Trips"_qs}));
 
     // Parents that run in a circle end the path.
@@ -278,6 +293,45 @@ TEST_F(BookmarksTest, TwoNewFoldersOfOneNameAtTheTopAreEachKnownByThePhonesIdent
         EXPECT_EQ(taken->FolderName, u"Twin"_qs);
         EXPECT_EQ(taken->ParentUID, u"/"_qs);
     }
+}
+
+TEST_F(BookmarksTest, ABookmarkInAFolderAddedInThisRunNamedByItsLocalNameWaitsForThatFolder)
+{
+    // Two folders of one name: only the local name tells the bookmark's folder apart.
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Twin\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-1");
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Twin\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-2");
+    const struct
+    {
+        const char* parent;
+        const char* uid;
+        bool waits;
+    } bookmarks[] = {
+        {"./b", "pc-3", true},
+        {"./c", "pc-4", true},
+        {"4711", "pc-5", false},
+    };
+    for (const auto& bookmark : bookmarks) {
+        write(1,
+              "X-VOSSA-TYPE:BOOKMARK\r\nTITLE:Page\r\nURL:http://page.example/\r\n"
+              "X-VOSSA-PARENT-UID:"
+                  + QByteArray(bookmark.parent) + "\r\nX-VOSSA-PARENTPATH:\\Twin\r\n",
+              bookmark.uid);
+    }
+    ASSERT_EQ(m_bookmarks->m_OutgoingAddArray.GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(bookmarks[i].parent);
+        const syncml::CSMLItemObject& sent = item(m_bookmarks->m_OutgoingAddArray, i);
+        EXPECT_EQ(sent.GetTargetParentLocURI(), QString::fromLatin1(bookmarks[i].parent));
+        EXPECT_EQ(sent.GetParentPendingMark(), bookmarks[i].waits);
+    }
+
+    // The phone maps the folders only after the records went out; each bookmark's answer names
+    // its own folder by the phone's identifier, with the folder's path.
+    mapOnly({{u"./b"_qs, u"1001"_qs}, {u"./c"_qs, u"1002"_qs}});
+    EXPECT_TRUE(answer(u"./e"_qs, u"1004"_qs).contains(u"X-VOSSA-PARENT-UID:1002"_qs));
+    const QStringList first = answer(u"./d"_qs, u"1003"_qs);
+    EXPECT_TRUE(first.contains(u"X-VOSSA-PARENT-UID:1001"_qs)) << first.join(u' ').toStdString();
+    EXPECT_TRUE(first.contains(u"X-VOSSA-PARENTPATH:\\Twin"_qs)) << first.join(u' ').toStdString();
 }
 
 TEST_F(BookmarksTest, ANewFolderGoesAheadOfAnOlderOneOfTheSameName)

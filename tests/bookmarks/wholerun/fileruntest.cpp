@@ -1,9 +1,9 @@
 // Bookmarks between the virtual phone and the browser's bookmark file, run as the sync application
 // runs them: a slow run and a fast one carry each side's changes and the next writes nothing, a
-// bookmark added to the later of two folders of one name reaches that one on the phone, a
-// file that cannot be read fails the run with neither side changed, and runs killed at random
-// moments leave a whole file that the next run ends equal to the phone. The file is read by
-// Python's html.parser.
+// bookmark added to the later of two folders of one name reaches that one on the phone, as do
+// bookmarks in two new folders of one name, through a slow run too, a file that cannot be read
+// fails the run with neither side changed, and runs killed at random moments leave a whole file
+// that the next run ends equal to the phone. The file is read by Python's html.parser.
 
 #include "wholerunfixture.h"
 
@@ -292,6 +292,29 @@ void insertIntoFolder(const QByteArray& title, int occurrence, const QByteArray&
     ADD_FAILURE() << "no such folder " << title.constData();
 }
 
+/// Two folders of one name at the top, each with a bookmark of its own.
+const QByteArray kTwinFolders = R"(
+    <DT><H3 ID="rdf:#$twin1">Twin</H3>
+    <DL><p>
+        <DT><A HREF="http://one.example/" ID="rdf:#$one">In the first</A>
+    </DL><p>
+    <DT><H3 ID="rdf:#$twin2">Twin</H3>
+    <DL><p>
+        <DT><A HREF="http://two.example/" ID="rdf:#$two">In the second</A>
+    </DL><p>
+)";
+
+/// Inserts `lines` at the top of the file's list.
+void insertIntoList(const QByteArray& lines)
+{
+    QByteArray file = support::readFile(bookmarkFile());
+    const QByteArray list = "<DL><p>";
+    const qsizetype at = file.indexOf(list);
+    ASSERT_GE(at, 0);
+    file.insert(at + list.size(), lines);
+    support::writeFile(bookmarkFile(), file);
+}
+
 } // namespace
 
 TEST_F(FileWholeRun, ABookmarkAddedToTheLaterOfTwoFoldersOfOneNameLandsInThatFolderOnThePhone)
@@ -338,16 +361,7 @@ TEST_F(FileWholeRun, ABookmarkAddedToTheLaterOfTwoFoldersOfOneNameLandsInThatFol
 TEST_F(FileWholeRun, TwoFoldersOfOneNameAtTheTopReachThePhoneOnceEach)
 {
     prepare(bookmarks::kFirefox2);
-    writeBookmarkFile(R"(
-    <DT><H3 ID="rdf:#$twin1">Twin</H3>
-    <DL><p>
-        <DT><A HREF="http://one.example/" ID="rdf:#$one">In the first</A>
-    </DL><p>
-    <DT><H3 ID="rdf:#$twin2">Twin</H3>
-    <DL><p>
-        <DT><A HREF="http://two.example/" ID="rdf:#$two">In the second</A>
-    </DL><p>
-)");
+    writeBookmarkFile(kTwinFolders);
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     const std::vector<qint64> twins = phoneFolders(m_phone, u"Twin"_qs);
     ASSERT_EQ(twins.size(), 2u);
@@ -355,6 +369,72 @@ TEST_F(FileWholeRun, TwoFoldersOfOneNameAtTheTopReachThePhoneOnceEach)
     expectTheNextRunToWriteNothing();
     expectTheNextRunToWriteNothing();
     EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), 4);
+}
+
+namespace {
+
+/// After a first run, the PC's user makes two folders of one name at the top, each with a
+/// bookmark of its own: a fast run takes both to the phone, each bookmark into its own folder,
+/// and a slow run after it finds both sides as they were and moves nothing.
+class TwinFoldersRun : public FileWholeRun
+{
+protected:
+    void addTwoFoldersOfOneNameThenRunSlowly(bool mapsAfterTheFinal)
+    {
+        prepare(bookmarks::kFirefox2);
+        if (mapsAfterTheFinal)
+            m_phone.set({u"syncml"_qs, u"map-after-final"_qs, u"on"_qs});
+        writeBookmarkFile(R"(
+    <DT><A HREF="http://start.example/" ID="rdf:#$start">Start</A>
+)");
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        insertIntoList(kTwinFolders);
+
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        expectEachInAFolderOfItsOwn();
+        const std::map<QString, qint64> taken = phoneParents(m_phone);
+        expectTheNextRunToWriteNothing();
+
+        forgetAnchors();
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(serverAlerts(), QStringList{u"201"_qs});
+        expectEachInAFolderOfItsOwn();
+        EXPECT_EQ(phoneParents(m_phone), taken);
+        expectTheNextRunToWriteNothing();
+    }
+
+private:
+    /// Each side, by its own reader, holds the two bookmarks in two folders of one name.
+    void expectEachInAFolderOfItsOwn() const
+    {
+        const std::vector<qint64> twins = phoneFolders(m_phone, u"Twin"_qs);
+        ASSERT_EQ(twins.size(), 2u);
+        const std::map<QString, qint64> parents = phoneParents(m_phone);
+        EXPECT_NE(parents.at(u"In the first"_qs), parents.at(u"In the second"_qs));
+        for (const QString& title : {u"In the first"_qs, u"In the second"_qs})
+            EXPECT_EQ(std::ranges::count(twins, parents.at(title)), 1) << title.toStdString();
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), 5);
+
+        const FileByPython file = readByPython();
+        const Tree places = {{u"Start"_qs, {}},
+                             {u"Twin"_qs, {}},
+                             {u"In the first"_qs, u"Twin 1"_qs},
+                             {u"In the second"_qs, u"Twin 2"_qs}};
+        EXPECT_EQ(describe(file.places), describe(places));
+        EXPECT_EQ(phoneUrls(m_phone), file.urls);
+    }
+};
+
+} // namespace
+
+TEST_F(TwinFoldersRun, TwoNewFoldersOfOneNameEachKeepTheirBookmarkOnBothSidesThroughASlowRun)
+{
+    addTwoFoldersOfOneNameThenRunSlowly(false);
+}
+
+TEST_F(TwinFoldersRun, TwoNewFoldersOfOneNameKeepTheirBookmarksWithAPhoneThatMapsAfterTheFinal)
+{
+    addTwoFoldersOfOneNameThenRunSlowly(true);
 }
 
 TEST_F(FileWholeRun, ABookmarkChangedInAFolderRenamedToItsSiblingsNameStaysInThatFolder)

@@ -159,6 +159,7 @@ private:
                        int receiver, std::int16_t action, bool fieldLevel);
     QString translatedParent(const CEntity& entity, const syncmodel::CEntry& entry, int receiver,
                              bool fieldLevel);
+    static QString sentUnder(const syncmodel::CEntry& entry);
     void settleKeptChange(int index, CEntity& entity, syncmodel::CEntry& entry);
     /// The warning of a series that went across as one occurrence, carried by the entry.
     void nameNotRepeated(const CEntity& entity, int side);

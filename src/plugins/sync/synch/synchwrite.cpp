@@ -383,7 +383,9 @@ void CSynch::writeOutgoing(platform::IStream* stream, CEntity& entity, CEntry& e
     EndOutgoing(writer, type);
 }
 
-/// A bookmark's parent as the receiving side knows it.
+/// A bookmark's parent as the receiving side knows it: by the id that side gave the folder, or,
+/// for a folder handed to the phone in this run and not yet answered, by the id that it was sent
+/// under, which names that folder alone where its path may name another of the same name.
 QString CSynch::translatedParent(const CEntity& entity, const CEntry& entry, int receiver,
                                  bool fieldLevel)
 {
@@ -397,7 +399,16 @@ QString CSynch::translatedParent(const CEntity& entity, const CEntry& entry, int
     const CEntry* parentEntry = map ? map->value(parent->GetValue(), nullptr) : nullptr;
     const CEntity* parentEntity = parentEntry ? m_pShadow->entityOf(parentEntry) : nullptr;
     const CEntry* there = parentEntity ? parentEntity->entry[receiver].get() : nullptr;
-    return there && there->GetUid() ? there->GetUid()->GetValue() : QString();
+    if (there && there->GetUid() && !there->GetUid()->GetValue().isEmpty())
+        return there->GetUid()->GetValue();
+    return parentEntry ? sentUnder(*parentEntry) : QString();
+}
+
+/// The id that an insertion was handed over under while the receiving side's answer is due.
+QString CSynch::sentUnder(const CEntry& entry)
+{
+    const auto* given = dynamic_cast<const CvProperty*>(entry.GetCompanion1());
+    return entry.GetAction() == kIns && given ? given->GetValue() : QString();
 }
 
 } // namespace synch

@@ -219,6 +219,11 @@ void CSynchApp2::PlaceTargetParent(const BookmarkPlace& place, syncml::CSMLItemO
     if (!place.parentUid.isEmpty()) {
         target = place.parentUid;
         resolved = true;
+        // A folder added in this synchronisation is named by its local name: the record waits
+        // for the phone's own identifier of it, as one whose path found that folder does.
+        if (CSyncMLHierarchyFolders* folders = HierarchyFor(*m_pSyncSession, place.isFeed(), false))
+            item.SetParentPendingMark(item.GetParentPendingMark()
+                                      || isPending(folders->FindByUID(target)));
     } else if (!place.parentPath.isEmpty()) {
         change.m_strParentPath = place.parentPath;
         if (place.parentPath == kRootPath) {
@@ -290,6 +295,9 @@ bool CSynchApp2::LinkFolderParents(syncmodel::CXMLObjectArray& commands)
             item.SetParentPendingMark(item.GetParentPendingMark()
                                       || isPending(folders->FindByUID(found)));
             change->m_bParentResolved = 1;
+            // The answer for the synchronizer names the folder that the record went to.
+            change->m_strParentID = found;
+            change->m_strPhoneParentID = found;
             changed = true;
         }
         if (change->m_bFolderFlag) {

@@ -365,6 +365,10 @@ private:
                               std::int16_t action);
     /// A folder added here is known by the phone's identifier once the phone mapped it.
     void RenameAddedFolder(const QString& localId, const QString& phoneId);
+    /// A record sent into a folder that was known by its local name then, and that the phone
+    /// mapped only afterwards, names the folder by the phone's identifier from here on, as the
+    /// session's hierarchies do.
+    void TakeMappedParent(syncml::CEntryStatusObject& change);
     /// The PC side's record of a folder that the phone took, rebuilt from the hierarchies; null
     /// when no hierarchy holds it.
     std::unique_ptr<syncmodel::CEntry> FolderAnswer(const syncml::CEntryStatusObject& change,

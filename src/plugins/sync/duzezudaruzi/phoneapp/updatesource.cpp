@@ -88,6 +88,19 @@ QString parentPathOf(CSMLSyncSession& session, const syncmodel::CSyncMLFolderInf
     return path;
 }
 
+/// The phone's own identifier of a folder that was sent under a local name, once a Map of the
+/// phone's gives it; empty while none does.
+QString mappedFolder(const CSMLSyncSession& session, const QString& localId)
+{
+    const CBorrowedObjectArray& maps = session.m_IncomingMapItemArray;
+    for (int i = 0; i < maps.GetSize(); ++i) {
+        const auto* map = dynamic_cast<const syncml::CSMLMapItemObject*>(maps.GetAt(i));
+        if (map && relative(map->GetTargetLocURI()) == localId && !map->GetSourceLocURI().isEmpty())
+            return map->GetSourceLocURI();
+    }
+    return {};
+}
+
 } // namespace
 
 std::int32_t CSynchApp2::UpdateSource2(IProgress3*, platform::IComponent* stream,
@@ -187,17 +200,26 @@ void CSynchApp2::RenameAddedFolder(const QString& localId, const QString& phoneI
         folders->ReplaceUID(localId, phoneId);
 }
 
+void CSynchApp2::TakeMappedParent(CEntryStatusObject& change)
+{
+    const QString localId = change.m_strPhoneParentID;
+    if (!localId.startsWith(u"./"))
+        return;
+    const QString phoneId = mappedFolder(*m_pSyncSession, localId);
+    if (phoneId.isEmpty())
+        return;
+    RenameAddedFolder(localId, phoneId);
+    change.m_strPhoneParentID = phoneId;
+}
+
 std::unique_ptr<CEntry> CSynchApp2::FolderAnswer(const CEntryStatusObject& change,
                                                  const CEntry& kept)
 {
     const QString uid = kept.GetUid()->GetValue();
     syncmodel::CSyncMLFolderInfo* folder = findFolder(*m_pSyncSession, uid);
-    const CBorrowedObjectArray& maps = m_pSyncSession->m_IncomingMapItemArray;
-    for (int i = 0; !folder && i < maps.GetSize(); ++i) {
-        const auto* map = dynamic_cast<const syncml::CSMLMapItemObject*>(maps.GetAt(i));
-        if (map && relative(map->GetTargetLocURI()) == uid && !map->GetSourceLocURI().isEmpty())
-            folder = findFolder(*m_pSyncSession, map->GetSourceLocURI());
-    }
+    if (const QString mapped = folder ? QString() : mappedFolder(*m_pSyncSession, uid);
+        !mapped.isEmpty())
+        folder = findFolder(*m_pSyncSession, mapped);
     if (!folder)
         return {};
     auto entry = std::make_unique<CEntry>(kept.GetAction(), kept.GetType());
@@ -259,6 +281,8 @@ std::int32_t CSynchApp2::WriteOutcome(platform::IComponent* stream, std::int16_t
     CEntry& kept = *change->m_pEntry;
     if (!change->m_strEntryID.isEmpty())
         kept.GetUid()->SetValue(change->m_strEntryID);
+    if (dataType == kBookmarks)
+        TakeMappedParent(*change);
     std::unique_ptr<CEntry> converted;
     if (dataType != kBookmarks) {
         converted = KeptForThePc(kept, dataType);

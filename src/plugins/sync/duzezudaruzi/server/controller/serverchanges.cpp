@@ -493,6 +493,8 @@ void CSMLController::applyMapItems(CSMLSyncSession& session)
                 if (item && item->GetTargetParentLocURI() == map->GetTargetLocURI()) {
                     item->SetTargetParentLocURI(map->GetSourceLocURI());
                     item->SetParentPendingMark(false);
+                    if (CEntryStatusObject* status = entryStatusOf(command.get()))
+                        status->m_strPhoneParentID = map->GetSourceLocURI();
                 }
             }
         }
