@@ -26,8 +26,10 @@
 
 #include <QDate>
 #include <QMap>
+#include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 using namespace duzezudaruzi;
@@ -301,6 +303,37 @@ TEST_F(ReadSourceTest, WithoutThePhonesPackageNothingIsRead)
     EXPECT_TRUE(read(kContacts, 1, &result).isEmpty());
     EXPECT_EQ(result, 1);
     EXPECT_EQ(m_application->ReadSource2(nullptr, nullptr, 0, 1, {}), std::int32_t(0x80004005u));
+}
+
+/// A read of the phone's added contacts, with the phone's package not yet in, that the server
+/// engine's event may or may not be there for.
+std::int32_t readWithoutThePackage(bool eventThere, bool stoppedWhileWaiting)
+{
+    std::optional<platform::NamedEvent> ready;
+    if (eventThere)
+        ready.emplace(u"Kavrel.Quenlo.SyncML.ReadSource2.Event"_qs);
+    CSMLEngineSession session;
+    auto contacts = std::make_unique<CSMLSyncSession>();
+    contacts->m_wDataType = 0x2;
+    CSMLSyncSession* held = contacts.get();
+    session.AddSyncSession(std::move(contacts));
+    platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
+    application->BindEngineSession(&session, 1, nullptr);
+    application->Init2(nullptr, nullptr, nullptr);
+    if (stoppedWhileWaiting)
+        QTimer::singleShot(50, [&] { held->m_bStopped = 1; });
+    auto stream = platform::createMemoryStream();
+    const std::int32_t result = application->ReadSource2(nullptr, stream.get(), kContacts, 1, {});
+    application->Term2(nullptr);
+    return result;
+}
+
+TEST(ReadSourceWaitTest, AReadThatCannotWaitForThePhonesPackageFailsAndOneStoppedReadsNothing)
+{
+    // Read as empty, the phone would have changed nothing.
+    EXPECT_EQ(readWithoutThePackage(false, false), std::int32_t(0x80004005u));
+    // A session stopped while it waits ends the read with nothing in it.
+    EXPECT_EQ(readWithoutThePackage(true, true), 0);
 }
 
 TEST_F(ReadSourceTest, ThePhonesFoldersComeParentsFirstEvenInACycle)

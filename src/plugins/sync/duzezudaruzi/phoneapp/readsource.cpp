@@ -324,7 +324,17 @@ std::int32_t CSynchApp2::ReadSource2(IProgress3*, platform::IComponent* stream,
         return 1;
     if (IsRepeatedRead(selector, dataType))
         return E_FAIL;
-    if (!WaitForPhonePackage(dataType) || selector > kReadKnown)
+    switch (WaitForPhonePackage(dataType)) {
+    case PhonePackage::kArrived:
+        break;
+    case PhonePackage::kUnreachable:
+        // Without the server engine's event the phone's package can never be known: an empty
+        // read would tell the synchronizer that the phone changed nothing.
+        return E_FAIL;
+    case PhonePackage::kStopped:
+        return 0;
+    }
+    if (selector > kReadKnown)
         return 0;
 
     CvStream out(stream);
@@ -390,11 +400,11 @@ bool CSynchApp2::IsRepeatedRead(std::int16_t selector, std::int16_t dataType)
     return true;
 }
 
-bool CSynchApp2::WaitForPhonePackage(std::int16_t dataType)
+CSynchApp2::PhonePackage CSynchApp2::WaitForPhonePackage(std::int16_t dataType)
 {
     std::unique_ptr<platform::NamedEvent> ready = module().environment().OpenNamedEvent(kReadEvent);
     if (!ready)
-        return false;
+        return PhonePackage::kUnreachable;
     if (m_pProgress && m_pProgress->IsAttached()) {
         const QString phone = GetSupportedAppDescription(
             0, dataType, &m_pEngineSession->m_SynchSetup, m_pProgress.get(), m_pTransport);
@@ -405,9 +415,9 @@ bool CSynchApp2::WaitForPhonePackage(std::int16_t dataType)
     }
     while (!platform::waitPumping(*ready, kWaitSlice)) {
         if (IsAborted())
-            return false;
+            return PhonePackage::kStopped;
     }
-    return true;
+    return PhonePackage::kArrived;
 }
 
 void CSynchApp2::WritePhoneRecords(CvStream& out, std::int16_t dataType, std::int16_t selector)

@@ -187,7 +187,14 @@ private:
     void EndTimeoutSuspension();
     std::int32_t TakeKnownIdentifiers(platform::IComponent* stream, std::int16_t dataType);
     bool IsRepeatedRead(std::int16_t selector, std::int16_t dataType);
-    bool WaitForPhonePackage(std::int16_t dataType);
+    enum class PhonePackage {
+        kArrived,
+        /// The server engine's event is not there: the package cannot be waited for.
+        kUnreachable,
+        /// The session was stopped or aborted while it waited.
+        kStopped,
+    };
+    PhonePackage WaitForPhonePackage(std::int16_t dataType);
     void WritePhoneRecords(syncmodel::CvStream& out, std::int16_t dataType, std::int16_t selector);
     /// The phone's record as the read with the selector gives it: the record, or occurrences of
     /// a series.
