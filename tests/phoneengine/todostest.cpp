@@ -422,6 +422,19 @@ TEST_F(ToDos, AToDoMarkedDoneByItsStatusAloneIsDoneOnThePhoneAtItsDueTime)
     EXPECT_EQ(todo.storedStatus, 1);
     EXPECT_EQ(todo.storedDue, local(2027, 3, 2, 17, 15));
 
+    // Of two times it was done, the first counts for both whether it is done and when, as it does
+    // for the sync's own record of the to-do.
+    for (const auto& [first, second] : {std::pair{u"20270303T081000"_qs, QString()},
+                                        std::pair{QString(), u"20270303T081000"_qs}}) {
+        todo.storedStatus = 0;
+        todo.storedDue = local(2027, 3, 1, 9);
+        auto twice = entryWith(kVTodo, {{u"COMPLETED"_qs, first}, {u"COMPLETED"_qs, second}});
+        ASSERT_EQ(engine->WriteTodoRecord(0, twice.get(), &todo, &adjustment), S_OK);
+        EXPECT_EQ(todo.storedStatus, first.isEmpty() ? 0 : 1) << first.toStdString();
+        EXPECT_EQ(todo.storedDue, first.isEmpty() ? local(2027, 3, 1, 9) : local(2027, 3, 3, 8, 10))
+            << first.toStdString();
+    }
+
     // A phone with the basic interface cannot mark it done, and says so.
     BasicTodo basic;
     adjustment = 0;

@@ -54,23 +54,20 @@ bool isDone(phone::IPhoneTodo& todo)
     return phone::succeeded(todo.status(status)) && status == kDone;
 }
 
-/// The last property of each name that the phone keeps.
+/// The last property of each name that the phone keeps, beside whether it is done, which the first
+/// time of completion or status says.
 struct TodoProperties
 {
     const CvProperty* summary = nullptr;
     const CvProperty* due = nullptr;
-    const CvProperty* completed = nullptr;
     const CvProperty* priority = nullptr;
     const CvProperty* alarm = nullptr;
     QString rule;
 
     explicit TodoProperties(const CEntry& entry)
     {
-        const std::pair<const char16_t*, const CvProperty**> names[] = {{u"SUMMARY", &summary},
-                                                                        {u"DUE", &due},
-                                                                        {u"COMPLETED", &completed},
-                                                                        {u"PRIORITY", &priority},
-                                                                        {u"AALARM", &alarm}};
+        const std::pair<const char16_t*, const CvProperty**> names[] = {
+            {u"SUMMARY", &summary}, {u"DUE", &due}, {u"PRIORITY", &priority}, {u"AALARM", &alarm}};
         const CvData* data = entry.GetData();
         for (int index = 0; index < data->GetCount(); ++index) {
             const CvProperty* property = data->GetAt(index);
@@ -296,8 +293,9 @@ HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize
     }
     if (done) {
         todo.setStatus(kDone);
-        if (found.completed)
-            todo.setDueDate(PhoneDateOf(ParseDate(found.completed->GetValue())));
+        // The time it was done is that of the property that says it is done.
+        if (const CvProperty* completed = entry.GetData()->Find(u"COMPLETED"_qs))
+            todo.setDueDate(PhoneDateOf(ParseDate(completed->GetValue())));
     }
     if (found.priority)
         results.record(todo.setPriority(priorityOf(found.priority->GetValue())));
