@@ -672,6 +672,40 @@ TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
     }
 }
 
+// A card that spells a kind both ways gives each spelling the kind's first place: the second
+// value takes it, and the run names the first as a field the contact has no place for, which the
+// other side keeps.
+TEST(Contacts, ANumberOfAKindSpelledTheOtherWayRoundTakesTheFirstsPlaceAndTheFirstIsNamed)
+{
+    const struct
+    {
+        const char* first;
+        const char* second;
+        const char* kept;
+        const char* named;
+    } cases[] = {
+        {"TEL;CELL;WORK:+1 555 0101", "TEL;WORK;CELL:+1 555 0102", "TEL;CELL;WORK:+1 555 0102",
+         "TEL;CELL;WORK"},
+        {"TEL;CELL;HOME:+1 555 0201", "TEL;HOME;CELL:+1 555 0202", "TEL;CELL;HOME:+1 555 0202",
+         "TEL;CELL;HOME"},
+        {"TEL;FAX;HOME:+1 555 0301", "TEL;HOME;FAX:+1 555 0302", "TEL;HOME;FAX:+1 555 0302",
+         "TEL;FAX;HOME"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        ContactsEngine engine;
+        const auto stored =
+            engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\n" + QByteArray(c.first) + "\r\n"
+                                           + QByteArray(c.second) + "\r\nEND:VCARD\r\n");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(linesOf(*stored).filter(u"TEL"_qs), QStringList{QString::fromLatin1(c.kept)});
+        const QString warning =
+            u"Windows Contacts has no place for these fields of the contact, "
+            u"which the other side keeps: %1."_qs.arg(QString::fromLatin1(c.named));
+        EXPECT_EQ(std::ranges::count(engine.sink().log, warning, &LogRecord::text2), 1);
+    }
+}
+
 TEST(Contacts, AContactKeepsEveryAddressNumberAndWebAddressOfAKindInItsPlace)
 {
     // A contact holds any number of values of a kind; given out of order, each keeps its place.
