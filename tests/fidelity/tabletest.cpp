@@ -108,7 +108,7 @@ constexpr const char* kNoRows = "";
     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nATTENDEE" first             \
     ":mailto:a@x\r\nATTENDEE" second ":mailto:b@x\r\nEND:VEVENT\r\n"
 
-/// An event of the given status.
+/// An event at 09:00 UTC on 5 January with the given lines, such as its status.
 #define EVENT_OF_STATUS(lines)                                                                     \
     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\n" lines "END:VEVENT\r\n"
 
@@ -195,8 +195,9 @@ constexpr Case kCases[] = {
      "BEGIN:VTODO\r\nSUMMARY:S\r\nCOMPLETED:20270103T164500Z\r\nEND:VTODO\r\n",
      "BEGIN:VTODO\r\nSUMMARY:S\r\nSTATUS:NEEDS ACTION\r\nEND:VTODO\r\n", false},
     {"a to-do done by its status given a time of completion where that time may come",
-     "| Store | `VTODO.COMPLETED;*` | dropped | none |", Format::ICalendar,
-     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n",
+     "| Store | `VTODO.COMPLETED;*` | dropped | none |\n"
+     "| Store | `VTODO.COMPLETED;*` | added where it has none | the time of the sync |",
+     Format::ICalendar, "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n",
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nCOMPLETED:20270103T164500Z\r\n"
      "END:VTODO\r\n",
      true},
@@ -211,6 +212,20 @@ constexpr Case kCases[] = {
      "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nCATEGORIES:Work\\, Office,Family\r\nEND:VEVENT\r\n",
      "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nCATEGORIES:Work, Office,Family\r\nEND:VEVENT\r\n",
      false},
+    // A row that drops a field lets it go or come otherwise, not come on an item that had none:
+    // only a row that adds or makes it, or the caller, lets it come from nothing.
+    {"a dropped field come changed", "| Store | `VEVENT.LOCATION` | dropped | none |",
+     Format::ICalendar, EVENT_OF_STATUS("LOCATION:Hall\r\n"), EVENT_OF_STATUS("LOCATION:Room\r\n"),
+     true},
+    {"a dropped field come where there was none", "| Store | `VEVENT.LOCATION` | dropped | none |",
+     Format::ICalendar, EVENT_OF_STATUS(""), EVENT_OF_STATUS("LOCATION:Room\r\n"), false},
+    {"a dropped field that the store adds come where there was none",
+     "| Store | `VEVENT.LOCATION` | dropped | none |\n"
+     "| Store | `VEVENT.LOCATION` | added where it has none | its own |",
+     Format::ICalendar, EVENT_OF_STATUS(""), EVENT_OF_STATUS("LOCATION:Room\r\n"), true},
+    {"a field that the caller lets differ come where there was none", "| Store | `UID` | kept | |",
+     Format::ICalendar, EVENT_OF_STATUS(""), EVENT_OF_STATUS("LOCATION:Room\r\n"), true,
+     Format::ICalendar, "--allow=VEVENT.LOCATION"},
     {"a confidential event kept private", "| Store | `CLASS` | kept as private or not | box |",
      Format::ICalendar,
      "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nCLASS:CONFIDENTIAL\r\nEND:VEVENT\r\n",

@@ -4,9 +4,10 @@
 Prints one line for each field that changed, went missing or came new, naming the item, the
 field and both values, and exits 1 when any did that the table of fields in TABLE does not
 allow: a field that one of the STOREs along the way cannot hold ("dropped" in its row) may be
-missing afterwards, one that a store makes where an item has none ("made from `X` where it has
-none") may come with the values of X, one that it writes of its own ("added where it has none")
-may come where the item had none, one that it keeps otherwise comes as it keeps it ("kept as
+missing afterwards or differ, but comes where the item had none only as another row says; one
+that a store makes where an item has none ("made from `X` where it has none") may come with the
+values of X; one that it writes of its own ("added where it has none") may come where the item
+had none; one that it keeps otherwise comes as it keeps it ("kept as
 `X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
 none", "kept as done or not done", "kept as private or not", "kept at the start", "kept on its
 start's day, at the start at the latest", "kept as half an hour after the start", "kept as the
@@ -361,6 +362,12 @@ def is_made(key, old, new, wanted, got, made):
                            for pattern, source in made)
 
 
+def new_from_nothing_allowed(allowing):
+    """Whether a field that the item lacked may come where only rows that drop it name it: a
+    caller's --allow lets its field differ every way."""
+    return 'the caller' in allowing
+
+
 def is_done(fields):
     """Whether a to-do's fields say that it is done: by its status, or by the time at which it
     was done."""
@@ -426,8 +433,10 @@ def compare_item(name, before, after, rules, report):
                                                                describe(new)))
             continue
         allowing = [store for store, pattern in dropped if matches(pattern, key)]
-        if allowing:
-            # What a store cannot hold does not come back, or comes back as it makes it.
+        if allowing and (old or new_from_nothing_allowed(allowing)):
+            # What a store cannot hold does not come back, or comes back as it makes it from
+            # what the item said: a field the item lacked comes only as a row says a store makes
+            # or adds it.
             report.append('%s: %s not held by %s: %s (allowed)' % (name, key, allowing[0],
                                                                  describe(new)))
             continue
