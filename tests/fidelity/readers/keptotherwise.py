@@ -293,8 +293,9 @@ def server_end(fields, after, pattern):
 
 def done_at_its_completion(fields, after, pattern):
     """A done to-do's due date that a phone keeps as the time it was done: that time where the
-    store gave it back so, or none where it gave back none; a to-do due at no time comes back due
-    at that time where the store gives it so."""
+    store gave it back so, or none where it gave back none, and then that time as its time of
+    completion where it had none; a to-do due at no time comes back due at that time where the
+    store gives it so."""
     done = _first_of(fields, 'COMPLETED')
     if done is None and dict(fields).get('STATUS', '').upper() != 'COMPLETED':
         return fields
@@ -304,6 +305,8 @@ def done_at_its_completion(fields, after, pattern):
     for key, value in fields:
         if matches(pattern, key) and value not in values:
             if not values:
+                if done is None:
+                    kept.append(('COMPLETED', value))
                 continue
             if done in values:
                 value = done
