@@ -146,6 +146,22 @@ constexpr const char* kStartAtADueKeptOtherwise =
 #define TODO_DUE_AT_FIVE(lines)                                                                    \
     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\n" lines "DUE:20270105T170000Z\r\nEND:VTODO\r\n"
 
+/// The rows of a store that marks a to-do done without a time and gives one done with a due date
+/// that time, before one that keeps the time it was done and the due time as their day.
+constexpr const char* kDoneAtItsDueKeptAsItsDay =
+    "| Store | `VTODO.COMPLETED;*` | dropped | no time |\n"
+    "| Store | `VTODO.COMPLETED;*` | made from `DUE` where it has none | its due time |\n"
+    "| Store | `VTODO.COMPLETED` | kept as its day | a day |\n"
+    "| Store | `DUE` | dropped | a day |";
+
+/// A to-do done by its status and due at 09:00 UTC on 5 January, and in vCalendar as a store that
+/// keeps the time it was done as its day and drops its due time gives it back, done on a day.
+#define DONE_AND_DUE_AT_NINE                                                                       \
+    "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nDUE:20270105T090000Z\r\nEND:"        \
+    "VTODO\r\n"
+#define DONE_ON_A_DAY(day)                                                                         \
+    "BEGIN:VTODO\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nCOMPLETED:" day "\r\nEND:VTODO\r\n"
+
 constexpr Case kCases[] = {
     {"the first number kept", "| Store | `TEL#2` | dropped | one number |", Format::Card,
      "TEL:1\r\nTEL:2\r\n", "TEL:2\r\n", true},
@@ -370,6 +386,12 @@ constexpr Case kCases[] = {
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T100000Z\r\n"
      "DUE:20270105T000000Z\r\nEND:VTODO\r\n",
      false},
+    // A time that a store makes of another field is kept as the stores after it keep it.
+    {"a done to-do given its due time as its completion, kept as its day",
+     kDoneAtItsDueKeptAsItsDay, Format::ICalendar, DONE_AND_DUE_AT_NINE, DONE_ON_A_DAY("20270105"),
+     true, Format::VCalendar},
+    {"a done to-do given a completion on another day than it was due", kDoneAtItsDueKeptAsItsDay,
+     Format::ICalendar, DONE_AND_DUE_AT_NINE, DONE_ON_A_DAY("20270104"), false, Format::VCalendar},
     {"a series on the days that it leaves out too",
      "| Store | `EXDATE` | dropped | no exceptions |\n"
      "| Store | `occurrences` | kept with the days that it leaves out | no exceptions |",

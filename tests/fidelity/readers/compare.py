@@ -6,8 +6,8 @@ field and both values, and exits 1 when any did that the table of fields in TABL
 allow: a field that one of the STOREs along the way cannot hold ("dropped" in its row) may be
 missing afterwards or differ, but comes where the item had none only as another row says; one
 that a store makes where an item has none ("made from `X` where it has none") may come with the
-values of X; one that it writes of its own ("added where it has none") may come where the item
-had none; one that it keeps otherwise comes as it keeps it ("kept as
+values of X, as the stores after it keep them; one that it writes of its own ("added where it has
+none") may come where the item had none; one that it keeps otherwise comes as it keeps it ("kept as
 `X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
 none", "kept as done or not done", "kept as private or not", "kept at the start", "kept on its
 start's day, at the start at the latest", "kept as half an hour after the start", "kept as the
@@ -353,13 +353,49 @@ def without_missing_optional(old, new, optional):
     return kept
 
 
-def is_made(key, old, new, wanted, got, made):
+def is_made(key, old, new, wanted, got, made, made_as_kept):
     """Whether a field that the item lacked came as a store makes it from another field: from
     that field as it was, or as it came back, where a store on the way kept it otherwise before
-    the one that makes the field took it."""
-    return not old and any(matches(pattern, key)
-                           and new in (sorted(wanted.get(source, [])), sorted(got.get(source, [])))
-                           for pattern, source in made)
+    the one that makes the field took it, or as the stores after the one that makes it keep it."""
+    if old:
+        return False
+    if key in made_as_kept and new == sorted(made_as_kept[key]):
+        return True
+    return any(matches(pattern, key)
+               and new in (sorted(wanted.get(source, [])), sorted(got.get(source, [])))
+               for pattern, source in made)
+
+
+def made_fields(before, after, rules):
+    """The fields that a store makes where the item has none ("made from `X` where it has none"),
+    with the values of X, under the key that they came as: only those that the item lacked and
+    that came. A day of X is its midnight on this PC's clock, as the phone that makes the field
+    holds it."""
+    made = []
+    for rule in rules:
+        if rule.effect != 'made' or any(matches(rule.field.key, key) for key, _ in before):
+            continue
+        came = next((key for key, _ in after if matches(rule.field.key, key)), None)
+        if came is not None:
+            made += [(came, keptotherwise.at_midnight(value)) for key, value in before
+                     if key == rule.target]
+    return made
+
+
+def made_and_kept(before, after, rules, formats):
+    """The values of the fields that a store makes where the item has none, as the stores after it
+    keep them otherwise, by key: a done to-do's time of completion that a phone makes of its due
+    time, which a store that keeps it as its day gives back at that day's midnight."""
+    made = made_fields(before, after, rules)
+    if not made:
+        return {}
+    keys = {key for key, _ in made}
+    kept, _ = as_kept(before + made, after, rules, formats)
+    found = {}
+    for key, value in kept:
+        if key in keys:
+            found.setdefault(key, []).append(value)
+    return found
 
 
 def new_from_nothing_allowed(allowing):
@@ -388,9 +424,10 @@ def stays_done(name, before, after, report):
     return 1
 
 
-def compare_item(name, before, after, rules, report):
+def compare_item(name, before, after, rules, report, made_as_kept=None):
     """Compares one item with its fields as the stores keep them; answers the count of fields
-    that differ where no rule allows it."""
+    that differ where no rule allows it. `made_as_kept` holds the values of the fields that a store
+    makes where the item has none as the stores after it keep them, by key."""
     wanted = {}
     optional = {}
     renamers = {}
@@ -424,7 +461,7 @@ def compare_item(name, before, after, rules, report):
         old = sorted(without_missing_optional(wanted.get(key, []), new, optional.get(key, [])))
         if old == new:
             continue
-        if is_made(key, old, new, wanted, got, made):
+        if is_made(key, old, new, wanted, got, made, made_as_kept or {}):
             report.append('%s: %s made from the item: %s (allowed)' % (name, key, describe(new)))
             continue
         adding = [store for store, pattern in added if matches(pattern, key)]
@@ -668,9 +705,10 @@ def main():
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
             if kind == 'VTODO':
                 faults += stays_done(name, one, other, report)
+            made = made_and_kept(one, other, its_rules, formats)
             one, other = as_kept(one, other, its_rules, formats)
             kept = renamed(one, renames_of(its_rules), other, places_kept(its_rules))
-            faults += compare_item(name, kept, other, its_rules, report)
+            faults += compare_item(name, kept, other, its_rules, report, made)
     print('\n'.join(report))
     print('%d item(s) compared, %d field(s) differ' % (len(before), faults))
     sys.exit(1 if faults else 0)

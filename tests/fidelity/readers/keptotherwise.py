@@ -271,6 +271,15 @@ def _server_ends(start):
     return []
 
 
+def at_midnight(text):
+    """A day as its midnight on this PC's clock, as a phone that keeps a time where a store keeps a
+    day gets it; any other time as it is."""
+    if not text.startswith('date '):
+        return text
+    day = datetime.date.fromisoformat(text[len('date '):])
+    return _as_text(datetime.datetime.combine(day, datetime.time()).astimezone())
+
+
 def _first_of(fields, name):
     """The value of the item's first field of that name, of any kind, such as a floating start;
     None where it has none."""
