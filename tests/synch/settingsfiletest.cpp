@@ -381,7 +381,7 @@ TEST_F(SynchTest, OfAJournalThatAnEarlierBootWroteTheRecordsBeforeItsDurableMark
     journal.follow(settings);
     ASSERT_EQ(journal.append({{u"APT"_qs, u"0"_qs, "flushed"}}), 0);
     const support::DiskFlushes flushes;
-    journal.markDurable();
+    EXPECT_TRUE(journal.markDurable());
     // The mark is on the disk with the records before it: the journal was flushed at its length.
     const auto flushed = flushes.firstCall(support::DiskFlushes::Kind::File, path);
     ASSERT_TRUE(flushed);
@@ -563,6 +563,49 @@ TEST_F(JournalBetweenCommits, ACommitWhoseFlushFailsLeavesTheJournalUnmarkedAndF
     EXPECT_EQ(m_control->WriteSetup(), STG_E_WRITEFAULT);
     EXPECT_FALSE(flushes.firstCall(support::DiskFlushes::Kind::File, m_journal));
     EXPECT_EQ(afterAPowerCut(), "committed");
+}
+
+TEST_F(JournalBetweenCommits, ACommitWhoseJournalCannotBePutOnTheDiskIsNotMadeNorIsTheNext)
+{
+    // A commit cut after either would lose the records since the last mark.
+    const struct
+    {
+        const char* name;
+        int flushesBefore;
+    } failing[] = {
+        {"the flush of the records", 0},
+        {"the flush of their mark", 1},
+    };
+    for (const auto& flush : failing) {
+        SCOPED_TRACE(flush.name);
+        startRun(kNoMarkMeanwhile);
+        journal("first");
+        const QByteArray committed = support::readFile(m_profile);
+        support::DiskFlushes flushes;
+        flushes.failFlush(support::DiskFlushes::Kind::File, flush.flushesBefore);
+        EXPECT_EQ(m_control->WriteSetup(), STG_E_WRITEFAULT);
+        EXPECT_EQ(support::readFile(m_profile), committed);
+
+        // Nothing tells whether what the failed flush held got there: no later commit counts on it.
+        journal("second");
+        EXPECT_EQ(m_control->WriteSetup(), STG_E_WRITEFAULT);
+        EXPECT_EQ(support::readFile(m_profile), committed);
+        m_control->Close();
+    }
+}
+
+TEST_F(JournalBetweenCommits, AMarkBetweenTwoCommitsThatCannotBePutOnTheDiskFailsTheNextCommit)
+{
+    startRun(synch::CControl::kDurableInterval);
+    support::DiskFlushes flushes;
+    flushes.failFlush(support::DiskFlushes::Kind::File, 1);
+    journal("first");
+    ASSERT_TRUE(support::waitUntil([&] { return !marker().waits(&*m_control); }));
+    const QByteArray committed = support::readFile(m_profile);
+    journal("second");
+    EXPECT_FALSE(marker().waits(&*m_control));
+    EXPECT_EQ(m_control->WriteSetup(), STG_E_WRITEFAULT);
+    EXPECT_EQ(support::readFile(m_profile), committed);
 }
 
 TEST_F(JournalBetweenCommits, EachOpeningOfTheFileIsMarkedByTheOneThreadOfTheProcess)

@@ -36,16 +36,28 @@ void noteFlush(DiskFlushes::Kind kind, int descriptor)
 /// What runs before the next change of a name; empty when nothing waits.
 std::function<void()> beforeNameChange;
 
-/// The kind of flush that is to fail next, and its error; empty when none is.
-std::optional<std::pair<DiskFlushes::Kind, int>> failingFlush;
+/// The flush that is to fail: its kind, its error and how many of that kind pass before it.
+struct FailingFlush
+{
+    DiskFlushes::Kind kind;
+    int error;
+    int passing;
+};
+
+/// The flush that is to fail; empty when none is.
+std::optional<FailingFlush> failingFlush;
 
 /// Whether this call is the one to fail, which then fails no other.
 bool failsNow(DiskFlushes::Kind kind)
 {
     const std::scoped_lock lock(recording);
-    if (!failingFlush || failingFlush->first != kind)
+    if (!failingFlush || failingFlush->kind != kind)
         return false;
-    errno = failingFlush->second;
+    if (failingFlush->passing > 0) {
+        --failingFlush->passing;
+        return false;
+    }
+    errno = failingFlush->error;
     failingFlush.reset();
     return true;
 }
@@ -151,8 +163,13 @@ void DiskFlushes::beforeNextNameChange(std::function<void()> act)
 
 void DiskFlushes::failNextFlush(Kind kind, int error)
 {
+    failFlush(kind, 0, error);
+}
+
+void DiskFlushes::failFlush(Kind kind, int passing, int error)
+{
     const std::scoped_lock lock(recording);
-    failingFlush.emplace(kind, error);
+    failingFlush = FailingFlush{kind, error, passing};
 }
 
 std::vector<DiskFlushes::Call> DiskFlushes::calls() const

@@ -63,6 +63,9 @@ public:
     /// does, without asking the system: to see what is done when a flush cannot put what was
     /// written on the disk. A failed flush is not among the calls.
     void failNextFlush(Kind kind, int error = EIO);
+    /// The same for the flush of that kind that follows `passing` others, which succeed: the
+    /// second of two flushes that one step makes, say.
+    void failFlush(Kind kind, int passing, int error = EIO);
 
     /// The calls so far, in order.
     std::vector<Call> calls() const;

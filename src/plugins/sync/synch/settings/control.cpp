@@ -350,15 +350,15 @@ std::int32_t CControl::WriteSetup()
         // the disk before the record of it, or a power cut would leave the next run taking the
         // entries that the disk lost for deleted on the PC, and deleting them on the other side.
         // The flush forgot what it could not put on the disk: as with one between commits, no
-        // later mark or commit may make durable what counts it.
+        // later mark or commit may make durable what counts it. Should the commit fail or be cut,
+        // the journal's records are on the disk as well; a commit cut without them would lose
+        // them, so none is made.
         {
             const std::lock_guard guard(m_journalLock);
-            if (m_flushFailed || !flushUnflushedFiles()) {
+            if (m_flushFailed || !flushUnflushedFiles() || !m_journal.markDurable()) {
                 m_flushFailed = true;
                 return STG_E_WRITEFAULT;
             }
-            // Should the commit fail or be cut, the journal's records are on the disk as well.
-            m_journal.markDurable();
         }
         if (StorageStatus committed = m_pRoot->commit(); committed < 0)
             return committed;
@@ -432,11 +432,8 @@ void CControl::markJournalDurable()
 {
     if (m_flushFailed || !m_journal.hasRecordsToMark())
         return;
-    if (!flushUnflushedFiles()) {
+    if (!flushUnflushedFiles() || !m_journal.markDurable())
         m_flushFailed = true;
-        return;
-    }
-    m_journal.markDurable();
 }
 
 std::vector<CControl::SettingsStream> CControl::settingsStreams() const

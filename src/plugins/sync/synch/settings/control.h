@@ -126,8 +126,9 @@ private:
     CWriteJournal m_journal;
     /// A mark was asked of the marker and has not run.
     bool m_markPending = false;
-    /// A flush between commits or at one failed: what the engines left for it may be lost, and
-    /// the flush forgot it, so nothing that counts it may be committed or marked durable.
+    /// A flush between commits or at one failed, of the files that the engines left for it or of
+    /// the journal: what it was to put on the disk may be lost, and the flush forgot it, so
+    /// nothing that counts it may be committed or marked durable.
     bool m_flushFailed = false;
     /// The marker was asked for a mark since the file was opened, and may hold or run one. Only
     /// the caller's thread reads or writes it.

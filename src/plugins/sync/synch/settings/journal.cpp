@@ -189,22 +189,26 @@ StorageStatus CWriteJournal::start()
     return 0;
 }
 
-void CWriteJournal::markDurable()
+bool CWriteJournal::markDurable()
 {
     if (!m_unmarked || m_failure < 0 || !m_file.isOpen())
-        return;
-    // Unmarked, the records are not taken once the system started again; the run goes on.
+        return true;
+    // The system may have dropped what it could not write: the records may be gone already, and a
+    // later flush that succeeds would not say so.
     if (!syncFile(int(m_file.handle())))
-        return;
+        return false;
     const QByteArray mark = frame({});
     if (m_file.write(mark) != mark.size()) {
         failure();
-        return;
+        return false;
     }
     m_whole += mark.size();
     // The mark goes to the disk as well: lost to a power cut, it would take with it the records
-    // since the mark before, which are there. Should it not get there, the next mark stands in.
-    m_unmarked = !syncFile(int(m_file.handle()));
+    // since the mark before, which are there.
+    if (!syncFile(int(m_file.handle())))
+        return false;
+    m_unmarked = false;
+    return true;
 }
 
 /// The journal keeps its whole records, without the one that failed, and takes no more.

@@ -51,8 +51,9 @@ public:
     /// Called once the files that the records count are on the disk: puts the records appended
     /// so far there too, then a mark that they are durable, and waits for the mark to be there,
     /// so that they are taken after the system started again. Without a record since the last
-    /// mark, or when the flush of the records fails, nothing is marked.
-    void markDurable();
+    /// mark nothing is marked. False when the records or the mark could not be put on the disk:
+    /// what they hold may then be lost after a power cut, and nothing may count on them.
+    [[nodiscard]] bool markDurable();
     /// Whether records were appended since the last durable mark, and a mark may still put them
     /// on the disk: none can after a failure to append.
     bool hasRecordsToMark() const { return m_unmarked && m_failure == 0; }
