@@ -9,14 +9,15 @@ in a Windows Calendar file at that moment, starting an hour before; in Outlook, 
 Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
 before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
 2 normal, 3 low), `due N` makes it due N days later, `done 1` marks it done today and `done 0`
-opens it again, as one not yet started, in every store; `alarm MINUTES` gives a to-do of a Windows Calendar file, Outlook or Notes an alarm that
-many minutes before it starts, and `weekly N` and `count N` repeat one of a Windows Calendar file,
-Outlook or Notes; in a Windows Calendar file `zone NAME` gives the entry the zone of that tz name,
-keeping its moments. A SUMMARY of "*" changes every entry: `location TEXT` gives every entry of a
-Windows Calendar file and every appointment of Outlook or Notes that place, and `description TEXT`
-every entry of any store that description, and every notepad page of the Organizer and the text
-of every note of Outlook below its first line that text. STORE is "ics" (a Windows Calendar file), "outlook" (a
-profile's Calendar folder, beside its Tasks folder), "notes" (a mail database's folder) or
+opens it again, as one not yet started, in every store; `alarm MINUTES` gives a to-do of a
+Windows Calendar file, Outlook or Notes an alarm that many minutes before it starts, and
+`weekly N` and `count N` repeat one of a Windows Calendar file, Outlook or Notes; in a Windows
+Calendar file `zone NAME` gives the entry the zone of that tz name, keeping its moments. A
+SUMMARY of "*" changes every entry: `location TEXT` gives every entry of a Windows Calendar
+file and every appointment of Outlook or Notes that place, and `description TEXT` every entry of
+any store that description, and every notepad page of the Organizer and the text of every note
+of Outlook below its first line that text. STORE is "ics" (a Windows Calendar file), "outlook"
+(a profile's Calendar folder, beside its Tasks folder), "notes" (a mail database's folder) or
 "organizer" (an Organizer file).
 
 A contact is changed by `edit.py STORE PATH FAMILY title TEXT`, which gives the contact of that
