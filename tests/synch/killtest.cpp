@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <thread>
 
 using namespace synchtest;
 
@@ -153,6 +154,31 @@ TEST_F(KillTest, AProfileHeldByAnotherProcessIsRefusedThere)
     ASSERT_TRUE(other->waitForFinished(60000));
     EXPECT_EQ(other->readAllStandardOutput().trimmed(), QByteArray("80030020"));
     holder->Term();
+}
+
+// The parts of a task look at its profile for a moment each, also as its run opens it: after a
+// killed run the first look takes in the journal that the kill left, and holds the file while it
+// waits for the disk.
+TEST_F(KillTest, ARunWaitsForAnotherOpenerOfItsProcessWhereALookDoesNot)
+{
+    writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetSynchronisationName(u"Held"_qs); });
+    auto holder = createSynch();
+    ASSERT_EQ(holder->Init(m_profile, 0), 0);
+
+    auto look = createSynch();
+    EXPECT_EQ(look->Init(m_profile, 0), std::int32_t(0x80030020));
+    look->Term();
+
+    std::thread letGo([&] {
+        QThread::msleep(300);
+        holder->Term();
+    });
+    auto run = createSynch2();
+    EXPECT_EQ(run->Init2(m_profile, 0, nullptr), 0);
+    letGo.join();
+    EXPECT_EQ(look->Init(m_profile, 0), std::int32_t(0x80030020));
+    look->Term();
+    run->Term2();
 }
 
 TEST_F(KillTest, AFirstRunPairsTheCardsBothFoldersHoldAndALaterRunInANewProcessWritesNothing)

@@ -31,22 +31,27 @@ CSynch::~CSynch()
 
 std::int32_t CSynch::Init(const QString& path, std::int32_t parentWindow)
 {
-    CSynchApp::instance().timer().Reset();
-    CSynchApp::instance().environment().GetLoggingLevel(true);
-    auto timing = timed(u"CSynch"_qs, u"Init"_qs);
-    const std::int32_t result = Open(path, parentWindow);
-    m_bShadowRead = false;
-    m_saveFailure = 0;
-    m_notRepeatedWarnings.clear();
-    m_dueFromStart.clear();
-    return result;
+    return initialise(path, parentWindow, HolderWait::kNone);
 }
 
 std::int32_t CSynch::Init2(const QString& path, std::int32_t parentWindow, ISynchApp2* phoneSide)
 {
     if (phoneSide)
         m_pPhoneAppDispatch = platform::ComponentPtr<ISynchApp2>(phoneSide);
-    return Init(path, parentWindow);
+    return initialise(path, parentWindow, HolderWait::kForThisProcess);
+}
+
+std::int32_t CSynch::initialise(const QString& path, std::int32_t parentWindow, HolderWait wait)
+{
+    CSynchApp::instance().timer().Reset();
+    CSynchApp::instance().environment().GetLoggingLevel(true);
+    auto timing = timed(u"CSynch"_qs, u"Init"_qs);
+    const std::int32_t result = Open(path, parentWindow, wait);
+    m_bShadowRead = false;
+    m_saveFailure = 0;
+    m_notRepeatedWarnings.clear();
+    m_dueFromStart.clear();
+    return result;
 }
 
 std::int32_t CSynch::Synchronise2(std::int16_t mode, IProgress3* sink)

@@ -47,7 +47,9 @@ public:
     std::int32_t WriteSetup() override;
     std::int32_t Synchronise(std::int16_t mode) override;
 
-    /// What `ISynch2` adds: the phone side before `Init`, the sink before the run.
+    /// What `ISynch2` adds: the phone side before `Init`, the sink before the run. The run's
+    /// opening waits for the other openers of the task's process, which hold the settings file
+    /// for a moment each.
     std::int32_t Init2(const QString& path, std::int32_t parentWindow, ISynchApp2* phoneSide);
     std::int32_t Synchronise2(std::int16_t mode, IProgress3* sink);
 
@@ -55,6 +57,8 @@ protected:
     ~CSynch() override;
 
 private:
+    std::int32_t initialise(const QString& path, std::int32_t parentWindow, HolderWait wait);
+
     using EngineSlots =
         std::array<std::array<std::shared_ptr<EngineDriver>, kDataTypes>, kApplications>;
     using SessionSlots = std::array<std::array<EngineDriver*, kDataTypes>, kApplications>;

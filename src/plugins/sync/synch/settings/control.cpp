@@ -1,5 +1,6 @@
 #include "control.h"
 
+#include "heldfiles.h"
 #include "journalmarker.h"
 
 #include "sync/synch/codes.h"
@@ -122,7 +123,7 @@ CControl::~CControl()
     Close();
 }
 
-std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
+std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow, HolderWait wait)
 {
     try {
         if (path.isEmpty())
@@ -131,7 +132,7 @@ std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
         m_hWndParent = parentWindow;
         const bool opening = !m_pRoot;
 
-        if (std::int32_t result = openRoot(); result < 0)
+        if (std::int32_t result = openRoot(wait); result < 0)
             return result;
         if (std::int32_t result = openSetupStorage(); result < 0)
             return result;
@@ -158,11 +159,11 @@ std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
     }
 }
 
-std::int32_t CControl::openRoot()
+std::int32_t CControl::openRoot(HolderWait wait)
 {
     if (m_pRoot)
         return 0;
-    auto opened = openFile();
+    auto opened = openHeldFile(wait);
     if (!opened)
         return opened.error();
     m_pRoot = *opened;
@@ -173,6 +174,7 @@ std::int32_t CControl::openRoot()
         // Nothing may be committed over what the journal holds.
         m_pRoot = {};
         m_journal.release();
+        releaseHold();
         return replayed;
     }
     return 0;
@@ -226,6 +228,35 @@ StorageStatus CControl::writeRecord(const JournalRecord& record)
         return written;
     *stream = {};
     return parent->commit();
+}
+
+/// The root, counted among the openers of this process from before it is opened until it is
+/// released, so that an opening that waits for them never misses one that holds the file.
+IStorage::Opened<IStorage> CControl::openHeldFile(HolderWait wait)
+{
+    CHeldFiles& openers = CHeldFiles::ofProcess();
+    const CHeldFiles::Clock::time_point deadline = CHeldFiles::Clock::now() + kLongestHolderWait;
+    const QString canonical = QFileInfo(m_strPath).canonicalFilePath();
+    const QString path = canonical.isEmpty() ? m_strPath : canonical;
+    for (;;) {
+        m_heldPath = path;
+        openers.hold(path);
+        auto opened = openFile();
+        if (opened)
+            return opened;
+        releaseHold();
+        if (opened.error() != STG_E_SHAREVIOLATION || wait != HolderWait::kForThisProcess
+            || !openers.waitForRelease(path, deadline))
+            return opened;
+    }
+}
+
+void CControl::releaseHold()
+{
+    if (m_heldPath.isEmpty())
+        return;
+    CHeldFiles::ofProcess().release(m_heldPath);
+    m_heldPath.clear();
 }
 
 IStorage::Opened<IStorage> CControl::openFile()
@@ -500,6 +531,7 @@ std::int32_t CControl::Close()
     m_pSetupStorage = {};
     m_pRoot = {};
     m_journal.release();
+    releaseHold();
     m_savedSettings.clear();
     return 0;
 }

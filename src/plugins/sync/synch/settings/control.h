@@ -47,12 +47,24 @@ public:
     CControl(const CControl&) = delete;
     CControl& operator=(const CControl&) = delete;
 
+    /// Whether an opening that finds the file held waits for a holder of this process.
+    enum class HolderWait {
+        /// Answers STG_E_SHAREVIOLATION at once, as a look at the settings that may be left out.
+        kNone,
+        /// Waits up to `kLongestHolderWait` for the other openers of this process, which hold it
+        /// for a moment, as a run's opening, which must not fail for them. A holder of another
+        /// process gives STG_E_SHAREVIOLATION at once.
+        kForThisProcess,
+    };
+    static constexpr std::chrono::seconds kLongestHolderWait{30};
+
     /// Opens the file and every settings stream, making what is missing, after taking in what a
     /// run journaled since the file's last commit. A file that cannot be opened for another
     /// reason than its absence, whose journal cannot be read (STG_E_DOCFILECORRUPT when it is
     /// damaged), or whose settings cannot be read whole, is left as it is, with its journal, and
     /// its code returned; a journal that cannot be taken in leaves nothing held.
-    std::int32_t Open(const QString& path, std::int32_t parentWindow);
+    std::int32_t Open(const QString& path, std::int32_t parentWindow,
+                      HolderWait wait = HolderWait::kNone);
     /// 0 the first application's twin, 1 the second's, −1 the main one, −2 the property maps,
     /// −10 the first external engine's; at its start, without an added reference. Else null.
     platform::IStream* GetSetupStream(int which) const;
@@ -87,7 +99,9 @@ protected:
     std::int32_t m_hWndParent = 0;
 
 private:
-    std::int32_t openRoot();
+    std::int32_t openRoot(HolderWait wait);
+    platform::IStorage::Opened<platform::IStorage> openHeldFile(HolderWait wait);
+    void releaseHold();
     std::int32_t replayJournal();
     platform::StorageStatus writeRecord(const JournalRecord& record);
     /// A settings stream by its plain name, with its twin and its stored form; either may be
@@ -133,6 +147,9 @@ private:
     /// The marker was asked for a mark since the file was opened, and may hold or run one. Only
     /// the caller's thread reads or writes it.
     bool m_servedByMarker = false;
+    /// The path under which the process's openers count this one, while it opens or holds the
+    /// file; else empty.
+    QString m_heldPath;
     /// Each settings stream in the clear as the file, with its journal, holds it.
     QHash<QString, QByteArray> m_savedSettings;
 };
