@@ -413,6 +413,15 @@ def rich_text(data):
     return '\n'.join(paragraphs)
 
 
+# The character that ends a line within a text item of Notes.
+NOTES_LINE_END = '\0'
+
+
+def notes_text(value):
+    """A text item's text, with Notes' end of a line as a line break."""
+    return str(value).replace(NOTES_LINE_END, '\n')
+
+
 def notes_items(note):
     items = {}
     for item in note['items']:
@@ -420,7 +429,8 @@ def notes_items(note):
             items[item['name']] = rich_text(base64.b64decode(item.get('bytes', '')))
             continue
         value = item.get('value', '')
-        items[item['name']] = ', '.join(value) if isinstance(value, list) else str(value)
+        items[item['name']] = (', '.join(notes_text(one) for one in value)
+                               if isinstance(value, list) else notes_text(value))
     return items
 
 

@@ -531,8 +531,18 @@ NOTES_ADDRESSES = {
 SUMMARY = 4
 
 
+# The character that ends a line within a text item of Notes.
+NOTES_LINE_END = '\0'
+
+
 def notes_item(name, value, kind='text'):
     return {'flags': SUMMARY, 'name': name, 'type': kind, 'value': value}
+
+
+def notes_lines(text):
+    """A text of several lines as Notes keeps it in a text item: each line ended within it by
+    Notes' own character."""
+    return text.replace('\r\n', '\n').replace('\n', NOTES_LINE_END)
 
 
 def notes_person(fields, photo):
@@ -568,7 +578,7 @@ def notes_person(fields, photo):
             for part, item in zip(('street', 'city', 'region', 'code', 'country'),
                                   NOTES_ADDRESSES[kind]):
                 if address.get(part):
-                    items.append(notes_item(item, address[part]))
+                    items.append(notes_item(item, notes_lines(address[part])))
     if anniversary(fields):
         items.append(notes_item('Anniversary', day_utc(anniversary(fields), '.00'), 'time'))
     if categories(fields):

@@ -63,7 +63,7 @@ def day_text(day):
 
 def common_items(component):
     """The subject, description, importance and privacy, as both windows keep them."""
-    items = [value('Subject', 'text', str(component.get('SUMMARY', '')))]
+    items = [value('Subject', 'text', fill.notes_lines(str(component.get('SUMMARY', ''))))]
     if 'DESCRIPTION' in component:
         items.append(edit.notes_rich_text('Body', str(component['DESCRIPTION'])))
     level = shared.priority_level(component, IMPORTANCE_OF)
