@@ -582,6 +582,19 @@ TEST(DamagedInput, ACalendarFileThatIsNoCalendarFailsTheFirstRunNamingIt)
     }
 }
 
+/// The folder of a round trip of the input on the path, in a new scratch folder of the name; the
+/// trip must succeed.
+QString succeededTrip(const char* path, const QString& input, const QString& scratch)
+{
+    const QString output = support::scratchPath(scratch);
+    QDir(output).removeRecursively();
+    const support::Finished travelled =
+        support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                     {QString::fromLatin1(path), input, output});
+    EXPECT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+    return output;
+}
+
 /// A category with a comma in it is one category: each PC calendar that keeps categories gets it
 /// from its user whole, and the reader of the store gives it back so, where Lotus Notes' was read
 /// as two.
@@ -599,14 +612,32 @@ TEST(FilledByItsUser, ACategoryWithACommaStaysOneCategory)
     for (const char* path :
          {"notes-phone-notes", "organizer-phone-organizer", "outlook-phone-outlook"}) {
         SCOPED_TRACE(path);
-        const QString output = support::scratchPath(u"comma-trip"_qs);
-        QDir(output).removeRecursively();
-        const support::Finished travelled =
-            support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-                         {QString::fromLatin1(path), input, output});
-        EXPECT_EQ(travelled.exitCode, 0) << travelled.output.constData();
+        const QString output = succeededTrip(path, input, u"comma-trip"_qs);
         const QByteArray filled = support::readFile(QDir(output).filePath(u"filled.ics"_qs));
         EXPECT_TRUE(filled.contains("CATEGORIES:Work\\, Office,Family")) << filled.constData();
+    }
+}
+
+/// A street of two lines is two lines in Lotus Notes, which ends a line within a text item with a
+/// zero character: its user types it so, and the reader of the store gives it back as a line
+/// break, where the phone got a NUL between the lines from the store.
+TEST(FilledByItsUser, AStreetOfTwoLinesStaysTwoLinesInLotusNotes)
+{
+    const QString input =
+        support::writeFile(support::scratchPath(u"lines/street.vcf"_qs),
+                           "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lines;Lena\r\nFN:Lena Lines\r\n"
+                           "ADR;TYPE=HOME:;;Line one\\nLine two;Town;;;\r\nEND:VCARD\r\n");
+    // Each trip, and the files that the reader made of the store's dump.
+    const std::pair<const char*, std::vector<const char*>> trips[] = {
+        {"notes-phone-notes", {"filled.vcf", "last.vcf"}}, {"phone-notes-phone", {"middle.vcf"}}};
+    for (const auto& [path, read] : trips) {
+        SCOPED_TRACE(path);
+        const QString output = succeededTrip(path, input, u"lines-trip"_qs);
+        for (const char* name : read) {
+            const QByteArray store = support::readFile(QDir(output).filePath(QLatin1String(name)));
+            EXPECT_TRUE(store.contains("Line one\\nLine two;Town")) << name << store.constData();
+            EXPECT_FALSE(store.contains('\0')) << name;
+        }
     }
 }
 

@@ -116,6 +116,26 @@ constexpr const char* kNoRows = "";
 #define ATTACHED_ADDRESS "ATTACH:https://example.org/agenda.pdf\r\n"
 #define ATTACHED_FILE "ATTACH;ENCODING=BASE64;VALUE=BINARY:VGF3bnk=\r\n"
 
+/// A home address whose street is two lines, parted by the given text.
+#define STREET_OF_TWO_LINES(between) "ADR;TYPE=HOME:;;Line one" between "Line two;Town;;;\r\n"
+
+/// A daily series of five from 09:00 UTC on 4 January, whose first occurrence is moved to 09:30.
+#define SERIES_MOVED_FIRST                                                                         \
+    "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270104T090000Z\r\n"                           \
+    "DTEND:20270104T100000Z\r\nRRULE:FREQ=DAILY;COUNT=5\r\nEND:VEVENT\r\n"                         \
+    "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:Moved\r\nRECURRENCE-ID:20270104T090000Z\r\n"                 \
+    "DTSTART:20270104T093000Z\r\nDTEND:20270104T103000Z\r\nEND:VEVENT\r\n"
+
+/// An occurrence of the series of five as an entry of its own, at 09:00 UTC on the day.
+#define OCCURRENCE_ON(day)                                                                         \
+    "BEGIN:VEVENT\r\nUID:" day "\r\nSUMMARY:S\r\nDTSTART:202701" day "T090000Z\r\n"                \
+    "DTEND:202701" day "T100000Z\r\nEND:VEVENT\r\n"
+
+/// The moved first occurrence of the series of five as an entry of its own.
+#define MOVED_FIRST_ALONE                                                                          \
+    "BEGIN:VEVENT\r\nUID:m\r\nSUMMARY:Moved\r\nDTSTART:20270104T093000Z\r\n"                       \
+    "DTEND:20270104T103000Z\r\nEND:VEVENT\r\n"
+
 /// A meeting at 09:00 on the PC's clock with one alarm that sounds at the trigger.
 #define MEETING_AT_NINE_WITH_ALARM(trigger)                                                        \
     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000\r\n"                            \
@@ -602,6 +622,20 @@ constexpr Case kCases[] = {
     {"a file lost where the caller lets attachments by a web address go", kNoRows,
      Format::ICalendar, EVENT_OF_STATUS(ATTACHED_ADDRESS ATTACHED_FILE),
      EVENT_OF_STATUS(ATTACHED_ADDRESS), false, Format::ICalendar, "--allow=ATTACH:https://*"},
+    {"a store's own control character between the lines of a street that a row lets go",
+     "| Store | `ADR;*` | dropped | none |", Format::Card, STREET_OF_TWO_LINES("\\n"),
+     STREET_OF_TWO_LINES("\x01"), false},
+    {"a line break of the file kept", kNoRows, Format::Card, STREET_OF_TWO_LINES("\\n"),
+     STREET_OF_TWO_LINES("\\n"), true},
+    {"a series whose first occurrence is moved, typed as the occurrences that take place", kNoRows,
+     Format::ICalendar, SERIES_MOVED_FIRST,
+     OCCURRENCE_ON("05") OCCURRENCE_ON("06") OCCURRENCE_ON("07") OCCURRENCE_ON("08")
+         MOVED_FIRST_ALONE,
+     true, Format::ICalendar, "--as-typed --as-occurrences --allow=VEVENT.EXDATE"},
+    {"a series whose first occurrence is moved, typed without its second occurrence", kNoRows,
+     Format::ICalendar, SERIES_MOVED_FIRST,
+     OCCURRENCE_ON("06") OCCURRENCE_ON("07") OCCURRENCE_ON("08") MOVED_FIRST_ALONE, false,
+     Format::ICalendar, "--as-typed --as-occurrences --allow=VEVENT.EXDATE"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

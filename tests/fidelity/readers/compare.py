@@ -16,9 +16,10 @@ out where it is the due time", "kept with the days that it leaves out", "kept as
 occurrence", "kept with "?" for each character that Windows-1252 lacks", "joined into
 `N.family`", "shortened to N characters", which passes the text cut at that length and finds a
 contact by the beginning of its name, "kept as the phone dials it"), and nothing else may
-differ. A to-do that was done, by its status or by the time it was done, must be done
-afterwards, whatever the rows let go of either. table.py says how a row names its fields. A
-caller's --allow=FIELD lets the field differ as a row "dropped" would, --allow=FIELD=KEY lets it
+differ. Whatever the rows let a field do, no value afterwards holds a control character, such as
+a zero character, that no value of BEFORE held. A to-do that was done, by its status or by the
+time it was done, must be done afterwards, whatever the rows let go of either. table.py says how
+a row names its fields. A caller's --allow=FIELD lets the field differ as a row "dropped" would, --allow=FIELD=KEY lets it
 come as KEY, --allow=FIELD:VALUE lets only those of its values go that say VALUE, or where it
 ends in "*", that begin so, and --allow=FIELD+VALUE lets a part of an item that had no value of
 the field come with VALUE where another part of the item said VALUE, such as an attendee asked
@@ -33,6 +34,7 @@ so there, and only there."""
 import datetime
 import re
 import sys
+import unicodedata
 from collections import Counter
 
 import calendars
@@ -159,12 +161,16 @@ def keeps_series_as_occurrences(rules, typed_as_occurrences):
     return typed_as_occurrences or any(rule.effect == 'occurrences' for rule in rules)
 
 
+def times_of(occurrences):
+    """The times that a series' occurrences list, each as the calendar reader writes a time."""
+    return re.findall(r'(?:(?:date|floating) )?\S+', occurrences)
+
+
 def in_window(occurrences, window_end):
     """The occurrences that start before the first day after the window."""
     if window_end is None:
         return occurrences
-    times = re.findall(r'(?:(?:date|floating) )?\S+', occurrences)
-    return ' '.join(when for when in times if calendars.day_of(when) < window_end)
+    return ' '.join(when for when in times_of(occurrences) if calendars.day_of(when) < window_end)
 
 
 def within_the_window(name, old, new, window_end, report):
@@ -182,12 +188,30 @@ def within_the_window(name, old, new, window_end, report):
     return inside
 
 
+# How the calendar reader says that a time is a day or a floating time.
+TIME_KINDS = ('date ', 'floating ')
+
+
+def kind_of_time(text):
+    """"date ", "floating ", or "" for a moment in UTC."""
+    return next((prefix for prefix in TIME_KINDS if text.startswith(prefix)), '')
+
+
 def moment_of(text):
     """A time as the calendar reader writes it, as a datetime: a day at its midnight."""
-    for prefix in ('date ', 'floating '):
-        if text.startswith(prefix):
-            return datetime.datetime.fromisoformat(text[len(prefix):])
+    prefix = kind_of_time(text)
+    if prefix:
+        return datetime.datetime.fromisoformat(text[len(prefix):])
     return datetime.datetime.strptime(text, '%Y-%m-%dT%H:%M:%SZ')
+
+
+def time_text(moment, kind):
+    """A datetime as the calendar reader writes a time of the kind."""
+    if kind == 'date ':
+        return kind + moment.date().isoformat()
+    if kind == 'floating ':
+        return kind + moment.isoformat()
+    return moment.strftime('%Y-%m-%dT%H:%M:%SZ')
 
 
 def time_field(fields, name):
@@ -230,6 +254,23 @@ def folded_occurrences(key, occurrences):
     return occurrences[0] + [(key, ' '.join(listed))]
 
 
+def from_its_first_taking_place(series, key):
+    """A series as a store that keeps it as its occurrences holds it: where the file cancels or
+    moves the occurrence at its start, it starts at its first occurrence that takes place, and
+    ends as long after."""
+    start, end = dict(series).get('DTSTART'), dict(series).get('DTEND')
+    listed = times_of(dict(series).get(key, ''))
+    if key != 'occurrences' or start is None or not listed or start in listed:
+        return series
+    if kind_of_time(listed[0]) != kind_of_time(start) or moment_of(listed[0]) < moment_of(start):
+        return series
+    shift = moment_of(listed[0]) - moment_of(start)
+    moved = {'DTSTART': listed[0]}
+    if end is not None:
+        moved['DTEND'] = time_text(moment_of(end) + shift, kind_of_time(end))
+    return [(field, moved.get(field, value)) for field, value in series]
+
+
 def as_series(name, old, new, window_end):
     """The items of one name from a store that keeps a series as its occurrences: those that
     are not items of their own in the original, such as a moved occurrence, are the series again,
@@ -250,8 +291,9 @@ def as_series(name, old, new, window_end):
             occurrences.remove(same[0])
     occurrences.sort(key=start_of)
     folded = folded_occurrences(key, occurrences)
-    kept = [(field, in_window(value, window_end) if field == key else value)
-            for field, value in series[0]]
+    kept = from_its_first_taking_place(
+        [(field, in_window(value, window_end) if field == key else value)
+         for field, value in series[0]], key)
     singles = [fields for fields in new if not any(fields is one for one in occurrences)]
     return ([kept if fields is series[0] else fields for fields in old], [folded] + singles,
             unlike_occurrences(name, occurrences))
@@ -655,6 +697,31 @@ def text_ahead(fields, rule):
     return summary + '\n' if summary else ''
 
 
+def control_characters(text):
+    """The control characters of a text, such as a line break or a zero character."""
+    return {char for char in text if unicodedata.category(char) == 'Cc'}
+
+
+def unasked_control_characters(before, after):
+    """A line for each value afterwards that holds a control character that no value of the file
+    before held: a store's own line end or zero character where the text had none is a fault,
+    whatever a row lets the field do."""
+    given = set()
+    for items in before.values():
+        for fields in items:
+            given |= {char for _, value in fields for char in control_characters(str(value))}
+    lines = []
+    for name in sorted(after):
+        for fields in after[name]:
+            for key, value in fields:
+                unasked = control_characters(str(value)) - given
+                if unasked:
+                    lines.append('%s: %s holds %s, which the file held nowhere: %r' % (
+                        name, key, ', '.join('U+%04X' % ord(char) for char in sorted(unasked)),
+                        value))
+    return lines
+
+
 def is_vcalendar(path):
     return not path.lower().endswith('.vcf') and calendars.is_vcalendar(path)
 
@@ -681,8 +748,8 @@ def main():
         after = with_names_joined(after, joined_names(items_of(module, before_path), module, rules))
     if module is contacts and cuts_names(rules):
         after = with_whole_names(before, after)
-    report = []
-    faults = 0
+    report = unasked_control_characters(before, after)
+    faults = len(report)
     folds = keeps_series_as_occurrences(rules, '--as-occurrences' in sys.argv[4:])
     for name in sorted(set(before) | set(after)):
         old, new = before.get(name, []), after.get(name, [])
