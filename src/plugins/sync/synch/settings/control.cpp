@@ -240,13 +240,16 @@ IStorage::Opened<IStorage> CControl::openHeldFile(HolderWait wait)
     const QString path = canonical.isEmpty() ? m_strPath : canonical;
     for (;;) {
         m_heldPath = path;
-        openers.hold(path);
+        const CHeldFiles::Releases seen = openers.hold(path);
         auto opened = openFile();
         if (opened)
             return opened;
-        releaseHold();
-        if (opened.error() != STG_E_SHAREVIOLATION || wait != HolderWait::kForThisProcess
-            || !openers.waitForRelease(path, deadline))
+        if (opened.error() != STG_E_SHAREVIOLATION || wait != HolderWait::kForThisProcess) {
+            releaseHold();
+            return opened;
+        }
+        m_heldPath.clear();
+        if (!openers.waitAfterRefusal(path, seen, deadline))
             return opened;
     }
 }

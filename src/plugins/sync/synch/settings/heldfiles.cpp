@@ -8,32 +8,38 @@ CHeldFiles& CHeldFiles::ofProcess()
     return files;
 }
 
-void CHeldFiles::hold(const QString& path)
+CHeldFiles::Releases CHeldFiles::hold(const QString& path)
 {
     const std::lock_guard guard(m_lock);
-    ++m_openers[path];
+    Openers& openers = m_files[path];
+    ++openers.holding;
+    return openers.releases;
 }
 
 void CHeldFiles::release(const QString& path)
 {
     {
         const std::lock_guard guard(m_lock);
-        const auto openers = m_openers.find(path);
-        if (openers == m_openers.end())
+        const auto file = m_files.find(path);
+        if (file == m_files.end() || file->second.holding == 0)
             return;
-        if (--openers->second > 0)
-            return;
-        m_openers.erase(openers);
+        --file->second.holding;
+        ++file->second.releases;
     }
-    m_released.notify_all();
+    m_changed.notify_all();
 }
 
-bool CHeldFiles::waitForRelease(const QString& path, Clock::time_point deadline)
+bool CHeldFiles::waitAfterRefusal(const QString& path, Releases seen, Clock::time_point deadline)
 {
     std::unique_lock guard(m_lock);
-    if (!m_openers.contains(path))
-        return false;
-    return m_released.wait_until(guard, deadline, [&] { return !m_openers.contains(path); });
+    Openers& openers = m_files[path];
+    // The hold had nothing to let go of: no release, but one fewer opener to wait for.
+    if (openers.holding > 0)
+        --openers.holding;
+    m_changed.notify_all();
+    m_changed.wait_until(guard, deadline,
+                         [&] { return openers.releases != seen || openers.holding == 0; });
+    return openers.releases != seen;
 }
 
 } // namespace synch
