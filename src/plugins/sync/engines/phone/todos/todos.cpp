@@ -54,8 +54,8 @@ bool isDone(phone::IPhoneTodo& todo)
     return phone::succeeded(todo.status(status)) && status == kDone;
 }
 
-/// The last property of each name that the phone keeps, beside whether it is done, which the first
-/// time of completion or status says.
+/// The last property of each name that the phone keeps, and the first repeat rule. Whether the
+/// to-do is done, and when, is not among them: the first time of completion or status says that.
 struct TodoProperties
 {
     const CvProperty* summary = nullptr;
