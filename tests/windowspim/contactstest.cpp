@@ -672,9 +672,9 @@ TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
     }
 }
 
-// A card that spells a kind both ways gives each spelling the kind's first place: the second
-// value takes it, and the run names the first as a field the contact has no place for, which the
-// other side keeps.
+// A card that spells a kind of two tokens both ways gives each spelling the kind's first place: the
+// second value takes it, and the run names the first as a field the contact has no place for, which
+// the other side keeps.
 TEST(Contacts, ANumberOfAKindSpelledTheOtherWayRoundTakesTheFirstsPlaceAndTheFirstIsNamed)
 {
     const struct
@@ -690,6 +690,8 @@ TEST(Contacts, ANumberOfAKindSpelledTheOtherWayRoundTakesTheFirstsPlaceAndTheFir
          "TEL;CELL;HOME"},
         {"TEL;FAX;HOME:+1 555 0301", "TEL;HOME;FAX:+1 555 0302", "TEL;HOME;FAX:+1 555 0302",
          "TEL;FAX;HOME"},
+        {"TEL;FAX;WORK:+1 555 0401", "TEL;WORK;FAX:+1 555 0402", "TEL;WORK;FAX:+1 555 0402",
+         "TEL;FAX;WORK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
