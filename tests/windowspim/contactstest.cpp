@@ -672,39 +672,40 @@ TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
     }
 }
 
-// A card that spells a kind of two tokens both ways gives each spelling the kind's first place: the
-// second value takes it, and the run names the first as a field the contact has no place for, which
-// the other side keeps.
-TEST(Contacts, ANumberOfAKindSpelledTheOtherWayRoundTakesTheFirstsPlaceAndTheFirstIsNamed)
+// A card numbers its repeated values by their spelling: two of one kind spelled differently both
+// come as the first of the kind. Each keeps a place of its own, and the run names neither.
+TEST(Contacts, TwoValuesOfAKindSpelledDifferentlyAreBothKeptAndNeitherIsNamed)
 {
     const struct
     {
         const char* first;
         const char* second;
         const char* kept;
-        const char* named;
     } cases[] = {
-        {"TEL;CELL;WORK:+1 555 0101", "TEL;WORK;CELL:+1 555 0102", "TEL;CELL;WORK:+1 555 0102",
-         "TEL;CELL;WORK"},
-        {"TEL;CELL;HOME:+1 555 0201", "TEL;HOME;CELL:+1 555 0202", "TEL;CELL;HOME:+1 555 0202",
-         "TEL;CELL;HOME"},
-        {"TEL;FAX;HOME:+1 555 0301", "TEL;HOME;FAX:+1 555 0302", "TEL;HOME;FAX:+1 555 0302",
-         "TEL;FAX;HOME"},
-        {"TEL;FAX;WORK:+1 555 0401", "TEL;WORK;FAX:+1 555 0402", "TEL;WORK;FAX:+1 555 0402",
-         "TEL;FAX;WORK"},
+        {"TEL;CELL;WORK:+1 555 0101", "TEL;WORK;CELL:+1 555 0102", "TEL;CELL;WORK"},
+        {"TEL;CELL;HOME:+1 555 0201", "TEL;HOME;CELL:+1 555 0202", "TEL;CELL;HOME"},
+        {"TEL;FAX;HOME:+1 555 0301", "TEL;HOME;FAX:+1 555 0302", "TEL;HOME;FAX"},
+        {"TEL;FAX;WORK:+1 555 0401", "TEL;WORK;FAX:+1 555 0402", "TEL;WORK;FAX"},
+        {"TEL;WORK:+1 555 0501", "TEL;WORK;VOICE:+1 555 0502", "TEL;WORK"},
+        {"EMAIL;INTERNET;WORK:a@work.example", "EMAIL;WORK;INTERNET:b@work.example", "EMAIL;WORK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         ContactsEngine engine;
+        const QString first = QString::fromLatin1(c.first), second = QString::fromLatin1(c.second);
         const auto stored =
-            engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\n" + QByteArray(c.first) + "\r\n"
-                                           + QByteArray(c.second) + "\r\nEND:VCARD\r\n");
+            engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\n" + first.toLatin1() + "\r\n"
+                                           + second.toLatin1() + "\r\nEND:VCARD\r\n");
         ASSERT_TRUE(stored);
-        EXPECT_EQ(linesOf(*stored).filter(u"TEL"_qs), QStringList{QString::fromLatin1(c.kept)});
-        const QString warning =
-            u"Windows Contacts has no place for these fields of the contact, "
-            u"which the other side keeps: %1."_qs.arg(QString::fromLatin1(c.named));
-        EXPECT_EQ(std::ranges::count(engine.sink().log, warning, &LogRecord::text2), 1);
+        const QString kind = QString::fromLatin1(c.kept);
+        EXPECT_EQ(linesOf(*stored).filter(first.section(u';', 0, 0) + u';'),
+                  (QStringList{kind + u':' + first.section(u':', 1),
+                               kind + u";2:"_qs + second.section(u':', 1)}));
+        EXPECT_EQ(std::ranges::count_if(engine.sink().log,
+                                        [](const LogRecord& record) {
+                                            return record.text2.contains(u"has no place"_qs);
+                                        }),
+                  0);
     }
 }
 
@@ -741,31 +742,6 @@ TEST(Contacts, AContactKeepsEveryAddressNumberAndWebAddressOfAKindInItsPlace)
     back.sort();
     EXPECT_EQ(back, expected);
 }
-
-namespace {
-
-/// Each value of the one contact file as "its element's labels: value", as the store's own dump
-/// tool reads it: "Business: ada@work.example", ": Ada".
-QStringList storedFields()
-{
-    const Finished dump = run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
-    const QJsonArray contacts = QJsonDocument::fromJson(dump.output).array();
-    EXPECT_EQ(contacts.size(), 1) << dump.output.constData();
-    const QJsonObject contact = contacts.first().toObject();
-    const QJsonObject labels = contact.value(u"labels"_qs).toObject();
-    const QJsonObject values = contact.value(u"values"_qs).toObject();
-    QStringList fields;
-    for (auto value = values.begin(); value != values.end(); ++value) {
-        QStringList names;
-        for (const QJsonValue& label : labels.value(value.key().section(u'/', 0, 1)).toArray())
-            names << label.toString();
-        names.sort();
-        fields << names.join(u',') + u": "_qs + value->toString();
-    }
-    return fields;
-}
-
-} // namespace
 
 TEST(Contacts, EachKindOfAddressMobileAndTheNicknameIsKeptUnderItsLabelsAndReadsBackTheSame)
 {

@@ -17,6 +17,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace syncmodel;
 
@@ -164,6 +167,25 @@ void CalendarEngine::add(std::int16_t type, const QByteArray& record)
 std::int32_t CalendarEngine::close()
 {
     return m_engine->Close(nullptr);
+}
+
+QStringList storedFields()
+{
+    const support::Finished dump = support::run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
+    const QJsonArray contacts = QJsonDocument::fromJson(dump.output).array();
+    EXPECT_EQ(contacts.size(), 1) << dump.output.constData();
+    const QJsonObject contact = contacts.first().toObject();
+    const QJsonObject labels = contact.value(u"labels"_qs).toObject();
+    const QJsonObject values = contact.value(u"values"_qs).toObject();
+    QStringList fields;
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        QStringList names;
+        for (const QJsonValue& label : labels.value(value.key().section(u'/', 0, 1)).toArray())
+            names << label.toString();
+        names.sort();
+        fields << names.join(u',') + u": "_qs + value->toString();
+    }
+    return fields;
 }
 
 } // namespace windowspimtest

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace windowspimtest {
 
@@ -60,5 +61,8 @@ private:
 QString calendarPath();
 /// The user's Contacts folder.
 QString contactsFolder();
+/// Each value of the one contact of the Contacts folder as "its element's labels: value", as the
+/// store's own dump tool reads it: "Business: ada@work.example", ": Ada".
+QStringList storedFields();
 
 } // namespace windowspimtest

@@ -218,6 +218,48 @@ TEST_F(WholeRun, TheCardsGetEveryContactAndASecondRunWritesNothing)
     EXPECT_EQ(cards(), cardsBefore);
 }
 
+// A card numbers its repeated values by their spelling: two values of one kind that it spells
+// differently both come as the first of their kind. The contact keeps each in a place of its own,
+// the run names none of them, and the card that comes back holds them all.
+TEST_F(WholeRun, TwoValuesOfAKindThatACardSpellsDifferentlyAreBothKeptAndComeBack)
+{
+    const struct
+    {
+        const char* line;
+        const char* stored;
+    } values[] = {
+        {"TEL;FAX;WORK:+1 555 0101", "Business,Fax: +1 555 0101"},
+        {"TEL;WORK;FAX:+1 555 0102", "Business,Fax: +1 555 0102"},
+        {"TEL;CELL;HOME:+1 555 0201", "Cellular,Personal: +1 555 0201"},
+        {"TEL;HOME;CELL:+1 555 0202", "Cellular,Personal: +1 555 0202"},
+        {"TEL;WORK:+1 555 0301", "Business,Voice: +1 555 0301"},
+        {"TEL;WORK;VOICE:+1 555 0302", "Business,Voice: +1 555 0302"},
+    };
+    QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:twice\r\nN:Doe;Jo;;;\r\n";
+    for (const auto& value : values)
+        card += QByteArray(value.line) + "\r\n";
+    support::writeFile(QDir(m_cards).filePath(u"twice.vcf"_qs), card + "END:VCARD\r\n");
+
+    ASSERT_EQ(synchronise(), 0);
+    const QStringList stored = storedFields();
+    for (const auto& value : values)
+        EXPECT_TRUE(stored.contains(QString::fromLatin1(value.stored)))
+            << value.stored << " in " << stored.join(u", "_qs).toStdString();
+    EXPECT_FALSE(std::ranges::any_of(m_sink->log, [](const LogRecord& record) {
+        return (record.text + record.text2).contains(u"has no place"_qs);
+    })) << m_sink->reports.join(u'\n').toStdString();
+
+    // The contact changed on the PC goes back to the card with every value of it.
+    const QString file = contactsFolder() + u"/Jo Doe.contact"_qs;
+    support::writeFile(file, support::readFile(file).replace("+1 555 0102", "+1 555 0199"));
+    ASSERT_EQ(synchronise(), 0);
+    ASSERT_EQ(cards().size(), 1u);
+    const QByteArray back = cards().begin()->second;
+    for (const char* number :
+         {"+1 555 0101", "+1 555 0199", "+1 555 0201", "+1 555 0202", "+1 555 0301", "+1 555 0302"})
+        EXPECT_TRUE(back.contains(number)) << number << " in " << back.constData();
+}
+
 TEST_F(WholeRun, ARunKilledWhileWritingContactsLeavesWholeFilesAndEndsNextTime)
 {
     constexpr int kCards = 1500;

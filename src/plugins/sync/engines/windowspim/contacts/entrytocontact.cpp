@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace windowspim {
@@ -365,29 +367,53 @@ bool isOfNoKind(const QString& parameters)
     });
 }
 
-void writeTelephone(ContactWrite& write, const QString& parameters, int index, const QString& value)
+/// The labels of the elements that a number of no kind is kept among, preferred or not; empty for
+/// a number of a kind.
+QStringList noKindLabels(const QString& parameters)
+{
+    if (GetTelType(parameters) != kTelVoice || GetLocationType(parameters) != kLocationNone
+        || !isOfNoKind(parameters))
+        return {};
+    return isPreferred(parameters) ? kPreferredNumberLabels : QStringList{kVoiceLabel};
+}
+
+/// The row of a number of a kind; none for one of no kind or of a kind the contact has no label
+/// for.
+const TelRow* telRowOf(const QString& parameters)
 {
     const std::int16_t kind = GetTelType(parameters);
-    const std::int16_t location = GetLocationType(parameters);
-    if (kind == kTelVoice && location == kLocationNone && isOfNoKind(parameters)) {
-        const QStringList labels =
-            isPreferred(parameters) ? kPreferredNumberLabels : QStringList{kVoiceLabel};
-        const QString element = numberElement(write.properties, labels, index - 1, value);
-        if (!element.isEmpty())
-            write.set(element + u"/Number"_qs, value);
-        return;
-    }
     if (kind == kTelOther && !isModem(parameters))
-        return;
+        return nullptr;
+    const std::int16_t location = GetLocationType(parameters);
     for (const TelRow& row : kTelRows) {
-        if (row.kind != kind || row.location != location)
-            continue;
-        const QString element = kindNumberElement(write.properties, labelsOf(row.labels),
-                                                  labelsOf(row.without), index - 1, value);
-        if (!element.isEmpty())
-            write.set(element + u"/Number"_qs, value);
-        return;
+        if (row.kind == kind && row.location == location)
+            return &row;
     }
+    return nullptr;
+}
+
+void writeTelephone(ContactWrite& write, const QString& parameters, int index, const QString& value)
+{
+    QString element;
+    if (const QStringList labels = noKindLabels(parameters); !labels.isEmpty()) {
+        element = numberElement(write.properties, labels, index - 1, value);
+    } else if (const TelRow* row = telRowOf(parameters)) {
+        element = kindNumberElement(write.properties, labelsOf(row->labels), labelsOf(row->without),
+                                    index - 1, value);
+    }
+    if (!element.isEmpty())
+        write.set(element + u"/Number"_qs, value);
+}
+
+/// The elements that a number is kept among, as a key: those of its kind's labels; empty for a
+/// number that the contact keeps none of.
+QString numberKind(const QString& parameters)
+{
+    if (const QStringList labels = noKindLabels(parameters); !labels.isEmpty())
+        return labels.join(u',');
+    if (const TelRow* row = telRowOf(parameters))
+        return labelsOf(row->labels).join(u',') + u'-' + labelsOf(row->without).join(u',');
+    return {};
 }
 
 /// The general address or URL at `place`: of the elements labelled neither "Business" nor
@@ -445,6 +471,50 @@ void writeInstantMessaging(ContactWrite& write, int index, const QString& value)
         write.helper.CreateArrayNode(write.properties, kInstantMessagingCollection, target);
     if (!target.isEmpty())
         write.set(target + kValuePart, value);
+}
+
+/// The elements that a numbered property's place counts among, as a key: a number's kind, an
+/// address's, e-mail address's or URL's location, every instant-messaging address; empty for one
+/// that the contact does not keep.
+QString placeKind(const CvProperty& property)
+{
+    const QString& name = property.GetName();
+    if (name == u"TEL") {
+        const QString kind = numberKind(property.GetParameters());
+        return kind.isEmpty() ? QString() : name + u'/' + kind;
+    }
+    if (name == u"IMPP")
+        return name;
+    if (isNumbered(name))
+        return name + u'/' + QString::number(GetLocationType(property.GetParameters()));
+    return {};
+}
+
+/// Gives each value whose place an earlier value of its kind takes the first place of that kind
+/// that no value of the entry names. A card numbers its repeated values by their spelling, so
+/// that two of one kind spelled differently, a business fax as FAX;WORK and as WORK;FAX, both
+/// come as the first: each is kept in a place of its own.
+void placeEachValueOfItsKind(CvData& data)
+{
+    std::map<QString, std::set<int>> named;
+    for (const auto& property : data.Properties()) {
+        const QString kind = placeKind(*property);
+        if (!kind.isEmpty())
+            named[kind].insert(GetPositionIndex(*property));
+    }
+    std::map<QString, std::set<int>> taken;
+    for (const auto& property : data.Properties()) {
+        const QString kind = placeKind(*property);
+        if (kind.isEmpty() || taken[kind].insert(GetPositionIndex(*property)).second)
+            continue;
+        int free = 1;
+        while (named[kind].contains(free))
+            ++free;
+        named[kind].insert(free);
+        taken[kind].insert(free);
+        SetPositionIndex(*property, std::int16_t(free));
+    }
+    data.UpdateHash();
 }
 
 /// BDAY and X-ANNIVERSARY; an empty value clears the date.
@@ -548,6 +618,7 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
         write.source = classify(stored);
     }
 
+    placeEachValueOfItsKind(*entry->GetData());
     sortByPlace(*entry->GetData());
     for (const auto& property : entry->GetData()->Properties()) {
         const QString& propertyName = property->GetName();
