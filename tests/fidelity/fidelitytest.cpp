@@ -641,6 +641,52 @@ TEST(FilledByItsUser, AStreetOfTwoLinesStaysTwoLinesInLotusNotes)
     }
 }
 
+/// Lotus Notes ends each line of every text item with a zero character, and its user types a
+/// company, a department, a job title and an appointment's place of two lines so: the reader of
+/// the store gives each back as two lines, and the phone gets each as one line, a blank between
+/// the two, as the engine keeps these one line each.
+TEST(FilledByItsUser, EveryTextOfTwoLinesThatLotusNotesHoldsReachesThePhoneAsOneLine)
+{
+    const QByteArray day = QDate::currentDate().addDays(7).toString(u"yyyyMMdd"_qs).toLatin1();
+    const struct
+    {
+        const char* file;
+        QByteArray text;
+        std::vector<const char*> typed;
+        std::vector<const char*> carried;
+    } files[] = {
+        {"lines/wide.vcf",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lines;Lena\r\nFN:Lena Lines\r\n"
+         "ORG:Firm one\\nFirm two;Dept one\\nDept two\r\nTITLE:Title one\\nTitle two\r\n"
+         "END:VCARD\r\n",
+         {"ORG:Firm one\\nFirm two;Dept one\\nDept two", "TITLE:Title one\\nTitle two"},
+         {"ORG:Firm one Firm two;Dept one Dept two", "TITLE:Title one Title two"}},
+        {"lines/place.ics",
+         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel tests//Lines//EN\r\n"
+         "BEGIN:VEVENT\r\nUID:two-line-place\r\nDTSTAMP:20270101T000000Z\r\nDTSTART:"
+             + day + "T100000Z\r\nDTEND:" + day
+             + "T110000Z\r\nSUMMARY:Place\r\nLOCATION:Room one\\nRoom two\r\nEND:VEVENT\r\n"
+               "END:VCALENDAR\r\n",
+         {"LOCATION:Room one\\nRoom two"},
+         {"LOCATION:Room one Room two"}},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.file);
+        const QString input =
+            support::writeFile(support::scratchPath(QString::fromLatin1(file.file)), file.text);
+        const QString output = succeededTrip("notes-phone-notes", input, u"lines-trip"_qs);
+        const QString kind = input.endsWith(u".vcf"_qs) ? u"vcf"_qs : u"ics"_qs;
+        const QByteArray filled = support::readFile(QDir(output).filePath(u"filled."_qs + kind));
+        const QByteArray phone = support::readFile(
+            QDir(output).filePath(kind == u"vcf"_qs ? u"middle.vcf"_qs : u"middle.vcs"_qs));
+        for (const char* typed : file.typed)
+            EXPECT_TRUE(filled.contains(typed)) << typed << filled.constData();
+        for (const char* carried : file.carried)
+            EXPECT_TRUE(phone.contains(carried)) << carried << phone.constData();
+        EXPECT_FALSE(filled.contains('\0') || phone.contains('\0'));
+    }
+}
+
 /// The same files through syncevolution's local sync between two file stores: what they carry
 /// there whole, the formats can carry, and a difference of the suite's on them is its own. A
 /// vCard 2.1 without FN gets one made from the name, and a card copies of its spouse, assistant

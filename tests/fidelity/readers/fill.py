@@ -536,6 +536,9 @@ NOTES_LINE_END = '\0'
 
 
 def notes_item(name, value, kind='text'):
+    """An item as Notes' user types it: each line of a text ended as Notes ends it."""
+    if kind == 'text':
+        value = notes_lines(value)
     return {'flags': SUMMARY, 'name': name, 'type': kind, 'value': value}
 
 
@@ -578,7 +581,7 @@ def notes_person(fields, photo):
             for part, item in zip(('street', 'city', 'region', 'code', 'country'),
                                   NOTES_ADDRESSES[kind]):
                 if address.get(part):
-                    items.append(notes_item(item, notes_lines(address[part])))
+                    items.append(notes_item(item, address[part]))
     if anniversary(fields):
         items.append(notes_item('Anniversary', day_utc(anniversary(fields), '.00'), 'time'))
     if categories(fields):

@@ -48,6 +48,9 @@ SAID_PARTS = {'FREQ', 'INTERVAL', 'COUNT', 'UNTIL', 'BYDAY', 'BYMONTHDAY', 'BYMO
 
 
 def value(name, kind, given):
+    """An item as Notes' user types it: each line of a text ended as Notes ends it."""
+    if kind == 'text':
+        given = fill.notes_lines(str(given))
     return edit.notes_value(name, kind, given)
 
 
@@ -63,7 +66,7 @@ def day_text(day):
 
 def common_items(component):
     """The subject, description, importance and privacy, as both windows keep them."""
-    items = [value('Subject', 'text', fill.notes_lines(str(component.get('SUMMARY', ''))))]
+    items = [value('Subject', 'text', str(component.get('SUMMARY', '')))]
     if 'DESCRIPTION' in component:
         items.append(edit.notes_rich_text('Body', str(component['DESCRIPTION'])))
     level = shared.priority_level(component, IMPORTANCE_OF)
