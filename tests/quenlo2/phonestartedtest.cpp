@@ -20,6 +20,7 @@ using namespace quenlo2;
 namespace {
 
 constexpr std::int64_t kMessageNumberMask = 0xFFFF;
+const QString kSessionEnd = u"%COMPANY%.%PRODUCT%.Synch.Terminated.Event"_qs;
 
 } // namespace
 
@@ -93,7 +94,39 @@ TEST_F(PhoneStarted, AReplyEventThatAnotherProgramHoldsSetWakesNoCallbackBeforeT
 
 TEST_F(PhoneStarted, AnEndThatAnotherProgramLeftSetEndsNoSessionOfTheNextRun)
 {
-    const auto held = heldElsewhereSet(u"%COMPANY%.%PRODUCT%.Synch.Terminated.Event"_qs);
+    const auto held = heldElsewhereSet(kSessionEnd);
     // Slower than a slice of the callback's wait, after which it looks whether the run ended.
     expectTheRunsAnswerToReachThePhone(std::chrono::milliseconds(1500));
+}
+
+TEST_F(PhoneStarted, AnEndThatTheRunSetsWithItsReplyRefusesThePhonesNextPackage)
+{
+    ASSERT_TRUE(connectPhone());
+    // The run answers the first package and ends the session, as after a package that tells the
+    // phone of a Stop; it closes the session only once its synchronizer has returned, a while
+    // later. The phone's answer to that package comes before.
+    bool closed = false;
+    m_helper.onMessage = [&](const MessageRecorder::Message& message) {
+        if (message.message != WM_PHONE_PACKAGE)
+            return;
+        QByteArray package;
+        EXPECT_EQ(m_transport->ReceiveData(package), 0);
+        m_packages.append(package);
+        if (m_packages.size() > 1)
+            return;
+        EXPECT_EQ(m_transport->OpenConnectionSession(kKindOmaDs, 1), 0);
+        EXPECT_EQ(m_transport->SendData(contactsAlert(m_phone.serial()), 0), 0);
+        GetEnvironmentControl().SetNamedEvent(kSessionEnd, true);
+        QTimer::singleShot(std::chrono::seconds(3), [&] {
+            EXPECT_EQ(m_transport->CloseConnectionSession(0), 0);
+            closed = true;
+        });
+    };
+    m_phone.run(QStringLiteral("sync"));
+    ASSERT_TRUE(support::waitUntil([&] { return closed; }));
+    EXPECT_EQ(m_packages.size(), 1) << "a package after the end reached the ended run";
+
+    // The end was this session's: the phone's next session reaches a run of its own.
+    m_packages.clear();
+    expectTheRunsAnswerToReachThePhone();
 }

@@ -175,7 +175,7 @@ HRESULT CSarvelConnectionHandler::CloseConnectionSession()
         result = S_FALSE;
     } else if (m_serverHandle) {
         result = phone::SARVEndServerSession(m_serverHandle);
-        m_phoneSessionAccepted = false;
+        endPhoneSession();
         m_dataReady->reset();
         m_phoneSessionMode = false;
     }

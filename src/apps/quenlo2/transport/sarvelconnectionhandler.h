@@ -84,6 +84,9 @@ private:
 
     HRESULT onServerPackage(const phone::PhoneDeviceRecord* device, std::uint32_t notification,
                             std::uint32_t length, const std::uint8_t* data);
+    /// The phone's session is accepted: its end starts unset.
+    void beginPhoneSession();
+    void endPhoneSession();
     phone::Code takeReply(phone::Code answer, std::uint32_t* replyLength, std::uint8_t** reply);
     void onServerStatus(const phone::PhoneDeviceRecord* device, phone::Code status);
     bool isCurrentPhone(const phone::PhoneDeviceRecord* device) const;
@@ -125,6 +128,9 @@ private:
     // callback waits.
     std::shared_ptr<platform::Event> m_dataReady = std::make_shared<platform::Event>();
     std::unique_ptr<syncmodel::CByteStream> m_replyPackage;
+    // The end of the phone's session, "…Synch.Terminated.Event", which the run sets; held from
+    // the session's acceptance to its close. Shared for the same reason as the event above.
+    std::shared_ptr<platform::NamedEvent> m_sessionEnd;
 
     bool m_timingsOn = false;
     syncmodel::CDebugTimer m_timer;

@@ -77,12 +77,13 @@ phone::Code CSarvelConnectionHandler::ServerPackageCallback(
     if (accepted != S_OK || notification == phone::kSessionRequest || !data || length == 0)
         return accepted;
 
-    // Made here so that it exists for whoever ends the run. Only the run that this package starts
-    // ends the wait: what another of the user's programs left set under the name, as one killed
-    // while a third held it, is no end of this session.
-    const std::unique_ptr<platform::NamedEvent> terminated =
-        GetEnvironmentControl().CreateNamedEvent(kTerminatedEvent);
-    terminated->reset();
+    // Held by the handler for the whole session, so that an end that the run sets while no
+    // package waits still ends the session when the next one comes; the handler may go while
+    // this callback waits.
+    const std::shared_ptr<platform::NamedEvent> terminated = handler->m_sessionEnd;
+    // The run has ended the session: the package reaches no run, and the phone hears so at once.
+    if (terminated->isSet())
+        return phone::ESARV_CANCELLED;
     const std::shared_ptr<platform::Event> dataReady = handler->m_dataReady;
     platform::postMessage(handler->GetHelperWindow(), WM_PHONE_PACKAGE, kPhonePackageWParam, 0);
     const phone::Code answer = waitForReply(*dataReady, *terminated, handler,
@@ -102,8 +103,7 @@ HRESULT CSarvelConnectionHandler::onServerPackage(const phone::PhoneDeviceRecord
     if (notification == phone::kSessionRequest) {
         if (!IsConnectionAllowed())
             return phone::ESARV_CANCELLED;
-        m_phoneSessionAccepted = true;
-        m_finalReplyState = 0;
+        beginPhoneSession();
         return S_OK;
     }
     if (!m_phoneSessionAccepted)
@@ -111,6 +111,23 @@ HRESULT CSarvelConnectionHandler::onServerPackage(const phone::PhoneDeviceRecord
     if (data && length > 0)
         storeReceivedPackage(std::make_unique<CByteStream>(data, int(length)));
     return S_OK;
+}
+
+void CSarvelConnectionHandler::beginPhoneSession()
+{
+    m_phoneSessionAccepted = true;
+    m_finalReplyState = 0;
+    // Made here so that it exists for whoever ends the run, from the session's start to its
+    // close. Only this session's run ends it: what another of the user's programs left set
+    // under the name, as one killed while a third held it, is no end of this session.
+    m_sessionEnd = GetEnvironmentControl().CreateNamedEvent(kTerminatedEvent);
+    m_sessionEnd->reset();
+}
+
+void CSarvelConnectionHandler::endPhoneSession()
+{
+    m_phoneSessionAccepted = false;
+    m_sessionEnd.reset();
 }
 
 phone::Code CSarvelConnectionHandler::takeReply(phone::Code answer, std::uint32_t* replyLength,
