@@ -290,6 +290,8 @@ private:
     void refuseMessage();
     void askForDeviceInfo();
     void readProfile();
+    /// Sets the sync sessions and the login up from the profile that was read.
+    void takeProfile();
     void configureStores();
     /// The anchors before the session's stored ones, when they were kept with them.
     void takePreviousAnchors(CSMLSyncSession& session);

@@ -319,6 +319,14 @@ void CSMLController::takeAlertItems(const syncml::CSMLAlertObject& alert)
 
 void CSMLController::readProfile()
 {
+    // A message of package #1 may launch the synchronizer, which holds the profile from then on
+    // until its run ends: a later message of the package, as one that brings the Alert of another
+    // store, is set up from what was read, where a look at the held file would leave that store
+    // without its anchors, and so slow-synchronised, which doubles what both sides hold.
+    if (m_pEngineSession->m_bProfileRead) {
+        takeProfile();
+        return;
+    }
     platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();
     CSMLSyncSessionArray* sessions = m_pEngineSession->GetSyncSessions();
     if (!synchronizer) {
@@ -335,11 +343,8 @@ void CSMLController::readProfile()
         synchronizer->ReadSetup(std::int16_t(SetupStream::Application0));
     m_pEngineSession->m_SynchSetup.Load(mainStream);
     m_pEngineSession->m_SyncMLSetup.Load(syncmlStream);
-
-    checkKeptPairs();
-    configureStores();
-    bindClientDataStores();
-    takeProfileCredentials();
+    m_pEngineSession->m_bProfileRead = 1;
+    takeProfile();
 
     syncmodel::CSynchSetup& setup = m_pEngineSession->m_SynchSetup;
     if (setup.GetPCLogfile().isEmpty()) {
@@ -348,6 +353,14 @@ void CSMLController::readProfile()
         CommitSettings(*synchronizer.get(), setup.Save(mainStream));
     }
     synchronizer->Term();
+}
+
+void CSMLController::takeProfile()
+{
+    checkKeptPairs();
+    configureStores();
+    bindClientDataStores();
+    takeProfileCredentials();
 }
 
 void CSMLController::configureStores()

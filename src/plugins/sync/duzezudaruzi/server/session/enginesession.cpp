@@ -21,6 +21,7 @@ void CSMLEngineSession::Reset()
     m_pPreviousAnchors.reset();
     m_bOutgoingWritten = 0;
     m_bSetupFileFound = 0;
+    m_bProfileRead = 0;
     m_bReadDone = 0;
     m_bUIDsReady = 0;
     m_wSynchState = kSynchNotStarted;

@@ -71,6 +71,8 @@ public:
 
     std::atomic<std::int32_t> m_bOutgoingWritten = 0;
     std::int32_t m_bSetupFileFound = 0;
+    /// The profile was read at package #1, into the two setups below.
+    std::int32_t m_bProfileRead = 0;
     std::atomic<std::int32_t> m_bReadDone = 0;
     std::atomic<std::int32_t> m_bUIDsReady = 0;
     std::atomic<std::uint16_t> m_wSynchState = kSynchNotStarted;
