@@ -142,6 +142,30 @@ std::map<QString, QString> phoneUrls(const support::VirtualPhone& phone)
     return urls;
 }
 
+/// Each of the phone's titles with the number of the folder that holds it (0 at the top).
+std::map<QString, qint64> phoneParents(const support::VirtualPhone& phone)
+{
+    std::map<QString, qint64> parents;
+    for (const QJsonValue& value : phone.dump(u"bookmarks"_qs)) {
+        const QJsonObject item = value.toObject();
+        parents[item.value(u"title").toString()] = item.value(u"parent").toInteger();
+    }
+    return parents;
+}
+
+/// The phone's folders titled `title`, by their numbers.
+std::vector<qint64> phoneFolders(const support::VirtualPhone& phone, const QString& title)
+{
+    std::vector<qint64> folders;
+    const virtualphone::ItemStore store(phone.serial());
+    for (const QJsonValue& value : phone.dump(u"bookmarks"_qs)) {
+        const QJsonObject item = value.toObject();
+        if (item.value(u"isFolder").toBool() && item.value(u"title").toString() == title)
+            folders.push_back(store.numberOf(item.value(u"uid").toString().toLatin1()));
+    }
+    return folders;
+}
+
 /// Titles as a flat text, so that a failure shows them.
 std::string describe(const Tree& tree)
 {

@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace bookmarkstest {
 
@@ -237,6 +238,12 @@ Tree browserTree(std::map<QString, int>& counts);
 
 /// The phone's bookmarks (not its folders) by title, with their URLs.
 std::map<QString, QString> phoneUrls(const support::VirtualPhone& phone);
+
+/// Each of the phone's titles with the number of the folder that holds it (0 at the top).
+std::map<QString, qint64> phoneParents(const support::VirtualPhone& phone);
+
+/// The phone's folders titled `title`, by their numbers.
+std::vector<qint64> phoneFolders(const support::VirtualPhone& phone, const QString& title);
 
 /// Titles as a flat text, so that a failure shows them.
 std::string describe(const Tree& tree);
