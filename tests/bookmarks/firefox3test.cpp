@@ -245,12 +245,13 @@ protected:
         ASSERT_EQ(m_engine->init(), 0);
         ASSERT_EQ(m_engine->open(), 0);
         std::int32_t result = -1;
-        m_engine->read(&result);
+        m_exported = m_engine->read(&result);
         ASSERT_EQ(result, 0);
     }
 
     std::unique_ptr<RunningBrowser> m_browser;
     std::unique_ptr<Engine> m_engine;
+    std::vector<Record> m_exported;
 };
 
 } // namespace
@@ -385,30 +386,51 @@ TEST_F(Firefox3Writes, FoldersThatRecordsRemoveRenameOrMoveAreFoundWhereTheyAreN
             0);
         return answer.size() == 1 ? answer[0] : Record{};
     };
+    auto addBookmark = [&](const QString& title, const QString& path) {
+        std::vector<Record> answer;
+        EXPECT_EQ(
+            engine.write(kSynchAppAdd,
+                         requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs,
+                                        u"X-VOSSA-PARENTPATH:"_qs + path, u"TITLE:"_qs + title,
+                                        u"URL:http://"_qs + title.toLower() + u".example/"_qs}),
+                         &answer),
+            0);
+        return answer.size() == 1 ? answer[0] : Record{};
+    };
+    // A folder that a path made for an earlier record is the one that the folder's own record
+    // takes. A folder that the engine has had a record of is another item's: the read's, or the
+    // one that a first new folder of one name made.
+    const Record early = addBookmark(u"Early"_qs, u"\\News"_qs);
+    ASSERT_FALSE(early.uid.isEmpty());
     const Record news = addFolder(u"News"_qs);
     ASSERT_FALSE(news.uid.isEmpty());
-    EXPECT_EQ(addFolder(u"News"_qs).uid, news.uid) << "an existing folder is not made twice";
-    ASSERT_EQ(engine.write(kSynchAppDelete, requestOf(news.uid, {u"X-VOSSA-TYPE:FOLDER"_qs})), 0);
+    EXPECT_EQ(news.uid, early.parentUid) << "an existing folder is not made twice";
+    const Record twin = addFolder(u"News"_qs);
+    EXPECT_FALSE(twin.uid.isEmpty());
+    EXPECT_NE(twin.uid, news.uid) << "a second new folder of one name is one of its own";
+    const Record many = addFolder(u"Many"_qs);
+    EXPECT_FALSE(many.uid.isEmpty());
+    EXPECT_NE(many.uid, titled(m_exported, u"Many"_qs).uid) << "the read's folder is another's";
+
+    for (const Record& folder : {news, twin}) {
+        ASSERT_EQ(engine.write(kSynchAppDelete, requestOf(folder.uid, {u"X-VOSSA-TYPE:FOLDER"_qs})),
+                  0);
+    }
     // A deleted item that the browser no longer has counts as deleted.
     EXPECT_EQ(engine.write(kSynchAppDelete, requestOf(news.uid, {u"X-VOSSA-TYPE:FOLDER"_qs})), 0);
     const Record again = addFolder(u"News"_qs);
     EXPECT_FALSE(again.uid.isEmpty());
     EXPECT_NE(again.uid, news.uid);
+    EXPECT_NE(again.uid, twin.uid);
     EXPECT_EQ(again.title, u"News"_qs);
 
     const Record trips = addFolder(u"Trips"_qs);
     ASSERT_EQ(engine.write(kSynchAppReplace,
                            requestOf(trips.uid, {u"X-VOSSA-TYPE:FOLDER"_qs, u"TITLE:Travel"_qs})),
               0);
-    std::vector<Record> added;
-    ASSERT_EQ(
-        engine.write(kSynchAppAdd,
-                     requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\Trips"_qs,
-                                    u"TITLE:Map"_qs, u"URL:http://map.example/"_qs}),
-                     &added),
-        0);
-    ASSERT_EQ(added.size(), 1u);
-    EXPECT_NE(added[0].parentUid, trips.uid) << "the renamed folder is no longer Trips";
+    const Record map = addBookmark(u"Map"_qs, u"\\Trips"_qs);
+    ASSERT_FALSE(map.uid.isEmpty());
+    EXPECT_NE(map.parentUid, trips.uid) << "the renamed folder is no longer Trips";
 
     // A folder moved with what lies in it is found at its new path, and so is all below it.
     const Record archive = addFolder(u"Archive"_qs);
@@ -420,15 +442,9 @@ TEST_F(Firefox3Writes, FoldersThatRecordsRemoveRenameOrMoveAreFoundWhereTheyAreN
         engine.write(kSynchAppReplace, requestOf(trips.uid, {u"X-VOSSA-TYPE:FOLDER"_qs,
                                                              u"X-VOSSA-PARENTPATH:\\Archive"_qs})),
         0);
-    std::vector<Record> plan;
-    ASSERT_EQ(engine.write(kSynchAppAdd,
-                           requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs,
-                                          u"X-VOSSA-PARENTPATH:\\Archive\\Travel\\Day\\Morning"_qs,
-                                          u"TITLE:Plan"_qs, u"URL:http://plan.example/"_qs}),
-                           &plan),
-              0);
-    ASSERT_EQ(plan.size(), 1u);
-    EXPECT_EQ(plan[0].parentUid, morning.uid);
+    const Record plan = addBookmark(u"Plan"_qs, u"\\Archive\\Travel\\Day\\Morning"_qs);
+    ASSERT_FALSE(plan.uid.isEmpty());
+    EXPECT_EQ(plan.parentUid, morning.uid);
     EXPECT_EQ(engine.app().Close(nullptr), 0);
 
     const QJsonObject phone = childTitled(dump().value(u"menu").toObject(), u"Phone"_qs);

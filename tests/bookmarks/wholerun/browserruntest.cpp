@@ -124,31 +124,52 @@ private:
     std::map<qint64, QJsonObject> m_items;
 };
 
-/// Every bookmark below the sync root "Phone" by title, with its URL, as Python's json reads the
-/// browser's store file.
-std::map<QString, QString> urlsByPythonJson()
+/// A bookmark of the browser's store file: its URL and the id and the title of its folder.
+struct StoredBookmark
+{
+    QString url;
+    qint64 folder = 0;
+    QString folderTitle;
+};
+
+/// Every bookmark below the sync root "Phone" by title, as Python's json reads the browser's
+/// store file.
+std::map<QString, StoredBookmark> bookmarksByPythonJson()
 {
     const support::Finished read = support::runPython(uR"(
 import json, sys
 items = {item['id']: item for item in json.load(open(sys.argv[1], encoding='utf-8'))['items']}
 root = next(i for i in items.values() if i['title'] == 'Phone' and i['type'] == 'folder')
-urls = {}
+places = {}
 def walk(folder):
     for child in folder['children']:
         item = items[child]
         if item['type'] == 'bookmark':
-            urls[item['title']] = item['url']
+            places[item['title']] = [item['url'], folder['id'], folder['title']]
         elif item['type'] == 'folder':
             walk(item)
 walk(root)
-print(json.dumps(urls))
+print(json.dumps(places))
 )"_qs,
                                                       {browserStoreFile()});
     EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
-    std::map<QString, QString> urls;
+    std::map<QString, StoredBookmark> bookmarks;
     const QJsonObject object = QJsonDocument::fromJson(read.output).object();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        urls[it.key()] = it.value().toString();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QJsonArray stored = it.value().toArray();
+        bookmarks[it.key()] = {stored.at(0).toString(), stored.at(1).toInteger(),
+                               stored.at(2).toString()};
+    }
+    return bookmarks;
+}
+
+/// Every bookmark below the sync root "Phone" by title, with its URL, as Python's json reads the
+/// browser's store file.
+std::map<QString, QString> urlsByPythonJson()
+{
+    std::map<QString, QString> urls;
+    for (const auto& [title, bookmark] : bookmarksByPythonJson())
+        urls[title] = bookmark.url;
     return urls;
 }
 
@@ -189,6 +210,70 @@ protected:
     static void waitForTheBrowserToQuit()
     {
         ASSERT_TRUE(support::waitUntil([] { return !bookmarks::FindRunningFirefox(); }));
+    }
+
+    /// One run that succeeds, to the browser's quitting.
+    void runToTheEnd()
+    {
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        waitForTheBrowserToQuit();
+    }
+
+    /// Two new folders Twin at the top of the phone, with "In the first" in the one and "In the
+    /// second" in the other: each of the phone's titles with the number of its folder.
+    std::map<QString, qint64> addTwinsOnThePhone()
+    {
+        using virtualphone::Bookmark;
+        onPhone([](std::map<QString, virtualphone::Item>&, virtualphone::Editor& editor) {
+            const auto first = editor.add(Bookmark{u"Twin"_qs, {}, true, 0});
+            const auto second = editor.add(Bookmark{u"Twin"_qs, {}, true, 0});
+            return first && second
+                   && editor.add(Bookmark{u"In the first"_qs, u"http://one.example/"_qs, false,
+                                          first->number})
+                   && editor.add(Bookmark{u"In the second"_qs, u"http://two.example/"_qs, false,
+                                          second->number});
+        });
+        const std::map<QString, qint64> parents = phoneParents(m_phone);
+        EXPECT_NE(parents.at(u"In the first"_qs), parents.at(u"In the second"_qs));
+        return parents;
+    }
+
+    /// Each bookmark of `addTwinsOnThePhone` in a folder Twin of its own in the browser, which
+    /// holds two of them, and the phone's items where they were.
+    void expectEachInATwinOfItsOwn(const std::map<QString, qint64>& onThePhone) const
+    {
+        const std::map<QString, StoredBookmark> stored = bookmarksByPythonJson();
+        ASSERT_EQ(stored.count(u"In the first"_qs), 1u);
+        ASSERT_EQ(stored.count(u"In the second"_qs), 1u);
+        const StoredBookmark& first = stored.at(u"In the first"_qs);
+        const StoredBookmark& second = stored.at(u"In the second"_qs);
+        EXPECT_EQ(first.folderTitle, u"Twin"_qs);
+        EXPECT_EQ(second.folderTitle, u"Twin"_qs);
+        EXPECT_NE(first.folder, second.folder);
+        std::map<QString, int> counts;
+        browserTree(counts);
+        EXPECT_EQ(counts[u"Twin"_qs], 2);
+        EXPECT_EQ(phoneParents(m_phone), onThePhone);
+        EXPECT_EQ(phoneUrls(m_phone), urlsByPythonJson());
+        EXPECT_EQ(phoneFolders(m_phone, u"Twin"_qs).size(), 2u);
+    }
+
+    /// The browser holds the phone's bookmarks, two of them in one folder exactly where the
+    /// phone holds them in one.
+    void expectFoldersAsOnThePhone() const
+    {
+        const std::map<QString, StoredBookmark> stored = bookmarksByPythonJson();
+        const std::map<QString, QString> urls = phoneUrls(m_phone);
+        const std::map<QString, qint64> parents = phoneParents(m_phone);
+        ASSERT_EQ(stored.size(), urls.size());
+        for (const auto& [title, url] : urls) {
+            ASSERT_TRUE(stored.contains(title)) << title.toStdString();
+            for (const auto& [other, otherUrl] : urls) {
+                EXPECT_EQ(parents.at(title) == parents.at(other),
+                          stored.at(title).folder == stored.at(other).folder)
+                    << title.toStdString() << ", " << other.toStdString();
+            }
+        }
     }
 
     /// Each title below the sync root is there once, and the tree is the phone's.
@@ -242,6 +327,73 @@ TEST_F(BrowserWholeRun, AFastRunCarriesAnAddARenameAMoveAndADeleteOfEachSide)
     expectNothingWritten();
     EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
     EXPECT_EQ(describe(expectBrowserEqualToPhone()), describe(editedTree()));
+}
+
+TEST_F(BrowserWholeRun, TwoNewFoldersOfOneNameOnThePhoneEachKeepTheirBookmarkInTheBrowser)
+{
+    syncOnce();
+    const std::map<QString, qint64> onThePhone = addTwinsOnThePhone();
+
+    runToTheEnd();
+    expectEachInATwinOfItsOwn(onThePhone);
+
+    runToTheEnd();
+    expectNothingWritten();
+
+    // A slow run pairs each folder with its own and moves nothing.
+    forgetAnchors();
+    runToTheEnd();
+    EXPECT_EQ(serverAlerts(), QStringList{u"201"_qs});
+    expectEachInATwinOfItsOwn(onThePhone);
+}
+
+TEST_F(BrowserWholeRun, TwoNewFoldersOfOneNameStayTwoAfterARunKilledOnceTheBrowserHadThem)
+{
+    syncOnce();
+    const std::map<QString, qint64> onThePhone = addTwinsOnThePhone();
+
+    // The run dies once the browser holds a folder Twin, before the partnership has kept all
+    // that it wrote: the next run pairs what it finds in the browser as new with the phone's,
+    // and sends the rest again. A slow phone leaves time enough to see it there.
+    m_phone.fault({u"slow"_qs, u"200"_qs});
+    ASSERT_TRUE(
+        killARunWhen([] { return support::readFile(browserStoreFile()).contains("\"Twin\""); }));
+    m_phone.fault({u"clear"_qs});
+    // The browser that the killed run started is left open; its user closes it.
+    ASSERT_EQ(support::run(u"vbrowser"_qs, {u"quit"_qs}).exitCode, 0);
+    waitForTheBrowserToQuit();
+
+    runToTheEnd();
+    expectEachInATwinOfItsOwn(onThePhone);
+
+    runToTheEnd();
+    expectNothingWritten();
+    expectEachInATwinOfItsOwn(onThePhone);
+}
+
+TEST_F(BrowserWholeRun, ANewFolderOnThePhoneNamedAsOneThatBothSidesHoldIsAFolderOfItsOwn)
+{
+    syncOnce();
+    using virtualphone::Bookmark;
+    onPhone([](std::map<QString, virtualphone::Item>&, virtualphone::Editor& editor) {
+        const auto news = editor.add(Bookmark{u"News"_qs, {}, true, 0});
+        return news
+               && editor.add(
+                   Bookmark{u"In the new"_qs, u"http://new.example/"_qs, false, news->number});
+    });
+    const std::map<QString, qint64> onThePhone = phoneParents(m_phone);
+
+    runToTheEnd();
+    std::map<QString, int> counts;
+    browserTree(counts);
+    EXPECT_EQ(counts[u"News"_qs], 2);
+    expectFoldersAsOnThePhone();
+
+    runToTheEnd();
+    expectNothingWritten();
+    EXPECT_EQ(phoneParents(m_phone), onThePhone);
+    EXPECT_EQ(phoneFolders(m_phone, u"News"_qs).size(), 2u);
+    expectFoldersAsOnThePhone();
 }
 
 TEST_F(BrowserWholeRun, AStoreCutShortEmptiedOrGoneFailsTheRunAndNeitherSideLosesAnything)

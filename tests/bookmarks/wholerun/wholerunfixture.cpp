@@ -2,6 +2,7 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/wait.h"
 
 #include "platform/folders.h"
 
@@ -26,19 +27,47 @@ int randomMoment(int longest)
     return moment;
 }
 
-void BookmarksWholeRun::killARunAfter(int moment) const
+namespace {
+
+/// Kills the task where it still runs; true when it did.
+bool killIfRunning(QProcess& task)
 {
-    QProcess task;
-    task.setProgram(QCoreApplication::applicationDirPath() + u"/sml_task_run"_qs);
-    task.setArguments({m_profile, m_phone.serial()});
-    task.start();
-    ASSERT_TRUE(task.waitForStarted());
-    QThread::msleep(std::uint32_t(moment));
     const bool running = task.state() == QProcess::Running;
     if (running)
         ::kill(pid_t(task.processId()), SIGKILL);
     task.waitForFinished();
     std::printf(running ? "killed the run\n" : "the run had ended\n");
+    return running;
+}
+
+/// The task of the profile with the phone, in a process of its own.
+void startTask(QProcess& task, const QString& profile, const QString& serial)
+{
+    task.setProgram(QCoreApplication::applicationDirPath() + u"/sml_task_run"_qs);
+    task.setArguments({profile, serial});
+    task.start();
+}
+
+} // namespace
+
+void BookmarksWholeRun::killARunAfter(int moment) const
+{
+    QProcess task;
+    startTask(task, m_profile, m_phone.serial());
+    ASSERT_TRUE(task.waitForStarted());
+    QThread::msleep(std::uint32_t(moment));
+    killIfRunning(task);
+}
+
+bool BookmarksWholeRun::killARunWhen(const std::function<bool()>& moment) const
+{
+    QProcess task;
+    startTask(task, m_profile, m_phone.serial());
+    if (!task.waitForStarted())
+        return false;
+    const bool met =
+        support::waitUntil([&] { return task.state() != QProcess::Running || moment(); });
+    return killIfRunning(task) && met;
 }
 
 QString favorites()

@@ -159,6 +159,9 @@ protected:
 
     /// Runs the task in a process of its own and kills it after `moment` ms.
     void killARunAfter(int moment) const;
+    /// Runs the task in a process of its own and kills it once `moment` holds; false when the
+    /// run ended first.
+    [[nodiscard]] bool killARunWhen(const std::function<bool()>& moment) const;
 
     /// Changes the phone's bookmarks as its own browser would: `change` is given them by title
     /// and an editor, and the change is kept when it answers true.

@@ -99,6 +99,7 @@ FolderWalkServices CPindleSync::walkServices()
     services.liveBookmarks = m_liveBookmarks.get();
     services.textIdOf = [this](std::int64_t item) { return textIdOf(item); };
     services.keepAlive = [this] { KeepAlive(); };
+    services.folderWritten = [this](std::int64_t folder) { m_knownFolders.insert(folder); };
     return services;
 }
 

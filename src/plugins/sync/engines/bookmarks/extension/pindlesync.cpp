@@ -252,6 +252,7 @@ std::int32_t CPindleSync::disconnect()
     m_folderCache.clear();
     m_cachedStarts.clear();
     m_changedFolders.clear();
+    m_knownFolders.clear();
     m_connected = false;
     m_window->setPartner({});
     return syncmodel::S_FALSE;

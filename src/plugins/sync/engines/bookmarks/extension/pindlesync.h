@@ -97,6 +97,15 @@ private:
     bool isFolderIn(std::int64_t folder, std::int64_t parent, const QString& name);
     /// The sub-folder of `parent` with that title, 0 when it has none.
     std::int64_t childFolderNamed(std::int64_t parent, const QString& name);
+    /// Fills the cache below `start` once for each connection.
+    void cacheFoldersBelow(std::int64_t start);
+    /// The folder that the key of `start` names below `current`, found by the cache where it
+    /// still holds and in the folder where it may not; 0 when there is none.
+    std::int64_t findFolder(std::int64_t start, std::int64_t current, const QString& key,
+                            const QString& name);
+    /// A folder of that title in `parent` that the engine has not had a record of in this
+    /// connection, such as one that a path made for an earlier record; 0 when there is none.
+    std::int64_t unknownFolderNamed(std::int64_t parent, const QString& name);
 
     struct Record;
     std::int32_t applyBookmark(const Record& record, std::int16_t action,
@@ -134,6 +143,10 @@ private:
     std::set<std::int64_t> m_cachedStarts;
     /// Folders whose sub-folders records changed since the cache was filled.
     std::set<std::int64_t> m_changedFolders;
+    /// Folders whose records the engine has had in this connection: those that its reads
+    /// exported and those that answered its insertions. Each stands for an item of its own
+    /// there, so an insertion of a folder never takes one of them.
+    std::set<std::int64_t> m_knownFolders;
 };
 
 /// Builds the component for the browser: no outer object, the interface asked for.

@@ -268,15 +268,19 @@ std::int32_t CPindleSync::applyFolder(const Record& record, std::int16_t action,
         parent = folderOfTextId(rootId);
     if (parent <= 0 || record.title.isEmpty())
         return syncmodel::S_FALSE;
-    std::int64_t folder = 0;
-    if (syncmodel::failed(resolveFolderPath(parent, record.title, &folder)))
-        return syncmodel::S_FALSE;
+    // A folder of that name that the engine has no record of, such as one that a path made for
+    // an earlier record, is taken. One that it knows is another item's: a second new folder of
+    // one name is a folder of its own, and as the last of the name the one that a path finds.
+    std::int64_t folder = unknownFolderNamed(parent, record.title);
     if (folder == 0) {
         CBrowserCString title(record.title);
-        if (m_bookmarks->CreateFolder(parent, title.container(), -1, &folder) != NS_OK)
+        if (m_bookmarks->CreateFolder(parent, title.container(), -1, &folder) != NS_OK
+            || folder <= 0)
             return syncmodel::S_FALSE;
+        m_folderCache[{parent, record.title + u'\\'}] = folder;
     }
-    return folder > 0 ? writeItemEntry(folder, type, answer) : syncmodel::S_FALSE;
+    m_knownFolders.insert(folder);
+    return writeItemEntry(folder, type, answer);
 }
 
 std::int64_t CPindleSync::parentFromPath(const QString& path, bool create, bool feedMode)
@@ -354,33 +358,60 @@ std::int64_t CPindleSync::childFolderNamed(std::int64_t parent, const QString& n
     return named;
 }
 
+void CPindleSync::cacheFoldersBelow(std::int64_t start)
+{
+    if (m_cachedStarts.contains(start))
+        return;
+    fillFolderCache(start, start, QString());
+    m_cachedStarts.insert(start);
+}
+
+std::int64_t CPindleSync::findFolder(std::int64_t start, std::int64_t current, const QString& key,
+                                     const QString& name)
+{
+    // An entry counts only while it still names that folder. Where a record removed, renamed or
+    // moved a folder, the cache may lack a folder that is there: the folder is looked at before
+    // one is made, and so is what lies below a folder found that way.
+    const auto cached = m_folderCache.find({start, key});
+    const bool listed = cached != m_folderCache.end();
+    if (listed && isFolderIn(cached->second, current, name))
+        return cached->second;
+    if (!listed && !m_changedFolders.contains(current))
+        return 0;
+    const std::int64_t found = childFolderNamed(current, name);
+    if (found != 0)
+        m_changedFolders.insert(found);
+    return found;
+}
+
+std::int64_t CPindleSync::unknownFolderNamed(std::int64_t parent, const QString& name)
+{
+    cacheFoldersBelow(parent);
+    const std::int64_t named = findFolder(parent, parent, name + u'\\', name);
+    if (named == 0 || !m_knownFolders.contains(named))
+        return named;
+    // The last of the name is known; one before it may not be.
+    std::int64_t unknown = 0;
+    forEachChildFolder(parent, [&](std::int64_t child) {
+        if (!m_knownFolders.contains(child) && titleOf(child) == name)
+            unknown = child;
+    });
+    return unknown;
+}
+
 std::int32_t CPindleSync::resolveFolderPath(std::int64_t start, const QString& path,
                                             std::int64_t* folder)
 {
     *folder = 0;
     if (start == 0)
         return syncmodel::S_OK;
-    if (!path.isEmpty() && !m_cachedStarts.contains(start)) {
-        fillFolderCache(start, start, QString());
-        m_cachedStarts.insert(start);
-    }
+    if (!path.isEmpty())
+        cacheFoldersBelow(start);
     std::int64_t current = start;
     QString key;
     for (const QString& name : path.split(u'\\', Qt::SkipEmptyParts)) {
         key += name + u'\\';
-        // An entry counts only while it still names that folder. Where a record removed,
-        // renamed or moved a folder, the cache may lack a folder that is there: the folder is
-        // looked at before one is made, and so is what lies below a folder found that way.
-        const auto cached = m_folderCache.find({start, key});
-        const bool listed = cached != m_folderCache.end();
-        std::int64_t found = 0;
-        if (listed && isFolderIn(cached->second, current, name)) {
-            found = cached->second;
-        } else if (listed || m_changedFolders.contains(current)) {
-            found = childFolderNamed(current, name);
-            if (found != 0)
-                m_changedFolders.insert(found);
-        }
+        std::int64_t found = findFolder(start, current, key, name);
         if (found == 0) {
             CBrowserCString title(name);
             const nsresult created =

@@ -112,6 +112,8 @@ std::int32_t CFolderWalk::walkChild(IResultNode* child, const QString& parentId,
     else if (live)
         record.url = feedAddressOf(id);
     bookmarks::WriteBookmarkRecord(m_stream, record, bookmarks::FeedAddress::UrlFirst);
+    if (folder && !live && m_services.folderWritten)
+        m_services.folderWritten(id);
     if (m_services.keepAlive)
         m_services.keepAlive();
 

@@ -24,6 +24,8 @@ struct FolderWalkServices
     std::function<QString(std::int64_t)> textIdOf;
     /// Called after each record written, so that a long walk can tell its partner it is alive.
     std::function<void()> keepAlive;
+    /// Called with each folder whose record is written, live bookmarks not among them.
+    std::function<void(std::int64_t)> folderWritten;
 };
 
 class CFolderWalk
