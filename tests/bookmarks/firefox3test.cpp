@@ -217,6 +217,55 @@ private:
     std::optional<std::uint32_t> m_answerLength;
 };
 
+/// An engine's window that connects to the extension and then is gone without a word, as that of
+/// a run that was killed.
+class VanishingEngine : public QObject
+{
+public:
+    VanishingEngine()
+        : m_receiver(std::make_unique<platform::MessageReceiver>(
+            this, bookmarks::exchange::kWindowClass, bookmarks::exchange::kEngineWindowTitle))
+    {}
+
+    bool connect()
+    {
+        using namespace bookmarks::exchange;
+        platform::broadcastMessage(platform::registerMessage(kInitMessageName), kConnect,
+                                   m_receiver->handle().value());
+        return support::waitUntil([this] { return m_connected; });
+    }
+
+    void vanish() { m_receiver.reset(); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != platform::MessageEvent::eventType())
+            return QObject::event(event);
+        const auto* message = static_cast<platform::MessageEvent*>(event);
+        m_connected =
+            m_connected
+            || (message->message() == bookmarks::exchange::kControlMessage
+                && message->wParam() == bookmarks::exchange::kConnect && message->lParam() != 0);
+        return true;
+    }
+
+private:
+    std::unique_ptr<platform::MessageReceiver> m_receiver;
+    bool m_connected = false;
+};
+
+/// An engine reaches the running browser and reads all that `installBrowser` put there.
+void expectAnEngineToReadTheSeed()
+{
+    Engine engine(firefox3());
+    ASSERT_EQ(engine.init(), 0);
+    ASSERT_EQ(engine.open(), 0);
+    std::int32_t result = -1;
+    EXPECT_EQ(engine.read(&result).size(), std::size_t(kSeeded + 1));
+    EXPECT_EQ(result, 0);
+}
+
 platform::ComponentPtr<ISynchAppU> inProcessEngine()
 {
     return platform::ComponentPtr<platform::IComponent>((new pindle::CSynchApp)->identity())
@@ -475,18 +524,22 @@ TEST_F(Firefox3Writes, ARecordWhoseAnswerDoesNotFitTheMailboxFails)
     EXPECT_TRUE(answer.empty());
 }
 
+TEST(Firefox3, AnEngineWhoseWindowIsGoneLeavesTheExtensionToTheNext)
+{
+    installBrowser();
+    RunningBrowser browser;
+    VanishingEngine killed;
+    ASSERT_TRUE(killed.connect());
+    killed.vanish();
+
+    expectAnEngineToReadTheSeed();
+}
+
 TEST(Firefox3, ABrowserThatAlreadyRunsStaysRunning)
 {
     installBrowser();
     RunningBrowser browser;
-    {
-        Engine engine(firefox3());
-        ASSERT_EQ(engine.init(), 0);
-        ASSERT_EQ(engine.open(), 0);
-        std::int32_t result = -1;
-        EXPECT_EQ(engine.read(&result).size(), std::size_t(kSeeded + 1));
-        EXPECT_EQ(result, 0);
-    }
+    expectAnEngineToReadTheSeed();
     EXPECT_FALSE(platform::waitPumping(*std::make_unique<platform::Event>(), 300ms));
     EXPECT_TRUE(browserRuns());
 }

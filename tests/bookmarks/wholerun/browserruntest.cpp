@@ -359,11 +359,11 @@ TEST_F(BrowserWholeRun, TwoNewFoldersOfOneNameStayTwoAfterARunKilledOnceTheBrows
     ASSERT_TRUE(
         killARunWhen([] { return support::readFile(browserStoreFile()).contains("\"Twin\""); }));
     m_phone.fault({u"clear"_qs});
-    // The browser that the killed run started is left open; its user closes it.
+
+    // The browser that the killed run started stays open for the next run; its user closes it.
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     ASSERT_EQ(support::run(u"vbrowser"_qs, {u"quit"_qs}).exitCode, 0);
     waitForTheBrowserToQuit();
-
-    runToTheEnd();
     expectEachInATwinOfItsOwn(onThePhone);
 
     runToTheEnd();

@@ -130,6 +130,9 @@ std::int32_t CPindleSync::OnControl(std::uint64_t subcode, std::int64_t value)
     const platform::WindowHandle sender{std::uint32_t(value)};
     switch (subcode) {
     case kConnect:
+        // A partner whose window has gone, as when its process was killed, is served no more.
+        if (m_connected && !platform::describeReceiver(m_window->partner()))
+            disconnect();
         if (m_connected) {
             if (m_window->partner() && sender != m_window->partner()) {
                 platform::postMessage(sender, kControlMessage, kConnect, 0);
