@@ -219,25 +219,6 @@ protected:
         waitForTheBrowserToQuit();
     }
 
-    /// Two new folders Twin at the top of the phone, with "In the first" in the one and "In the
-    /// second" in the other: each of the phone's titles with the number of its folder.
-    std::map<QString, qint64> addTwinsOnThePhone()
-    {
-        using virtualphone::Bookmark;
-        onPhone([](std::map<QString, virtualphone::Item>&, virtualphone::Editor& editor) {
-            const auto first = editor.add(Bookmark{u"Twin"_qs, {}, true, 0});
-            const auto second = editor.add(Bookmark{u"Twin"_qs, {}, true, 0});
-            return first && second
-                   && editor.add(Bookmark{u"In the first"_qs, u"http://one.example/"_qs, false,
-                                          first->number})
-                   && editor.add(Bookmark{u"In the second"_qs, u"http://two.example/"_qs, false,
-                                          second->number});
-        });
-        const std::map<QString, qint64> parents = phoneParents(m_phone);
-        EXPECT_NE(parents.at(u"In the first"_qs), parents.at(u"In the second"_qs));
-        return parents;
-    }
-
     /// Each bookmark of `addTwinsOnThePhone` in a folder Twin of its own in the browser, which
     /// holds two of them, and the phone's items where they were.
     void expectEachInATwinOfItsOwn(const std::map<QString, qint64>& onThePhone) const

@@ -413,6 +413,30 @@ TEST_F(TwinFoldersRun, TwoNewFoldersOfOneNameKeepTheirBookmarksWithAPhoneThatMap
     addTwoFoldersOfOneNameThenRunSlowly(true);
 }
 
+TEST_F(FileWholeRun, TwoNewFoldersOfOneNameOnThePhoneStayTwoOnBothSides)
+{
+    syncOnce();
+    const std::map<QString, qint64> onThePhone = addTwinsOnThePhone();
+
+    // The file places a bookmark by the path of its folder, so both reach the first folder Twin
+    // there; the phone keeps each in its own.
+    const auto expectTwoFoldersOnEachSide = [&] {
+        EXPECT_EQ(phoneParents(m_phone), onThePhone);
+        const std::vector<qint64> twins = phoneFolders(m_phone, u"Twin"_qs);
+        ASSERT_EQ(twins.size(), 2u);
+        for (const QString& title : {u"In the first"_qs, u"In the second"_qs})
+            EXPECT_EQ(std::ranges::count(twins, onThePhone.at(title)), 1) << title.toStdString();
+        const FileByPython file = readByPython();
+        EXPECT_EQ(file.places.at(u"In the first"_qs), u"Twin 1"_qs);
+        EXPECT_EQ(file.places.at(u"In the second"_qs), u"Twin 1"_qs);
+        EXPECT_EQ(support::readFile(bookmarkFile()).count(">Twin</H3>"), 2);
+    };
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectTwoFoldersOnEachSide();
+    expectTheNextRunToWriteNothing();
+    expectTwoFoldersOnEachSide();
+}
+
 TEST_F(FileWholeRun, ABookmarkChangedInAFolderRenamedToItsSiblingsNameStaysInThatFolder)
 {
     prepare(bookmarks::kFirefox2);

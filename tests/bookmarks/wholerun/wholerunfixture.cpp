@@ -70,6 +70,23 @@ bool BookmarksWholeRun::killARunWhen(const std::function<bool()>& moment) const
     return killIfRunning(task) && met;
 }
 
+std::map<QString, qint64> BookmarksWholeRun::addTwinsOnThePhone()
+{
+    using virtualphone::Bookmark;
+    onPhone([](std::map<QString, virtualphone::Item>&, virtualphone::Editor& editor) {
+        const auto first = editor.add(Bookmark{u"Twin"_qs, {}, true, 0});
+        const auto second = editor.add(Bookmark{u"Twin"_qs, {}, true, 0});
+        return first && second
+               && editor.add(
+                   Bookmark{u"In the first"_qs, u"http://one.example/"_qs, false, first->number})
+               && editor.add(
+                   Bookmark{u"In the second"_qs, u"http://two.example/"_qs, false, second->number});
+    });
+    const std::map<QString, qint64> parents = phoneParents(m_phone);
+    EXPECT_NE(parents.at(u"In the first"_qs), parents.at(u"In the second"_qs));
+    return parents;
+}
+
 QString favorites()
 {
     return platform::knownFolder(platform::Folder::Favorites);

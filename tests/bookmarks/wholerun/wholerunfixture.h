@@ -183,6 +183,10 @@ protected:
         ASSERT_EQ(code, phone::SARV_OK);
     }
 
+    /// Two new folders Twin at the top of the phone, with "In the first" in the one and "In the
+    /// second" in the other: each of the phone's titles with the number of its folder.
+    std::map<QString, qint64> addTwinsOnThePhone();
+
     /// The codes of the phone's Alerts in the last run: 200 for a two-way run, 201 for a slow one.
     QStringList phoneAlerts() const { return smlservertest::alertCodes(m_phoneMessages); }
     /// The codes of the server's Alerts in the last run, by which it answers the phone's.

@@ -362,6 +362,13 @@ int CCollectionObject::FindOrAddFolder(const QString& name)
         if (folder && folder->GetName() == name)
             return i;
     }
+    return AddFolder(name);
+}
+
+int CCollectionObject::AddFolder(const QString& name)
+{
+    if (name.isEmpty() || syncmodel::failed(EnsureChildren()))
+        return -1;
     auto folder = std::make_unique<CCollectionObject>();
     folder->m_name = HeldText(name);
     folder->m_path = m_path == u"\\"_qs ? u'\\' + name : m_path + u'\\' + name;

@@ -49,6 +49,9 @@ public:
     int AddBookmark(const QString& title, const QString& url);
     /// The index of the direct sub-folder of that plain name, made when missing, or −1.
     int FindOrAddFolder(const QString& name);
+    /// The index of a new direct sub-folder of that plain name, made beside any of that name
+    /// already there, or −1.
+    int AddFolder(const QString& name);
     /// Moves the direct entry with the id to the end of `target`: 0, or E_FAIL.
     HRESULT MoveChild(const QString& id, CCollectionObject* target);
     /// Removes the first entry with the id, directly here or below: 0, or 1 when none.

@@ -89,6 +89,7 @@ void CFirefox2Store::Reset()
     m_elements.DeleteAll();
     m_syncRoot = nullptr;
     m_toolbar = nullptr;
+    m_knownFolders.clear();
     m_running = false;
     m_runningWarning = false;
 }
@@ -241,6 +242,7 @@ void CFirefox2Store::ReadFirefoxFolder(syncmodel::CvStream& stream, CCollectionO
             record.url.clear();
             record.feedUrl.clear();
             bookmarks::WriteBookmarkRecord(stream, record, bookmarks::FeedAddress::FeedUrlFirst);
+            m_knownFolders.insert(inner);
             if (feedMode)
                 inner->m_feedFolder = true;
             if (!feedMode || m_options.feeds)
@@ -321,9 +323,24 @@ CCollectionObject* CFirefox2Store::FindOrCreateFolderPath(CCollectionObject* bas
 
 CCollectionObject* CFirefox2Store::addFolder(CCollectionObject& parent, const QString& name)
 {
-    CCollectionObject* folder = childFolder(parent, parent.FindOrAddFolder(name));
+    CCollectionObject* folder = childFolder(parent, parent.AddFolder(name));
     m_index.Added(&parent, folder);
     return folder;
+}
+
+CCollectionObject* CFirefox2Store::unknownFolderNamed(CCollectionObject& parent,
+                                                      const QString& name)
+{
+    CCollectionObject* named = m_index.FolderNamed(&parent, name);
+    if (!named || !m_knownFolders.contains(named))
+        return named;
+    // The first of the name is known; one after it may not be.
+    for (int i = 0; i < parent.GetChildCount(); ++i) {
+        CCollectionObject* folder = childFolder(parent, i);
+        if (folder && folder->GetName() == name && !m_knownFolders.contains(folder))
+            return folder;
+    }
+    return nullptr;
 }
 
 void CFirefox2Store::addEntry(const IncomingRecord& record, Applied& applied)
@@ -344,12 +361,17 @@ void CFirefox2Store::addEntry(const IncomingRecord& record, Applied& applied)
             if (!parent)
                 return;
         }
-        CCollectionObject* folder = m_index.FolderOfPath(parent, title);
+        // A folder of that name that the engine has had no record of, such as one that a path
+        // made for an earlier record, is taken. One that it knows is another item's: a second
+        // new folder of one name is a folder of its own.
+        CCollectionObject* folder = unknownFolderNamed(*parent, title);
         if (!folder) {
             folder = addFolder(*parent, title);
             if (folder)
                 folder->m_feedFolder = feedType;
         }
+        if (folder)
+            m_knownFolders.insert(folder);
         applied.folder = folder;
     } else if (type == bookmarks::kBookmarkType || type == bookmarks::kFeedType) {
         CCollectionObject* parent = FindOrCreateFolderPath(base, parentPath);

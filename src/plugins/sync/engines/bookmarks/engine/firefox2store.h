@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <set>
 
 namespace syncmodel {
 class CvStream;
@@ -75,8 +76,13 @@ private:
     /// missing.
     bookmarks::CCollectionObject* FindOrCreateFolderPath(bookmarks::CCollectionObject* base,
                                                          const QString& path);
+    /// A new folder in `parent`, beside any of that name.
     bookmarks::CCollectionObject* addFolder(bookmarks::CCollectionObject& parent,
                                             const QString& name);
+    /// A folder of that name directly in `parent` that the engine has had no record of since the
+    /// open, such as one that a path made for an earlier record; none when there is none.
+    bookmarks::CCollectionObject* unknownFolderNamed(bookmarks::CCollectionObject& parent,
+                                                     const QString& name);
     StoreAnswer answerOf(const Applied& applied, const QString& type);
     syncmodel::HRESULT remove(const QString& uid);
 
@@ -87,6 +93,10 @@ private:
     bookmarks::CBookmarkIndex m_index;
     bookmarks::CCollectionObject* m_syncRoot = nullptr;
     bookmarks::CCollectionObject* m_toolbar = nullptr;
+    /// Folders whose records the engine has had since the open: those that it read and those
+    /// that answered its insertions. Each stands for an item of its own there, so an insertion
+    /// of a folder never takes one of them.
+    std::set<const bookmarks::CCollectionObject*> m_knownFolders;
     bool m_running = false;
     bool m_runningWarning = false;
 };
