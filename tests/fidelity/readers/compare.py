@@ -629,8 +629,8 @@ def without_what_it_says(wanted, key, value):
 def as_kept(before, after, rules, formats):
     """The fields of an item before and after its trip with the values that the stores keep
     otherwise as they keep them: a character outside a code page, a priority's level, whether a
-    to-do is done, an alarm after the start, a time kept as its day, a name joined into one field
-    and a text cut short."""
+    to-do is done, an alarm after the start, a time kept as its day, a name joined into one field,
+    a text kept on one line and a text cut short."""
     for rule in rules:
         if rule.effect == 'joined' and not keptotherwise.came_whole(before, after, rule.field.key):
             before = keptotherwise.joined(before, rule.field.key, rule.target)
@@ -674,11 +674,13 @@ def as_kept(before, after, rules, formats):
             before = keptotherwise.with_days_left_out(before, after, pattern)
         elif rule.effect == 'first-occurrence':
             before = keptotherwise.first_occurrence(before, after, pattern, calendars.OCCURRENCES)
-    # A number as it is dialled and a text cut short are the rest of what the item was as the
-    # other stores kept it.
+    # A number as it is dialled, a text on one line and a text cut short are the rest of what the
+    # item was as the other stores kept it.
     for rule in rules:
         if rule.effect == 'dialled':
             before = keptotherwise.as_dialled(before, after, rule.field.key)
+        elif rule.effect == 'one-line':
+            before = keptotherwise.on_one_line(before, after, rule.field.key)
     renames = renames_of(rules)
     for rule in rules:
         if rule.effect == 'shortened':

@@ -79,6 +79,18 @@ def as_dialled(fields, after, pattern):
              and _dialled(value) in got else value) for key, value in fields]
 
 
+def _one_line(value):
+    return ' '.join(value.replace('\r\n', '\n').split('\n'))
+
+
+def on_one_line(fields, after, pattern):
+    """A text that a store keeps on one line, a blank for each line end, as the store gave it
+    back where it did so; one that came as it was stays."""
+    got = {value for key, value in after if matches(pattern, key)}
+    return [(key, _one_line(value) if matches(pattern, key) and value not in got
+             and _one_line(value) in got else value) for key, value in fields]
+
+
 def came_whole(fields, after, pattern):
     """Whether the item came back with the fields of the pattern as they were, where a store on
     the way kept them whole."""

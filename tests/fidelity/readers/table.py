@@ -57,6 +57,7 @@ EFFECTS = [
     (re.compile(r'joined into `([^`]+)`'), 'joined'),
     (re.compile(r'shortened to (\d+) characters'), 'shortened'),
     (re.compile(r'kept as the phone dials it'), 'dialled'),
+    (re.compile(r'kept on one line'), 'one-line'),
 ]
 
 
