@@ -46,7 +46,21 @@ protected:
                       support::writeFile(support::scratchPath(u"made.json"_qs),
                                          QJsonDocument(made).toJson())});
     }
+
+    /// Adds a contact as `madeInOutlook` does and reads the contacts: the contact's UID, empty
+    /// when it cannot be read.
+    QByteArray readMadeInOutlook(const QJsonObject& properties)
+    {
+        if (!madeInOutlook(properties))
+            return {};
+        start();
+        EXPECT_EQ(readPass(kCon, 0), 0);
+        return readUids().value(0).toLatin1();
+    }
 };
+
+/// The set of Outlook's named properties of a contact's addresses, names and filing.
+const QString kAddressSet = u"{00062004-0000-0000-C000-000000000046}"_qs;
 
 TEST_F(ContactsTest, ACardIsStoredAndReadBackAsTheProfileKeepsIt)
 {
@@ -218,7 +232,7 @@ QJsonObject addressSetValues(const QJsonObject& folder)
     const QJsonObject properties = folder[u"messages"_qs].toArray()[0][u"properties"_qs].toObject();
     for (auto property = properties.begin(); property != properties.end(); ++property) {
         const QString name = names.value(property.key().left(4)).toString();
-        if (name.startsWith(u"{00062004-0000-0000-C000-000000000046}#"))
+        if (name.startsWith(kAddressSet + u'#'))
             found[name.section(u'#', 1)] = property.value();
     }
     return found;
@@ -261,24 +275,101 @@ TEST_F(ContactsTest, AnAmendOfTheNoteLeavesTheFilingAndTheEmailListAsTheUserMade
 {
     // A contact made in Outlook's own window, filed as its user chose, with no list of the
     // slots that hold an e-mail address.
-    const QString set = u"{00062004-0000-0000-C000-000000000046}"_qs;
-    ASSERT_TRUE(madeInOutlook({{u"001A001F"_qs, u"IPM.Contact"_qs},
-                               {u"3A11001F"_qs, u"Doe"_qs},
-                               {u"3A06001F"_qs, u"John"_qs},
-                               {u"3001001F"_qs, u"Mr. John Doe"_qs},
-                               {set + u"#32773/001F"_qs, u"Doe, Mr. John"_qs},
-                               {set + u"#32899/001F"_qs, u"john@example.org"_qs}}));
-    start();
-    ASSERT_EQ(readPass(kCon, 0), 0);
-    const QString uid = readUids().value(0);
+    const QByteArray uid =
+        readMadeInOutlook({{u"001A001F"_qs, u"IPM.Contact"_qs},
+                           {u"3A11001F"_qs, u"Doe"_qs},
+                           {u"3A06001F"_qs, u"John"_qs},
+                           {u"3001001F"_qs, u"Mr. John Doe"_qs},
+                           {kAddressSet + u"#32773/001F"_qs, u"Doe, Mr. John"_qs},
+                           {kAddressSet + u"#32899/001F"_qs, u"john@example.org"_qs}});
     ASSERT_FALSE(uid.isEmpty());
 
-    ASSERT_EQ(write(kCon, kReplace, card("UID:" + uid.toLatin1() + "\r\nNOTE:Changed\r\n")), 0);
+    ASSERT_EQ(write(kCon, kReplace, card("UID:" + uid + "\r\nNOTE:Changed\r\n")), 0);
     const QJsonObject values = addressSetValues(dump(u"Contacts"_qs));
     EXPECT_EQ(values.value(u"32773"_qs).toString(), u"Doe, Mr. John"_qs);
     EXPECT_FALSE(values.contains(u"32774"_qs));
     EXPECT_FALSE(values.contains(u"32809"_qs));
     EXPECT_FALSE(values.contains(u"32808"_qs));
+}
+
+/// The contact's display name, subject and filing name, a line each.
+std::string shownNames(const QJsonObject& folder)
+{
+    const QJsonObject properties = folder[u"messages"_qs].toArray()[0][u"properties"_qs].toObject();
+    return (properties.value(u"3001001F").toString() + u'\n'
+            + properties.value(u"0037001F").toString() + u'\n'
+            + addressSetValues(folder).value(u"32773"_qs).toString())
+        .toStdString();
+}
+
+TEST_F(ContactsTest, TheUsersOwnDisplayNameAndFilingStayUntilTheCardChangesAPartOfTheName)
+{
+    // Named in Outlook's own window as its user likes to see and file the contact.
+    const QByteArray uid =
+        readMadeInOutlook({{u"001A001F"_qs, u"IPM.Contact"_qs},
+                           {u"3A11001F"_qs, u"Doe"_qs},
+                           {u"3A06001F"_qs, u"John"_qs},
+                           {u"3A16001F"_qs, u"Harbour Desk"_qs},
+                           {u"3001001F"_qs, u"Mr. John Doe"_qs},
+                           {u"0037001F"_qs, u"Mr. John Doe"_qs},
+                           {kAddressSet + u"#32773/001F"_qs, u"Doe, Mr. John"_qs},
+                           {u"3A09001F"_qs, u"555 0100"_qs}});
+    ASSERT_FALSE(uid.isEmpty());
+
+    // Cards that give the name and the company as the contact holds them, with a new number.
+    const std::string own = "Mr. John Doe\nMr. John Doe\nDoe, Mr. John";
+    const char* const sameName[] = {
+        "N:Doe;John\r\nTEL;HOME:555 0101\r\n",
+        "N:Doe;John;;;\r\nORG:Harbour Desk\r\nTEL;HOME:555 0102\r\n",
+        "N:Doe;John; ; ; \r\nTEL;HOME:555 0103\r\nEMAIL:john@example.org\r\n",
+    };
+    for (const char* lines : sameName) {
+        SCOPED_TRACE(lines);
+        ASSERT_EQ(write(kCon, kReplace, card("UID:" + uid + "\r\n" + lines)), 0);
+        EXPECT_EQ(shownNames(dump(u"Contacts"_qs)), own);
+    }
+    EXPECT_TRUE(written.contains("TEL;HOME:555 0103")) << written.constData();
+    // The e-mail address is shown under the user's name.
+    EXPECT_EQ(addressSetValues(dump(u"Contacts"_qs)).value(u"32896"_qs).toString().toStdString(),
+              "Mr. John Doe (john@example.org)");
+
+    // A card that changes a part makes both again from the name, as the phone gives it.
+    const struct
+    {
+        const char* lines;
+        std::string names;
+    } changes[] = {
+        {"N:Doe;John;;Dr.;\r\n", "John Doe\nJohn Doe\nDoe, John"},
+        {"N:Doe;Johnny;;Dr.;\r\n", "Johnny Doe\nJohnny Doe\nDoe, Johnny"},
+        {"N:Doe;Johnny;Q.;Dr.;\r\n", "Johnny Q. Doe\nJohnny Q. Doe\nDoe, Johnny"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.lines);
+        ASSERT_EQ(write(kCon, kReplace, card("UID:" + uid + "\r\n" + change.lines)), 0);
+        EXPECT_EQ(shownNames(dump(u"Contacts"_qs)), change.names);
+    }
+}
+
+TEST_F(ContactsTest, AContactWithADisplayNameAndNoSubjectGetsItsDisplayNameAsItsSubject)
+{
+    const QByteArray uid = readMadeInOutlook({{u"001A001F"_qs, u"IPM.Contact"_qs},
+                                              {u"3A11001F"_qs, u"Doe"_qs},
+                                              {u"3A06001F"_qs, u"John"_qs},
+                                              {u"3001001F"_qs, u"Mr. John Doe"_qs}});
+    ASSERT_FALSE(uid.isEmpty());
+    ASSERT_EQ(write(kCon, kReplace, card("UID:" + uid + "\r\nN:Doe;John\r\n")), 0);
+    EXPECT_EQ(shownNames(dump(u"Contacts"_qs)), "Mr. John Doe\nMr. John Doe\nDoe, John");
+}
+
+TEST_F(ContactsTest, AContactWithoutADisplayNameGetsOneMadeOfItsNameFromACardThatGivesIt)
+{
+    const QByteArray uid = readMadeInOutlook({{u"001A001F"_qs, u"IPM.Contact"_qs},
+                                              {u"3A11001F"_qs, u"Roe"_qs},
+                                              {u"3A06001F"_qs, u"Jane"_qs}});
+    ASSERT_FALSE(uid.isEmpty());
+    ASSERT_EQ(write(kCon, kReplace, card("UID:" + uid + "\r\nN:Roe;Jane\r\nTEL;CELL:555 0200\r\n")),
+              0);
+    EXPECT_EQ(shownNames(dump(u"Contacts"_qs)), "Jane Roe\nJane Roe\nRoe, Jane");
 }
 
 TEST_F(ContactsTest, SeededContactsAreReadByTheIndependentReader)

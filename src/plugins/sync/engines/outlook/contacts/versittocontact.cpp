@@ -68,6 +68,13 @@ constexpr AddressTarget kAddressTargets[] = {
      kHomeAddress},
 };
 
+/// The parts of N and where the contact keeps each, in N's order.
+constexpr int kNameParts = 5;
+constexpr int kFamilyPart = 0;
+constexpr int kGivenPart = 1;
+constexpr std::array<ContactProperty, kNameParts> kNameTargets{kSurname, kGivenName, kMiddleName,
+                                                               kDisplayNamePrefix, kGeneration};
+
 constexpr std::array<int, 6> kAddressComponents{0, 2, 3, 4, 5, 6};
 constexpr std::size_t kStreetPart = 1;
 constexpr std::array<ContactProperty, 6> kMailingTargets{
@@ -170,6 +177,8 @@ private:
     /// A component: absent leaves the property, present and empty removes it.
     void storeComponent(const CvCompoundValue& value, int index, ContactProperty property,
                         bool single, bool& stored);
+    /// Whether N gives the part at `index` other than the contact holds it.
+    bool changesHeldPart(const CvCompoundValue& name, int index) const;
     void takeName(const CvProperty& property);
     void takeOrganisation(const CvProperty& property);
     /// Into the address of the property's kind, or of `kind` when one is given.
@@ -195,12 +204,19 @@ private:
     QString m_surname;
     QString m_givenName;
     QString m_company;
+    /// The contact as it stood before the write: its name part by part in the order of N, its
+    /// display name and its filing name.
+    std::array<QString, kNameParts> m_heldName;
+    QString m_heldDisplayName;
+    QString m_heldFiling;
     std::int32_t m_slotMask = 0;
     /// Whether the write gave an e-mail slot, and whether it gave the name or the company: the
     /// list of e-mail slots and the filing follow what the contact holds only then, and stay as
-    /// its user left them otherwise.
+    /// its user left them otherwise. A filing name that the contact holds stays too unless the
+    /// write changed a part of the name or the company.
     bool m_emailTaken = false;
     bool m_filingSourceTaken = false;
+    bool m_filingSourceChanged = false;
     bool m_postalIdChosen = false;
     AddressKind m_mailingKind = kNoAddress;
     bool m_mailingCaptured = false;
@@ -214,16 +230,23 @@ private:
 void ContactWriter::start(IMessage* message, bool otherAddressFree)
 {
     m_otherAddressFree = otherAddressFree;
-    const std::vector<ULONG> tags{tag(kContactSubject), tag(kSurname), tag(kGivenName),
-                                  tag(kCompanyName), tag(kProviderArrayType)};
+    std::vector<ULONG> tags{tag(kContactSubject), tag(kCompanyName), tag(kProviderArrayType),
+                            StringPropTag(m_unicode, PR_DISPLAY_NAME), tag(kFileUnder)};
+    const std::size_t namesAt = tags.size();
+    for (const ContactProperty part : kNameTargets)
+        tags.push_back(tag(part));
     const ItemValues current(m_helper, message, tags);
     if (!current.isRead())
         return;
     m_helper.GetStringValue(current.at(0), m_displayName);
-    m_helper.GetStringValue(current.at(1), m_surname);
-    m_helper.GetStringValue(current.at(2), m_givenName);
-    m_helper.GetStringValue(current.at(3), m_company);
-    m_helper.GetLongValue(current.at(4), m_slotMask);
+    m_helper.GetStringValue(current.at(1), m_company);
+    m_helper.GetLongValue(current.at(2), m_slotMask);
+    m_helper.GetStringValue(current.at(3), m_heldDisplayName);
+    m_helper.GetStringValue(current.at(4), m_heldFiling);
+    for (std::size_t part = 0; part < m_heldName.size(); ++part)
+        m_helper.GetStringValue(current.at(int(namesAt + part)), m_heldName[part]);
+    m_surname = m_heldName[kFamilyPart];
+    m_givenName = m_heldName[kGivenPart];
 }
 
 void ContactWriter::storeComponent(const CvCompoundValue& value, int index,
@@ -304,17 +327,32 @@ void ContactWriter::take(const CvProperty& property, IMessage* message)
     }
 }
 
+bool ContactWriter::changesHeldPart(const CvCompoundValue& name, int index) const
+{
+    QString text;
+    return name.GetComponent(index, text) && singleLine(text) != m_heldName[std::size_t(index)];
+}
+
 void ContactWriter::takeName(const CvProperty& property)
 {
     m_filingSourceTaken = true;
-    const CvCompoundValue name(5, m_context.shortQp, &property.GetValue());
+    const CvCompoundValue name(kNameParts, m_context.shortQp, &property.GetValue());
     bool stored = false;
-    constexpr ContactProperty kTargets[] = {kSurname, kGivenName, kMiddleName, kDisplayNamePrefix,
-                                            kGeneration};
-    for (int index = 0; index < 5; ++index)
-        storeComponent(name, index, kTargets[index], true, stored);
+    bool changed = false;
+    for (int index = 0; index < kNameParts; ++index) {
+        changed = changesHeldPart(name, index) || changed;
+        storeComponent(name, index, kNameTargets[std::size_t(index)], true, stored);
+    }
+    m_filingSourceChanged = m_filingSourceChanged || changed;
     if (!stored) {
         m_values.remove(StringPropTag(m_unicode, PR_DISPLAY_NAME));
+        return;
+    }
+    // A display name that the contact's user typed stays for as long as the name it stands for.
+    // The subject follows it, as it follows a display name made here.
+    if (!changed && !m_heldDisplayName.isEmpty()) {
+        if (m_displayName.isEmpty())
+            m_displayName = m_heldDisplayName;
         return;
     }
     QString display;
@@ -334,6 +372,9 @@ void ContactWriter::takeOrganisation(const CvProperty& property)
     bool stored = false;
     storeComponent(organisation, 0, kCompanyName, true, stored);
     storeComponent(organisation, 1, kDepartmentName, true, stored);
+    QString company;
+    if (organisation.GetComponent(0, company) && singleLine(company) != m_company)
+        m_filingSourceChanged = true;
     m_company.clear();
     organisation.GetComponent(0, m_company);
     m_filingSourceTaken = true;
@@ -550,6 +591,9 @@ void ContactWriter::finishMailingAddress()
 void ContactWriter::finishFileAs()
 {
     if (!m_filingSourceTaken)
+        return;
+    // A filing name that the contact's user chose stays for as long as the name and company.
+    if (!m_filingSourceChanged && !m_heldFiling.isEmpty())
         return;
     const auto joined = [](const QString& first, const QString& separator, const QString& second) {
         if (!first.isEmpty() && !second.isEmpty())
