@@ -562,6 +562,63 @@ TEST(Contacts, AChangeTouchesOnlyWhatTheCardGives)
     EXPECT_EQ(contactFiles(), QStringList{u"Smith Jack.contact"_qs});
 }
 
+/// The formatted names of the contact files, sorted, a line each, and whether each holds `text`.
+std::string formattedNamesHolding(const QByteArray& text)
+{
+    static const QRegularExpression kFormatted(u"<c:FormattedName>([^<]*)</c:FormattedName>"_qs);
+    QStringList names;
+    for (const QString& file : contactFiles()) {
+        const QByteArray bytes = support::readFile(contactsFolder() + u'/' + file);
+        names << kFormatted.match(QString::fromUtf8(bytes)).captured(1)
+                     + (bytes.contains(text) ? QString() : u" (without "_qs + text + u')');
+    }
+    names.sort();
+    return names.join(u'\n').toStdString();
+}
+
+TEST(Contacts, AFormattedNameThatTheUserTypedStaysUntilTheCardChangesAPartOfTheName)
+{
+    const struct
+    {
+        const char* name;
+        const char* made;
+        const char* typed;
+        const char* changedName;
+    } contacts[] = {
+        {"Doe;John;;Mr.;", "John Doe", "Mr. John Doe", "Doe;Johnny;;Mr.;"},
+        {"Roe;Jane", "Jane Roe", "Roe, Jane", "Roe;Janet"},
+    };
+    ContactsEngine engine;
+    std::vector<QByteArray> uids;
+    for (const auto& contact : contacts) {
+        const auto stored =
+            engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:" + QByteArray(contact.name)
+                                           + "\r\nTEL;HOME:555 0100\r\nEND:VCARD\r\n");
+        ASSERT_TRUE(stored);
+        uids.push_back("BEGIN:VCARD\r\nUID:" + stored->GetUid()->GetValue().toUtf8());
+        // The contact's user types a name of their own in the contact's window.
+        const QString path =
+            contactsFolder() + u'/' + QString::fromLatin1(contact.made) + u".contact"_qs;
+        const QByteArray file = support::readFile(path);
+        const QByteArray made = "<c:FormattedName>" + QByteArray(contact.made) + '<';
+        ASSERT_TRUE(file.contains(made)) << file.constData();
+        support::writeFile(path, QByteArray(file).replace(
+                                     made, "<c:FormattedName>" + QByteArray(contact.typed) + '<'));
+    }
+
+    // The phone's user gives each a new number: the card names it as it stands.
+    for (std::size_t at = 0; at < uids.size(); ++at)
+        ASSERT_TRUE(engine.write(kSynchAppReplace, uids[at] + "\r\nN:" + contacts[at].name
+                                                       + "\r\nTEL;HOME:555 0101\r\nEND:VCARD\r\n"));
+    EXPECT_EQ(formattedNamesHolding("555 0101"), "Mr. John Doe\nRoe, Jane");
+
+    // A new given name makes the formatted name again, as it was made.
+    for (std::size_t at = 0; at < uids.size(); ++at)
+        ASSERT_TRUE(engine.write(kSynchAppReplace, uids[at] + "\r\nN:" + contacts[at].changedName
+                                                       + "\r\nEND:VCARD\r\n"));
+    EXPECT_EQ(formattedNamesHolding("555 0101"), "Johnny Doe\nRoe Janet");
+}
+
 TEST(Contacts, ABirthdayThatIsNotEightDateDigitsLeavesTheStoredOneAlone)
 {
     ContactsEngine engine;

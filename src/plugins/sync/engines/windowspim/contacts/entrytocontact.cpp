@@ -48,10 +48,21 @@ struct NameState
     QString familyFirst() const { return joinParts({&family, &given, &middle}); }
 };
 
+/// The parts of N, in N's order, as the Name element names them.
+constexpr std::array<const char16_t*, 5> kNameParts = {u"/FamilyName", u"/GivenName",
+                                                       u"/MiddleName", u"/Title", u"/Suffix"};
+
 struct StoredNames
 {
-    QString family, given, middle, formatted, nickname, company;
+    QString family, given, middle, title, suffix, formatted, nickname, company;
     bool anyName() const { return !family.isEmpty() || !given.isEmpty() || !middle.isEmpty(); }
+    /// The stored part of N at `field`.
+    const QString& part(std::size_t field) const
+    {
+        const std::array<const QString*, kNameParts.size()> parts = {&family, &given, &middle,
+                                                                     &title, &suffix};
+        return *parts[field];
+    }
 };
 
 FileAsSource classify(const StoredNames& stored)
@@ -280,6 +291,8 @@ struct ContactWrite
     FileAsSource source = FileAsSource::Unknown;
     bool rebuild = false;
     NameState state;
+    /// The contact's names before the write; empty for a new contact.
+    StoredNames stored;
 
     void set(const QString& path, const QString& text)
     {
@@ -296,9 +309,11 @@ StoredNames readStoredNames(ContactWrite& write)
         return text;
     };
     StoredNames stored;
-    stored.family = read(write.name + u"/FamilyName"_qs);
-    stored.given = read(write.name + u"/GivenName"_qs);
-    stored.middle = read(write.name + u"/MiddleName"_qs);
+    stored.family = read(write.name + QString::fromUtf16(kNameParts[0]));
+    stored.given = read(write.name + QString::fromUtf16(kNameParts[1]));
+    stored.middle = read(write.name + QString::fromUtf16(kNameParts[2]));
+    stored.title = read(write.name + QString::fromUtf16(kNameParts[3]));
+    stored.suffix = read(write.name + QString::fromUtf16(kNameParts[4]));
     stored.formatted = read(write.name + u"/FormattedName"_qs);
     stored.nickname = read(write.name + u"/NickName"_qs);
     const QString business = FirstElement(write.properties, kPositionCollection, {u"Business"_qs});
@@ -309,20 +324,23 @@ StoredNames readStoredNames(ContactWrite& write)
 
 void writeName(ContactWrite& write, const QString& value)
 {
-    const CvCompoundValue n(5, write.keepEmpty, &value);
-    const std::array<const char16_t*, 5> parts = {u"/FamilyName", u"/GivenName", u"/MiddleName",
-                                                  u"/Title", u"/Suffix"};
+    const CvCompoundValue n(int(kNameParts.size()), write.keepEmpty, &value);
     const std::array<QString*, 3> names = {&write.state.family, &write.state.given,
                                            &write.state.middle};
-    for (int field = 0; field < 5; ++field) {
+    bool changed = false;
+    for (std::size_t field = 0; field < kNameParts.size(); ++field) {
         QString text;
-        if (!n.GetComponent(field, text))
+        if (!n.GetComponent(int(field), text))
             continue;
-        write.set(write.name + QString::fromUtf16(parts[std::size_t(field)]), text);
-        if (field < int(names.size()))
-            *names[std::size_t(field)] = text;
+        changed = changed || text != write.stored.part(field);
+        write.set(write.name + QString::fromUtf16(kNameParts[field]), text);
+        if (field < names.size())
+            *names[field] = text;
     }
     write.state.nameDone = true;
+    // A formatted name that the contact's user typed stays for as long as the name it stands for.
+    if (!changed && !write.stored.formatted.isEmpty())
+        return;
     if (write.source == FileAsSource::Unknown || write.source == FileAsSource::FamilyFirst
         || write.source == FileAsSource::FamilyComma)
         write.rebuild = true;
@@ -611,11 +629,10 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
     write.rebuild = action == kSynchAppAdd;
 
     formattedName.clear();
-    StoredNames stored;
     if (action == kSynchAppReplace) {
-        stored = readStoredNames(write);
-        formattedName = stored.formatted;
-        write.source = classify(stored);
+        write.stored = readStoredNames(write);
+        formattedName = write.stored.formatted;
+        write.source = classify(write.stored);
     }
 
     placeEachValueOfItsKind(*entry->GetData());
@@ -668,7 +685,7 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
     if (write.rebuild) {
         QString text = rebuilt(write.source, write.state);
         if (text.isEmpty())
-            text = storedFallback(stored, write.state);
+            text = storedFallback(write.stored, write.state);
         formattedName = text;
         write.set(write.name + u"/FormattedName"_qs, text);
     }
