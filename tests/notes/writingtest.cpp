@@ -97,14 +97,19 @@ protected:
         ASSERT_EQ(open(), 0);
     }
 
-    /// Changes the mail database through the runtime between runs, as another program may.
-    void changeMailDatabase(const std::function<void(notes::DBHANDLE)>& change)
+    /// Changes a database through the runtime between runs, as another program may.
+    void changeDatabase(const char* file, const std::function<void(notes::DBHANDLE)>& change)
     {
         ASSERT_TRUE(start());
-        const notes::DBHANDLE database = openDatabase("mail.nsf");
+        const notes::DBHANDLE database = openDatabase(file);
         change(database);
         api().NSFDbClose(database);
         helper().Terminate();
+    }
+
+    void changeMailDatabase(const std::function<void(notes::DBHANDLE)>& change)
+    {
+        changeDatabase("mail.nsf", change);
     }
 
     /// Changes each repeat parent of the mail database and saves it.
@@ -278,6 +283,38 @@ TEST_F(EngineWriteTest, ANewPersonGetsItsNamesSlotsAndFullName)
     ASSERT_EQ(write(kCon, kReplace, card(u"X-ANNIVERSARY:20050611T000000\r\n"_qs, uid)), 0);
     EXPECT_EQ(items(u"names.nsf"_qs, uid)[u"Anniversary"_qs].toString(),
               u"2005-06-11T00:00:00.00Z"_qs);
+}
+
+TEST_F(EngineWriteTest, AFullNameThatTheUserTypedStaysUntilTheCardChangesAPartOfTheName)
+{
+    ASSERT_EQ(write(kCon, kAdd, card(u"N:Doe;John;;Mr.;\r\nTEL;HOME:555 0100\r\n"_qs)), 0);
+    const QString uid = replyUid();
+    ASSERT_EQ(items(u"names.nsf"_qs, uid)[u"FullName"_qs].toString(), u"John Doe"_qs);
+    // The person's user types a full name of their own in the person document.
+    endRun();
+    ASSERT_NO_FATAL_FAILURE(changeDatabase("names.nsf", [&](notes::DBHANDLE database) {
+        notes::NOTEHANDLE note = notes::NULLHANDLE;
+        ASSERT_EQ(api().NSFNoteOpen(database, uid.toUInt(nullptr, 16), 0, &note), notes::NOERROR);
+        const char typed[] = "Mr. John Doe";
+        api().NSFItemSetText(note, "FullName", typed, notes::WORD(std::strlen(typed)));
+        ASSERT_EQ(api().NSFNoteUpdate(note, 0), notes::NOERROR);
+        api().NSFNoteClose(note);
+    }));
+    ASSERT_NO_FATAL_FAILURE(startNextRun());
+
+    // The phone's user gives the person a new number: the card names them as they stand.
+    for (const QString& name : {u"Doe;John;;Mr.;"_qs, u"Doe;John"_qs}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(
+            write(kCon, kReplace, card(u"N:"_qs + name + u"\r\nTEL;HOME:555 0101\r\n"_qs, uid)), 0);
+        const QJsonObject note = items(u"names.nsf"_qs, uid);
+        EXPECT_EQ(note[u"FullName"_qs].toString().toStdString(), "Mr. John Doe");
+        EXPECT_EQ(note[u"PhoneNumber"_qs].toString().toStdString(), "555 0101");
+    }
+
+    // A new given name makes the full name again from the first and the last name.
+    ASSERT_EQ(write(kCon, kReplace, card(u"N:Doe;Johnny;;Mr.;\r\n"_qs, uid)), 0);
+    EXPECT_EQ(items(u"names.nsf"_qs, uid)[u"FullName"_qs].toString().toStdString(), "Johnny Doe");
 }
 
 TEST_F(EngineWriteTest, AnAddressTypedAsAVCardListGoesWhereItsBareTypeGoes)

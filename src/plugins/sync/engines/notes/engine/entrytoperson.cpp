@@ -76,6 +76,20 @@ void CSynchApp::writeComponents(NOTEHANDLE note, const QString& value, int count
     }
 }
 
+bool CSynchApp::changesComponents(NOTEHANDLE note, const QString& value, int count,
+                                  std::initializer_list<std::pair<int, const char*>> items)
+{
+    const CvCompoundValue compound(count, mainSettings().GetTrueCompositeFields() != 0, &value);
+    for (const auto& [index, item] : items) {
+        QString component;
+        QString held;
+        if (compound.GetComponent(index, component) && ReadItemText(note, item, held) >= 0
+            && InSpaceMode(component) != held)
+            return true;
+    }
+    return false;
+}
+
 void CSynchApp::writePersonProperty(NOTEHANDLE note, CvProperty& property, bool isNew,
                                     PersonSlots& mailSlots)
 {
@@ -86,7 +100,14 @@ void CSynchApp::writePersonProperty(NOTEHANDLE note, CvProperty& property, bool 
     const bool notes8 = m_notesMajor >= kNotes8;
     if (name == u"N"_qs && ordinal == 1) {
         m_modified = true;
-        api().NSFItemDelete(note, "FullName", 8);
+        // A full name that the person's user typed stays for as long as the name it stands for.
+        if (changesComponents(note, value, 5,
+                              {{0, "LastName"},
+                               {1, "FirstName"},
+                               {2, "MiddleInitial"},
+                               {3, "Title"},
+                               {4, "Suffix"}}))
+            api().NSFItemDelete(note, "FullName", 8);
         writeComponents(note, value, 5, {{0, "LastName"}, {1, "FirstName"}, {2, "MiddleInitial"}},
                         true, false);
         writeComponents(note, value, 5, {{3, "Title"}, {4, "Suffix"}}, false, false);

@@ -346,6 +346,10 @@ private:
     void writeComponents(NOTEHANDLE note, const QString& value, int count,
                          std::initializer_list<std::pair<int, const char*>> items, bool replaced,
                          bool lines);
+    /// Whether a component of `value` that `writeComponents` would write into an item differs
+    /// from what the item holds.
+    bool changesComponents(NOTEHANDLE note, const QString& value, int count,
+                           std::initializer_list<std::pair<int, const char*>> items);
 
     // engine/entrytomail.cpp
     struct MailWrite
