@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace standinfaults {
 
@@ -101,6 +102,16 @@ StoreFaults enterStore(const QString& store)
     if (faults.slowMilliseconds > 0)
         QThread::msleep(unsigned(faults.slowMilliseconds));
     return faults;
+}
+
+WriteHold::WriteHold(QString store)
+    : m_store(std::move(store))
+{}
+
+WriteHold::~WriteHold()
+{
+    // Read again: a test may have cleared the fault while the write went on.
+    enterStore(m_store);
 }
 
 std::optional<int> runFaultCommand(const QString& tool, const QString& command,

@@ -22,7 +22,8 @@ struct StoreFaults
     bool full = false;
     /// The store cannot be read: opening it answers the API's damage error.
     bool damaged = false;
-    /// Every call waits this long first.
+    /// Every call waits this long first; a call that writes, where the library holds it, as long
+    /// again once its write is done.
     int slowMilliseconds = 0;
 
     bool any() const { return locked || full || damaged || slowMilliseconds > 0; }
@@ -39,6 +40,22 @@ bool writeFaults(const QString& store, const StoreFaults& faults);
 /// What a library does at the start of each call into the store: the faults now, after the
 /// wait that a slow store asks for.
 StoreFaults enterStore(const QString& store);
+
+/// What a library keeps over each call that writes to the store: as the call ends, the wait that
+/// a slow store asks for then, again. A slow store's writes are then done a while before their
+/// calls return, so that a test that watches them can act between a write and whatever the
+/// program does next, even after the last write of its task.
+class WriteHold
+{
+public:
+    explicit WriteHold(QString store);
+    ~WriteHold();
+    WriteHold(const WriteHold&) = delete;
+    WriteHold& operator=(const WriteHold&) = delete;
+
+private:
+    QString m_store;
+};
 
 /// The tools' commands over a store:
 ///

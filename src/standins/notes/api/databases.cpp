@@ -5,6 +5,8 @@
 
 #include "notes/store/timedate.h"
 
+#include "faults/store/storefaults.h"
+
 #include <QFileInfo>
 
 #include <cstring>
@@ -83,6 +85,7 @@ STATUS NSFDbCopyNote(DBHANDLE source, DBID*, DBID*, NOTEID id, DBHANDLE target, 
         return ERR_INVALID_NOTE;
     if (note->deleted)
         return ERR_NOTE_DELETED;
+    const standinfaults::WriteHold hold(to->folder());
     if (const STATUS refused = writeRefusal(*to); refused != NOERROR)
         return refused;
     Note copy = *note;
@@ -122,6 +125,7 @@ STATUS NSFDbSetUnreadNoteTable(DBHANDLE database, const char* user, WORD userLen
     IdTable* ids = Runtime::instance().get<IdTable>(updated);
     if (!open || !ids)
         return ERR_INVALID_HANDLE;
+    const standinfaults::WriteHold hold(open->folder());
     if (const STATUS refused = writeRefusal(*open); refused != NOERROR)
         return refused;
     return open->setUnread(userOf(user, userLength), ids->ids) ? NOERROR : ERR_FILE;

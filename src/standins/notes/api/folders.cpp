@@ -5,6 +5,8 @@
 
 #include "notes/store/itemvalues.h"
 
+#include "faults/store/storefaults.h"
+
 #include <cstring>
 
 using namespace notesruntime;
@@ -37,6 +39,7 @@ STATUS changeEntries(DBHANDLE database, NOTEID folder, DHANDLE table, bool add)
     const Note* note = folderNote(*open, folder);
     if (!note)
         return ERR_INVALID_NOTE;
+    const standinfaults::WriteHold hold(open->folder());
     if (const STATUS refused = writeRefusal(*open); refused != NOERROR)
         return refused;
     std::set<NOTEID> entries = note->entries;
@@ -68,6 +71,7 @@ STATUS FolderCreate(DBHANDLE database, DBHANDLE, NOTEID formatNote, DBHANDLE, co
     created.items.push_back({kTitle, TYPE_TEXT, ITEM_SUMMARY, title});
     created.items.push_back({kFlags, TYPE_TEXT, ITEM_SUMMARY, kFolderFlag});
     created.noteClass = NOTE_CLASS_VIEW;
+    const standinfaults::WriteHold hold(open->folder());
     if (const STATUS refused = writeRefusal(*open); refused != NOERROR)
         return refused;
     created.oid = open->newOid();

@@ -5,6 +5,8 @@
 
 #include "notes/store/itemvalues.h"
 
+#include "faults/store/storefaults.h"
+
 #include "platform/atomicfile.h"
 
 #include <QFile>
@@ -158,6 +160,7 @@ STATUS NSFNoteDelete(DBHANDLE database, NOTEID id, WORD)
     Database* open = databaseOf(database);
     if (!open)
         return ERR_INVALID_HANDLE;
+    const standinfaults::WriteHold hold(open->folder());
     if (const STATUS refused = writeRefusal(*open); refused != NOERROR)
         return refused;
     return open->remove(id);
@@ -169,6 +172,7 @@ STATUS NSFNoteUpdate(NOTEHANDLE note, WORD)
     Database* database = open ? databaseOfNote(*open) : nullptr;
     if (!database)
         return ERR_INVALID_HANDLE;
+    const standinfaults::WriteHold hold(database->folder());
     if (const STATUS refused = writeRefusal(*database); refused != NOERROR)
         return refused;
     if (open->note.id != 0) {

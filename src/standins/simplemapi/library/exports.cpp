@@ -284,6 +284,7 @@ KAVREL_EXPORT ULONG MAPISaveMail(LHANDLE session, ULONG, const MapiMessage* mess
     MailStore* store = storeOf(state, session);
     if (!store)
         return MAPI_E_INVALID_SESSION;
+    const standinfaults::WriteHold hold(store->root());
     if (const ULONG refused = faultAnswer(store->root(), StoreAccess::Write);
         refused != SUCCESS_SUCCESS)
         return refused;
@@ -313,6 +314,7 @@ KAVREL_EXPORT ULONG MAPISendMail(LHANDLE session, ULONG, const MapiMessage* mess
     MailStore* store = storeOf(state, session);
     if (!store)
         return MAPI_E_INVALID_SESSION;
+    const standinfaults::WriteHold hold(store->root());
     if (const ULONG refused = faultAnswer(store->root(), StoreAccess::Write);
         refused != SUCCESS_SUCCESS)
         return refused;
@@ -334,6 +336,7 @@ KAVREL_EXPORT ULONG MAPIDeleteMail(LHANDLE session, ULONG, const char* messageId
     MailStore* store = storeOf(state, session);
     if (!store)
         return MAPI_E_INVALID_SESSION;
+    const standinfaults::WriteHold hold(store->root());
     if (const ULONG refused = faultAnswer(store->root(), StoreAccess::Delete);
         refused != SUCCESS_SUCCESS)
         return refused;

@@ -565,7 +565,8 @@ struct MailCase
 constexpr int kMessagesEachRound = 6;
 constexpr int kSlowMilliseconds = 60;
 /// The kills of a case, each in a round of its own, after this many of the round's writes of
-/// mail were made, and a moment later that falls into the next call of the store.
+/// mail were made, and a moment later that falls while the slow side holds the call that made the
+/// write, or waits before its next: also after the last write of a task.
 constexpr int kKillsAfterWrites[] = {1, 3, 5};
 /// Messages to the phone so small that each package of the PC carries one or two of them, so
 /// that the phone's writes, slowed as the PC store's, spread over the task.
@@ -791,7 +792,9 @@ protected:
         std::unique_ptr<QProcess> task(startTask());
         while (!reached()) {
             if (task->waitForFinished(1)) {
-                ADD_FAILURE() << "the task ended before it could be killed: "
+                // Tells a task that had nothing to do from one that ended too soon after them.
+                ADD_FAILURE() << "the task ended before it could be killed, "
+                              << (reached() ? "after the writes" : "short of the writes") << ": "
                               << task->readAll().constData();
                 return false;
             }
