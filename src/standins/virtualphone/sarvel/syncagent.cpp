@@ -43,6 +43,15 @@ private:
     std::jthread m_thread;
 };
 
+/// The changes of the server that the session's phone took so far.
+int changesTaken(const syncml::ClientSession& session)
+{
+    int taken = 0;
+    for (const syncml::StoreReport& store : session.report())
+        taken += store.received;
+    return taken;
+}
+
 } // namespace
 
 SyncAgent::SyncAgent(std::shared_ptr<PhoneLink> link)
@@ -65,7 +74,16 @@ Code SyncAgent::put(QByteArrayView package, std::uint32_t)
     const std::lock_guard call(m_callMutex);
     return block(kNotifyParameterPut, [&](std::stop_token stop) {
         const Code code = m_link->enter("SARVSAPutPackage", stop);
-        return failed(code) ? code : takePackage(package);
+        if (failed(code))
+            return code;
+        bool changedItems = false;
+        const Code taken = takePackage(package, changedItems);
+        // A slow phone holds a package that changed its items as long again once they are
+        // stored, so that a test that counts them sees them stored while the session goes on.
+        // The package is taken whatever becomes of that wait.
+        if (changedItems)
+            m_link->proceed("SARVSAPutPackage", stop);
+        return taken;
     });
 }
 
@@ -132,7 +150,7 @@ Code SyncAgent::block(std::uint32_t parameter, const Work& work)
     return code;
 }
 
-Code SyncAgent::takePackage(QByteArrayView package)
+Code SyncAgent::takePackage(QByteArrayView package, bool& changedItems)
 {
     if (!m_session || m_session->hasEnded()) {
         const PhoneLink::State state = m_link->state();
@@ -143,8 +161,10 @@ Code SyncAgent::takePackage(QByteArrayView package)
         m_failure = SARV_OK;
     }
     const bool isFirst = m_session->sentMessages() == 0;
+    const int takenBefore = changesTaken(*m_session);
     const syncml::ClientSession::Reply reply =
         isFirst ? m_session->startAlerted(package) : m_session->receive(package);
+    changedItems = changesTaken(*m_session) > takenBefore;
 
     const std::lock_guard lock(m_mutex);
     if (!reply) {

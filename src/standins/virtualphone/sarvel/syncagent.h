@@ -32,7 +32,9 @@ private:
     /// Runs `work`, which may block, while the notify callback comes at its interval; its refusal,
     /// a cancel and the close all stop the work.
     phone::Code block(std::uint32_t parameter, const Work& work);
-    phone::Code takePackage(QByteArrayView package);
+    /// Gives the package to the session; `changedItems` tells whether the phone stored any of the
+    /// server's changes from it.
+    phone::Code takePackage(QByteArrayView package, bool& changedItems);
     phone::Code waitForReply(std::stop_token stop, std::chrono::seconds timeout, QByteArray& reply);
 
     const std::shared_ptr<PhoneLink> m_link;

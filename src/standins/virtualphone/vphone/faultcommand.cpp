@@ -49,7 +49,10 @@ struct FaultKind
 };
 
 constexpr FaultKind kFaultKinds[] = {
-    {u"slow", u"MS [--function F]", u"every call, and each piece of a file, takes MS ms", makeSlow},
+    {u"slow", u"MS [--function F]",
+     u"every call, and each piece of a file, takes MS ms; a sync package that changes items, "
+     u"as long again once they are stored",
+     makeSlow},
     {u"hang", u"[--function F] [--nth N]",
      u"calls block, or those from the Nth from now, until cleared, cancelled or unplugged",
      makeHang},
