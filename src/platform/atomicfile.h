@@ -18,7 +18,9 @@ enum class NewFileAccess {
 };
 
 /// Gives a file new content, creating its folder when missing. After a failure or a crash the file
-/// is as it was; `error` (may be null) then tells why.
+/// is as it was; `error` (may be null) then tells why. The new content is written under a passing
+/// name beside the file, which a crash just before the rename may leave behind: see
+/// removeAbandonedReplacements.
 KAVREL_EXPORT bool replaceFile(const QString& path, const QByteArray& content,
                                QFileDevice::FileError* error = nullptr,
                                NewFileAccess access = NewFileAccess::Default);
@@ -27,6 +29,12 @@ KAVREL_EXPORT bool replaceFile(const QString& path, const QByteArray& content,
 KAVREL_EXPORT bool replaceFile(const QString& path, const std::function<bool(QIODevice&)>& write,
                                QFileDevice::FileError* error = nullptr,
                                NewFileAccess access = NewFileAccess::Default);
+
+/// Takes away what a replaceFile of `path` that was killed left beside it: the new content under
+/// its passing name, which only that writer would have renamed. What another writer is still making
+/// stays, and so does every other file, whatever its name. For an owner of the file to call as it
+/// opens it.
+KAVREL_EXPORT void removeAbandonedReplacements(const QString& path);
 
 /// Whether a write of `needed` bytes near `path` that failed with `error` failed for want of
 /// room: the system said the disk is full, or the disk that holds `path` has less left.

@@ -1,5 +1,7 @@
 #include "platform/stagedpath.h"
 
+#include "platform/writermarks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,33 +58,6 @@ QRegularExpression stageNames()
     return QRegularExpression(QStringLiteral("\\A\\..+-%1(\\.[^.]+)?\\z").arg(letters));
 }
 
-bool isSameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-/// True while `descriptor` is open on the file that is at `path`: a sweep may have taken the name
-/// away between its making and its locking.
-bool stillNamed(int descriptor, const QByteArray& path)
-{
-    struct stat opened = {};
-    struct stat named = {};
-    return ::fstat(descriptor, &opened) == 0 && ::lstat(path.constData(), &named) == 0
-           && isSameFile(opened, named);
-}
-
-bool lockAndMark(int descriptor)
-{
-    int locked = -1;
-    do {
-        locked = ::flock(descriptor, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0)
-        return false;
-    ::fsetxattr(descriptor, kStageMark, "", 0, 0);
-    return true;
-}
-
 /// Makes the file locked and marked before it has a name, so that a writer killed at any moment
 /// leaves no stage that a sweep would keep. -1 when the name was taken or the folder refused it,
 /// with errno telling so; -2 where the file system cannot make a file without a name or give it
@@ -94,7 +69,7 @@ int createNamedLocked(const QString& path)
     if (descriptor < 0)
         return errno == EOPNOTSUPP || errno == EISDIR ? -2 : -1;
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(descriptor);
-    if (!lockAndMark(descriptor)
+    if (!lockAndMark(descriptor, kStageMark)
         || ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, QFile::encodeName(path).constData(),
                     AT_SYMLINK_FOLLOW)
                != 0) {
@@ -119,30 +94,12 @@ int createLocked(const QString& path)
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
         return -1;
-    if (!lockAndMark(descriptor) || !stillNamed(descriptor, name)) {
+    if (!lockAndMark(descriptor, kStageMark) || !stillNamed(descriptor, name)) {
         ::close(descriptor);
         errno = EEXIST;
         return -1;
     }
     return descriptor;
-}
-
-/// Takes away the stage at `path` when it is a stage of this user's that no writer holds locked.
-/// False when it is held, or is not such a file.
-bool removeIfAbandoned(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    struct stat opened = {};
-    const bool abandoned = ::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode)
-                           && opened.st_uid == ::geteuid()
-                           && ::fgetxattr(descriptor, kStageMark, nullptr, 0) >= 0
-                           && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0
-                           && stillNamed(descriptor, name) && ::unlink(name.constData()) == 0;
-    ::close(descriptor);
-    return abandoned;
 }
 
 /// A media engine's scratch file beside an abandoned stage: a file of this user's, never a link.
@@ -165,7 +122,7 @@ void sweepAbandonedStages(const QString& folderPath)
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : entries) {
         const QString path = folder.filePath(name);
-        if (stages.match(name).hasMatch() && removeIfAbandoned(path))
+        if (stages.match(name).hasMatch() && removeIfAbandoned(path, kStageMark))
             removeScratchOf(path);
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/resolver.h"
 #include "support/surroundings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -184,6 +185,20 @@ std::string describeEnding(const Finished& finished)
     if (!finished.ending.isEmpty())
         return finished.ending.toStdString();
     return "exit code " + std::to_string(finished.exitCode);
+}
+
+bool runKilledAtChange(const QString& path, const QStringList& arguments, const QString& folder,
+                       int nth)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", QCoreApplication::applicationDirPath() + "/libkillpoint.so");
+    environment.insert("KAVREL_KILL_PLACES", "0 " + QDir(folder).absolutePath() + '/');
+    environment.insert("KAVREL_KILL_AT", "0 " + QString::number(nth));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(path, arguments);
+    const bool ended = process.waitForFinished(kLongestRunMs);
+    return ended && process.exitStatus() == QProcess::CrashExit;
 }
 
 Finished runPython(const QString& script, const QStringList& arguments)

@@ -24,6 +24,12 @@ std::string describeEnding(const Finished& finished);
 /// Runs a program of the suite ("vphone") or, when the suite has none of that name, of the system.
 Finished run(const QString& program, const QStringList& arguments, const QByteArray& input = {});
 
+/// Runs the program at `path`, killed through the preloaded kill point (libkillpoint.so, beside
+/// the test) just before its `nth` change of a file under `folder`: a write, which goes half way
+/// first, a rename, a removal or a cut. True when it was killed there; false when it ended before.
+bool runKilledAtChange(const QString& path, const QStringList& arguments, const QString& folder,
+                       int nth);
+
 /// Runs a script with Debian's Python, which has the modules of packages.txt.
 Finished runPython(const QString& script, const QStringList& arguments = {});
 

@@ -1,5 +1,6 @@
 #include "platform/storage/compoundfile.h"
 
+#include "platform/atomicfile.h"
 #include "platform/storage/cfbreader.h"
 #include "platform/storage/compoundfilewriting.h"
 #include "platform/storage/compoundstorage.h"
@@ -47,6 +48,13 @@ Result<std::unique_ptr<RootFile>, StorageStatus> lockFile(const QString& path)
     return file;
 }
 
+/// A root that may write takes away what a writer of the file that was killed left beside it.
+void clearAbandonedWrites(const RootFile& root, std::uint32_t mode)
+{
+    if ((mode & kAccess) != STGM_READ)
+        removeAbandonedReplacements(root.path);
+}
+
 StorageStatus readFailure(const QFile& file)
 {
     if (!file.exists())
@@ -65,6 +73,7 @@ IStorage::Opened<IStorage> CompoundFile::open(const QString& path, std::uint32_t
     auto root = lockFile(path);
     if (!root)
         return root.error();
+    clearAbandonedWrites(**root, mode);
 
     QFile file((*root)->path);
     if (QFileInfo(file).isDir())
@@ -86,6 +95,7 @@ IStorage::Opened<IStorage> CompoundFile::create(const QString& path, std::uint32
     auto root = lockFile(path);
     if (!root)
         return root.error();
+    clearAbandonedWrites(**root, mode);
 
     const QFileInfo file((*root)->path);
     if (!file.dir().exists())

@@ -5,6 +5,7 @@
 #include "platform/storage/sampleprofile.h"
 #include "platform/storage/storagetesting.h"
 
+#include "support/files.h"
 #include "support/process.h"
 #include "support/smalldisk.h"
 #include "support/surroundings.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -48,6 +50,14 @@ public:
                    : "";
     }
 };
+
+/// The names in `folder` but `profile` that begin as the profile's own.
+std::string besideTheProfile(const QString& folder)
+{
+    QStringList beside = QDir(folder).entryList({"profile.*"}, QDir::Files | QDir::Hidden);
+    beside.removeAll("profile");
+    return beside.join(' ').toStdString();
+}
 
 } // namespace
 
@@ -108,4 +118,33 @@ TEST(CompoundFileProcesses, ASmallFileReplacedOnAFullDiskKeepsItsContent)
         support::runOnSmallDisk(support::scratchPath("full disk"), "64k", script, {peer});
     EXPECT_EQ(replaced.output, QByteArray::number(int(QFileDevice::ResourceError)) + "\nold")
         << replaced.errors.toStdString();
+}
+
+TEST(CompoundFileProcesses, TheNextWritingOpenTakesAwayWhatAWriterKilledAsItRenamedLeft)
+{
+    // Writers of a profile, each killed at a change of its own: one of them just before the
+    // rename that gives a commit's new content the profile's name.
+    bool leftAny = false;
+    for (int nth = 1; nth <= 6; ++nth) {
+        SCOPED_TRACE(nth);
+        const QString folder = support::scratchPath(QString::number(nth));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        // A file of the user's that is named as the profile's new content is while it is written.
+        const QString users = folder + "/profile.Ab12Cd";
+        support::writeFile(users, "the user's");
+        ASSERT_TRUE(CompoundFile::create(folder + "/profile", kTransacted));
+        ASSERT_TRUE(support::runKilledAtChange(QCoreApplication::applicationDirPath()
+                                                   + "/platform_storagepeer",
+                                               {"commit", folder + "/profile"}, folder, nth));
+        const std::string left = besideTheProfile(folder);
+        leftAny = leftAny || left != "profile.Ab12Cd";
+
+        EXPECT_TRUE(CompoundFile::open(folder + "/profile", STGM_READ | STGM_SHARE_EXCLUSIVE));
+        EXPECT_EQ(besideTheProfile(folder), left) << "a reader takes nothing away";
+        auto root = CompoundFile::open(folder + "/profile", kTransacted);
+        ASSERT_TRUE(root) << std::hex << root.error();
+        EXPECT_EQ(besideTheProfile(folder), "profile.Ab12Cd");
+        EXPECT_EQ(support::readFile(users), "the user's");
+    }
+    EXPECT_TRUE(leftAny) << "no kill fell between a commit's writing and its rename";
 }
