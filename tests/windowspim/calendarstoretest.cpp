@@ -3,10 +3,12 @@
 #include "calendarfixture.h"
 
 #include "support/files.h"
+#include "support/process.h"
 #include "support/surroundings.h"
 
 #include "syncmodel/vobject/objectcodes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +134,41 @@ TEST_F(CalendarTest, WritingReplacesTheFileAndKeepsTheOldOneAsBackup)
     EXPECT_EQ(written.count(u"BEGIN:VALARM"_qs), 2);
     EXPECT_EQ(written.count(u"ACTION:"_qs), 2);
     EXPECT_TRUE(written.endsWith(u"END:VCALENDAR\r\n"_qs));
+}
+
+/// The names in `folder` that begin as the backup's.
+std::string besideTheBackup(const QString& folder)
+{
+    return QDir(folder)
+        .entryList({u"calendar.QuenloBackup*"_qs}, QDir::Files | QDir::Hidden)
+        .join(u' ')
+        .toStdString();
+}
+
+TEST_F(CalendarTest, AWriteTakesAwayWhatAKilledWriteOfTheBackupLeftAndNothingElse)
+{
+    const QString folder = support::scratchPath(u"calendar"_qs);
+    QDir().mkpath(folder);
+    const QString path = writeCalendarFile(u"calendar/calendar.ics"_qs, calendarText({}));
+    const QByteArray before = support::readFile(path);
+    const QString backup = support::writeFile(folder + u"/calendar.QuenloBackup"_qs, "older");
+    // A file of the user's that is named as the backup's new content is while it is written.
+    support::writeFile(backup + u".Ab12Cd"_qs, "the user's");
+    // Writers of the backup killed at each of their changes, one of them just before the rename
+    // that gives the new content the backup's name.
+    const QString writer = QCoreApplication::applicationDirPath() + u"/platform_storagepeer"_qs;
+    int nth = 1;
+    while (support::runKilledAtChange(writer, {u"replace"_qs, backup, u"an older calendar"_qs},
+                                      folder, nth))
+        ++nth;
+    ASSERT_NE(besideTheBackup(folder), "calendar.QuenloBackup.Ab12Cd")
+        << "no kill fell between the writing and the rename";
+
+    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
+    ASSERT_EQ(m_calendar->WriteCalendar(path), S_OK);
+    EXPECT_EQ(besideTheBackup(folder), "calendar.QuenloBackup calendar.QuenloBackup.Ab12Cd");
+    EXPECT_EQ(support::readFile(backup + u".Ab12Cd"_qs), "the user's");
+    EXPECT_EQ(support::readFile(backup), before);
 }
 
 TEST_F(CalendarTest, AWrittenCalendarNamesEachComponentThatDoesNotReadBackAsWritten)

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <cerrno>
@@ -97,13 +96,18 @@ bool writeWhole(QFile& file, const QByteArray& bytes)
 
 /// Why a file of the calendar could not be opened or written: a full disk, a file or folder that
 /// may not be changed, or a general failure.
-HRESULT failureOf(const QFileDevice& file, qsizetype needed)
+HRESULT failureOf(QFileDevice::FileError error, const QString& path, qsizetype needed)
 {
-    if (platform::isDiskFull(file.error(), file.fileName(), needed))
+    if (platform::isDiskFull(error, path, needed))
         return kDiskFull;
-    if (file.error() == QFileDevice::OpenError || file.error() == QFileDevice::PermissionsError)
+    if (error == QFileDevice::OpenError || error == QFileDevice::PermissionsError)
         return E_ACCESSDENIED;
     return E_FAIL;
+}
+
+HRESULT failureOf(const QFileDevice& file, qsizetype needed)
+{
+    return failureOf(file.error(), file.fileName(), needed);
 }
 
 HRESULT failureOfRename(int error)
@@ -510,10 +514,12 @@ HRESULT CICalHelper::WriteCalendar(const QString& path)
         QFile old(path);
         if (!old.open(QIODevice::ReadOnly))
             return failureOf(old, 0);
-        QSaveFile backup(companionPath(path, kBackupSuffix));
+        const QString backupPath = companionPath(path, kBackupSuffix);
+        platform::removeAbandonedReplacements(backupPath);
         const QByteArray oldBytes = old.readAll();
-        if (!backup.open(QIODevice::WriteOnly) || backup.write(oldBytes) < 0 || !backup.commit())
-            return failureOf(backup, oldBytes.size());
+        QFileDevice::FileError error = QFileDevice::NoError;
+        if (!platform::replaceFile(backupPath, oldBytes, &error))
+            return failureOf(error, backupPath, oldBytes.size());
     }
     if (std::rename(QFile::encodeName(temporaryPath).constData(),
                     QFile::encodeName(path).constData())
