@@ -90,6 +90,49 @@ TEST(ItemForms, ATodoIsDoneByItsStatusAndByItsTimeOfCompletionOnlyWithoutOne)
     }
 }
 
+TEST(ItemForms, AnAlarmGivenInBothFormsShowsTheEntryOrKeepsTheKindOfThePhonesAlarm)
+{
+    struct Case
+    {
+        const char* lines;
+        std::uint32_t held;
+        std::uint32_t kept;
+    };
+    // A server writes every alarm in both forms, with its text in each; the PC's side holds an
+    // alarm that shows a text so.
+    const char* both = "DALARM:20270110T084500Z;;;Time for the review\r\n"
+                       "AALARM:20270110T084500Z;;;Time for the review\r\n";
+    const Case cases[] = {
+        {both, kAlarmSilent, kAlarmSilent},
+        {both, kAlarmWithTone, kAlarmWithTone},
+        {both, kAlarmNotSet, kAlarmSilent},
+        {"AALARM:20270110T084500Z;;;\r\nDALARM:20270110T084500Z;;;\r\n", kAlarmSilent,
+         kAlarmSilent},
+        // The phone's user moved the alarm on the PC: it is still the phone's alarm.
+        {"DALARM:20270110T080000Z;;;\r\nAALARM:20270110T080000Z;;;\r\n", kAlarmSilent,
+         kAlarmSilent},
+        // Either form alone says what the alarm does.
+        {"AALARM:20270110T084500Z;;;\r\n", kAlarmSilent, kAlarmWithTone},
+        {"DALARM:20270110T084500Z;;;\r\n", kAlarmWithTone, kAlarmSilent},
+        // Two alarms at two times: the phone keeps the audible one, as it is.
+        {"DALARM:20270110T080000Z;;;\r\nAALARM:20270110T084500Z;;;\r\n", kAlarmSilent,
+         kAlarmWithTone},
+    };
+    for (const Case& c : cases) {
+        const QByteArray text = QByteArray("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                           "SUMMARY:Review\r\nDTSTART:20270110T090000Z\r\n"
+                                           "DTEND:20270110T100000Z\r\n")
+                                + c.lines + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        CalendarEntry held{.type = kEntryMeeting, .alarmState = c.held};
+        if (c.held != kAlarmNotSet)
+            held.alarm = toDateRecord(QDateTime(QDate(2027, 1, 10), QTime(8, 45), Qt::UTC));
+        const std::optional<Content> read =
+            versit::readReplacement(Kind::CalendarEntry, text, Content(held));
+        ASSERT_TRUE(read) << c.lines;
+        EXPECT_EQ(std::get<CalendarEntry>(*read).alarmState, c.kept) << c.lines;
+    }
+}
+
 TEST(ItemForms, NotesAreImportedFromVNoteFiles)
 {
     const support::VirtualPhone phone;

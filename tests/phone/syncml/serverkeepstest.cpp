@@ -8,6 +8,8 @@
 
 #include "syncevolution.h"
 
+#include "phone/api/calendar.h"
+
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
@@ -229,12 +231,18 @@ protected:
         return report;
     }
 
-    QByteArray serverItem(const QString& store) const
+    /// The file of the server's only item of the store.
+    QString serverFile(const QString& store) const
     {
         const QStringList files = QDir(m_server->storeFolder(store)).entryList(QDir::Files);
         EXPECT_EQ(files.size(), 1) << files.join(u", ").toStdString();
-        return files.isEmpty() ? QByteArray()
-                               : support::readFile(m_server->storeFolder(store) + u'/' + files[0]);
+        return files.isEmpty() ? QString() : m_server->storeFolder(store) + u'/' + files[0];
+    }
+
+    QByteArray serverItem(const QString& store) const
+    {
+        const QString file = serverFile(store);
+        return file.isEmpty() ? QByteArray() : support::readFile(file);
     }
 
     /// Changes the phone's only item of the store as its user would: `vphone edit` with the item
@@ -306,6 +314,9 @@ TEST_P(ServerKeeps, AnEditOnThePhoneChangesOnlyWhatWasEdited)
     support::writeFile(m_server->storeFolder(u"contacts"_qs) + u"/card"_qs, kCard);
     support::writeFile(m_server->storeFolder(u"calendar"_qs) + u"/event"_qs, kEvent);
     sync(u"slow"_qs);
+    // The server sends its display alarm in both of vCalendar's forms: the phone shows the entry
+    // without a tone.
+    EXPECT_EQ(m_phone.dump(u"calendar"_qs)[0][u"alarmState"_qs].toInt(), int(phone::kAlarmSilent));
     editOnPhone(u"contacts"_qs, "TEL;TYPE=WORK:+44 700 200", "TEL;TYPE=WORK:+44 700 299");
     editOnPhone(u"calendar"_qs, "SUMMARY:Review", "SUMMARY:Review moved");
     sync(u"two-way"_qs);
@@ -354,6 +365,28 @@ TEST_P(ServerKeeps, APhoneThatDeclaresNothingNamesWhatItLeavesOutOfEachItem)
     const QByteArray event = lineOf("\"Review\"");
     for (const char* named : {"CATEGORIES (1)", "CLASS (1)", "ATTENDEE (2)"})
         EXPECT_TRUE(event.contains(named)) << named << "\n" << report.toStdString();
+}
+
+TEST_P(ServerKeeps, AnEditOnTheServerLeavesThePhonesSilentAlarmSilent)
+{
+    // The phone's user set an alarm that shows the entry without a tone.
+    m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                  "SUMMARY:Standup\r\nDTSTART:20270111T090000Z\r\n"
+                                  "DTEND:20270111T091500Z\r\nDALARM:20270111T085500Z;;;\r\n"
+                                  "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    sync(u"slow"_qs);
+    // The server keeps one alarm and writes it in both forms, as it gives the change back.
+    QByteArray event = serverItem(u"calendar"_qs);
+    ASSERT_TRUE(event.contains("SUMMARY:Standup")) << event.toStdString();
+    support::writeFile(serverFile(u"calendar"_qs),
+                       event.replace("SUMMARY:Standup", "SUMMARY:Standup moved"));
+    sync(u"two-way"_qs);
+
+    const QJsonArray calendar = m_phone.dump(u"calendar"_qs);
+    ASSERT_EQ(calendar.size(), 1);
+    EXPECT_EQ(calendar[0][u"subject"_qs].toString().toStdString(), "Standup moved");
+    EXPECT_EQ(calendar[0][u"alarm"_qs].toString().toStdString(), "2027-01-11T08:55:00Z");
+    EXPECT_EQ(calendar[0][u"alarmState"_qs].toInt(), int(phone::kAlarmSilent));
 }
 
 TEST_P(ServerKeeps, AnEditOnThePhoneKeepsTheTimeADoneTodoWasDone)

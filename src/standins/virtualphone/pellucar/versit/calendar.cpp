@@ -184,10 +184,25 @@ struct ReadAlarm
     Date time;
 };
 
-/// The phone keeps one alarm: the first audible one, or else the first that shows the entry. Any
-/// other that rings at another time is named, as is one that cannot be read.
+/// Whether the text gives the alarm that rings at `time` in both of vCalendar's forms: one alarm
+/// that shows a text, as the PC's side of a synchronisation holds it and as a server writes one
+/// for a phone that keeps either form.
+bool isInBothForms(const std::vector<ReadAlarm>& alarms, const Date& time)
+{
+    const auto given = [&](std::uint32_t state) {
+        return std::ranges::any_of(alarms, [&](const ReadAlarm& alarm) {
+            return alarm.state == state && alarm.time == time;
+        });
+    };
+    return given(kAlarmSilent) && given(kAlarmWithTone);
+}
+
+/// The phone keeps one alarm: the first audible one, or else the first that shows the entry. One
+/// given in both forms shows the entry, unless it replaces an entry of the phone, `held`, that has
+/// an alarm: a server that writes every alarm so, whatever it does, leaves the phone's kind as it
+/// was. Any other alarm that rings at another time is named, as is one that cannot be read.
 void readAlarm(const Component& event, const QDateTime& start, const Clock& clock,
-               CalendarEntry& entry, Leftovers& leftovers)
+               const CalendarEntry* held, CalendarEntry& entry, Leftovers& leftovers)
 {
     std::vector<ReadAlarm> alarms;
     for (const auto& [state, name] : kAlarms) {
@@ -207,6 +222,10 @@ void readAlarm(const Component& event, const QDateTime& start, const Clock& cloc
     const auto kept = std::ranges::find(alarms, alarms.back().state, &ReadAlarm::state);
     entry.alarmState = kept->state;
     entry.alarm = kept->time;
+    if (isInBothForms(alarms, kept->time)) {
+        const bool heldHasAlarm = held && held->alarmState != kAlarmNotSet;
+        entry.alarmState = heldHasAlarm ? held->alarmState : kAlarmSilent;
+    }
     for (const ReadAlarm& other : alarms) {
         if (other.time != kept->time)
             leftovers.add(u"an alarm after the first"_qs);
@@ -362,7 +381,7 @@ QByteArray zoneLines(const CalendarEntry& entry, TimeForm form)
 } // namespace
 
 std::optional<CalendarEntry> readEvent(const Component& event, const Clock& clock,
-                                       Leftovers* leftovers)
+                                       Leftovers* leftovers, const CalendarEntry* held)
 {
     Leftovers unused;
     Leftovers& left = leftovers ? *leftovers : unused;
@@ -389,7 +408,7 @@ std::optional<CalendarEntry> readEvent(const Component& event, const Clock& cloc
         return std::nullopt;
     readFields(event, entry);
     readTodoStatus(event, entry);
-    readAlarm(event, start, clock, entry, left);
+    readAlarm(event, start, clock, held, entry, left);
     readExceptions(event, days, entry, left);
     nameUnkept(event, entry, left);
     return entry;

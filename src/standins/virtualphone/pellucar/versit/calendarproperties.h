@@ -38,7 +38,8 @@ inline constexpr EntryField kEntryFields[] = {
     {phone::field::kTodoStatus, phone::ValueKind::Number, kTodoStatusMark},
 };
 
-/// An entry with both has the audible one.
+/// An entry with both at two times has the audible one; both at one time are one alarm that shows
+/// the entry.
 inline constexpr std::pair<std::uint32_t, const char*> kAlarms[] = {
     {phone::kAlarmSilent, "DALARM"}, {phone::kAlarmWithTone, "AALARM"}};
 

@@ -17,9 +17,11 @@ enum class CardVersion { V21, V30 };
 QByteArray writeCard(const Contact& contact, CardVersion version = CardVersion::V30);
 
 /// Times without a zone of their own are on `clock`, except a day entry's days, which are the
-/// phone's.
+/// phone's. `held`, when given, is the entry that the event takes the place of on the phone, which
+/// says what the event leaves open.
 std::optional<CalendarEntry> readEvent(const Component& event, const Clock& clock = Clock::phone(),
-                                       Leftovers* leftovers = nullptr);
+                                       Leftovers* leftovers = nullptr,
+                                       const CalendarEntry* held = nullptr);
 /// Whether to-dos are written as VTODO, as vCalendar 1.0 has them, or as events of their own type.
 enum class CalendarStyle { EventsOnly, WithTodos };
 

@@ -22,7 +22,7 @@ bool collect(const Component& parent, const char* name, Read readOne, std::vecto
 }
 
 bool collectKind(Kind kind, const Component& root, std::vector<Content>& items, bool withTodos,
-                 Leftovers* leftovers)
+                 Leftovers* leftovers, const CalendarEntry* held)
 {
     if (kind == Kind::Contact)
         return collect(
@@ -35,7 +35,7 @@ bool collectKind(Kind kind, const Component& root, std::vector<Content>& items, 
     return kind == Kind::CalendarEntry
            && std::ranges::all_of(root.children, [&](const Component& calendar) {
                   const auto readOne = [&](const Component& entry) {
-                      return readEvent(entry, Clock::ofCalendar(calendar, &entry), leftovers);
+                      return readEvent(entry, Clock::ofCalendar(calendar, &entry), leftovers, held);
                   };
                   return calendar.name != "VCALENDAR"
                          || (collect(calendar, "VEVENT", readOne, items)
@@ -43,12 +43,13 @@ bool collectKind(Kind kind, const Component& root, std::vector<Content>& items, 
               });
 }
 
-std::vector<Content> readAll(Kind kind, QByteArrayView text, bool withTodos, Leftovers* leftovers)
+std::vector<Content> readAll(Kind kind, QByteArrayView text, bool withTodos, Leftovers* leftovers,
+                             const CalendarEntry* held = nullptr)
 {
     std::vector<Content> items;
     Leftovers found;
     const std::optional<Component> root = parseDocument(text);
-    if (!root || !collectKind(kind, *root, items, withTodos, &found))
+    if (!root || !collectKind(kind, *root, items, withTodos, &found, held))
         items.clear();
     else if (leftovers)
         leftovers->add(found);
@@ -65,6 +66,19 @@ std::vector<Content> read(Kind kind, QByteArrayView text)
 std::vector<Content> readClassic(Kind kind, QByteArrayView text, Leftovers* leftovers)
 {
     return readAll(kind, text, true, leftovers);
+}
+
+std::optional<Content> readReplacement(Kind kind, QByteArrayView text, const Content& held,
+                                       Leftovers* leftovers)
+{
+    Leftovers found;
+    std::vector<Content> items =
+        readAll(kind, text, true, &found, std::get_if<CalendarEntry>(&held));
+    if (items.size() != 1)
+        return std::nullopt;
+    if (leftovers)
+        leftovers->add(found);
+    return std::move(items.front());
 }
 
 QString unfollowedRule(QByteArrayView text)

@@ -26,6 +26,13 @@ QByteArray writeOutward(const Content& content, TimeForm form = TimeForm::Utc);
 /// The same as read(), with the to-dos of a vCalendar too. What the phone cannot keep of the
 /// items goes into `leftovers`, when given.
 std::vector<Content> readClassic(Kind kind, QByteArrayView text, Leftovers* leftovers = nullptr);
+/// The one item of `text` as it takes the place of `held` on the phone, read as readClassic()
+/// reads it; none where the text holds no item or more than one. What the text leaves open is as
+/// `held` has it: an alarm that the text gives in both of vCalendar's forms at one time, as a
+/// server writes every alarm that it keeps, shows the entry with a tone or without, as `held`'s
+/// does.
+std::optional<Content> readReplacement(Kind kind, QByteArrayView text, const Content& held,
+                                       Leftovers* leftovers = nullptr);
 /// The first entry of a vCalendar whose repeat rule the phone cannot follow, as "SUMMARY" repeats
 /// by the rule "RULE"; empty when there is none.
 QString unfollowedRule(QByteArrayView text);

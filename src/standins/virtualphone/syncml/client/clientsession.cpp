@@ -819,7 +819,10 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
         }
     }
     versit::Leftovers leftovers;
-    const std::optional<Arrived> arrived = fromData(*session.store, data, &leftovers);
+    const std::optional<Item> held =
+        command == "Replace" && number ? m_items.find(number) : std::nullopt;
+    const std::optional<Arrived> arrived =
+        fromData(*session.store, data, &leftovers, held ? &held->content : nullptr);
     if (!arrived)
         return kUnsupportedType;
 

@@ -88,8 +88,11 @@ std::optional<Bookmark> bookmarkOf(QByteArrayView data)
     return bookmark;
 }
 
-std::optional<Content> versitItem(Kind kind, QByteArrayView data, versit::Leftovers* leftovers)
+std::optional<Content> versitItem(Kind kind, QByteArrayView data, versit::Leftovers* leftovers,
+                                  const Content* held)
 {
+    if (held)
+        return versit::readReplacement(kind, data, *held, leftovers);
     std::vector<Content> items = versit::readClassic(kind, data, leftovers);
     if (items.size() != 1)
         return std::nullopt;
@@ -158,12 +161,12 @@ QByteArray toData(const Store& store, const Item& item, Version version, versit:
 }
 
 std::optional<Arrived> fromData(const Store& store, QByteArrayView data,
-                                versit::Leftovers* leftovers)
+                                versit::Leftovers* leftovers, const Content* held)
 {
     switch (store.kind) {
     case Kind::Contact:
     case Kind::CalendarEntry:
-        if (std::optional<Content> item = versitItem(store.kind, data, leftovers))
+        if (std::optional<Content> item = versitItem(store.kind, data, leftovers, held))
             return Arrived{std::move(*item)};
         return std::nullopt;
     case Kind::Note:

@@ -54,8 +54,10 @@ struct Arrived
 };
 
 /// Nothing for data that is no item of the store. What the phone cannot keep of a card or a
-/// calendar entry goes into `leftovers`, when given.
+/// calendar entry goes into `leftovers`, when given. `held` is the item that the data replaces,
+/// when it replaces one, which says what a calendar entry's text leaves open.
 std::optional<Arrived> fromData(const Store& store, QByteArrayView data,
-                                versit::Leftovers* leftovers = nullptr);
+                                versit::Leftovers* leftovers = nullptr,
+                                const Content* held = nullptr);
 
 } // namespace virtualphone::syncml
