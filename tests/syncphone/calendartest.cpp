@@ -541,6 +541,31 @@ TEST_F(CalendarTest, APhoneThatKeepsItsOwnTimesGetsItsPrioritiesAndStates)
               (QStringList{u"SUMMARY:Fair"_qs, u"DTEND:20080102T000000"_qs}));
 }
 
+TEST_F(CalendarTest, APhoneOfNoTimesOfItsOwnGetsAToDoThatThePcsUserOpenedAgainOpen)
+{
+    m_connection->clientOptions = 0;
+    // An update whose time of completion the PC's user took away, beside the status of the
+    // phone's own copy, is open, whether the phone keeps such a time or not.
+    for (const QStringList& declared :
+         {QStringList{u"SUMMARY"_qs, u"STATUS"_qs},
+          QStringList{u"SUMMARY"_qs, u"STATUS"_qs, u"COMPLETED"_qs}}) {
+        declare(declared);
+        EXPECT_EQ(toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs},
+                                   {u"STATUS"_qs, u"COMPLETED"_qs},
+                                   {u"COMPLETED"_qs, QString()}}),
+                  (QStringList{u"SUMMARY:Buy"_qs, u"STATUS:NEEDS ACTION"_qs}))
+            << declared.join(u' ').toStdString();
+    }
+    // Otherwise the phone gets the state as the PC's side holds it.
+    EXPECT_EQ(
+        toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs},
+                         {u"STATUS"_qs, u"COMPLETED"_qs},
+                         {u"COMPLETED"_qs, u"20080305T120000"_qs}}),
+        (QStringList{u"SUMMARY:Buy"_qs, u"STATUS:COMPLETED"_qs, u"COMPLETED:20080305T120000"_qs}));
+    EXPECT_EQ(toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}, {u"STATUS"_qs, u"COMPLETED"_qs}}),
+              (QStringList{u"SUMMARY:Buy"_qs, u"STATUS:COMPLETED"_qs}));
+}
+
 TEST_F(CalendarTest, AValueThatThePhoneDoesNotKeepIsLeftOutOfTheRecordAsThePhoneGetsIt)
 {
     declare({u"SUMMARY"_qs, u"PRIORITY"_qs, u"STATUS"_qs, u"CLASS"_qs});

@@ -240,6 +240,17 @@ void markToDoState(CvData& data, bool done)
     findOrAdd(data, u"STATUS"_qs, QString())->SetValue(done ? u"COMPLETED"_qs : u"NEEDS ACTION"_qs);
 }
 
+/// A to-do whose time of completion the PC's user took away is open again, whatever status the
+/// phone's own copy beside it still gives: a phone that the PC tells nothing else of the to-do's
+/// state gets a status that says so.
+void openWhereCompletionTakenAway(CvData& data, const CvData& source)
+{
+    CvProperty* status = data.Find(u"STATUS"_qs);
+    if (status && syncmodel::IsDoneStatus(status->GetValue())
+        && syncmodel::DoneStateOf(source) == false)
+        status->SetValue(u"NEEDS ACTION"_qs);
+}
+
 /// The phone keeps its own times: whole-day ends, repeats and to-do states in its form. Whether
 /// a to-do is done comes from the PC's entry: a phone that keeps no time of completion declares
 /// none, and is told by its status alone.
@@ -591,6 +602,8 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
     } else {
         if (settings.options & kPhoneKeepsTimes)
             shapeForTimeKeepingPhone(data, source, dataType, settings.options);
+        else if (dataType == kToDos)
+            openWhereCompletionTakenAway(data, source);
         markEntryType(data, dataType, settings, application);
     }
     nameStatusGoneAsItsState(data, source, dataType, application);
