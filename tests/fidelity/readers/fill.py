@@ -531,10 +531,6 @@ NOTES_ADDRESSES = {
 SUMMARY = 4
 
 
-# The character that ends a line within a text item of Notes.
-NOTES_LINE_END = '\0'
-
-
 def notes_item(name, value, kind='text'):
     """An item as Notes' user types it: each line of a text ended as Notes ends it."""
     if kind == 'text':
@@ -545,7 +541,7 @@ def notes_item(name, value, kind='text'):
 def notes_lines(text):
     """A text of several lines as Notes keeps it in a text item: each line ended within it by
     Notes' own character."""
-    return text.replace('\r\n', '\n').replace('\n', NOTES_LINE_END)
+    return text.replace('\r\n', '\n').replace('\n', dumps.NOTES_LINE_END)
 
 
 def notes_person(fields, photo):
