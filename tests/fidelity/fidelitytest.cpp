@@ -47,6 +47,27 @@ QStringList storesOf(const Trip& trip)
     return stores << rowsWithoutSyncML();
 }
 
+/// The names of the store's rows on the trip: a KV-40's beside the phone's own.
+QStringList rowNamesOf(const Trip& trip, const char* store)
+{
+    QStringList names{QString::fromLatin1(store)};
+    if (qstrcmp(store, "Phone") == 0 && qstrcmp(trip.phone, "KV-40") == 0)
+        names << rowsWithoutSyncML();
+    return names;
+}
+
+/// The comparison's `option` for each name of the store along the way: "--from=Phone" for the
+/// store that the items come from, "--output=Outlook=middle.vcf" for one whose items `file` holds,
+/// so that a field that a store writes of its own is the store's that wrote it.
+QStringList alongTheWay(const Trip& trip, const char* store, const QString& option,
+                        const QString& file = {})
+{
+    QStringList arguments;
+    for (const QString& name : rowNamesOf(trip, store))
+        arguments << option + name + (file.isEmpty() ? QString() : u'=' + file);
+    return arguments;
+}
+
 /// A field that trips lose through a fault that is not mended yet, which no row of the table may
 /// excuse: it is allowed on the trips of its files through its stores, and named in the test's
 /// record, until the mend takes its line out.
@@ -256,10 +277,15 @@ void travelTheCorpus(const Trip& trip, const QString& output)
         << travelled.output.constData() << travelled.errors.constData();
     const QStringList stores = storesOf(trip);
     const QString start = startingItems(trip, input, output);
-    const QString middle = expectSame(start, itemFile(output, "middle", trip.middle, input),
-                                      stores + allowances(trip));
-    const QString last =
-        expectSame(start, itemFile(output, "last", trip.first, input), stores + allowances(trip));
+    const QString middleFile = itemFile(output, "middle", trip.middle, input);
+    const QString lastFile = itemFile(output, "last", trip.first, input);
+    // What the first store sent is seen in no file.
+    const QStringList toTheMiddle = stores + allowances(trip)
+                                    + alongTheWay(trip, trip.first, u"--from="_qs)
+                                    + alongTheWay(trip, trip.middle, u"--output="_qs, middleFile);
+    const QString middle = expectSame(start, middleFile, toTheMiddle);
+    const QString last = expectSame(
+        start, lastFile, toTheMiddle + alongTheWay(trip, trip.first, u"--output="_qs, lastFile));
     expectStillUnmended(trip, middle + u'\n' + last);
     expectNamedLosses(trip, middle + u'\n' + last, output);
 }

@@ -5,6 +5,7 @@
 #include "comparison.h"
 
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/surroundings.h"
 
 #include <gtest/gtest.h>
@@ -167,12 +168,16 @@ constexpr const char* kStartAtADueKeptOtherwise =
     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\n" lines "DUE:20270105T170000Z\r\nEND:VTODO\r\n"
 
 /// The rows of a store that marks a to-do done without a time and gives one done with a due date
-/// that time, before one that keeps the time it was done and the due time as their day.
+/// that time.
+#define DONE_AT_ITS_DUE                                                                            \
+    "| Store | `VTODO.COMPLETED;*` | dropped | no time |\n"                                        \
+    "| Store | `VTODO.COMPLETED;*` | made from `DUE` where it is done and has none | due |\n"
+constexpr const char* kDoneAtItsDue = DONE_AT_ITS_DUE;
+
+/// The same, before a store that keeps the time it was done and the due time as their day.
 constexpr const char* kDoneAtItsDueKeptAsItsDay =
-    "| Store | `VTODO.COMPLETED;*` | dropped | no time |\n"
-    "| Store | `VTODO.COMPLETED;*` | made from `DUE` where it has none | its due time |\n"
-    "| Store | `VTODO.COMPLETED` | kept as its day | a day |\n"
-    "| Store | `DUE` | dropped | a day |";
+    DONE_AT_ITS_DUE "| Store | `VTODO.COMPLETED` | kept as its day | a day |\n"
+                    "| Store | `DUE` | dropped | a day |";
 
 /// A to-do done by its status and due at 09:00 UTC on 5 January, and in vCalendar as a store that
 /// keeps the time it was done as its day and drops its due time gives it back, done on a day.
@@ -412,6 +417,19 @@ constexpr Case kCases[] = {
      true, Format::VCalendar},
     {"a done to-do given a completion on another day than it was due", kDoneAtItsDueKeptAsItsDay,
      Format::ICalendar, DONE_AND_DUE_AT_NINE, DONE_ON_A_DAY("20270104"), false, Format::VCalendar},
+    {"a done to-do given its due time as the time it was done", kDoneAtItsDue, Format::ICalendar,
+     DONE_AND_DUE_AT_NINE,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\nDUE:20270105T090000Z\r\n"
+     "COMPLETED:20270105T090000Z\r\nEND:VTODO\r\n",
+     true},
+    // Only a done to-do is given a time of completion: an open one that comes with its due time as
+    // that time is a fault, whatever the row lets a done one get.
+    {"an open to-do given its due time as the time it was done", kDoneAtItsDue, Format::ICalendar,
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:NEEDS-ACTION\r\nDUE:20270105T090000Z\r\n"
+     "END:VTODO\r\n",
+     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:NEEDS-ACTION\r\nDUE:20270105T090000Z\r\n"
+     "COMPLETED:20270105T090000Z\r\nEND:VTODO\r\n",
+     false},
     {"a series on the days that it leaves out too",
      "| Store | `EXDATE` | dropped | no exceptions |\n"
      "| Store | `occurrences` | kept with the days that it leaves out | no exceptions |",
@@ -696,6 +714,78 @@ TEST(TableOfFieldsBlame, ALossIsTheStoresThatHeldTheValueAsItWent)
                                     itemFile("blame-after", Format::Card, c.after), u"Phone"_qs,
                                     u"PC"_qs};
         const support::Finished compared = runReader(u"compare.py"_qs, arguments);
+        EXPECT_EQ(compared.exitCode, 0)
+            << compared.output.constData() << compared.errors.constData();
+        EXPECT_TRUE(compared.output.contains(c.report)) << compared.output.constData();
+    }
+}
+
+/// The comparison of the items before and after a trip with a table of the rows and the stores
+/// that come after them, such as --output= arguments.
+support::Finished compareWithRows(const char* rows, const QString& before, const QString& after,
+                                  const QStringList& stores)
+{
+    const QString table =
+        written(u"rows-of-case.md"_qs,
+                QByteArray("| Store | Field | Kept | Why |\n|---|---|---|---|\n") + rows);
+    return runReader(u"compare.py"_qs, QStringList{table, before, after} + stores);
+}
+
+// A phone that keeps a time where the item has a day gives a done to-do due on a day that day's
+// midnight on the PC's clock as the time it was done: east of UTC, the day before in UTC.
+TEST(TableOfFieldsMade, ADueDayMadeIntoTheTimeItWasDoneIsItsMidnightOnThePcsClock)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    const char* const doneAt[] = {"20270104T130000Z", "20270105T000000Z", "20270105T090000Z"};
+    const bool allowed[] = {true, false, false};
+    for (int at = 0; at < 3; ++at) {
+        SCOPED_TRACE(doneAt[at]);
+        const QByteArray after =
+            QByteArray("BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\n"
+                       "DUE;VALUE=DATE:20270105\r\nCOMPLETED:")
+            + doneAt[at] + "\r\nEND:VTODO\r\n";
+        const support::Finished compared = compareWithRows(
+            kDoneAtItsDue,
+            itemFile("due-day-before", Format::ICalendar,
+                     "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nSTATUS:COMPLETED\r\n"
+                     "DUE;VALUE=DATE:20270105\r\nEND:VTODO\r\n"),
+            itemFile("due-day-after", Format::ICalendar, after.constData()), {u"Store"_qs});
+        EXPECT_EQ(compared.exitCode, allowed[at] ? 0 : 1)
+            << compared.output.constData() << compared.errors.constData();
+    }
+}
+
+// A field that stores write of their own is named as the store's that wrote it: the first along
+// the way whose output may hold it, whatever the order of the table. What the store that the items
+// come from sent is not seen.
+TEST(TableOfFieldsBlame, AFieldWrittenOfItsOwnIsTheStoresWhoseOutputFirstHoldsIt)
+{
+    constexpr const char* kBothAdd = "| Phone | `NOTE` | added where it has none | own |\n"
+                                     "| PC | `NOTE` | added where it has none | own |\n";
+    const struct
+    {
+        const char* name;
+        const char* from;
+        const char* middle;
+        const char* report;
+    } cases[] = {
+        {"written by the PC after the phone", "", "", "NOTE written by PC: ['mine'] (allowed)"},
+        {"written by the phone, kept by the PC", "", "NOTE:mine\r\n",
+         "NOTE written by Phone: ['mine'] (allowed)"},
+        {"sent by the PC that the items come from, kept by the phone", "--from=PC", "NOTE:mine\r\n",
+         "NOTE written by PC: ['mine'] (allowed)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString after = itemFile("written-after", Format::Card, "NOTE:mine\r\n");
+        QStringList stores{u"Phone"_qs, u"PC"_qs,
+                           u"--output=Phone="_qs
+                               + itemFile("written-middle", Format::Card, c.middle),
+                           u"--output=PC="_qs + after};
+        if (*c.from)
+            stores << QString::fromLatin1(c.from);
+        const support::Finished compared =
+            compareWithRows(kBothAdd, itemFile("written-before", Format::Card, ""), after, stores);
         EXPECT_EQ(compared.exitCode, 0)
             << compared.output.constData() << compared.errors.constData();
         EXPECT_TRUE(compared.output.contains(c.report)) << compared.output.constData();

@@ -1,35 +1,38 @@
-"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD[=KEY|:VALUE] | --window-end=DAY
-| --as-occurrences | --as-typed]...: the items of BEFORE and AFTER, field by field.
+"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD[=KEY|:VALUE] | --from=STORE
+| --output=STORE=FILE | --window-end=DAY | --as-occurrences | --as-typed]...: the items of BEFORE
+and AFTER, field by field.
 
-Prints one line for each field that changed, went missing or came new, naming the item, the
-field and both values, and exits 1 when any did that the table of fields in TABLE does not
-allow: a field that one of the STOREs along the way cannot hold ("dropped" in its row) may be
-missing afterwards or differ, but comes where the item had none only as another row says; one
-that a store makes where an item has none ("made from `X` where it has none") may come with the
-values of X, as the stores after it keep them; one that it writes of its own ("added where it has
-none") may come where the item had none; one that it keeps otherwise comes as it keeps it ("kept as
-`X`", "kept as its day", "kept as one of three levels", "kept as high or low, a normal one as
-none", "kept as done or not done", "kept as private or not", "kept at the start", "kept on its
-start's day, at the start at the latest", "kept as half an hour after the start", "kept as the
-time it was done", "kept at 09:00 of its day", "made from its start where it has none", "left
-out where it is the due time", "kept with the days that it leaves out", "kept as its first
-occurrence", "kept with "?" for each character that Windows-1252 lacks", "joined into
-`N.family`", "shortened to N characters", which passes the text cut at that length and finds a
-contact by the beginning of its name, "kept as the phone dials it"), and nothing else may
-differ. Whatever the rows let a field do, no value afterwards holds a control character, such as
-a zero character, that no value of BEFORE held. A to-do that was done, by its status or by the
-time it was done, must be done afterwards, whatever the rows let go of either. table.py says how
-a row names its fields. A caller's --allow=FIELD lets the field differ as a row "dropped" would, --allow=FIELD=KEY lets it
-come as KEY, --allow=FIELD:VALUE lets only those of its values go that say VALUE, or where it
-ends in "*", that begin so, and --allow=FIELD+VALUE lets a part of an item that had no value of
-the field come with VALUE where another part of the item said VALUE, such as an attendee asked
-for an answer. A store that keeps a
-series "as its occurrences" keeps those that start before DAY, the first day after the
-synchronisation window; an entry that is no series and starts on DAY or later may be missing
-afterwards. With --as-occurrences, AFTER may hold a series as its occurrences, each an item of its
-own, as a store's user types one that its window cannot repeat. With --as-typed, AFTER is a store
-as its user typed BEFORE into it: a field that a row keeps "as a second" of a third kind may come
-so there, and only there."""
+Prints one line for each field that changed, went missing or came new, naming the item, the field
+and both values, and exits 1 when any did that the table of fields in TABLE does not allow: a field
+that one of the STOREs along the way cannot hold ("dropped" in its row) may be missing afterwards
+or differ, but comes where the item had none only as another row says; one that a store makes where
+an item has none ("made from `X` where it has none", or for a done to-do alone "made from `X` where
+it is done and has none") may come with the values of X, as the stores after it keep them; one that
+it writes of its own ("added where it has none") may come where the item had none, named as the
+store's whose output is the first along the way to hold it where --from=STORE names the store that
+the items come from and --output=STORE=FILE the items as each next STORE gave them, in the order of
+the way; one that it keeps otherwise comes as it keeps it ("kept as `X`", "kept as its day", "kept
+as one of three levels", "kept as high or low, a normal one as none", "kept as done or not done",
+"kept as private or not", "kept at the start", "kept on its start's day, at the start at the
+latest", "kept as half an hour after the start", "kept as the time it was done", "kept at 09:00 of
+its day", "made from its start where it has none", "left out where it is the due time", "kept with
+the days that it leaves out", "kept as its first occurrence", "kept with "?" for each character
+that Windows-1252 lacks", "joined into `N.family`", "shortened to N characters", which passes the
+text cut at that length and finds a contact by the beginning of its name, "kept as the phone dials
+it"), and nothing else may differ. Whatever the rows let a field do, no value afterwards holds a
+control character, such as a zero character, that no value of BEFORE held. A to-do that was done,
+by its status or by the time it was done, must be done afterwards, whatever the rows let go of
+either. table.py says how a row names its fields. A caller's --allow=FIELD lets the field differ as
+a row "dropped" would, --allow=FIELD=KEY lets it come as KEY, --allow=FIELD:VALUE lets only those
+of its values go that say VALUE, or where it ends in "*", that begin so, and --allow=FIELD+VALUE
+lets a part of an item that had no value of the field come with VALUE where another part of the
+item said VALUE, such as an attendee asked for an answer. A store that keeps a series "as its
+occurrences" keeps those that start before DAY, the first day after the synchronisation window; an
+entry that is no series and starts on DAY or later may be missing afterwards. With
+--as-occurrences, AFTER may hold a series as its occurrences, each an item of its own, as a store's
+user types one that its window cannot repeat. With --as-typed, AFTER is a store as its user typed
+BEFORE into it: a field that a row keeps "as a second" of a third kind may come so there, and only
+there."""
 
 import datetime
 import re
@@ -466,10 +469,49 @@ def stays_done(name, before, after, report):
     return 1
 
 
-def compare_item(name, before, after, rules, report, made_as_kept=None):
+# Rules that a store follows only for an item of one state, as a done to-do given its due time as
+# the time it was done: the rule that they are where the item is so, by effect.
+CONDITIONAL_EFFECTS = {'made-when-done': ('made', is_done)}
+
+
+def rules_for(rules, fields):
+    """The rules that apply to an item of those fields: one that holds only for an item of one
+    state, as the rule that it then is, where the item is so; left out where it is not."""
+    applying = []
+    for rule in rules:
+        effect, holds = CONDITIONAL_EFFECTS.get(rule.effect, (rule.effect, None))
+        if holds is None:
+            applying.append(rule)
+        elif holds(fields):
+            applying.append(rule._replace(effect=effect))
+    return applying
+
+
+def writer_of(key, values, adding, outputs):
+    """The store that wrote a field that the item lacked, of those whose rows add it (`adding`,
+    in the table's order): the first along the way whose output may hold it. `outputs` are
+    (store, file, the item as that file holds it) in the order of the way, the file and the item
+    None for a store whose output is not seen, such as the first, whose file before the trip is
+    what it holds and not what it sent. The stores after the first seen output that holds it did
+    not write it. Where none of those adds it, the first of `adding`."""
+    held_in = None
+    for store, path, items in outputs:
+        if held_in is not None and path != held_in:
+            break
+        holds = items is None or any((key, value) in fields for fields in items
+                                     for value in values)
+        if holds and store in adding:
+            return store
+        if holds and items is not None:
+            held_in = path
+    return adding[0]
+
+
+def compare_item(name, before, after, rules, report, made_as_kept=None, outputs=()):
     """Compares one item with its fields as the stores keep them; answers the count of fields
     that differ where no rule allows it. `made_as_kept` holds the values of the fields that a store
-    makes where the item has none as the stores after it keep them, by key."""
+    makes where the item has none as the stores after it keep them, by key; `outputs` the item as
+    each store along the way gave it, as writer_of takes them."""
     wanted = {}
     optional = {}
     renamers = {}
@@ -508,8 +550,8 @@ def compare_item(name, before, after, rules, report, made_as_kept=None):
             continue
         adding = [store for store, pattern in added if matches(pattern, key)]
         if adding and not old:
-            report.append('%s: %s written by %s: %s (allowed)' % (name, key, adding[0],
-                                                               describe(new)))
+            report.append('%s: %s written by %s: %s (allowed)' % (
+                name, key, writer_of(key, new, adding, outputs), describe(new)))
             continue
         allowing = [store for store, pattern in dropped if matches(pattern, key)]
         if allowing and (old or new_from_nothing_allowed(allowing)):
@@ -728,6 +770,34 @@ def is_vcalendar(path):
     return not path.lower().endswith('.vcf') and calendars.is_vcalendar(path)
 
 
+def items_after(path, module, before_path, before, rules):
+    """The items of a file after the trip by the names of the items before it."""
+    after = by_identity(module.read(path), module)
+    if module is contacts:
+        after = with_names_joined(after, joined_names(items_of(module, before_path), module, rules))
+    if module is contacts and cuts_names(rules):
+        after = with_whole_names(before, after)
+    return after
+
+
+def outputs_along_the_way(arguments, after_path, after, module, before_path, before, rules):
+    """The stores along the way with what each gave, in the order of the way: (store, file, items
+    by name). The caller's --from=STORE names the store that the items come from, whose output is
+    not seen (None, None), and --output=STORE=FILE the items as the next ones gave them. Several
+    stores of one file are the rows of one store under their names."""
+    outputs = [(argument[len('--from='):], None, None) for argument in arguments
+               if argument.startswith('--from=')]
+    read = {after_path: after}
+    for argument in arguments:
+        if not argument.startswith('--output='):
+            continue
+        store, _, path = argument[len('--output='):].partition('=')
+        if path not in read:
+            read[path] = items_after(path, module, before_path, before, rules)
+        outputs.append((store, path, read[path]))
+    return outputs
+
+
 def main():
     table_path, before_path, after_path = sys.argv[1:4]
     stores = [store for store in sys.argv[4:] if not store.startswith('--')]
@@ -745,11 +815,9 @@ def main():
         rules = [rule._replace(second=None) for rule in rules]
     formats = (is_vcalendar(before_path), is_vcalendar(after_path))
     before = by_identity(items_of(module, before_path), module, rules)
-    after = by_identity(module.read(after_path), module)
-    if module is contacts:
-        after = with_names_joined(after, joined_names(items_of(module, before_path), module, rules))
-    if module is contacts and cuts_names(rules):
-        after = with_whole_names(before, after)
+    after = items_after(after_path, module, before_path, before, rules)
+    outputs = outputs_along_the_way(sys.argv[4:], after_path, after, module, before_path, before,
+                                    rules)
     report = unasked_control_characters(before, after)
     faults = len(report)
     folds = keeps_series_as_occurrences(rules, '--as-occurrences' in sys.argv[4:])
@@ -770,14 +838,16 @@ def main():
             faults += 1
             report.append('%s: %d item(s) before, %d after' % (name, len(old), len(new)))
             continue
-        its_rules = table.for_item(rules, kind)
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
+            its_rules = rules_for(table.for_item(rules, kind), one)
             if kind == 'VTODO':
                 faults += stays_done(name, one, other, report)
             made = made_and_kept(one, other, its_rules, formats)
             one, other = as_kept(one, other, its_rules, formats)
             kept = renamed(one, renames_of(its_rules), other, places_kept(its_rules))
-            faults += compare_item(name, kept, other, its_rules, report, made)
+            faults += compare_item(name, kept, other, its_rules, report, made,
+                                   [(store, path, items if items is None else items.get(name, []))
+                                    for store, path, items in outputs])
     print('\n'.join(report))
     print('%d item(s) compared, %d field(s) differ' % (len(before), faults))
     sys.exit(1 if faults else 0)

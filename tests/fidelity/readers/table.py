@@ -36,6 +36,7 @@ EFFECTS = [
     (re.compile(r'dropped\b.*|kept or dropped'), 'dropped'),
     (re.compile(r'added where it has none'), 'added'),
     (re.compile(r'made from `([^`]+)` where it has none'), 'made'),
+    (re.compile(r'made from `([^`]+)` where it is done and has none'), 'made-when-done'),
     (re.compile(r'kept as `([^`]+)`(?: or as a second `([^`]+)`,)?( or dropped)?'), 'renamed'),
     (re.compile(r'kept as its occurrences'), 'occurrences'),
     (re.compile(r'kept as its day'), 'day'),
