@@ -32,4 +32,11 @@ void MakeRelativeURI(QString& uri)
         uri.prepend(u"./");
 }
 
+QString RelativeURI(const QString& uri)
+{
+    QString relative = uri;
+    MakeRelativeURI(relative);
+    return relative;
+}
+
 } // namespace syncml

@@ -37,5 +37,7 @@ private:
 
 /// Puts "./" in front of a text that does not begin with it; an empty text becomes "./".
 KAVREL_EXPORT void MakeRelativeURI(QString& uri);
+/// The text as MakeRelativeURI makes it, so that two identifiers compare as relative ones.
+KAVREL_EXPORT QString RelativeURI(const QString& uri);
 
 } // namespace syncml

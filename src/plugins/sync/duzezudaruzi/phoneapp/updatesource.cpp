@@ -11,6 +11,7 @@
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
 #include "syncml/commands/mapobject.h"
+#include "syncml/objects/cmdobject.h"
 
 #include "syncmodel/setup/devinfrecords.h"
 
@@ -49,11 +50,6 @@ constexpr auto kWaitSlice = 1000ms;
 constexpr int kStringUpdating = 4034;
 
 const QString kUpdateEvent = u"%COMPANY%.%PRODUCT%.SyncML.UpdateSource2.Event"_qs;
-
-QString relative(const QString& uri)
-{
-    return uri.startsWith(u"./") ? uri : u"./"_qs + uri;
-}
 
 /// The folder of that identifier in either hierarchy, the bookmarks' first.
 syncmodel::CSyncMLFolderInfo* findFolder(CSMLSyncSession& session, const QString& uid)
@@ -95,7 +91,8 @@ QString mappedFolder(const CSMLSyncSession& session, const QString& localId)
     const CBorrowedObjectArray& maps = session.m_IncomingMapItemArray;
     for (int i = 0; i < maps.GetSize(); ++i) {
         const auto* map = dynamic_cast<const syncml::CSMLMapItemObject*>(maps.GetAt(i));
-        if (map && relative(map->GetTargetLocURI()) == localId && !map->GetSourceLocURI().isEmpty())
+        if (map && syncml::RelativeURI(map->GetTargetLocURI()) == localId
+            && !map->GetSourceLocURI().isEmpty())
             return map->GetSourceLocURI();
     }
     return {};
@@ -175,7 +172,7 @@ std::int32_t CSynchApp2::WriteIdentifierPairs(platform::IComponent* stream, std:
 void CSynchApp2::WriteIdentifierPair(CvStream& out, std::int16_t dataType, const QString& server,
                                      const QString& client)
 {
-    const QString uid = relative(server);
+    const QString uid = syncml::RelativeURI(server);
     const QStringList filed{QString::number(dataType), uid, client};
     if (m_filedMapItems.contains(filed))
         return;

@@ -12,6 +12,7 @@
 #include "syncml/commands/ardbaseobject.h"
 #include "syncml/commands/itemcommands.h"
 #include "syncml/commands/mapobject.h"
+#include "syncml/objects/cmdobject.h"
 
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/xml/streamhandler.h"
@@ -101,11 +102,6 @@ syncmodel::CXMLObjectArray& listOf(CSMLSyncSession& session, ListKind kind)
     default:
         return session.m_OutgoingAddArray;
     }
-}
-
-QString withDotSlash(const QString& uri)
-{
-    return uri.startsWith(u"./") ? uri : u"./"_qs + uri;
 }
 
 } // namespace
@@ -476,13 +472,13 @@ void CSMLController::applyMapItems(CSMLSyncSession& session)
             dynamic_cast<syncml::CSMLMapItemObject*>(session.m_IncomingMapItemArray.GetAt(i));
         if (!map)
             continue;
-        const QString server = withDotSlash(map->GetTargetLocURI());
+        const QString server = syncml::RelativeURI(map->GetTargetLocURI());
         for (auto* folders : {session.m_pFolders.get(), session.m_pRssFolders.get()}) {
             if (!folders || !folders->Folders)
                 continue;
             for (int f = 0; f < folders->Folders->GetSize(); ++f) {
                 auto* folder = folders->Folders->GetAt<syncmodel::CSyncMLFolderInfo>(f);
-                if (folder && withDotSlash(folder->FolderUID) == server)
+                if (folder && syncml::RelativeURI(folder->FolderUID) == server)
                     folder->FolderUID = map->GetSourceLocURI();
             }
             folders->Reindex();

@@ -2,6 +2,8 @@
 
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
 
+#include "syncml/objects/cmdobject.h"
+
 #include "syncmodel/devinf/ctcap12object.h"
 #include "syncmodel/devinf/datastoreobject.h"
 #include "syncmodel/devinf/propertyobject.h"
@@ -175,11 +177,6 @@ constexpr AlertRow kAlertRows[] = {
 constexpr AlertRow kDefaultAlert = {-1, 0x1, 206, 0x60,
                                     "Sync Mode - Server Alerted Two Way Sync (default)\r\n"};
 
-QString withDotSlash(const QString& uri)
-{
-    return uri.startsWith(u"./") ? uri : u"./"_qs + uri;
-}
-
 } // namespace
 
 std::uint16_t DataTypeMaskOfIndex(int dataTypeIndex)
@@ -287,7 +284,7 @@ QString GetAnchorTimeStamp()
 
 bool IsSameURI(const QString& a, const QString& b)
 {
-    return withDotSlash(a).compare(withDotSlash(b), Qt::CaseInsensitive) == 0;
+    return syncml::RelativeURI(a).compare(syncml::RelativeURI(b), Qt::CaseInsensitive) == 0;
 }
 
 QString DataTypeText(std::uint16_t dataType)

@@ -1,5 +1,6 @@
 #include "sync/duzezudaruzi/server/session/keptpairs.h"
 
+#include "syncml/objects/cmdobject.h"
 #include "syncmodel/text/paths.h"
 
 #include "platform/atomicfile.h"
@@ -16,11 +17,6 @@ namespace {
 // The file holds, by the phone's database, {"anchors": [...], "pairs": {server: phone}}.
 const QString kAnchors = u"anchors"_qs;
 const QString kPairs = u"pairs"_qs;
-
-QString relative(const QString& uri)
-{
-    return uri.startsWith(u"./") ? uri : u"./"_qs + uri;
-}
 
 bool holdsOnlyTexts(const QJsonArray& values)
 {
@@ -151,7 +147,7 @@ bool CKeptIdentifierPairs::HoldsServerId(const QString& store, const QString& se
 {
     QMutexLocker locked(&m_lock);
     const auto kept = m_stores.constFind(store);
-    return kept != m_stores.cend() && kept->pairs.contains(relative(server));
+    return kept != m_stores.cend() && kept->pairs.contains(syncml::RelativeURI(server));
 }
 
 bool CKeptIdentifierPairs::Keep(const QString& store, const QString& anchor,
@@ -163,7 +159,7 @@ bool CKeptIdentifierPairs::Keep(const QString& store, const QString& anchor,
         if (changed)
             kept.anchors.insert(anchor);
         for (const auto& [given, client] : pairs) {
-            const QString server = relative(given);
+            const QString server = syncml::RelativeURI(given);
             const auto found = kept.pairs.constFind(server);
             if (found != kept.pairs.cend() && *found == client)
                 continue;
@@ -180,7 +176,7 @@ bool CKeptIdentifierPairs::Forget(const QString& store, const std::vector<Pair>&
         StorePairs& kept = stores[store];
         bool changed = false;
         for (const auto& [server, client] : saved) {
-            const auto found = kept.pairs.constFind(relative(server));
+            const auto found = kept.pairs.constFind(syncml::RelativeURI(server));
             if (found == kept.pairs.cend() || *found != client)
                 continue;
             kept.pairs.erase(found);
