@@ -2,6 +2,7 @@
 #include "phone/api/conversions.h"
 #include "phone/api/installs.h"
 #include "phone/filesession.h"
+#include "platform/folders.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -309,6 +310,57 @@ TEST_F(Files, TheFreeRoomStaysRightWhenProcessesWriteAtOnceOrAWriterIsKilled)
     ASSERT_TRUE(QFile::exists(reached)) << "the copy never started";
     EXPECT_TRUE(device.fileContents("E:\\large").isEmpty());
     EXPECT_EQ(free(), 100000 - 8000);
+}
+
+/// A file that the phone keeps beside its memories for every process, such as the record of the
+/// bytes that its memory card holds, "usage/E".
+QString phoneFile(const support::VirtualPhone& device, const QString& name)
+{
+    return platform::knownFolder(platform::Folder::CommonAppData) + u"/VirtualPhones/"_qs
+           + device.serial() + u'/' + name;
+}
+
+/// The record with the process id of its one writer replaced by `process`, as though the system
+/// had given the id of the writer, which ended, to that process.
+void giveTheWritersIdTo(const QString& record, qint64 process)
+{
+    QByteArrayList lines = support::readFile(record).split('\n');
+    ASSERT_GE(lines.size(), 4);
+    QByteArrayList writer = lines[2].split(':');
+    ASSERT_GE(writer.size(), 2) << lines[2].constData();
+    writer[0] = QByteArray::number(process);
+    lines[2] = writer.join(':');
+    support::writeFile(record, lines.join('\n'));
+}
+
+// A process that has the id of a writer which ended, as the system gives it again, is not the
+// writer: its room is given back as it is when the writer's id names no process.
+TEST_F(Files, AProcessThatTheSystemGaveTheIdOfAKilledWriterIsNotTakenForTheWriter)
+{
+    device.set({"capacity", "E", "100000"});
+    const auto free = [&] { return session->memoryValues("MMC")->free; };
+    EXPECT_EQ(free(), 100000);
+
+    QTemporaryDir marks;
+    const QString reached = marks.filePath(u"copying"_qs);
+    const QString source = pcFile("large", QByteArray(50000, 'l'));
+    EXPECT_EQ(runFilePeer({"copy-and-die", device.serial(), source, reached}), -1);
+    ASSERT_TRUE(QFile::exists(reached)) << "the copy never started";
+    // This test's process runs, and started before the writer did.
+    giveTheWritersIdTo(phoneFile(device, u"usage/E"_qs), QCoreApplication::applicationPid());
+    EXPECT_EQ(free(), 100000);
+}
+
+// A handle's ticket that a process which ended left is no open handle, though the system gave its
+// id to a process that runs, which started at another time.
+TEST_F(Files, AHandleLeftByAProcessThatEndedIsNotOpenThoughItsIdRunsAgain)
+{
+    const qsizetype open = device.dump(u"handles"_qs).size();
+    const QString left =
+        phoneFile(device, u"handles/%1-1.operation.999"_qs.arg(QCoreApplication::applicationPid()));
+    support::writeFile(left, {});
+    EXPECT_EQ(device.dump(u"handles"_qs).size(), open);
+    EXPECT_FALSE(QFile::exists(left));
 }
 
 TEST_F(Files, AnInstalledPackageLiesInItsFolderAndIsListedWithItsKind)

@@ -17,10 +17,12 @@
 namespace virtualphone {
 namespace {
 
-// A ticket is an empty file named "<process>.<kind>.<number>". A process keeps the tickets of its
-// closed handles as spares of the kind "spare" and gives them the kind of the next handles, since
-// renaming a file costs far less than making one and deleting it, which a file system remembers
-// for a while.
+// A ticket is an empty file named "<process>-<started>.<kind>.<number>": the id of the process that
+// holds the handle and when that process started, since the system gives the id of a process that
+// ended to later ones, and a ticket that a killed process left would pass for theirs. A process
+// keeps the tickets of its closed handles as spares of the kind "spare" and gives them the kind of
+// the next handles, since renaming a file costs far less than making one and deleting it, which a
+// file system remembers for a while.
 
 constexpr char kSpareKind[] = "spare";
 
@@ -29,11 +31,22 @@ QString ticketFolder(const QString& serial)
     return phoneFolder(serial) + u"/handles"_qs;
 }
 
-/// The file name of a ticket in `folder`.
+/// The file name of a ticket of this process in `folder`.
 QByteArray ticketPath(const QByteArray& folder, const char* kind, qint64 number)
 {
-    return folder + '/' + QByteArray::number(::getpid()) + '.' + kind + '.'
-           + QByteArray::number(number);
+    const ProcessMark holder = thisProcess();
+    return folder + '/' + QByteArray::number(holder.id) + '-' + QByteArray::number(holder.started)
+           + '.' + kind + '.' + QByteArray::number(number);
+}
+
+/// The process that holds the ticket of that name; an id of none where the name says no process.
+ProcessMark holderOf(const QString& name)
+{
+    const QString holder = name.section(u'.', 0, 0);
+    bool read[2] = {};
+    const ProcessMark mark{holder.section(u'-', 0, 0).toLongLong(&read[0]),
+                           holder.section(u'-', 1, 1).toLongLong(&read[1])};
+    return read[0] && read[1] ? mark : ProcessMark{};
 }
 
 /// The numbers of the spare tickets that this process keeps, by folder.
@@ -118,8 +131,9 @@ std::vector<OpenHandle> openHandles(const QString& serial)
     std::vector<OpenHandle> handles;
     QDir folder(ticketFolder(serial));
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-        const OpenHandle handle{name.section(u'.', 0, 0).toLongLong(), name.section(u'.', 1, 1)};
-        if (!isAlive(handle.process))
+        const ProcessMark holder = holderOf(name);
+        const OpenHandle handle{holder.id, name.section(u'.', 1, 1)};
+        if (!isAlive(holder))
             folder.remove(name);
         else if (handle.kind != QLatin1String(kSpareKind))
             handles.push_back(handle);

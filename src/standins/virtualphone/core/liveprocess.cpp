@@ -1,13 +1,24 @@
 #include "virtualphone/core/liveprocess.h"
 
-#include <cerrno>
-#include <csignal>
+#include "platform/processes.h"
+
+#include <unistd.h>
 
 namespace virtualphone {
 
-bool isAlive(qint64 process)
+ProcessMark thisProcess()
 {
-    return process > 0 && (::kill(pid_t(process), 0) == 0 || errno == EPERM);
+    // A forked child is another process: where the id changed, the start is read again.
+    thread_local ProcessMark known;
+    const qint64 id = ::getpid();
+    if (known.id != id)
+        known = {id, platform::processStartTime(id).value_or(0)};
+    return known;
+}
+
+bool isAlive(const ProcessMark& process)
+{
+    return process.id > 0 && platform::processStartTime(process.id) == process.started;
 }
 
 } // namespace virtualphone

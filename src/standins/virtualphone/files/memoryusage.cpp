@@ -22,9 +22,10 @@ namespace {
 
 // A record is four lines: the plug id that it was made for, the bytes used, the writers that
 // have room counted for files not written yet, and the memory's folder, which may hold any
-// character and so comes last. A writer is "process:files:bytes". The room of a writer that ended
-// without giving it back or keeping it would be counted for ever: when the record names such a
-// writer, the files are added up again.
+// character and so comes last. A writer is "process:started:files:bytes", its process id and when
+// that process started, since the system gives the id of a process that ended to later ones. The
+// room of a writer that ended without giving it back or keeping it would be counted for ever: when
+// the record names such a writer, the files are added up again.
 
 /// More than any record takes: two numbers, the writers and the longest path.
 constexpr qsizetype kLongestRecord = 64 * 1024;
@@ -32,6 +33,7 @@ constexpr qsizetype kLongestRecord = 64 * 1024;
 /// The files that one process is writing, and the room counted for them.
 struct Writer
 {
+    qint64 started = 0; ///< When the process started, which tells it from a later one of its id.
     int files = 0;
     qint64 bytes = 0;
 };
@@ -48,8 +50,9 @@ QByteArray writersText(const QMap<qint64, Writer>& writers)
 {
     QByteArrayList entries;
     for (auto writer = writers.begin(); writer != writers.end(); ++writer)
-        entries.append(QByteArray::number(writer.key()) + ':' + QByteArray::number(writer->files)
-                       + ':' + QByteArray::number(writer->bytes));
+        entries.append(QByteArray::number(writer.key()) + ':' + QByteArray::number(writer->started)
+                       + ':' + QByteArray::number(writer->files) + ':'
+                       + QByteArray::number(writer->bytes));
     return entries.join(' ');
 }
 
@@ -60,12 +63,13 @@ std::optional<QMap<qint64, Writer>> writersOf(const QByteArray& text)
         if (entry.isEmpty())
             continue;
         const QByteArrayList fields = entry.split(':');
-        bool read[3] = {};
-        if (fields.size() != 3)
+        bool read[4] = {};
+        if (fields.size() != 4)
             return std::nullopt;
         const qint64 process = fields[0].toLongLong(&read[0]);
-        const Writer writer{fields[1].toInt(&read[1]), fields[2].toLongLong(&read[2])};
-        if (!read[0] || !read[1] || !read[2])
+        const Writer writer{fields[1].toLongLong(&read[1]), fields[2].toInt(&read[2]),
+                            fields[3].toLongLong(&read[3])};
+        if (!std::ranges::all_of(read, [](bool field) { return field; }))
             return std::nullopt;
         writers.insert(process, writer);
     }
@@ -130,9 +134,18 @@ void writeRecord(const platform::FileDescriptor& file, const Record& record)
         ::ftruncate(file.get(), off_t(bytes.size()));
 }
 
+bool runs(qint64 process, const Writer& writer)
+{
+    return isAlive(ProcessMark{process, writer.started});
+}
+
 bool anyHasEnded(const QMap<qint64, Writer>& writers)
 {
-    return std::ranges::any_of(writers.keys(), [](qint64 process) { return !isAlive(process); });
+    for (auto writer = writers.begin(); writer != writers.end(); ++writer) {
+        if (!runs(writer.key(), *writer))
+            return true;
+    }
+    return false;
 }
 
 /// The record that `file` holds, when it was kept for this folder since the phone was plugged in
@@ -158,7 +171,7 @@ Record currentRecord(const platform::FileDescriptor& file, const QString& folder
     Record counted{plugId, MemoryUsage::measure(folder), {}, folder};
     if (const std::optional<Record> stale = readRecord(file); stale && stale->plugId == plugId) {
         for (auto writer = stale->writers.begin(); writer != stale->writers.end(); ++writer) {
-            if (isAlive(writer.key())) {
+            if (runs(writer.key(), *writer)) {
                 counted.writers.insert(writer.key(), *writer);
                 counted.used += writer->bytes;
             }
@@ -203,7 +216,9 @@ bool MemoryUsage::reserve(qint64 growth, qint64 capacity) const
     if (growth > 0 && record.used + growth > capacity)
         return false;
     record.used += growth;
-    Writer& writer = record.writers[::getpid()];
+    const ProcessMark self = thisProcess();
+    Writer& writer = record.writers[self.id];
+    writer.started = self.started;
     writer.files += 1;
     writer.bytes += growth;
     writeRecord(file, record);
