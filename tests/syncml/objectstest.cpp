@@ -12,6 +12,7 @@
 #include "syncml/commands/sourceitemobject.h"
 #include "syncml/commands/statusobject.h"
 #include "syncml/commands/syncobject.h"
+#include "syncml/objects/cmdobject.h"
 #include "syncml/omads/omaemailobject.h"
 #include "syncml/omads/omaxmlparser.h"
 
@@ -304,6 +305,23 @@ TEST(OmaDocuments, EmailAndFolderReadAndWritten)
     COMAEmailObject onlyItem;
     onlyItem.SetEmailItem(CByteStream(QByteArray("x")));
     EXPECT_EQ(content(onlyItem, false), "<emailitem><![CDATA[x]]></emailitem>");
+}
+
+TEST(Identifiers, AnIdentifierIsMadeRelativeOnce)
+{
+    const struct
+    {
+        const char* given;
+        const char* relative;
+    } cases[] = {{"", "./"},     {"./", "./"},   {"./12", "./12"},
+                 {"12", "./12"}, {".a", "./.a"}, {"/a", ".//a"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(RelativeURI(QString::fromLatin1(c.given)), QString::fromLatin1(c.relative));
+        QString inPlace = QString::fromLatin1(c.given);
+        MakeRelativeURI(inPlace);
+        EXPECT_EQ(inPlace, QString::fromLatin1(c.relative));
+    }
 }
 
 } // namespace
