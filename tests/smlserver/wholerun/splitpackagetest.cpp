@@ -141,6 +141,26 @@ TEST_P(SplitFirstPackage, AStoreThatALaterMessageAlertsKeepsItsAnchorsAndNothing
     EXPECT_EQ(QDir(m_pcEvents).entryList(QDir::Files).size(), 2);
 }
 
+TEST_P(SplitFirstPackage, TheTaskAfterASplitFirstPackageSynchronisesNoStoreSlowly)
+{
+    givePcEvent(u"e1"_qs, u"Review"_qs, u"20270311"_qs);
+    m_phone.seed(2);
+    run();
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, kSmallMessages});
+    givePcEvent(u"e2"_qs, u"Second"_qs, u"20270312"_qs);
+    run();
+    ASSERT_TRUE(phoneEntries().contains(u"Review"_qs));
+
+    // Each store keeps the anchors that its Alert gave, also one alerted in the first message
+    // while a later message set up another: the next task synchronises both as usual.
+    givePcEvent(u"e3"_qs, u"Third"_qs, u"20270313"_qs);
+    const Exchange next = run();
+    for (const QString& store : {u"./Contacts"_qs, u"./Calendar"_qs})
+        EXPECT_FALSE(alertCodesFor(next.toPhone, store).contains(kSlowSync))
+            << store.toStdString() << "\n"
+            << next.toPhone.join(u"\n"_qs).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, SplitFirstPackage,
                          ::testing::Values(Version{0x11, "SyncML11"}, Version{0x12, "SyncML12"}),
                          [](const auto& info) { return std::string(info.param.name); });

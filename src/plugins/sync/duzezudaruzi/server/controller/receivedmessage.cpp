@@ -324,7 +324,10 @@ void CSMLController::readProfile()
     // store, is set up from what was read, where a look at the held file would leave that store
     // without its anchors, and so slow-synchronised, which doubles what both sides hold.
     if (m_pEngineSession->m_bProfileRead) {
-        takeProfile();
+        // Only the stores that this message brought are set up: the others have gone on since
+        // the first message, and the phone's next anchors that its Alert gave them must stay.
+        configureStores();
+        bindClientDataStores();
         return;
     }
     platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();
@@ -378,6 +381,11 @@ void CSMLController::configureStores()
             CSMLSyncSession* session = engine.FindSyncSession(text(client.clientDatabase));
             if (!session)
                 continue;
+            if (session->m_bSetUpFromProfile) {
+                handled |= session->m_wDataType;
+                continue;
+            }
+            session->m_bSetUpFromProfile = 1;
             session->m_wDataType = client.dataType;
             for (int other = 0; session->m_wDataType == 0 && other < kStoreCount; ++other) {
                 if (IsSameURI(text(block.serverDataStore[other].serverDatabase),
@@ -408,8 +416,9 @@ void CSMLController::configureStores()
         } else if (!text(server.serverDatabase).isEmpty()) {
             CSMLSyncSession* session =
                 engine.FindSyncSessionByFirstURI(text(server.serverDatabase));
-            if (!session)
+            if (!session || session->m_bSetUpFromProfile)
                 continue;
+            session->m_bSetUpFromProfile = 1;
             session->m_wDataType = server.dataType;
             if (const auto configuration = configurationOf(session->m_wDataType))
                 setSizes(*session, configuration->sizeStore, configuration->slot,

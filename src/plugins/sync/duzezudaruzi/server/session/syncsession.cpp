@@ -99,6 +99,7 @@ void CSMLSyncSession::Reset()
     m_strContentType.clear();
     m_wAllowedSyncModes = 0;
     m_bInClientDevInf = 0;
+    m_bSetUpFromProfile = 0;
 
     for (CBorrowedObjectArray* incoming :
          {&m_IncomingAddArray, &m_IncomingReplaceArray, &m_IncomingDeleteArray,

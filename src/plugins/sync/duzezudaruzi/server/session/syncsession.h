@@ -155,6 +155,8 @@ public:
     QString m_strContentType;
     std::uint16_t m_wAllowedSyncModes = 0;
     std::int32_t m_bInClientDevInf = 0;
+    /// The store's profile entry was taken, by the message of package #1 that brought its Alert.
+    std::int32_t m_bSetUpFromProfile = 0;
 
     CBorrowedObjectArray m_IncomingAddArray;
     CBorrowedObjectArray m_IncomingReplaceArray;
