@@ -594,6 +594,39 @@ TEST_F(JournalBetweenCommits, ACommitWhoseJournalCannotBePutOnTheDiskIsNotMadeNo
     }
 }
 
+TEST_F(JournalBetweenCommits, ARecordThatCannotBeJournaledFailsTheNextCommitAndEveryLaterOne)
+{
+    // Cut, a commit after it would leave a journal that lacks the record, and the writes that the
+    // engines made since, which the next opening would take in as all of them.
+    startRun(kNoMarkMeanwhile);
+    journal("first");
+    const QByteArray committed = support::readFile(m_profile);
+    std::int32_t refused = 0;
+    {
+        support::FileSizeLimit limit(rlim_t(QFileInfo(m_journal).size() + 100));
+        setFirstTwin(*m_control, QByteArray(1000, 's'));
+        refused = m_control->JournalSetup({});
+    }
+    ASSERT_LT(refused, 0);
+    const support::DiskFlushes flushes;
+    EXPECT_EQ(m_control->WriteSetup(), refused);
+    EXPECT_EQ(support::readFile(m_profile), committed);
+    setFirstTwin(*m_control, "third");
+    EXPECT_EQ(m_control->WriteSetup(), refused);
+    EXPECT_EQ(support::readFile(m_profile), committed);
+    EXPECT_TRUE(flushes.calls().empty()) << "a commit that is not made waited for the disk";
+
+    // Opened again, the file takes commits as before.
+    m_control->Close();
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "first");
+    synch::CControl again;
+    ASSERT_EQ(again.Open(m_profile, 0), 0);
+    setFirstTwin(again, "after");
+    EXPECT_EQ(again.WriteSetup(), 0);
+    again.Close();
+    EXPECT_EQ(twinAfterOpening(m_profile, 0), "after");
+}
+
 TEST_F(JournalBetweenCommits, AMarkBetweenTwoCommitsThatCannotBePutOnTheDiskFailsTheNextCommit)
 {
     startRun(synch::CControl::kDurableInterval);

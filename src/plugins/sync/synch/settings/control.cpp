@@ -380,19 +380,10 @@ std::int32_t CControl::WriteSetup()
             return copied;
         if (StorageStatus committed = m_pSetupStorage->commit(); committed < 0)
             return committed;
-        // The shadow counts what the engines wrote: what they left for a later flush must be on
-        // the disk before the record of it, or a power cut would leave the next run taking the
-        // entries that the disk lost for deleted on the PC, and deleting them on the other side.
-        // The flush forgot what it could not put on the disk: as with one between commits, no
-        // later mark or commit may make durable what counts it. Should the commit fail or be cut,
-        // the journal's records are on the disk as well; a commit cut without them would lose
-        // them, so none is made.
         {
             const std::lock_guard guard(m_journalLock);
-            if (m_flushFailed || !flushUnflushedFiles() || !m_journal.markDurable()) {
-                m_flushFailed = true;
-                return STG_E_WRITEFAULT;
-            }
+            if (const StorageStatus stands = journalStandsIn(); stands < 0)
+                return stands;
         }
         if (StorageStatus committed = m_pRoot->commit(); committed < 0)
             return committed;
@@ -405,6 +396,28 @@ std::int32_t CControl::WriteSetup()
     } catch (const std::exception&) {
         return kFailure;
     }
+}
+
+/// Whether the journal, should the commit fail or be cut, holds what the file's twins hold, with
+/// the files that it counts on the disk: 0, or the failure that keeps this commit, and every
+/// later one of this opening, from being made. Under the journal's lock.
+///
+/// The shadow counts what the engines wrote: what they left for a later flush must be on the disk
+/// before the record of it, or a power cut would leave the next run taking the entries that the
+/// disk lost for deleted on the PC, and deleting them on the other side. The flush forgot what it
+/// could not put on the disk: as with one between commits, no later mark or commit may make
+/// durable what counts it. A commit cut without the journal's records would lose them; one made
+/// after a record that could not be appended would leave, cut, a journal short of the writes that
+/// the engines made since, which the next opening would take in as the whole of them.
+StorageStatus CControl::journalStandsIn()
+{
+    if (const StorageStatus failed = m_journal.appendFailure(); failed < 0)
+        return failed;
+    if (m_flushFailed || !flushUnflushedFiles() || !m_journal.markDurable()) {
+        m_flushFailed = true;
+        return STG_E_WRITEFAULT;
+    }
+    return 0;
 }
 
 std::int32_t CControl::JournalSetup(std::vector<JournalRecord> streams)

@@ -69,7 +69,9 @@ public:
     /// −10 the first external engine's; at its start, without an added reference. Else null.
     platform::IStream* GetSetupStream(int which) const;
     /// Copies every twin into its stored stream and commits: the root's commit result, or the
-    /// first failure to copy, after which nothing is committed.
+    /// first failure to copy, after which nothing is committed. Once the journal could not take
+    /// a record, or could not be put on the disk with the files that it counts, no commit of this
+    /// opening is made: each answers the journal's failure to append, or STG_E_WRITEFAULT.
     std::int32_t WriteSetup();
     /// Keeps the settings streams as the twins hold them now, with `streams` of other storages,
     /// beside the file, so that the next opening takes them in should no commit come first. The
@@ -119,6 +121,7 @@ private:
     std::int32_t openStoredStream(const QString& plainName, StreamPtr& stored);
     std::int32_t migratePlainStream(const QString& plainName, platform::IStream* stored);
     platform::StorageStatus copyTwinsBack();
+    platform::StorageStatus journalStandsIn();
     void askForMark();
     void markWhenDue();
     void markJournalDurable();

@@ -57,6 +57,9 @@ public:
     /// Whether records were appended since the last durable mark, and a mark may still put them
     /// on the disk: none can after a failure to append.
     bool hasRecordsToMark() const { return m_unmarked && m_failure == 0; }
+    /// The first failure to append, or 0: from it on the journal lacks records that the file's
+    /// twins hold, so that nothing may count on it to stand in for them.
+    platform::StorageStatus appendFailure() const { return m_failure; }
     /// The streams written since the settings file's last commit, the last form of each last;
     /// none when there is no journal, it follows another file, or a kill left it without a
     /// record; of a journal written in an earlier boot, those before its last durable mark. A
