@@ -13,22 +13,8 @@ namespace platform {
 
 namespace {
 
-/// The file systems of the files that the process wrote and left for a later flush.
-struct UnflushedFiles
-{
-    std::mutex lock;
-    FileSystemFlushes fileSystems;
-    /// Held for a whole flush, so that a flush that comes meanwhile waits until the files taken
-    /// before it, among them those that its own record may count, are on the disk.
-    std::mutex flushing;
-};
-
-/// Never destroyed, so that threads still running while the process exits find it.
-UnflushedFiles& unflushedFiles()
-{
-    static auto* files = new UnflushedFiles;
-    return *files;
-}
+/// The list that the thread notes into, where a scope names one.
+thread_local UnflushedFiles* t_noting = nullptr;
 
 } // namespace
 
@@ -123,14 +109,58 @@ std::set<dev_t> FileSystemFlushes::flushEach()
     return failed;
 }
 
-bool noteUnflushedFile(int descriptor)
+UnflushedFiles& UnflushedFiles::ofProcess()
+{
+    static auto* files = new UnflushedFiles;
+    return *files;
+}
+
+bool UnflushedFiles::note(int descriptor)
 {
     struct stat status = {};
     if (::fstat(descriptor, &status) != 0)
         return false;
-    UnflushedFiles& files = unflushedFiles();
-    const std::lock_guard guard(files.lock);
-    return files.fileSystems.note(descriptor, status.st_dev);
+    const std::lock_guard guard(m_lock);
+    return m_fileSystems.note(descriptor, status.st_dev);
+}
+
+bool UnflushedFiles::flush()
+{
+    const std::lock_guard flushing(m_flushing);
+    FileSystemFlushes taken;
+    {
+        const std::lock_guard guard(m_lock);
+        taken.take(std::move(m_fileSystems));
+    }
+    // Flushed outside the lock: the writers go on noting meanwhile, for the next flush.
+    if (taken.flush())
+        return true;
+    const std::lock_guard guard(m_lock);
+    ++m_failedFlushes;
+    return false;
+}
+
+std::uint64_t UnflushedFiles::failedFlushes() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_failedFlushes;
+}
+
+UnflushedFiles::Scope::Scope(UnflushedFiles& files)
+    : m_before(t_noting)
+{
+    t_noting = &files;
+}
+
+UnflushedFiles::Scope::~Scope()
+{
+    t_noting = m_before;
+}
+
+bool noteUnflushedFile(int descriptor)
+{
+    UnflushedFiles& files = t_noting ? *t_noting : UnflushedFiles::ofProcess();
+    return files.note(descriptor);
 }
 
 bool noteUnflushedFolder(const QString& folder)
@@ -144,15 +174,7 @@ bool noteUnflushedFolder(const QString& folder)
 
 bool flushUnflushedFiles()
 {
-    UnflushedFiles& files = unflushedFiles();
-    const std::lock_guard flushing(files.flushing);
-    FileSystemFlushes taken;
-    {
-        const std::lock_guard guard(files.lock);
-        taken.take(std::move(files.fileSystems));
-    }
-    // Flushed outside the lock: the writers go on noting meanwhile, for the next flush.
-    return taken.flush();
+    return UnflushedFiles::ofProcess().flush();
 }
 
 } // namespace platform

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -70,11 +72,63 @@ private:
     std::map<dev_t, FileDescriptor> m_fileSystems;
 };
 
-/// Notes that the open file `descriptor` was written and left for a later flush, in the one list
-/// of the process. Whatever makes a record durable that counts such files as written, such as
-/// the commit of the synchronizer's settings and shadow, calls flushUnflushedFiles() first, so
-/// that after a power cut no record on the disk names a file that the disk lost. False when the
-/// file cannot be kept for the flush (no descriptor left): the caller then flushes it itself.
+/// The files that a piece of work wrote and left for a later flush, such as the files that the
+/// engines of a run wrote for the next commit of its settings file: a flush of the list puts on
+/// the disk what the work's records count and answers for no one else's files, so that a failure
+/// to put another's files there neither fails this work nor is lost to the other. One thread may
+/// note files while another flushes.
+class KAVREL_EXPORT UnflushedFiles
+{
+public:
+    /// The list of the process, which takes what a thread notes where no `Scope` names another.
+    /// Never destroyed, so that threads still running while the process exits find it.
+    static UnflushedFiles& ofProcess();
+
+    UnflushedFiles() = default;
+    UnflushedFiles(const UnflushedFiles&) = delete;
+    UnflushedFiles& operator=(const UnflushedFiles&) = delete;
+
+    /// Notes the file system of the open file `descriptor`. False when it cannot be kept for the
+    /// flush (no descriptor left): the caller then flushes the file itself.
+    bool note(int descriptor);
+    /// Puts on the disk, with one flush of each file system, the files noted since the last
+    /// flush, and forgets them. A flush that comes while another runs waits for it, since the
+    /// files that the other took may be among those that its caller's record counts. False when
+    /// one of them could not be put there; what was written may then be lost, and nothing that
+    /// counts it may be committed.
+    bool flush();
+    /// How many flushes of the list failed so far: one that failed while a piece of work that
+    /// cannot tell its files from the others' was going on may have lost its files.
+    std::uint64_t failedFlushes() const;
+
+    /// While it lives, noteUnflushedFile() and noteUnflushedFolder() on this thread note into
+    /// `files`; the list that they noted into before comes back as it ends.
+    class KAVREL_EXPORT Scope
+    {
+    public:
+        explicit Scope(UnflushedFiles& files);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        UnflushedFiles* m_before;
+    };
+
+private:
+    mutable std::mutex m_lock;
+    FileSystemFlushes m_fileSystems;
+    std::uint64_t m_failedFlushes = 0;
+    /// Held for a whole flush.
+    std::mutex m_flushing;
+};
+
+/// Notes that the open file `descriptor` was written and left for a later flush: in the list that
+/// a `UnflushedFiles::Scope` names on this thread, else in the process's. Whatever makes a record
+/// durable that counts such files as written, such as the commit of the synchronizer's settings
+/// and shadow, flushes that list first, so that after a power cut no record on the disk names a
+/// file that the disk lost. False when the file cannot be kept for the flush (no descriptor
+/// left): the caller then flushes it itself.
 KAVREL_EXPORT bool noteUnflushedFile(int descriptor);
 
 /// The same for the folder at `folder`, in which names were made, renamed or removed and left for
@@ -83,9 +137,7 @@ KAVREL_EXPORT bool noteUnflushedFile(int descriptor);
 /// done: the names may then be lost.
 KAVREL_EXPORT bool noteUnflushedFolder(const QString& folder);
 
-/// Puts on the disk, with one flush of each file system, the files noted by noteUnflushedFile()
-/// since the last call, and forgets them. False when one of them could not be put there; what was
-/// written may then be lost, and nothing that counts it may be committed.
+/// Flushes the process's list of unflushed files: `UnflushedFiles::ofProcess().flush()`.
 KAVREL_EXPORT bool flushUnflushedFiles();
 
 } // namespace platform

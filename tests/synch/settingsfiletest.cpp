@@ -1,3 +1,4 @@
+#include "support/engines/recordingsink.h"
 #include "synchfixture.h"
 
 #include "support/disk/flushes.h"
@@ -658,6 +659,98 @@ TEST_F(JournalBetweenCommits, EachOpeningOfTheFileIsMarkedByTheOneThreadOfThePro
     }
     EXPECT_EQ(threads.size(), std::size_t(threadsNow().size()))
         << "an opening made a thread of its own";
+}
+
+/// Two settings files open at once, as two runs of one process hold them: the profile, which a
+/// run opens, whose engine writes a contact and leaves it for a later flush, and another, whose
+/// run left a contact of its own for its next commit.
+class TwoSettingsFilesOpenAtOnce : public SynchTest
+{
+protected:
+    void SetUp() override
+    {
+        SynchTest::SetUp();
+        writeProfile(enableTwoTypes);
+        engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs}}};
+        ASSERT_EQ(m_other.Open(support::scratchPath(u"other.qsf"_qs), 0), 0);
+        ASSERT_EQ(m_other.WriteSetup(), 0);
+        setFirstTwin(m_other, "journaled");
+        ASSERT_EQ(m_other.JournalSetup({}), 0);
+        const platform::UnflushedFiles::Scope othersEngine(m_other.unflushedFiles());
+        m_othersContact = writtenAndLeftForLater(u"Other/John Roe.contact"_qs);
+    }
+
+    /// Runs the profile's partnership; `meanwhile` runs as its engine has written its contact.
+    std::int32_t run(const std::function<void()>& meanwhile)
+    {
+        engine(u"MEMB"_qs).onCall = [&](const EngineCall& call) {
+            if (call.member != u"WriteSource" || !m_runsContact.isEmpty())
+                return;
+            m_runsContact = writtenAndLeftForLater(u"Run/Jane Doe.contact"_qs);
+            meanwhile();
+        };
+        auto synch = createSynch2();
+        const platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        EXPECT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+        const std::int32_t result = synch->Synchronise2(0, sink.get());
+        synch->Term2();
+        engine(u"MEMB"_qs).onCall = {};
+        return result;
+    }
+
+    /// Whether the file at `written` was put on the disk from the call at `from` on, before the
+    /// commit of the settings file at `settings`.
+    bool flushedBeforeTheCommit(const QString& written, std::size_t from, const QString& settings)
+    {
+        const auto committed =
+            m_flushes.firstCall(support::DiskFlushes::Kind::File, settings, from);
+        return committed && m_flushes.putOnTheDisk(written, from, *committed);
+    }
+
+    support::DiskFlushes m_flushes;
+    synch::CControl m_other{kNoMarkMeanwhile};
+    QString m_othersContact;
+    QString m_runsContact;
+};
+
+TEST_F(TwoSettingsFilesOpenAtOnce, OnesFailedFlushLeavesTheOthersFilesToTheOthersOwnCommit)
+{
+    EXPECT_LT(run([&] { m_flushes.failNextFlush(support::DiskFlushes::Kind::FileSystem); }), 0);
+
+    const std::size_t from = m_flushes.calls().size();
+    EXPECT_EQ(m_other.WriteSetup(), 0);
+    EXPECT_TRUE(flushedBeforeTheCommit(m_othersContact, from, m_other.path()))
+        << "the other file committed a record of a contact that may not be on the disk";
+}
+
+TEST_F(TwoSettingsFilesOpenAtOnce, OnesFailedFlushNeitherFailsTheOtherNorTakesItsFiles)
+{
+    std::size_t from = 0;
+    const std::int32_t result = run([&] {
+        m_flushes.failNextFlush(support::DiskFlushes::Kind::FileSystem);
+        EXPECT_EQ(m_other.WriteSetup(), STG_E_WRITEFAULT);
+        from = m_flushes.calls().size();
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(flushedBeforeTheCommit(m_runsContact, from, m_profile))
+        << "the run committed a record of a contact that may not be on the disk";
+}
+
+TEST_F(TwoSettingsFilesOpenAtOnce, AFailedFlushOfFilesThatNoRunNamedAsItsOwnFailsEveryFileThenOpen)
+{
+    // Written outside a call of a run's engine: any file open meanwhile may count it.
+    synch::CControl open;
+    ASSERT_EQ(open.Open(m_profile, 0), 0);
+    writtenAndLeftForLater(u"Elsewhere/Jim Poe.contact"_qs);
+    // The other file's own contact first, then those that nobody named.
+    m_flushes.failFlush(support::DiskFlushes::Kind::FileSystem, 1);
+    EXPECT_EQ(m_other.WriteSetup(), STG_E_WRITEFAULT);
+    EXPECT_EQ(open.WriteSetup(), STG_E_WRITEFAULT);
+
+    // A file opened after the failure counts none of what it lost.
+    open.Close();
+    ASSERT_EQ(open.Open(m_profile, 0), 0);
+    EXPECT_EQ(open.WriteSetup(), 0);
 }
 
 TEST_F(SynchTest, ACommitPutsTheJournalOnTheDiskAfterTheFilesThatItsRecordsCount)

@@ -8,17 +8,21 @@ namespace {
 constexpr std::int32_t kNotImplemented = std::int32_t(0x80004001u);
 }
 
-EngineDriver::EngineDriver(platform::ComponentPtr<ISynchAppU> engine)
+EngineDriver::EngineDriver(platform::ComponentPtr<ISynchAppU> engine,
+                           platform::UnflushedFiles& written)
     : m_engine(std::move(engine))
+    , m_written(written)
 {}
 
-EngineDriver::EngineDriver(ISynchApp2* phoneSide)
+EngineDriver::EngineDriver(ISynchApp2* phoneSide, platform::UnflushedFiles& written)
     : m_phoneSide(phoneSide)
+    , m_written(written)
 {}
 
 template<typename Call>
 std::int32_t EngineDriver::guarded(Call call)
 {
+    const platform::UnflushedFiles::Scope noting(m_written);
     try {
         return call();
     } catch (...) {

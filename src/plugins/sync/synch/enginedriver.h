@@ -4,6 +4,7 @@
 #include "syncapi/synchappu.h"
 
 #include "platform/component.h"
+#include "platform/disksync.h"
 
 #include <QString>
 
@@ -12,15 +13,17 @@
 namespace synch {
 
 /// One engine of a run as the synchronizer calls it: a PC-side `ISynchAppU`, or the phone side's
-/// `ISynchApp2` for all data types. An exception out of the engine becomes 0x80020009.
+/// `ISynchApp2` for all data types. An exception out of the engine becomes 0x80020009. What the
+/// engine leaves for a later flush during a call goes to `written`, the list of the run's
+/// settings file, whose commits put it on the disk.
 class EngineDriver
 {
 public:
     static constexpr std::int32_t kException = std::int32_t(0x80020009u);
 
-    explicit EngineDriver(platform::ComponentPtr<ISynchAppU> engine);
+    EngineDriver(platform::ComponentPtr<ISynchAppU> engine, platform::UnflushedFiles& written);
     /// The phone side; the caller keeps the reference.
-    explicit EngineDriver(ISynchApp2* phoneSide);
+    EngineDriver(ISynchApp2* phoneSide, platform::UnflushedFiles& written);
 
     std::int32_t init(IProgress3* sink, platform::IComponent* mainSetup,
                       platform::IComponent* applicationSetup);
@@ -43,6 +46,7 @@ private:
 
     platform::ComponentPtr<ISynchAppU> m_engine;
     ISynchApp2* m_phoneSide = nullptr;
+    platform::UnflushedFiles& m_written;
 };
 
 } // namespace synch

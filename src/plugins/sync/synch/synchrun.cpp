@@ -195,7 +195,7 @@ std::int32_t CSynch::initPhoneSide()
 {
     const QString key = applicationKey(0, kWholeApplication);
     m_bAppCreated[0] = true;
-    m_pPhoneApp = std::make_unique<EngineDriver>(m_pPhoneAppDispatch.get());
+    m_pPhoneApp = std::make_unique<EngineDriver>(m_pPhoneAppDispatch.get(), unflushedFiles());
     auto timing = timed(key, u"Init2"_qs);
     const std::int32_t result = m_pPhoneApp->init(sink(), GetSetupStream(-1), GetSetupStream(0));
     timing.Stop();
@@ -228,7 +228,7 @@ std::int32_t CSynch::initPcSide(int application)
             m_pProgress->Report(text, {}, kExclamationIcon, true);
             return failure < 0 ? failure : kNoInterface;
         }
-        auto driver = std::make_shared<EngineDriver>(std::move(engine));
+        auto driver = std::make_shared<EngineDriver>(std::move(engine), unflushedFiles());
         m_pEngine[application][type] = driver;
         // A later engine's success never hides an engine that is not ready.
         auto timing = timed(key, u"Init"_qs);

@@ -170,6 +170,7 @@ std::int32_t CControl::openRoot(HolderWait wait)
     m_journal.follow(m_strPath);
     m_markPending = false;
     m_flushFailed = false;
+    m_processFlushFailures = UnflushedFiles::ofProcess().failedFlushes();
     if (const std::int32_t replayed = replayJournal(); replayed < 0) {
         // Nothing may be committed over what the journal holds.
         m_pRoot = {};
@@ -413,7 +414,7 @@ StorageStatus CControl::journalStandsIn()
 {
     if (const StorageStatus failed = m_journal.appendFailure(); failed < 0)
         return failed;
-    if (m_flushFailed || !flushUnflushedFiles() || !m_journal.markDurable()) {
+    if (m_flushFailed || !flushWrittenFiles() || !m_journal.markDurable()) {
         m_flushFailed = true;
         return STG_E_WRITEFAULT;
     }
@@ -479,8 +480,22 @@ void CControl::markJournalDurable()
 {
     if (m_flushFailed || !m_journal.hasRecordsToMark())
         return;
-    if (!flushUnflushedFiles() || !m_journal.markDurable())
+    if (!flushWrittenFiles() || !m_journal.markDurable())
         m_flushFailed = true;
+}
+
+/// The files that this opening's engines left for a later flush, and those that the process's
+/// list holds, which nobody can tell apart: each of this opening's records may count one of them.
+/// So a failure to flush the process's list, while the file is open, fails every opening then
+/// open, whichever of them flushed it; a failure to flush another opening's files fails none
+/// but that one.
+bool CControl::flushWrittenFiles()
+{
+    UnflushedFiles& unattributed = UnflushedFiles::ofProcess();
+    const bool ownFlushed = m_unflushedFiles.flush();
+    const bool othersFlushed =
+        unattributed.flush() && unattributed.failedFlushes() == m_processFlushFailures;
+    return ownFlushed && othersFlushed;
 }
 
 std::vector<CControl::SettingsStream> CControl::settingsStreams() const

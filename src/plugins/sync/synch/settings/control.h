@@ -3,6 +3,7 @@
 #include "journal.h"
 
 #include "platform/component.h"
+#include "platform/disksync.h"
 #include "platform/storage/storage.h"
 
 #include <QByteArray>
@@ -85,6 +86,10 @@ public:
     /// system started again. Answers 0.
     std::int32_t Close();
 
+    /// What the engines of this opening's run leave for a later flush, while the synchronizer
+    /// calls them: its commits and marks flush it, with the process's list.
+    platform::UnflushedFiles& unflushedFiles() { return m_unflushedFiles; }
+
     bool IsOpen() const { return bool(m_pRoot); }
     const QString& path() const { return m_strPath; }
     std::int32_t parentWindow() const { return m_hWndParent; }
@@ -122,6 +127,7 @@ private:
     std::int32_t migratePlainStream(const QString& plainName, platform::IStream* stored);
     platform::StorageStatus copyTwinsBack();
     platform::StorageStatus journalStandsIn();
+    bool flushWrittenFiles();
     void askForMark();
     void markWhenDue();
     void markJournalDurable();
@@ -147,6 +153,9 @@ private:
     /// the journal: what it was to put on the disk may be lost, and the flush forgot it, so
     /// nothing that counts it may be committed or marked durable.
     bool m_flushFailed = false;
+    platform::UnflushedFiles m_unflushedFiles;
+    /// The failed flushes of the process's list of unflushed files as the file was opened.
+    std::uint64_t m_processFlushFailures = 0;
     /// The marker was asked for a mark since the file was opened, and may hold or run one. Only
     /// the caller's thread reads or writes it.
     bool m_servedByMarker = false;
