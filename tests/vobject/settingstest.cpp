@@ -16,6 +16,9 @@
 
 #include <QDir>
 
+#include <map>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace syncmodel;
@@ -237,6 +240,28 @@ TEST(Timing, ExclusiveTimesAndTheReport)
     EXPECT_TRUE(empty.contains(u"<FONT COLOR=\"#00AA00\">  0 : 00 .000</FONT>"_qs));
     EXPECT_TRUE(empty.contains(u"<FONT COLOR=\"#00AA00\">"_qs + QString(54, u' ')
                                + u"0 : 00 .001</FONT>"_qs));
+}
+
+TEST(Timing, TwoThreadsTimingAtOnceLoseNoCall)
+{
+    // A look at the settings on one thread while a run times its steps on another.
+    CDebugTimer timer;
+    constexpr int kSteps = 20000;
+    const auto timeSteps = [&timer](const QString& component) {
+        for (int step = 0; step < kSteps; ++step) {
+            CFunctionTimer scope(timer, component, u"Step %1"_qs.arg(step % 50));
+        }
+    };
+    std::thread run(timeSteps, u"Run"_qs);
+    std::thread look(timeSteps, u"Look"_qs);
+    run.join();
+    look.join();
+
+    EXPECT_EQ(timer.GetDepth(), 0);
+    std::map<QString, int> calls;
+    for (const auto& entry : timer.GetStatistics())
+        calls[entry->component] += entry->calls;
+    EXPECT_EQ(calls, (std::map<QString, int>{{u"Look"_qs, kSteps}, {u"Run"_qs, kSteps}}));
 }
 
 TEST(Html, Builders)

@@ -76,6 +76,7 @@ CDebugTimer::CDebugTimer(TickSource ticks)
 
 void CDebugTimer::Reset()
 {
+    const std::lock_guard guard(m_lock);
     m_current = nullptr;
     m_statistics.DeleteAll();
     m_lastTick = 0;
@@ -106,7 +107,20 @@ CFuncInfo* CDebugTimer::entryOf(const QString& component, const QString& functio
     return m_statistics.GetAt(m_statistics.Add(std::make_unique<CFuncInfo>(component, function)));
 }
 
-int CDebugTimer::Switch(const QString& componentName, const QString& functionName, bool enter)
+int CDebugTimer::GetDepth() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_stack.GetSize();
+}
+
+int CDebugTimer::Switch(const QString& component, const QString& function, bool enter)
+{
+    const std::lock_guard guard(m_lock);
+    return switchStep(component, function, enter);
+}
+
+/// Under the lock.
+int CDebugTimer::switchStep(const QString& componentName, const QString& functionName, bool enter)
 {
     const std::uint32_t now = m_ticks();
     QString component = componentName;
@@ -136,15 +150,17 @@ int CDebugTimer::Switch(const QString& componentName, const QString& functionNam
 
 int CDebugTimer::LeaveAndEnter(const QString& component, const QString& function, bool enter)
 {
-    Leave();
-    return Switch(component, function, enter);
+    const std::lock_guard guard(m_lock);
+    switchStep({}, {}, false);
+    return switchStep(component, function, enter);
 }
 
 bool CDebugTimer::GetReport(QString& html)
 {
+    const std::lock_guard guard(m_lock);
     const bool nothingTimed = m_stack.IsEmpty() && m_statistics.IsEmpty();
     while (!m_stack.IsEmpty())
-        Leave();
+        switchStep({}, {}, false);
 
     html = HtmlBold(u"Function Timings..."_qs) + HtmlBreaks(1) + HtmlTableStart(100, 10, 0)
            + headerRow({u"Function"_qs, u"Calls"_qs, u"Time Taken"_qs});

@@ -8,11 +8,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 namespace syncmodel {
 
 /// Exclusive wall-clock time of nested steps: the innermost step open is charged. Each program
-/// owns one for its run; it has no lock and is used from the thread that runs the sync.
+/// owns one for its run, which times its steps from the thread that runs the sync. Another
+/// thread of the program may time a step of its own meanwhile, as a look at the settings does
+/// while a run holds them: each call is whole before the next begins, and the step is charged
+/// among the run's.
 class KAVREL_EXPORT CDebugTimer
 {
 public:
@@ -21,6 +25,8 @@ public:
 
     CDebugTimer();
     explicit CDebugTimer(TickSource ticks);
+    CDebugTimer(const CDebugTimer&) = delete;
+    CDebugTimer& operator=(const CDebugTimer&) = delete;
 
     void Reset();
     /// Enters (component, function), or with `enter` false leaves the innermost step and goes on
@@ -31,12 +37,16 @@ public:
     /// Closes every open step and writes the report: true when nothing was timed.
     bool GetReport(QString& html);
 
+    /// For a caller that no other thread times beside.
     const CFuncArray& GetStatistics() const { return m_statistics; }
-    int GetDepth() const { return m_stack.GetSize(); }
+    int GetDepth() const;
 
 private:
+    int switchStep(const QString& component, const QString& function, bool enter);
     void pop(QString& component, QString& function);
     CFuncInfo* entryOf(const QString& component, const QString& function);
+
+    mutable std::mutex m_lock;
 
     TickSource m_ticks;
     CFuncInfo* m_current = nullptr;
