@@ -140,6 +140,17 @@ bool UnflushedFiles::flush()
     return false;
 }
 
+void UnflushedFiles::handTo(UnflushedFiles& other)
+{
+    FileSystemFlushes taken;
+    {
+        const std::lock_guard guard(m_lock);
+        taken.take(std::move(m_fileSystems));
+    }
+    const std::lock_guard guard(other.m_lock);
+    other.m_fileSystems.take(std::move(taken));
+}
+
 std::uint64_t UnflushedFiles::failedFlushes() const
 {
     const std::lock_guard guard(m_lock);

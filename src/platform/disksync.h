@@ -97,6 +97,8 @@ public:
     /// one of them could not be put there; what was written may then be lost, and nothing that
     /// counts it may be committed.
     bool flush();
+    /// Hands the files noted here over to `other`, whose next flush puts them on the disk.
+    void handTo(UnflushedFiles& other);
     /// How many flushes of the list failed so far: one that failed while a piece of work that
     /// cannot tell its files from the others' was going on may have lost its files.
     std::uint64_t failedFlushes() const;

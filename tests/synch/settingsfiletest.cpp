@@ -736,6 +736,26 @@ TEST_F(TwoSettingsFilesOpenAtOnce, OnesFailedFlushNeitherFailsTheOtherNorTakesIt
         << "the run committed a record of a contact that may not be on the disk";
 }
 
+TEST_F(TwoSettingsFilesOpenAtOnce, WhatAnEngineWroteAfterItsFilesLastCommitIsFlushedByTheNextCommit)
+{
+    // As a store that writes itself out as its engine closes, after the run's last commit.
+    synch::CControl closing;
+    ASSERT_EQ(closing.Open(m_profile, 0), 0);
+    QString written;
+    {
+        const platform::UnflushedFiles::Scope engine(closing.unflushedFiles());
+        written = writtenAndLeftForLater(u"Run/Calendar.ics"_qs);
+    }
+    closing.Close();
+
+    // A file whose own run left nothing for the flush.
+    synch::CControl next;
+    ASSERT_EQ(next.Open(support::scratchPath(u"next.qsf"_qs), 0), 0);
+    const std::size_t from = m_flushes.calls().size();
+    EXPECT_EQ(next.WriteSetup(), 0);
+    EXPECT_TRUE(flushedBeforeTheCommit(written, from, next.path()));
+}
+
 TEST_F(TwoSettingsFilesOpenAtOnce, AFailedFlushOfFilesThatNoRunNamedAsItsOwnFailsEveryFileThenOpen)
 {
     // Written outside a call of a run's engine: any file open meanwhile may count it.

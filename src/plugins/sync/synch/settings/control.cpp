@@ -549,6 +549,9 @@ std::int32_t CControl::Close()
     }
     m_markPending = false;
     markJournalDurable();
+    // What the engines wrote after the last flush, such as a store that writes itself out as it
+    // closes, is put on the disk by the next commit of the process, whatever file it commits.
+    m_unflushedFiles.handTo(UnflushedFiles::ofProcess());
     for (int application = 0; application < 2; ++application) {
         m_pAppSetup[application] = {};
         m_pEncodedAppSetup[application] = {};
