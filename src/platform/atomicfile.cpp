@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -24,10 +25,11 @@ constexpr char kReplacementMark[] = "user.kavrel.replacement";
 constexpr char kPassingNameSuffix[] = "\\.[A-Za-z0-9]{6}";
 
 /// Holds the new content locked and marked from its opening until it has the file's name: its
-/// writer closes its own descriptor before the rename.
+/// writer closes its own descriptor before the rename. A program started meanwhile inherits
+/// neither the descriptor nor the lock.
 FileDescriptor holdReplacement(const QSaveFile& file)
 {
-    FileDescriptor held(::dup(file.handle()));
+    FileDescriptor held(::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0));
     if (held
         && !lockAndMark(held.get(), kReplacementMark,
                         QFile::encodeName(QFileInfo(file.fileName()).fileName())))
