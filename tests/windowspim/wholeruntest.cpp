@@ -258,6 +258,22 @@ TEST_F(WholeRun, TwoValuesOfAKindThatACardSpellsDifferentlyAreBothKeptAndComeBac
     for (const char* number :
          {"+1 555 0101", "+1 555 0199", "+1 555 0201", "+1 555 0202", "+1 555 0301", "+1 555 0302"})
         EXPECT_TRUE(back.contains(number)) << number << " in " << back.constData();
+
+    // The card that went back moves no value to another place on the next run.
+    const QStringList storedBefore = storedFields();
+    const QByteArray contactBefore = support::readFile(file);
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(storedFields(), storedBefore);
+    EXPECT_EQ(support::readFile(file), contactBefore);
+    EXPECT_EQ(cards().begin()->second, back);
+
+    // A change of the card that went back gives each value the place that it holds.
+    const QString cardFile = m_cards + u'/' + cards().begin()->first;
+    support::writeFile(cardFile, QByteArray(back).replace("+1 555 0301", "+1 555 0398"));
+    ASSERT_EQ(synchronise(), 0);
+    QStringList expected = storedBefore;
+    expected.replaceInStrings(u"+1 555 0301"_qs, u"+1 555 0398"_qs);
+    EXPECT_EQ(storedFields(), expected);
 }
 
 TEST_F(WholeRun, ARunKilledWhileWritingContactsLeavesWholeFilesAndEndsNextTime)
