@@ -2,6 +2,7 @@
 // the run, which the first message may start, holds the profile while the later ones come.
 
 #include "smlserver/support/agenttransport.h"
+#include "smlserver/support/profile.h"
 #include "smlserver/support/taskrun.h"
 #include "smlserver/support/wiremessages.h"
 
@@ -10,9 +11,13 @@
 
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
+#include "support/surroundings.h"
+
+#include "syncmodel/setup/syncmlsetup.h"
 
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -163,6 +168,182 @@ TEST_P(SplitFirstPackage, TheTaskAfterASplitFirstPackageSynchronisesNoStoreSlowl
 
 INSTANTIATE_TEST_SUITE_P(Versions, SplitFirstPackage,
                          ::testing::Values(Version{0x11, "SyncML11"}, Version{0x12, "SyncML12"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// A phone, its version, encoding and the largest message it takes: small enough that its first
+/// package alerts the calendar and the notes in later messages than the contacts.
+struct SmallPhone
+{
+    std::int16_t version;
+    bool wbxml;
+    int maxMessageSize;
+    const char* name;
+};
+
+/// One of the profile's stores: its PC folder's engine, the phone's dump and an item of each side.
+struct StoreItems
+{
+    const char16_t* engine;
+    const char16_t* dump;
+    const char16_t* uri;
+};
+
+const StoreItems kContacts{u"MEMB", u"contacts", u"Contacts"};
+const StoreItems kCalendar{u"MEMC", u"calendar", u"Calendar"};
+const StoreItems kNotes{u"MEMA", u"notes", u"Notes"};
+
+/// Contacts, calendar and notes all change on both sides while the phone's first package, and
+/// its changes, come in several messages: every change reaches the other side, and the run says
+/// it succeeded only then.
+class SplitPackagesRun : public smlservertest::PcFoldersTest,
+                         public ::testing::WithParamInterface<SmallPhone>
+{
+protected:
+    void SetUp() override
+    {
+        SynchTest::SetUp();
+        const SmallPhone& phone = GetParam();
+        m_phone.set({u"syncml"_qs, u"version"_qs, phone.version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, phone.wbxml ? u"wbxml"_qs : u"xml"_qs});
+        m_phone.select();
+        setUpPcFolders(1000, u"./Contacts"_qs, u"./Calendar"_qs);
+        m_pcNotes = support::scratchPath(u"pc/notes"_qs);
+        QDir().mkpath(m_pcNotes);
+        qputenv("SYNCH_TEST_STORE_MEMA", m_pcNotes.toUtf8());
+        writeProfile([](syncmodel::CSynchSetup& setup) {
+            setup.SetDataTypeEnabled(syncmodel::kNotes, 1);
+            setup.SetApplicationKey(0, syncmodel::kNotes, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, syncmodel::kNotes, u"MEMA"_qs);
+            setup.SetPrefChar(1, syncmodel::kNotes, 65001);
+        });
+        ASSERT_TRUE(
+            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+                bindStore(syncml, syncmodel::kNotesStore, u"Notes"_qs, u"./Notes"_qs, 0x8);
+            }));
+        m_phone.set({u"syncml"_qs, u"max-message-size"_qs, QString::number(phone.maxMessageSize)});
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("SYNCH_TEST_STORE_MEMA");
+        PcFoldersTest::TearDown();
+    }
+
+    /// The run's results and the phone's messages, as XML.
+    std::pair<std::vector<std::int64_t>, QStringList> run()
+    {
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
+                                                GetParam().wbxml);
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        const smlservertest::TaskResults task =
+            smlservertest::runTask(m_profile, transport, sink.get());
+        std::vector<std::int64_t> results = task.finished;
+        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
+        return {results, asXml(transport.received())};
+    }
+
+    static QStringList asXml(const QByteArrayList& messages)
+    {
+        QStringList texts;
+        for (const QByteArray& message : messages)
+            texts << QString::fromUtf8(smlservertest::messageAsXml(message));
+        return texts;
+    }
+
+    /// A new item of the PC in each store, and one of the phone, each named by `mark`.
+    void addItemsOnBothSides(const QString& mark) const
+    {
+        writePcItem(m_pcContacts, u"c"_qs + mark,
+                    u"BEGIN:VCARD\r\nVERSION:2.1\r\nN:Pc"_qs + mark
+                        + u";Contact\r\nEND:VCARD\r\n"_qs);
+        writePcItem(m_pcEvents, u"e"_qs + mark,
+                    u"BEGIN:VEVENT\r\nSUMMARY:Pc"_qs + mark
+                        + u"Event\r\nDTSTART:20270311T090000\r\nDTEND:20270311T100000\r\n"
+                          u"END:VEVENT\r\n"_qs);
+        writePcItem(m_pcNotes, u"n"_qs + mark,
+                    u"BEGIN:VNOTE\r\nSUBJECT:Pc"_qs + mark + u"Note\r\nBODY:Pc"_qs + mark
+                        + u"Note\r\nEND:VNOTE\r\n"_qs);
+        m_phone.importData(u"vcf"_qs, (u"BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone"_qs + mark
+                                       + u";Contact\r\nEND:VCARD\r\n"_qs)
+                                          .toUtf8());
+        m_phone.importData(u"vcs"_qs, (u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                       u"SUMMARY:Phone"_qs
+                                       + mark
+                                       + u"Event\r\nDTSTART:20270312T090000\r\n"
+                                         u"DTEND:20270312T100000\r\nEND:VEVENT\r\n"
+                                         u"END:VCALENDAR\r\n"_qs)
+                                          .toUtf8());
+        m_phone.importData(u"vnt"_qs, (u"BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY:Phone"_qs + mark
+                                       + u"Note\r\nEND:VNOTE\r\n"_qs)
+                                          .toUtf8());
+    }
+
+    static void writePcItem(const QString& folder, const QString& uid, QString text)
+    {
+        const qsizetype afterBegin = text.indexOf(u"\r\n"_qs) + 2;
+        text.insert(afterBegin, u"UID:"_qs + uid + u"\r\n"_qs);
+        support::writeFile(folder + u'/' + uid + u".vcf"_qs, text.toUtf8());
+    }
+
+    /// How many of the store's PC items, and of the phone's, hold `text`.
+    std::pair<qsizetype, qsizetype> holding(const StoreItems& store, const QString& text) const
+    {
+        const QString folder = engineFolder(store);
+        qsizetype onPc = 0;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            onPc += support::readFile(folder + u'/' + name).contains(text.toUtf8()) ? 1 : 0;
+        qsizetype onPhone = 0;
+        for (const QJsonValue item : m_phone.dump(QString::fromUtf16(store.dump))) {
+            const QByteArray json = QJsonDocument(item.toObject()).toJson(QJsonDocument::Compact);
+            onPhone += json.contains(text.toUtf8()) ? 1 : 0;
+        }
+        return {onPc, onPhone};
+    }
+
+    QString engineFolder(const StoreItems& store) const
+    {
+        if (&store == &kContacts)
+            return m_pcContacts;
+        return &store == &kCalendar ? m_pcEvents : m_pcNotes;
+    }
+
+    /// Each side holds each of the round's items once.
+    void expectEveryItemOnBothSides(const QString& mark) const
+    {
+        for (const StoreItems* store : {&kContacts, &kCalendar, &kNotes}) {
+            for (const QString& side : {u"Pc"_qs, u"Phone"_qs}) {
+                const QString text = side + mark;
+                EXPECT_EQ(holding(*store, text), (std::pair<qsizetype, qsizetype>{1, 1}))
+                    << QString::fromUtf16(store->uri).toStdString() << ": " << text.toStdString()
+                    << " (on the PC, on the phone)";
+            }
+        }
+    }
+
+    support::VirtualPhone m_phone;
+    QString m_pcNotes;
+};
+
+TEST_P(SplitPackagesRun, EveryStoreAlertedInALaterMessageTakesAndGivesItsChanges)
+{
+    for (const QString& round : {u"One"_qs, u"Two"_qs}) {
+        SCOPED_TRACE(round.toStdString());
+        addItemsOnBothSides(round);
+        const auto [results, fromPhone] = run();
+        ASSERT_GT(firstAlertOf(fromPhone, u"Calendar"_qs), 0)
+            << "the calendar was alerted in the phone's first message";
+        ASSERT_GT(firstAlertOf(fromPhone, u"Notes"_qs), 0)
+            << "the notes were alerted in the phone's first message";
+        EXPECT_EQ(results, kSucceeded);
+        expectEveryItemOnBothSides(round);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, SplitPackagesRun,
+                         ::testing::Values(SmallPhone{0x11, false, 1200, "SyncML11Xml"},
+                                           SmallPhone{0x12, false, 1250, "SyncML12Xml"},
+                                           SmallPhone{0x11, true, 600, "SyncML11Wbxml"},
+                                           SmallPhone{0x12, true, 600, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

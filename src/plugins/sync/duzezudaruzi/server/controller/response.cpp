@@ -162,7 +162,10 @@ void CSMLController::constructResponse()
         SetState(SEND_RESPONSE_MESSAGE);
         return;
     }
-    if (!m_bEngineLaunched && !m_SessionInfo.m_bNeedClientDevInf)
+    // The synchronizer takes the stores that it synchronises from the sessions that it finds
+    // when it starts: it starts once package #1 is whole, so that a store that a later message of
+    // the package alerts, as from a phone that takes small messages, is one of them.
+    if (!m_bEngineLaunched && !m_SessionInfo.m_bNeedClientDevInf && m_nStage > PACKAGE_ONE)
         launchSynchronizer();
     addBufferedCommands();
     processSyncData();

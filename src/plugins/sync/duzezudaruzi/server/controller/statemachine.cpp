@@ -409,6 +409,13 @@ void CSMLController::checkSessionState()
             SetState(WAIT_FOR_CLOSING);
             return;
         }
+        // While this side's package #2 fills more than one message, the phone asks for the rest
+        // with an Alert 222 before it sends its own changes: that Alert ends no package #3.
+        if (m_nStage == PACKAGE_TWO && m_bBufferFull) {
+            if (m_nState < WAIT_FOR_CLOSING)
+                SetState(WAITING_FOR_MESSAGE);
+            return;
+        }
         if (m_nStage == PACKAGE_ONE || m_nStage == PACKAGE_TWO) {
             SetPackageStage(PACKAGE_THREE);
         } else {
