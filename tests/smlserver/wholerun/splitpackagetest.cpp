@@ -143,6 +143,8 @@ TEST_P(SplitFirstPackage, AStoreThatALaterMessageAlertsKeepsItsAnchorsAndNothing
     EXPECT_FALSE(alertCodesFor(split.toPhone, u"./Calendar"_qs).contains(kSlowSync))
         << split.toPhone.join(u"\n"_qs).toStdString();
     EXPECT_EQ(phoneEntries().count(u"Review"_qs), 1) << phoneEntries().join(u", "_qs).toStdString();
+    EXPECT_TRUE(phoneEntries().contains(u"Second"_qs))
+        << "the PC's new entry reached the phone: " << phoneEntries().join(u", "_qs).toStdString();
     EXPECT_EQ(QDir(m_pcEvents).entryList(QDir::Files).size(), 2);
 }
 
