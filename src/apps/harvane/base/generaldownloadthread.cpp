@@ -22,6 +22,11 @@ GeneralDownloadThread::~GeneralDownloadThread()
     wait();
 }
 
+void GeneralDownloadThread::cancel()
+{
+    m_cancelled = true;
+}
+
 void GeneralDownloadThread::run()
 {
     download();

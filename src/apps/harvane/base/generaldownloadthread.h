@@ -20,6 +20,9 @@ public:
     /// The transfer; callers look at the file to learn how it went.
     void download();
 
+    /// Asks a running transfer to stop.
+    void cancel();
+
 protected:
     void run() override;
 

@@ -7,8 +7,10 @@
 #include "harvane/base/generaldownloadthread.h"
 #include "harvane/base/xml.h"
 #include "phone/info/confserverclient.h"
+#include "platform/abandonedthread.h"
 #include "platform/folders.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QNetworkInformation>
 
@@ -99,9 +101,15 @@ void QellUtil::downloadFile(const QString& url, const QString& path, QObject* pa
         delete thread;
         return;
     }
-    // One that runs alone frees itself when done; one with a parent goes with it.
-    if (!parent)
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // One with a parent goes with it. One that runs alone frees itself when done; one still
+    // running when the launcher quits is cancelled, and joined before the application's network
+    // backends go.
+    if (!parent) {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QObject::connect(application, &QCoreApplication::aboutToQuit, thread,
+                             &GeneralDownloadThread::cancel, Qt::DirectConnection);
+        platform::abandonThread(thread);
+    }
     thread->start();
 }
 
