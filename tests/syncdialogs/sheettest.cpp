@@ -368,6 +368,42 @@ TEST_F(PropertySheetTest, SettingsSheetKeepsAPageThatRefusesAndAppliesEveryShown
     EXPECT_EQ(third.applied, 1);
 }
 
+TEST_F(PropertySheetTest, SettingsSheetShowsEveryTabsWholeCaption)
+{
+    TestPage long1{kFirst}, long2{kSecond}, long3{kThird};
+    long1.Construct(kFirst, 20610);
+    long2.Construct(kSecond, 20611);
+    long3.Construct(kThird, 20612);
+    CKavrelPropertySheet sheet(nullptr, 20004);
+    addAll(sheet);
+    for (TestPage* page : {&long1, &long2, &long3})
+        AddPageToSheet(sheet, page);
+    ASSERT_TRUE(sheet.Create());
+    support::screenshot(*sheet.window(), u"syncdialogs-settings-six-tabs"_qs);
+
+    const ostrel::CZeltTabCtrl& tabs = sheet.GetTabControl();
+    ASSERT_EQ(tabs.GetItemCount(), 6);
+    const QFontMetrics metrics(QGuiApplication::font());
+    int stripBottom = 0;
+    for (int i = 0; i < tabs.GetItemCount(); ++i) {
+        QString text;
+        QRect item;
+        ASSERT_TRUE(tabs.GetItem(i, text) && tabs.GetItemRect(i, item));
+        EXPECT_GE(item.width(), metrics.horizontalAdvance(text)) << text.toStdString();
+        EXPECT_LE(item.right(), tabs.GetHWND()->width()) << text.toStdString();
+        stripBottom = std::max(stripBottom, item.bottom());
+    }
+
+    // The pages start below the lowest row and keep their whole height.
+    const auto* pages = sheet.window()->findChild<QStackedWidget*>(u"pages"_qs);
+    ASSERT_NE(pages, nullptr);
+    const QWidget* strip = tabs.GetHWND();
+    EXPECT_GE(pages->y(), strip->y() + stripBottom);
+    EXPECT_LE(pages->geometry().bottom(), strip->geometry().bottom());
+    EXPECT_LE(strip->geometry().bottom(),
+              sheet.GetDlgItem(CKavrelControlConverter::kOk)->geometry().top());
+}
+
 TEST_F(PropertySheetTest, DisabledChildrenStayDisabledOnEveryActivation)
 {
     CKavrelPropertySheet sheet(nullptr);

@@ -74,6 +74,9 @@ constexpr int kTabGrowRight = 6;
 constexpr int kTabGrowBottom = 50;
 constexpr int kTabRowHeight = 28;
 constexpr int kSettingsBottomBand = 55;
+/// The tab row's own style bits; its tabs go on to further rows rather than being shortened, and
+/// the sheet grows by the rows that its pages' captions need.
+constexpr std::uint32_t kTabRowStyle = 0x3020;
 
 bool isSheetButton(int id)
 {
@@ -284,16 +287,21 @@ bool CKavrelPropertySheet::OnInitDialog()
         m_stack->setGeometry(0, kWizardPageTop, pages.width(), pages.height());
     } else {
         createTabRow();
+        const int bodyWidth = std::max(pages.width(), stockTabBarWidth() - kTabGrowRight);
         const QRect tabs(kTabMargin, kTabMargin + kTabGrowTop,
-                         pages.width() + 2 * kTabMargin + kTabGrowRight,
+                         bodyWidth + 2 * kTabMargin + kTabGrowRight,
                          kTabRowHeight + pages.height() + kTabMargin + kTabGrowBottom);
         sheet->resize(rightEdge(tabs) + kTabMargin, bottomEdge(tabs) + kSettingsBottomBand);
         if (m_tabWidget) {
             m_tabWidget->setGeometry(tabs);
+            const int extraRows = extraTabRowsHeight();
+            m_tabWidget->resize(tabs.width(), tabs.height() + extraRows);
+            sheet->resize(sheet->width(), sheet->height() + extraRows);
             QRect body(QPoint(0, 0), tabs.size());
             m_tabCtrl.AdjustRect(false, body);
-            m_stack->setGeometry(body.translated(tabs.topLeft()).left(), tabs.top() + kTabRowHeight,
-                                 pages.width(), pages.height());
+            m_stack->setGeometry(body.translated(tabs.topLeft()).left(),
+                                 tabs.top() + kTabRowHeight + extraRows, pages.width(),
+                                 pages.height());
         } else {
             m_stack->setGeometry(tabs.left() + kTabMargin, tabs.top() + kTabRowHeight,
                                  pages.width(), pages.height());
@@ -379,7 +387,8 @@ void CKavrelPropertySheet::createTabRow()
     definition.m_SelectedFont = QGuiApplication::font();
     m_tabSkin.SetSkinDef(definition);
     m_tabSkin.Load();
-    m_tabWidget = m_tabCtrl.Create(sheet, QRect(0, 0, 100, 100), 0x3020, kVisible);
+    m_tabWidget = m_tabCtrl.Create(sheet, QRect(0, 0, 100, 100),
+                                   kTabRowStyle | ostrel::CZeltTabCtrl::TCS_MULTILINE, kVisible);
     if (!m_tabWidget)
         return;
     m_tabCtrl.SetSkin(&m_tabSkin);
@@ -389,6 +398,23 @@ void CKavrelPropertySheet::createTabRow()
         QObject::connect(tabs, &QTabWidget::currentChanged, this,
                          [this](int index) { onTabChosen(index); });
     }
+}
+
+int CKavrelPropertySheet::stockTabBarWidth() const
+{
+    // A skinned tab row has no bar of its own: it puts its tabs on further rows instead.
+    const QTabWidget* tabs = m_tabCtrl.tabWidget();
+    if (!tabs || tabs->tabBar()->isHidden())
+        return 0;
+    return tabs->tabBar()->sizeHint().width();
+}
+
+int CKavrelPropertySheet::extraTabRowsHeight() const
+{
+    QRect first;
+    if (m_tabCtrl.GetRowCount() < 2 || !m_tabCtrl.GetItemRect(0, first))
+        return 0;
+    return (m_tabCtrl.GetRowCount() - 1) * first.height();
 }
 
 void CKavrelPropertySheet::placePage(CKavrelPropertyPage* page)

@@ -78,6 +78,8 @@ public:
     void SelectTab(int index);
     /// The chosen tab, −1 in a wizard or before the tab row exists.
     int GetSelectedTab() const;
+    /// The settings sheet's row of tabs.
+    const ostrel::CZeltTabCtrl& GetTabControl() const { return m_tabCtrl; }
 
     /// Runs the sheet: ID_WIZFINISH or IDCANCEL for a wizard, IDOK or IDCANCEL for settings;
     /// −1 when it has no page that can be shown.
@@ -124,6 +126,10 @@ private:
     void createButtons();
     void createWizardHeader();
     void createTabRow();
+    /// The height that the tab rows after the first take, 0 for one row.
+    int extraTabRowsHeight() const;
+    /// The width that the stock tab bar needs for every whole caption, 0 when skinned.
+    int stockTabBarWidth() const;
     QSize pageSize() const;
     QRect pageArea() const;
     void placePage(CKavrelPropertyPage* page);
