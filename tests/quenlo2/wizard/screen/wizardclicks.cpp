@@ -15,6 +15,8 @@
 #include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QWindow>
 
@@ -172,6 +174,20 @@ std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_
     return steps;
 }
 
+/// No tab of the sheet has its caption shortened or lies outside the tab row.
+void expectWholeTabCaptions(const CKavrelPropertySheet& sheet)
+{
+    const ostrel::CZeltTabCtrl& tabs = sheet.GetTabControl();
+    const QFontMetrics metrics(QGuiApplication::font());
+    for (int i = 0; i < tabs.GetItemCount(); ++i) {
+        QString caption;
+        QRect item;
+        ASSERT_TRUE(tabs.GetItem(i, caption) && tabs.GetItemRect(i, item)) << "tab " << i;
+        EXPECT_GE(item.width(), metrics.horizontalAdvance(caption)) << caption.toStdString();
+        EXPECT_LE(item.right(), tabs.GetHWND()->width()) << caption.toStdString();
+    }
+}
+
 std::vector<std::uint32_t> showEveryPage(CKavrelPropertySheet& sheet, const QString& name)
 {
     std::vector<std::uint32_t> shown;
@@ -179,6 +195,7 @@ std::vector<std::uint32_t> showEveryPage(CKavrelPropertySheet& sheet, const QStr
         EXPECT_TRUE(sheet.SetActivePage(index)) << "page " << index;
         support::processPendingEvents();
         shown.push_back(sheet.GetActivePage()->GetPageId());
+        expectWholeTabCaptions(sheet);
         support::saveScreen(name + u'-' + QString::number(index));
     }
     return shown;

@@ -41,7 +41,8 @@ std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_
                               const QStringList& messages, std::vector<int>* counts = nullptr);
 
 /// Shows each page of the sheet in turn and saves a screenshot of each, named after `name` and
-/// the page's place; the ids of the pages shown, in order.
+/// the page's place, checking that every tab's whole caption shows; the ids of the pages shown,
+/// in order.
 std::vector<std::uint32_t> showEveryPage(syncdialogs::CKavrelPropertySheet& sheet,
                                          const QString& name);
 
