@@ -74,9 +74,9 @@ constexpr int kTabGrowRight = 6;
 constexpr int kTabGrowBottom = 50;
 constexpr int kTabRowHeight = 28;
 constexpr int kSettingsBottomBand = 55;
-/// The tab row's own style bits; its tabs go on to further rows rather than being shortened, and
-/// the sheet grows by the rows that its pages' captions need.
-constexpr std::uint32_t kTabRowStyle = 0x3020;
+/// The tab row's control id. Its tabs go on to further rows rather than being shortened, and the
+/// sheet grows by the rows that its pages' captions need.
+constexpr std::uint32_t kTabRowId = 0x3020;
 
 bool isSheetButton(int id)
 {
@@ -294,14 +294,10 @@ bool CKavrelPropertySheet::OnInitDialog()
         sheet->resize(rightEdge(tabs) + kTabMargin, bottomEdge(tabs) + kSettingsBottomBand);
         if (m_tabWidget) {
             m_tabWidget->setGeometry(tabs);
-            const int extraRows = extraTabRowsHeight();
-            m_tabWidget->resize(tabs.width(), tabs.height() + extraRows);
-            sheet->resize(sheet->width(), sheet->height() + extraRows);
             QRect body(QPoint(0, 0), tabs.size());
             m_tabCtrl.AdjustRect(false, body);
-            m_stack->setGeometry(body.translated(tabs.topLeft()).left(),
-                                 tabs.top() + kTabRowHeight + extraRows, pages.width(),
-                                 pages.height());
+            m_stack->setGeometry(body.translated(tabs.topLeft()).left(), tabs.top() + kTabRowHeight,
+                                 pages.width(), pages.height());
         } else {
             m_stack->setGeometry(tabs.left() + kTabMargin, tabs.top() + kTabRowHeight,
                                  pages.width(), pages.height());
@@ -317,6 +313,8 @@ bool CKavrelPropertySheet::OnInitDialog()
     if (m_bWizard)
         createWizardHeader();
     ConvertControls(sheet);
+    if (!m_bWizard)
+        makeRoomForTabRows();
 
     showPage(std::max(m_nActive, 0), +1);
     if (!sheet->testAttribute(Qt::WA_Moved))
@@ -387,8 +385,8 @@ void CKavrelPropertySheet::createTabRow()
     definition.m_SelectedFont = QGuiApplication::font();
     m_tabSkin.SetSkinDef(definition);
     m_tabSkin.Load();
-    m_tabWidget = m_tabCtrl.Create(sheet, QRect(0, 0, 100, 100),
-                                   kTabRowStyle | ostrel::CZeltTabCtrl::TCS_MULTILINE, kVisible);
+    m_tabWidget = m_tabCtrl.Create(sheet, QRect(0, 0, 100, 100), kTabRowId,
+                                   kVisible | ostrel::CZeltTabCtrl::TCS_MULTILINE);
     if (!m_tabWidget)
         return;
     m_tabCtrl.SetSkin(&m_tabSkin);
@@ -409,12 +407,39 @@ int CKavrelPropertySheet::stockTabBarWidth() const
     return tabs->tabBar()->sizeHint().width();
 }
 
+/// The rows are known once the controls have their fonts: the pages and the buttons move down by
+/// the rows after the first, and the sheet grows by as much.
+void CKavrelPropertySheet::makeRoomForTabRows()
+{
+    const int extra = extraTabRowsHeight();
+    if (extra <= 0 || !m_tabWidget)
+        return;
+    QWidget* sheet = m_window.get();
+    const int rowTop = m_tabWidget->y();
+    for (QWidget* child : sheet->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child != m_tabWidget && child->y() > rowTop && !child->isWindow())
+            child->move(child->x(), child->y() + extra);
+    }
+    m_tabWidget->resize(m_tabWidget->width(), m_tabWidget->height() + extra);
+    sheet->resize(sheet->width(), sheet->height() + extra);
+}
+
 int CKavrelPropertySheet::extraTabRowsHeight() const
 {
-    QRect first;
-    if (m_tabCtrl.GetRowCount() < 2 || !m_tabCtrl.GetItemRect(0, first))
+    // A hidden tab row has not laid itself out at its width yet: it does so when shown.
+    if (!m_tabWidget)
         return 0;
-    return (m_tabCtrl.GetRowCount() - 1) * first.height();
+    QStringList captions;
+    for (int i = 0; i < m_tabCtrl.GetItemCount(); ++i) {
+        QString caption;
+        m_tabCtrl.GetItem(i, caption);
+        captions << caption;
+    }
+    ostrel::CZeltTabLayout rows = m_tabCtrl.layout();
+    rows.Layout(captions, m_tabWidget->font(), m_tabWidget->width(), m_tabCtrl.GetCurSel());
+    if (rows.GetRowCount() < 2)
+        return 0;
+    return (rows.GetRowCount() - 1) * rows.GetItemRect(0).height();
 }
 
 void CKavrelPropertySheet::placePage(CKavrelPropertyPage* page)

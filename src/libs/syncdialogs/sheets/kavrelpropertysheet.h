@@ -128,6 +128,7 @@ private:
     void createTabRow();
     /// The height that the tab rows after the first take, 0 for one row.
     int extraTabRowsHeight() const;
+    void makeRoomForTabRows();
     /// The width that the stock tab bar needs for every whole caption, 0 when skinned.
     int stockTabBarWidth() const;
     QSize pageSize() const;
