@@ -197,6 +197,71 @@ TEST_F(Favorites, ARunAddsRenamesMovesAndDeletesAsTheRecordsSay)
     EXPECT_EQ(titled(after, u"Keep"_qs).parentPath, u"\\Target\\Old"_qs);
 }
 
+namespace {
+
+/// The one record that an applied write answers with; an empty one when it answered otherwise.
+Record written(Engine& engine, std::int16_t action, const QString& uid, const QStringList& lines)
+{
+    std::vector<Record> answer;
+    const std::int32_t result = engine.write(action, requestOf(uid, lines), &answer);
+    EXPECT_EQ(result, 0) << lines.join(u"; "_qs).toStdString();
+    EXPECT_EQ(answer.size(), 1u) << lines.join(u"; "_qs).toStdString();
+    return answer.empty() ? Record{} : answer[0];
+}
+
+QStringList folderLines(const QString& title)
+{
+    return {u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENTPATH:\\"_qs, u"TITLE:"_qs + title};
+}
+
+QStringList bookmarkLines(const QString& title, const QString& parentKey)
+{
+    return {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\Twin"_qs,
+            u"X-VOSSA-PARENT-UID:"_qs + parentKey, u"TITLE:"_qs + title,
+            u"URL:http://"_qs + title.toLower() + u".example/"_qs};
+}
+
+} // namespace
+
+TEST_F(Favorites, ANewFolderOfANameThatAnotherFolderHoldsIsMadeBesideItAndItsBookmarksFollowIt)
+{
+    QDir().mkpath(favorites() + u"/Twin"_qs);
+    QDir().mkpath(support::root() + u"/outside"_qs);
+    start(5);
+    ASSERT_EQ(titled(m_engine->read(), u"Twin"_qs).uid, favorites() + u"/Twin"_qs);
+
+    // The read's Twin is another entry's, and so is each folder that a write answered with.
+    const Record second = written(*m_engine, kSynchAppAdd, {}, folderLines(u"Twin"_qs));
+    EXPECT_EQ(second.uid, favorites() + u"/Twin(1)"_qs);
+    EXPECT_EQ(second.title, u"Twin(1)"_qs);
+    const Record third = written(*m_engine, kSynchAppAdd, {}, folderLines(u"twin"_qs));
+    EXPECT_EQ(third.uid, favorites() + u"/twin(2)"_qs);
+    // A folder that a path made since the read stands for no entry yet, and is taken.
+    QDir().mkpath(favorites() + u"/Made"_qs);
+    EXPECT_EQ(written(*m_engine, kSynchAppAdd, {}, folderLines(u"Made"_qs)).uid,
+              favorites() + u"/Made"_qs);
+
+    // A bookmark's path names both Twins alike; its parent key tells them apart, unless it
+    // names no folder of the favourites.
+    const Record inSecond =
+        written(*m_engine, kSynchAppAdd, {}, bookmarkLines(u"Second"_qs, second.uid));
+    EXPECT_EQ(inSecond.uid, favorites() + u"/Twin(1)/Second.url"_qs);
+    EXPECT_EQ(inSecond.parentPath, u"\\Twin(1)"_qs);
+    EXPECT_EQ(inSecond.parentUid, second.uid);
+    const Record byPath = written(*m_engine, kSynchAppAdd, {},
+                                  bookmarkLines(u"Path"_qs, support::root() + u"/outside"_qs));
+    EXPECT_EQ(byPath.uid, favorites() + u"/Twin/Path.url"_qs);
+    const Record moved =
+        written(*m_engine, kSynchAppReplace, inSecond.uid, bookmarkLines(u"Second"_qs, third.uid));
+    EXPECT_EQ(moved.uid, favorites() + u"/twin(2)/Second.url"_qs);
+
+    const QJsonObject urls = urlsByConfigparser();
+    EXPECT_EQ(urls.size(), 2);
+    EXPECT_EQ(urls.value(u"Twin/Path.url").toString(), u"http://path.example/"_qs);
+    EXPECT_EQ(urls.value(u"twin(2)/Second.url").toString(), u"http://second.example/"_qs);
+    EXPECT_TRUE(QDir(support::root() + u"/outside"_qs).isEmpty());
+}
+
 TEST_F(Favorites, RecordsNeverReachOutsideTheRoot)
 {
     const QString outside = support::writeFile(support::root() + u"/outside/Secret.url"_qs,

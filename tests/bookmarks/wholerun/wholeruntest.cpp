@@ -8,6 +8,9 @@
 #include "platform/folders.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 using namespace bookmarkstest;
 
@@ -169,4 +172,80 @@ TEST_F(BookmarksWholeRun, APhoneThatMapsOnlyAfterTheFinalGetsTheWholeNestingInOn
     // The server's folders are named by the server's ids in what they hold.
     m_phone.set({u"syncml"_qs, u"map-after-final"_qs, u"on"_qs});
     expectTheWholeNestingInOneRun();
+}
+
+namespace {
+
+/// The favourites folder after a first run with Start in it, as the twin runs begin.
+class TwinFavoritesRun : public BookmarksWholeRun
+{
+protected:
+    void SetUp() override
+    {
+        BookmarksWholeRun::SetUp();
+        prepare(bookmarks::kInternetExplorer);
+        shortcut(u"Start.url"_qs, "http://start.example/");
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    }
+
+    /// The phone keeps its two folders Twin with a bookmark in each, as its user made them; the
+    /// favourites, whose folder holds no two of one name, keep the second as Twin(1), with the
+    /// second bookmark in it.
+    void expectEachInATwinOfItsOwn(const std::map<QString, qint64>& onThePhone) const
+    {
+        EXPECT_EQ(phoneParents(m_phone), onThePhone);
+        const std::vector<qint64> twins = phoneFolders(m_phone, u"Twin"_qs);
+        ASSERT_EQ(twins.size(), 2u);
+        for (const QString& title : {u"In the first"_qs, u"In the second"_qs})
+            EXPECT_EQ(std::ranges::count(twins, onThePhone.at(title)), 1) << title.toStdString();
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), 5);
+
+        EXPECT_EQ(foldersByPython(), (QStringList{u"Twin"_qs, u"Twin(1)"_qs}));
+        const Tree favorites = {{u"Start"_qs, {}},
+                                {u"Twin"_qs, {}},
+                                {u"Twin(1)"_qs, {}},
+                                {u"In the first"_qs, u"Twin"_qs},
+                                {u"In the second"_qs, u"Twin(1)"_qs}};
+        EXPECT_EQ(describe(favoritesTree()), describe(favorites));
+        EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+    }
+};
+
+} // namespace
+
+TEST_F(TwinFavoritesRun, TwoNewFoldersOfOneNameOnThePhoneStayTwoOnBothSidesThroughASlowRun)
+{
+    const std::map<QString, qint64> onThePhone = addTwinsOnThePhone();
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectEachInATwinOfItsOwn(onThePhone);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    expectEachInATwinOfItsOwn(onThePhone);
+
+    // A slow run pairs each folder with its own and makes none again.
+    forgetAnchors();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(serverAlerts(), QStringList{u"201"_qs});
+    expectEachInATwinOfItsOwn(onThePhone);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    expectEachInATwinOfItsOwn(onThePhone);
+}
+
+TEST_F(TwinFavoritesRun, TwoNewFoldersOfOneNameStayTwoAfterARunKilledOnceTheFavoritesHadThem)
+{
+    const std::map<QString, qint64> onThePhone = addTwinsOnThePhone();
+
+    // The run dies once the favourites hold the first folder Twin, before the partnership has
+    // kept all that it wrote; a slow phone leaves time enough to see it there.
+    m_phone.fault({u"slow"_qs, u"200"_qs});
+    ASSERT_TRUE(killARunWhen([] { return QFileInfo(favorites() + u"/Twin"_qs).isDir(); }));
+    m_phone.fault({u"clear"_qs});
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectEachInATwinOfItsOwn(onThePhone);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    expectEachInATwinOfItsOwn(onThePhone);
 }

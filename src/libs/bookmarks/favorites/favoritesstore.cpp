@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace bookmarks {
 
 using syncmodel::E_FAIL;
@@ -34,6 +36,24 @@ QSet<QString> lowerCaseNames(const QString& folder)
     for (const QString& entry : entries)
         names.insert(entry.toLower());
     return names;
+}
+
+/// The first name of the form "name(1)", "name(2)", … that no entry of the folder bears in any
+/// letter case.
+QString freeNumberedName(const QString& folder, const QString& name)
+{
+    const QSet<QString> taken = lowerCaseNames(folder);
+    QString numbered;
+    for (int n = 1; numbered.isEmpty() || taken.contains(numbered.toLower()); ++n)
+        numbered = QStringLiteral("%1(%2)").arg(name).arg(n);
+    return numbered;
+}
+
+/// Whether one of `paths` is `path` in any letter case, as two names of a folder collide.
+bool holdsInAnyCase(const QSet<QString>& paths, const QString& path)
+{
+    return std::ranges::any_of(
+        paths, [&](const QString& held) { return held.compare(path, Qt::CaseInsensitive) == 0; });
 }
 
 QStringList listed(const QString& folder, QDir::Filters kind, bool* ok)
@@ -216,21 +236,35 @@ std::optional<QString> CFavoritesStore::folderOfParentPath(const QString& parent
     return folder == m_root ? std::optional<QString>(folder) : InsideRoot(folder);
 }
 
+std::optional<FavoritePlace> CFavoritesStore::placeOf(const QString& parentPath,
+                                                      const QString& parentKey) const
+{
+    const std::optional<QString> byPath = folderOfParentPath(parentPath);
+    const std::optional<QString> byKey = InsideRoot(parentKey);
+    if (byKey && QFileInfo(*byKey).isDir() && (!byPath || QDir::cleanPath(*byPath) != *byKey))
+        return FavoritePlace{*byKey, relativeParent(*byKey)};
+    if (!byPath)
+        return std::nullopt;
+    return FavoritePlace{*byPath, parentPath.isEmpty() ? u"\\"_qs : parentPath};
+}
+
 FavoriteWrite CFavoritesStore::AddFolder(const QString& title, const QString& parentPath,
-                                         const QString& parentKey) const
+                                         const QString& parentKey,
+                                         const QSet<QString>& others) const
 {
     FavoriteWrite write;
-    const QString name = CleanFavoriteName(title);
-    const QString cleanParent = CleanFavoriteParentPath(parentPath);
-    const std::optional<QString> parent = folderOfParentPath(cleanParent);
-    if (name.isEmpty() || IsDotName(name) || !parent)
+    QString name = CleanFavoriteName(title);
+    const std::optional<FavoritePlace> place =
+        placeOf(CleanFavoriteParentPath(parentPath), parentKey);
+    if (name.isEmpty() || IsDotName(name) || !place)
         return write;
-    const QString path = *parent + u'/' + name;
+    if (holdsInAnyCase(others, place->folder + u'/' + name))
+        name = freeNumberedName(place->folder, name);
+    const QString path = place->folder + u'/' + name;
     if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
         return write;
     write.result = S_OK;
-    write.stored = BookmarkRecord{
-        path, kFolderType, parentKey, cleanParent.isEmpty() ? u"\\"_qs : cleanParent, name, {}, {}};
+    write.stored = BookmarkRecord{path, kFolderType, parentKey, place->parentPath, name, {}, {}};
     return write;
 }
 
@@ -239,38 +273,37 @@ FavoriteWrite CFavoritesStore::MoveFolder(const QString& key, const QString& tit
 {
     FavoriteWrite write;
     const QString name = CleanFavoriteName(title);
-    const QString cleanParent = CleanFavoriteParentPath(parentPath);
-    const std::optional<QString> parent = folderOfParentPath(cleanParent);
+    const std::optional<FavoritePlace> place =
+        placeOf(CleanFavoriteParentPath(parentPath), parentKey);
     const std::optional<QString> old = InsideRoot(key);
-    if (name.isEmpty() || IsDotName(name) || !parent || !old)
+    if (name.isEmpty() || IsDotName(name) || !place || !old)
         return write;
-    const QString path = *parent + u'/' + name;
+    const QString path = place->folder + u'/' + name;
     if (path != *old && !QDir().rename(*old, path)) {
         write.moveFailed = true;
         return write;
     }
     write.result = S_OK;
-    write.stored = BookmarkRecord{
-        path, kFolderType, parentKey, cleanParent.isEmpty() ? u"\\"_qs : cleanParent, name, {}, {}};
+    write.stored = BookmarkRecord{path, kFolderType, parentKey, place->parentPath, name, {}, {}};
     return write;
 }
 
 FavoriteWrite CFavoritesStore::AddBookmark(const QString& title, const QString& url,
-                                           const QString& parentPath) const
+                                           const QString& parentPath,
+                                           const QString& parentKey) const
 {
-    return writeBookmark(title, url, parentPath, QString());
+    const std::optional<FavoritePlace> place =
+        placeOf(CleanFavoriteParentPath(parentPath), parentKey);
+    return place ? writeBookmark(title, url, *place, QString()) : FavoriteWrite();
 }
 
 FavoriteWrite CFavoritesStore::writeBookmark(const QString& title, const QString& url,
-                                             const QString& parentPath,
+                                             const FavoritePlace& place,
                                              const QString& freeName) const
 {
     FavoriteWrite write;
-    if (url.isEmpty())
-        return write;
-    const QString cleanParent = CleanFavoriteParentPath(parentPath);
-    const std::optional<QString> folder = folderOfParentPath(cleanParent);
-    if (!folder || !QDir().mkpath(*folder))
+    const QString& folder = place.folder;
+    if (url.isEmpty() || !QDir().mkpath(folder))
         return write;
     QString base = CleanFavoriteName(title);
     // The title that the file keeps, and that a read gives back, while the file bears its name.
@@ -279,7 +312,7 @@ FavoriteWrite CFavoritesStore::writeBookmark(const QString& title, const QString
         wanted = base = CleanFavoriteName(url);
     if (base.isEmpty() || IsDotName(base))
         return write;
-    const QSet<QString> taken = lowerCaseNames(*folder);
+    const QSet<QString> taken = lowerCaseNames(folder);
     QString name = base;
     QString kept = wanted;
     for (int n = 1; taken.contains((name + kShortcutSuffix).toLower())
@@ -288,15 +321,15 @@ FavoriteWrite CFavoritesStore::writeBookmark(const QString& title, const QString
         name = QStringLiteral("%1(%2)").arg(base).arg(n);
         kept = QStringLiteral("%1(%2)").arg(wanted).arg(n);
     }
-    const QString path = *folder + u'/' + name + kShortcutSuffix;
+    const QString path = folder + u'/' + name + kShortcutSuffix;
     if (!WriteShortcut(path, url, kept == name ? QString() : kept))
         return write;
     write.result = S_OK;
     BookmarkRecord stored;
     stored.key = path;
     stored.type = kBookmarkType;
-    stored.parentKey = *folder == m_root ? QString() : *folder;
-    stored.parentPath = cleanParent.isEmpty() ? u"\\"_qs : cleanParent;
+    stored.parentKey = folder == m_root ? QString() : folder;
+    stored.parentPath = place.parentPath;
     stored.title = kept;
     stored.url = ReadShortcutUrl(path);
     write.stored = stored;
@@ -304,7 +337,8 @@ FavoriteWrite CFavoritesStore::writeBookmark(const QString& title, const QString
 }
 
 FavoriteWrite CFavoritesStore::ReplaceBookmark(const QString& key, const QString& title,
-                                               const QString& url, const QString& parentPath) const
+                                               const QString& url, const QString& parentPath,
+                                               const QString& parentKey) const
 {
     const std::optional<QString> old = InsideRoot(key);
     if (!old || !QFileInfo(*old).isFile())
@@ -313,11 +347,14 @@ FavoriteWrite CFavoritesStore::ReplaceBookmark(const QString& key, const QString
     const QString keptUrl = url.isEmpty() ? ReadShortcutUrl(*old) : url;
     const QString keptTitle = title.isEmpty() ? titleOf(*old) : title;
     const QString keptParent = parentPath.isEmpty() ? GetFavoriteParentPath(*old) : parentPath;
-    const std::optional<QString> newFolder =
-        folderOfParentPath(CleanFavoriteParentPath(keptParent));
+    const std::optional<FavoritePlace> place =
+        placeOf(CleanFavoriteParentPath(keptParent), parentKey);
+    if (!place)
+        return {};
     // The old file's name is free when the new one goes into the same folder.
-    const QString freeName = newFolder == oldFolder ? QFileInfo(*old).fileName() : QString();
-    FavoriteWrite write = writeBookmark(keptTitle, keptUrl, keptParent, freeName);
+    const QString freeName =
+        QDir::cleanPath(place->folder) == oldFolder ? QFileInfo(*old).fileName() : QString();
+    FavoriteWrite write = writeBookmark(keptTitle, keptUrl, *place, freeName);
     if (write.result == S_OK && write.stored->key != *old)
         QFile::remove(*old);
     return write;

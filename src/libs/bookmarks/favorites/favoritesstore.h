@@ -38,6 +38,13 @@ struct FavoriteWrite
     bool moveFailed = false;
 };
 
+/// The folder that an entry is written into, and its parent path as the entry's record gives it.
+struct FavoritePlace
+{
+    QString folder;
+    QString parentPath;
+};
+
 /// The favourites folder, or its sub-folder of the sync root's name: folders are directories,
 /// bookmarks are shortcut files. Keys are full paths; parent paths are relative to the root, with
 /// backslashes ("\", "\News"; a folder record's ends in one: "\News\"). Nothing that a record
@@ -63,16 +70,24 @@ public:
     /// The path of the folder that holds the entry, relative to the root: "\" directly in it.
     QString GetFavoriteParentPath(const QString& fullPath) const;
 
+    // An entry goes into the folder that its parent key names, where that is a folder inside
+    // the root: a parent path names folders by their names alone, and two folders of one name,
+    // "Twin" and "Twin(1)" here, may both be "\Twin" on the other side. Otherwise it goes into
+    // the folder of its parent path.
+
+    /// A directory of the name that already exists counts as made, unless `others` holds it: it
+    /// then stands for another entry, and the new folder takes the first free name of the form
+    /// "Twin(1)", as a second shortcut of one name does.
     FavoriteWrite AddFolder(const QString& title, const QString& parentPath,
-                            const QString& parentKey) const;
+                            const QString& parentKey, const QSet<QString>& others) const;
     FavoriteWrite MoveFolder(const QString& key, const QString& title, const QString& parentPath,
                              const QString& parentKey) const;
-    FavoriteWrite AddBookmark(const QString& title, const QString& url,
-                              const QString& parentPath) const;
+    FavoriteWrite AddBookmark(const QString& title, const QString& url, const QString& parentPath,
+                              const QString& parentKey) const;
     /// Values that the record leaves empty are taken from the old file. The new shortcut is
     /// written before the old file goes, so that a failed write loses nothing.
     FavoriteWrite ReplaceBookmark(const QString& key, const QString& title, const QString& url,
-                                  const QString& parentPath) const;
+                                  const QString& parentPath, const QString& parentKey) const;
     /// Moves the entry to the trash: 0 also when it no longer exists, 1 when the trash refused.
     HRESULT Remove(const QString& key) const;
 
@@ -86,8 +101,10 @@ private:
     BookmarkRecord bookmarkRecord(const QString& path, const QString& url) const;
     QString relativeParent(const QString& parentFolder) const;
     std::optional<QString> folderOfParentPath(const QString& parentPath) const;
-    FavoriteWrite writeBookmark(const QString& title, const QString& url, const QString& parentPath,
-                                const QString& freeName) const;
+    /// Where an entry of that cleaned parent path and that parent key goes, as above.
+    std::optional<FavoritePlace> placeOf(const QString& parentPath, const QString& parentKey) const;
+    FavoriteWrite writeBookmark(const QString& title, const QString& url,
+                                const FavoritePlace& place, const QString& freeName) const;
 
     QString m_root;
 };

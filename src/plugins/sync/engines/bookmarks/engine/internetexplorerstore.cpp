@@ -35,6 +35,7 @@ void CInternetExplorerStore::Reset()
 {
     m_store.reset();
     m_keys.clear();
+    m_writtenFolders.clear();
     m_feeds.Close();
     m_feeds.forgetKeys();
     m_feedsOn = false;
@@ -58,6 +59,7 @@ syncmodel::HRESULT CInternetExplorerStore::Read(syncmodel::CvStream& stream,
                                                 CEngineLog& log)
 {
     m_keys.clear();
+    m_writtenFolders.clear();
     // A favourites folder that has gone is a store that cannot be read. Made again it would read
     // as empty, and every bookmark of the phone would count as deleted.
     if (!existingFavorites()) {
@@ -139,18 +141,24 @@ StoreAnswer CInternetExplorerStore::Write(const IncomingRecord& record, std::int
 }
 
 StoreAnswer CInternetExplorerStore::writeFolder(const IncomingRecord& record, bool replace,
-                                                const syncmodel::CEntry& entry,
-                                                CEngineLog& log) const
+                                                const syncmodel::CEntry& entry, CEngineLog& log)
 {
     const QString title = record.title.value_or(QString());
     const QString parentPath = record.parentPath.value_or(QString());
     const QString parentKey = record.parentUid.value_or(QString());
     const bookmarks::FavoriteWrite write =
         replace ? m_store->MoveFolder(record.uid, title, parentPath, parentKey)
-                : m_store->AddFolder(title, parentPath, parentKey);
+                : m_store->AddFolder(title, parentPath, parentKey, knownFolders());
     if (write.moveFailed)
         log.MoveFailure(entry);
+    if (write.stored)
+        m_writtenFolders.insert(write.stored->key);
     return {write.result, write.stored};
+}
+
+QSet<QString> CInternetExplorerStore::knownFolders() const
+{
+    return m_keys.folders + m_writtenFolders;
 }
 
 StoreAnswer CInternetExplorerStore::writeBookmark(const IncomingRecord& record, bool replace) const
@@ -158,9 +166,10 @@ StoreAnswer CInternetExplorerStore::writeBookmark(const IncomingRecord& record, 
     const QString title = record.title.value_or(QString());
     const QString url = record.url.value_or(QString());
     const QString parentPath = record.parentPath.value_or(QString());
+    const QString parentKey = record.parentUid.value_or(QString());
     const bookmarks::FavoriteWrite write =
-        replace ? m_store->ReplaceBookmark(record.uid, title, url, parentPath)
-                : m_store->AddBookmark(title, url, parentPath);
+        replace ? m_store->ReplaceBookmark(record.uid, title, url, parentPath, parentKey)
+                : m_store->AddBookmark(title, url, parentPath, parentKey);
     return {write.result, write.stored};
 }
 

@@ -8,6 +8,7 @@
 #include "bookmarks/favorites/favoritesstore.h"
 #include "bookmarks/records/bookmarkrecord.h"
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -41,13 +42,18 @@ public:
 
 private:
     StoreAnswer writeFolder(const bookmarks::IncomingRecord& record, bool replace,
-                            const syncmodel::CEntry& entry, CEngineLog& log) const;
+                            const syncmodel::CEntry& entry, CEngineLog& log);
     StoreAnswer writeBookmark(const bookmarks::IncomingRecord& record, bool replace) const;
+    /// The folders that stand for an entry of their own: those that the last read delivered and
+    /// those that answered a write since.
+    QSet<QString> knownFolders() const;
     syncmodel::HRESULT remove(const QString& key);
     QString kindOf(const QString& key) const;
 
     std::optional<bookmarks::CFavoritesStore> m_store;
     bookmarks::FavoriteKeys m_keys;
+    /// The folders that answered a write since the last read, which its keys leave out.
+    QSet<QString> m_writtenFolders;
     CFeedListStore m_feeds;
     bool m_feedsOn = false;
 };
