@@ -133,16 +133,19 @@ protected:
         return tree;
     }
 
-    /// The titles of the last run's adds, in the order they were written.
-    QStringList addedTitles() const
+    /// The titles of the last run's log entries of that type, in the order they were logged.
+    QStringList loggedTitles(std::int16_t type) const
     {
         QStringList titles;
         for (const support::LogRecord& entry : m_log) {
-            if (entry.type == kLogAdd)
+            if (entry.type == type)
                 titles.append(entry.title);
         }
         return titles;
     }
+
+    /// The titles of the last run's adds, in the order they were written.
+    QStringList addedTitles() const { return loggedTitles(kLogAdd); }
 
     /// No add, change or delete in the last run's log.
     void expectNothingWritten() const

@@ -7,6 +7,7 @@
 
 #include "platform/folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -248,4 +249,53 @@ TEST_F(TwinFavoritesRun, TwoNewFoldersOfOneNameStayTwoAfterARunKilledOnceTheFavo
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     expectNothingWritten();
     expectEachInATwinOfItsOwn(onThePhone);
+}
+
+namespace {
+
+QStringList sorted(QStringList titles)
+{
+    titles.sort();
+    return titles;
+}
+
+} // namespace
+
+TEST_F(BookmarksWholeRun, AFolderDeletedOnEitherSideGoesWithWhatItHoldsFromBoth)
+{
+    prepare(bookmarks::kInternetExplorer);
+    shortcut(u"Start.url"_qs, "http://start.example/");
+    shortcut(u"Trips/Trains.url"_qs, "http://trains.example/");
+    shortcut(u"Trips/Maps/City.url"_qs, "http://city.example/");
+    shortcut(u"Work/Wiki.url"_qs, "http://wiki.example/");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    ASSERT_EQ(m_phone.dump(u"bookmarks"_qs).size(), 7);
+
+    // The phone's user deletes Trips, which holds a bookmark and a folder with one more; the
+    // phone deletes them with it, and the run carries each deletion to the favourites.
+    onPhone([](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+        return bool(
+            editor.remove(items.at(u"Trips"_qs).place.number, virtualphone::Kind::Bookmark));
+    });
+    const Tree withoutTrips = {{u"Start"_qs, {}}, {u"Work"_qs, {}}, {u"Wiki"_qs, u"Work"_qs}};
+    EXPECT_EQ(describe(phoneTree()), describe(withoutTrips));
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(sorted(loggedTitles(kLogDel)),
+              (QStringList{u"City"_qs, u"Maps"_qs, u"Trains"_qs, u"Trips"_qs}));
+    EXPECT_EQ(foldersByPython(), QStringList{u"Work"_qs});
+    EXPECT_EQ(describe(favoritesTree()), describe(withoutTrips));
+    EXPECT_EQ(describe(phoneTree()), describe(withoutTrips));
+
+    // The favourites' user deletes Work with its shortcut; the phone loses both, and the next
+    // run writes nothing.
+    ASSERT_TRUE(QDir(favorites() + u"/Work"_qs).removeRecursively());
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(sorted(loggedTitles(kLogDel)), (QStringList{u"Wiki"_qs, u"Work"_qs}));
+    const Tree startAlone = {{u"Start"_qs, {}}};
+    EXPECT_EQ(describe(phoneTree()), describe(startAlone));
+    EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    EXPECT_EQ(describe(phoneTree()), describe(startAlone));
+    EXPECT_EQ(describe(favoritesTree()), describe(startAlone));
 }

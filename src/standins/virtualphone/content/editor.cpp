@@ -86,9 +86,32 @@ Result<ItemPlace> Editor::remove(ItemNumber number, Kind kind)
     const std::optional<Item> item = find(number, kind);
     if (!item)
         return ESARV_ITEM_NOT_FOUND;
+    const auto* bookmark = std::get_if<Bookmark>(&item->content);
+    if (bookmark && bookmark->isFolder)
+        removeHeldBookmarks(number);
     m_store.remove(item->place);
     m_counts.clear();
     return item->place;
+}
+
+void Editor::removeHeldBookmarks(ItemNumber folder)
+{
+    const std::vector<Item> bookmarks = m_store.all(Kind::Bookmark);
+    std::vector<ItemNumber> folders = {folder};
+    std::vector<ItemPlace> held;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        for (const Item& item : bookmarks) {
+            const Bookmark& bookmark = std::get<Bookmark>(item.content);
+            if (bookmark.parent != folders[i])
+                continue;
+            held.push_back(item.place);
+            if (bookmark.isFolder)
+                folders.push_back(item.place.number);
+        }
+    }
+    // The deepest first, so that the log of changes names what a folder held before the folder.
+    for (auto place = held.rbegin(); place != held.rend(); ++place)
+        m_store.remove(*place);
 }
 
 Result<ItemPlace> Editor::markRead(ItemNumber number, Kind kind)

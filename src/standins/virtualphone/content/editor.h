@@ -21,6 +21,8 @@ public:
     Result<ItemPlace> receive(const Message& message);
     /// A message moves to `folderId` if there is such a folder.
     Result<ItemPlace> replace(ItemNumber number, const Content& content, std::uint32_t folderId);
+    /// A bookmark folder goes with the bookmarks and folders that it holds, at every depth, as the
+    /// phone's browser deletes it: no bookmark is left in a folder that is gone.
     Result<ItemPlace> remove(ItemNumber number, Kind kind);
     Result<ItemPlace> markRead(ItemNumber number, Kind kind);
 
@@ -40,6 +42,7 @@ private:
     int& countOf(Kind kind);
     phone::Code checkUserFolder(std::uint32_t id);
     phone::Code checkFolderName(const QString& name, std::uint32_t ownId);
+    void removeHeldBookmarks(ItemNumber folder);
     void sendIfInOutbox(const ItemPlace& place, const Content& content);
 
     ItemStore& m_store;
