@@ -238,8 +238,8 @@ TEST_F(Favorites, ANewFolderOfANameThatAnotherFolderHoldsIsMadeBesideItAndItsBoo
     EXPECT_EQ(third.uid, favorites() + u"/twin(2)"_qs);
     // A folder that a path made since the read stands for no entry yet, and is taken.
     QDir().mkpath(favorites() + u"/Made"_qs);
-    EXPECT_EQ(written(*m_engine, kSynchAppAdd, {}, folderLines(u"Made"_qs)).uid,
-              favorites() + u"/Made"_qs);
+    const Record made = written(*m_engine, kSynchAppAdd, {}, folderLines(u"Made"_qs));
+    EXPECT_EQ(made.uid, favorites() + u"/Made"_qs);
 
     // A bookmark's path names both Twins alike; its parent key tells them apart, unless it
     // names no folder of the favourites.
@@ -254,6 +254,17 @@ TEST_F(Favorites, ANewFolderOfANameThatAnotherFolderHoldsIsMadeBesideItAndItsBoo
     const Record moved =
         written(*m_engine, kSynchAppReplace, inSecond.uid, bookmarkLines(u"Second"_qs, third.uid));
     EXPECT_EQ(moved.uid, favorites() + u"/twin(2)/Second.url"_qs);
+
+    // A folder moved back beside another of its name takes a number again.
+    const Record away = written(*m_engine, kSynchAppReplace, second.uid,
+                                {u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENTPATH:\\Made"_qs,
+                                 u"X-VOSSA-PARENT-UID:"_qs + made.uid, u"TITLE:Twin"_qs});
+    EXPECT_EQ(away.uid, favorites() + u"/Made/Twin"_qs);
+    const Record back = written(*m_engine, kSynchAppReplace, away.uid, folderLines(u"Twin"_qs));
+    EXPECT_EQ(back.uid, favorites() + u"/Twin(1)"_qs);
+    EXPECT_EQ(back.title, u"Twin(1)"_qs);
+    EXPECT_EQ(written(*m_engine, kSynchAppReplace, back.uid, folderLines(u"Twin"_qs)).uid,
+              back.uid);
 
     const QJsonObject urls = urlsByConfigparser();
     EXPECT_EQ(urls.size(), 2);

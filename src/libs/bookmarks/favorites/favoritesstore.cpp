@@ -39,10 +39,12 @@ QSet<QString> lowerCaseNames(const QString& folder)
 }
 
 /// The first name of the form "name(1)", "name(2)", … that no entry of the folder bears in any
-/// letter case.
-QString freeNumberedName(const QString& folder, const QString& name)
+/// letter case, but `freeName`.
+QString freeNumberedName(const QString& folder, const QString& name,
+                         const QString& freeName = QString())
 {
-    const QSet<QString> taken = lowerCaseNames(folder);
+    QSet<QString> taken = lowerCaseNames(folder);
+    taken.remove(freeName.toLower());
     QString numbered;
     for (int n = 1; numbered.isEmpty() || taken.contains(numbered.toLower()); ++n)
         numbered = QStringLiteral("%1(%2)").arg(name).arg(n);
@@ -278,13 +280,20 @@ FavoriteWrite CFavoritesStore::MoveFolder(const QString& key, const QString& tit
     const std::optional<QString> old = InsideRoot(key);
     if (name.isEmpty() || IsDotName(name) || !place || !old)
         return write;
-    const QString path = place->folder + u'/' + name;
+    QString path = place->folder + u'/' + name;
+    // Another folder of that name is there: this one takes a number, as a new one would.
+    if (path != *old && QFileInfo::exists(path)) {
+        const QFileInfo was(*old);
+        const QString ownName = was.path() == place->folder ? was.fileName() : QString();
+        path = place->folder + u'/' + freeNumberedName(place->folder, name, ownName);
+    }
     if (path != *old && !QDir().rename(*old, path)) {
         write.moveFailed = true;
         return write;
     }
     write.result = S_OK;
-    write.stored = BookmarkRecord{path, kFolderType, parentKey, place->parentPath, name, {}, {}};
+    write.stored = BookmarkRecord{
+        path, kFolderType, parentKey, place->parentPath, QFileInfo(path).fileName(), {}, {}};
     return write;
 }
 

@@ -80,6 +80,7 @@ public:
     /// "Twin(1)", as a second shortcut of one name does.
     FavoriteWrite AddFolder(const QString& title, const QString& parentPath,
                             const QString& parentKey, const QSet<QString>& others) const;
+    /// Where another entry bears the new name, the folder takes the first free name of that form.
     FavoriteWrite MoveFolder(const QString& key, const QString& title, const QString& parentPath,
                              const QString& parentKey) const;
     FavoriteWrite AddBookmark(const QString& title, const QString& url, const QString& parentPath,
