@@ -89,10 +89,16 @@ void ClientSession::holdBackAllOffered(StoreSession& session)
 }
 
 std::optional<int> ClientSession::pairWithHeldBack(StoreSession& session, const QByteArray& source,
-                                                   const Content& content)
+                                                   const QByteArray& data)
 {
+    // The server's copy is read as it would take the place of the phone's own item, so that what
+    // its text leaves open, such as the kind of an alarm that it gives in both forms, is as the
+    // phone sent it.
     const auto held = std::ranges::find_if(session.heldBack, [&](const HeldBack& item) {
-        return !item.isPaired && isCopy(item.sent, content);
+        if (item.isPaired)
+            return false;
+        const std::optional<Arrived> copy = fromData(*session.store, data, nullptr, &item.sent);
+        return copy && isCopy(item.sent, copy->content);
     });
     if (held == session.heldBack.end() || source.isEmpty())
         return std::nullopt;

@@ -827,7 +827,7 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
         return kUnsupportedType;
 
     if (command == "Add" && !session.heldBack.empty()) {
-        if (const std::optional<int> paired = pairWithHeldBack(session, source, arrived->content))
+        if (const std::optional<int> paired = pairWithHeldBack(session, source, data))
             return *paired;
     }
     Content content = arrived->content;

@@ -295,10 +295,10 @@ private:
     /// Holds back every item that sessions cut short offered, in a session in which the phone
     /// sends nothing and the server sends all that it holds as new, those too.
     void holdBackAllOffered(StoreSession& session);
-    /// The status of a server's new item that is the copy of one held back, which it then maps
-    /// to the phone's; none for another item.
+    /// The status of a server's new item, given as its `data`, that is the copy of one held back,
+    /// which it then maps to the phone's; none for another item.
     std::optional<int> pairWithHeldBack(StoreSession& session, const QByteArray& source,
-                                        const Content& content);
+                                        const QByteArray& data);
     /// What the phone still owes the server of the items held back, kept for the next session:
     /// those whose copy did not come back, and the later changes of those whose copy did.
     void settleHeldBack(StoreSession& session);
