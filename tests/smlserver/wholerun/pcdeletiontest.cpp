@@ -135,9 +135,42 @@ protected:
                 << "  vphone dump " << what.toStdString() << ": "
                 << QJsonDocument(m_phone.dump(what)).toJson(QJsonDocument::Compact).toStdString()
                 << "\n";
+        std::cout << "  phone's anchors, contacts " << anchors(task.fromPhone, u"Contacts"_qs)
+                  << ", calendar " << anchors(task.fromPhone, u"Calendar"_qs)
+                  << "\n  stored client anchors, contacts \"" << storedClientAnchor(0)
+                  << "\", calendar \"" << storedClientAnchor(1) << "\"\n";
         for (const QString& folder : {m_pcContacts, m_pcEvents})
             std::cout << "  PC store " << QDir(folder).dirName().toStdString() << ": "
                       << QDir(folder).entryList(QDir::Files).join(u' ').toStdString() << "\n";
+    }
+
+    /// The client anchor that the profile keeps for the store at that place.
+    std::string storedClientAnchor(int store) const
+    {
+        QString anchor;
+        EXPECT_TRUE(smlservertest::editSyncMLSettings(
+            m_profile, [&anchor, store](syncmodel::CSyncMLSetup& syncml) {
+                anchor = QString::fromUtf16(syncml.editBlock().clientDataStore[store].clientAnchor);
+            }));
+        return anchor.toStdString();
+    }
+
+    /// The Last and Next anchors of the phone's Alerts for the store `uri`.
+    static std::string anchors(const QStringList& messages, const QString& uri)
+    {
+        static const QRegularExpression alert(
+            uR"(<Alert>\s*<CmdID>\d+</CmdID>\s*<Data>\d+</Data>\s*<Item>\s*<Target>\s*<LocURI>([^<]*)<.*?</Alert>)"_qs);
+        static const QRegularExpression anchor(uR"(<(Last|Next)[^>]*>([^<]*)<)"_qs);
+        QStringList found;
+        for (const QString& message : messages) {
+            for (const QRegularExpressionMatch& match : alert.globalMatch(message)) {
+                if (match.captured(1) != uri)
+                    continue;
+                for (const QRegularExpressionMatch& part : anchor.globalMatch(match.captured(0)))
+                    found << part.captured(1) + u'=' + part.captured(2);
+            }
+        }
+        return found.join(u' ').toStdString();
     }
 
     static std::string codes(const QStringList& messages, const QString& uri)
