@@ -5,6 +5,8 @@
 #include "message.h"
 #include "table.h"
 
+#include "faults/store/storefaults.h"
+
 namespace mapistandin {
 
 using namespace mapi;
@@ -161,6 +163,7 @@ HRESULT CFolder::CopyMessages(const ENTRYLIST* messages, const platform::Guid*, 
     const mapistore::FolderInfo* targetInfo = target ? m_store->folder(target->number()) : nullptr;
     if (!targetInfo || target->m_store != m_store)
         return MAPI_E_NO_SUPPORT;
+    const standinfaults::WriteHold hold(m_store->path());
     if (const HRESULT refused = faultAnswer(m_store->path(), StoreAccess::Write); refused != S_OK)
         return refused;
     bool all = true;
@@ -185,6 +188,7 @@ HRESULT CFolder::DeleteMessages(const ENTRYLIST* messages, ULONG, void*, ULONG)
 {
     if (!messages)
         return E_INVALIDARG;
+    const standinfaults::WriteHold hold(m_store->path());
     if (const HRESULT refused = faultAnswer(m_store->path(), StoreAccess::Write); refused != S_OK)
         return refused;
     bool all = true;

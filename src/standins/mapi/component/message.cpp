@@ -5,6 +5,8 @@
 #include "faultanswers.h"
 #include "table.h"
 
+#include "faults/store/storefaults.h"
+
 #include <algorithm>
 
 namespace mapistandin {
@@ -90,6 +92,7 @@ HRESULT CMessage::SaveChanges(ULONG)
         m_save(m_data);
         return S_OK;
     }
+    const standinfaults::WriteHold hold(m_store->path());
     if (const HRESULT refused = faultAnswer(m_store->path(), StoreAccess::Write); refused != S_OK)
         return refused;
     const mapistore::FolderInfo* folder = nullptr;
@@ -257,6 +260,8 @@ HRESULT CMessage::SubmitMessage(ULONG)
         return MAPI_E_NO_ACCESS;
     if (m_data.recipients.empty())
         return MAPI_E_NO_RECIPIENTS;
+    // Held over the move into the sent folder too, which follows the save's own hold.
+    const standinfaults::WriteHold hold(m_store->path());
     const mapistore::FileTime now = mapistore::currentFileTime();
     const std::int32_t flags = m_data.properties.number(PR_MESSAGE_FLAGS).value_or(0);
     m_data.properties.setLong(PR_MESSAGE_FLAGS, flags & ~std::int32_t(MSGFLAG_UNSENT));
@@ -286,6 +291,7 @@ HRESULT CMessage::SetReadFlag(ULONG flags)
                               applied(m_data.properties.number(PR_MESSAGE_FLAGS).value_or(0)));
     if (!isStored() || m_isNew)
         return S_OK;
+    const standinfaults::WriteHold hold(m_store->path());
     if (const HRESULT refused = faultAnswer(m_store->path(), StoreAccess::Write); refused != S_OK)
         return refused;
     mapistore::MessageData stored;

@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 using namespace organizer;
 using namespace orgstore;
@@ -59,6 +60,13 @@ Library& library()
 FileObject* fileOfSection(Library& state, const SectionObject& section)
 {
     return state.handles.get<FileObject>(section.file);
+}
+
+/// The file that an open record lies in; none once its section or file is closed.
+FileObject* fileOfRecord(Library& state, const RecordObject& record)
+{
+    const SectionObject* section = state.handles.get<SectionObject>(record.section);
+    return section ? fileOfSection(state, *section) : nullptr;
 }
 
 OrgRecord* recordOf(Library& state, RecordObject& record, SectionObject** sectionOut = nullptr)
@@ -314,8 +322,10 @@ void closeFile(Library& state, OrgHandle handle, FileObject& file, bool* saved)
     });
     bool written = true;
     // A file that cannot be written now keeps its journal, which the next open takes in.
-    if (file.changed || QFileInfo::exists(file.file->path() + u".journal"_qs))
+    if (file.changed || QFileInfo::exists(file.file->path() + u".journal"_qs)) {
+        const standinfaults::WriteHold hold(file.file->path());
         written = !writeRefusal(state, file) && file.file->save();
+    }
     if (saved)
         *saved = written;
     state.handles.remove(handle);
@@ -584,8 +594,13 @@ KAVREL_EXPORT void OrgAPIRecordClose(OrgHandle record)
     RecordObject* open = state.handles.get<RecordObject>(record);
     if (!open)
         return;
-    if (open->changed)
+    if (open->changed) {
+        // The close writes the record into the journal: a slow file holds it as any write.
+        std::optional<standinfaults::WriteHold> hold;
+        if (const FileObject* file = fileOfRecord(state, *open))
+            hold.emplace(file->file->path());
         keepRecord(state, *open);
+    }
     state.handles.remove(record);
 }
 
@@ -597,7 +612,10 @@ KAVREL_EXPORT void OrgAPIRecordDelete(OrgHandle record)
     SectionObject* section = nullptr;
     OrgRecord* stored = open ? recordOf(state, *open, &section) : nullptr;
     FileObject* file = section ? fileOfSection(state, *section) : nullptr;
-    if (!stored || !file || writeRefusal(state, *file))
+    if (!stored || !file)
+        return;
+    const standinfaults::WriteHold hold(file->file->path());
+    if (writeRefusal(state, *file))
         return;
     const std::optional<OrgUniqueId> reminder = removeAlarmOf(*file, *stored);
     const OrgUniqueId id = stored->id;

@@ -4,6 +4,8 @@
 #include "mapi/component/memory.h"
 #include "mapi/component/table.h"
 
+#include "faults/store/storefaults.h"
+
 #include <QStringList>
 
 #include <cstring>
@@ -75,6 +77,7 @@ HRESULT CWabMailUser::SaveChanges(ULONG)
 {
     if (!m_writable)
         return MAPI_E_NO_ACCESS;
+    const standinfaults::WriteHold hold(m_store->folder());
     if (const HRESULT refused = faultAnswer(m_store->folder(), StoreAccess::Write); refused != S_OK)
         return refused;
     completeDisplayName(m_properties);
@@ -174,6 +177,7 @@ HRESULT CWabContainer::DeleteEntries(const ENTRYLIST* entries, ULONG)
 {
     if (!entries)
         return E_INVALIDARG;
+    const standinfaults::WriteHold hold(m_store->folder());
     if (const HRESULT refused = faultAnswer(m_store->folder(), StoreAccess::Write); refused != S_OK)
         return refused;
     bool all = true;

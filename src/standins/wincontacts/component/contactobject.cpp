@@ -6,6 +6,8 @@
 
 #include "wincontacts/store/contactfolder.h"
 
+#include "faults/store/storefaults.h"
+
 #include "platform/storage/memorystream.h"
 
 #include <QRegularExpression>
@@ -46,6 +48,7 @@ HRESULT CContactObject::CommitChanges(std::uint32_t)
         return kNotReady;
     if (m_path.isEmpty())
         return 0;
+    const standinfaults::WriteHold hold(contactsFolder());
     if (const HRESULT refused = faultAnswer(StoreAccess::Write); refused != 0)
         return refused;
     return writeContactFile(m_path, m_data);
