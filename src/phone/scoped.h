@@ -25,6 +25,21 @@ struct HandleCloser
 template<typename Handle, auto close>
 using UniqueHandle = std::unique_ptr<std::remove_pointer_t<Handle>, HandleCloser<close>>;
 
+/// A handle that closes itself when its last holder lets it go: for one that jobs on other threads
+/// use while their owner may end first. Made by `shareHandle`.
+template<typename Handle>
+using SharedHandle = std::shared_ptr<std::remove_pointer_t<Handle>>;
+
+/// Shares an open handle, `shareHandle<SARVCloseDM>(handle)`; a null handle gives an empty one,
+/// which closes nothing.
+template<auto close, typename Handle>
+SharedHandle<Handle> shareHandle(Handle handle)
+{
+    if (!handle)
+        return {};
+    return SharedHandle<Handle>(handle, HandleCloser<close>());
+}
+
 /// A record for the layer to fill, which frees itself: `Filled<ItemIdList, CAFreeIdListStructure>`.
 /// The function's family must stay initialised for as long as the record lives.
 template<typename Record, auto release>

@@ -270,9 +270,10 @@ QellDeviceManagement::~QellDeviceManagement()
         QMutexLocker locker(&m_gate->mutex);
         m_gate->receiver = nullptr;
     }
-    if (m_handle)
-        SARVRegisterDMNotifyIF(m_handle, kUnregister, this);
+    if (m_session)
+        SARVRegisterDMNotifyIF(m_session.get(), kUnregister, this);
     PhoneWorker::finish(std::exchange(m_worker, nullptr));
+    m_session.reset();
     for (ContactThread* thread : std::as_const(m_contactThreads))
         stopContactThread(thread);
     m_contactThreads.clear();
@@ -288,23 +289,22 @@ bool QellDeviceManagement::initialize(const QStringList& manufacturers)
     m_files = std::make_unique<ApiScope>(Api::Files);
     m_calls = std::make_unique<ApiScope>(Api::Calls);
 
-    if (failed(SARVOpenDM(&m_handle)) || !m_handle) {
-        m_handle = nullptr;
+    DMHandle handle = nullptr;
+    if (failed(SARVOpenDM(&handle)) || !handle)
         return false;
-    }
+    m_session = shareHandle<SARVCloseDM>(handle);
     Code lastFailure = SARV_OK;
     for (const QString& manufacturer : manufacturers) {
         if (const Code code =
-                SARVSetDeviceListOption(m_handle, kListManufacturer, wide(manufacturer));
+                SARVSetDeviceListOption(handle, kListManufacturer, wide(manufacturer));
             failed(code))
             lastFailure = code;
     }
     if (failed(lastFailure)) {
-        SARVCloseDM(m_handle);
-        m_handle = nullptr;
+        m_session.reset();
         return false;
     }
-    SARVRegisterDMNotifyIF(m_handle, kRegister, this);
+    SARVRegisterDMNotifyIF(handle, kRegister, this);
     refreshThen([this](const QList<QPointer<QellDevice>>&) { announceList(); });
     return true;
 }
@@ -324,13 +324,13 @@ void QellDeviceManagement::refreshThen(std::function<void(QList<QPointer<QellDev
         if (device)
             known.push_back({device->serialNumber(), device->usbProductId()});
     }
-    const DMHandle handle = m_handle;
+    const SharedHandle<DMHandle> session = m_session;
     const std::shared_ptr<WorkerGate> gate = m_gate;
     inWorker(
         this,
-        [handle, known, gate] {
+        [session, known, gate] {
             return std::make_shared<std::vector<DeviceSnapshot>>(
-                readDevices(handle, known, true, *gate));
+                readDevices(session.get(), known, true, *gate));
         },
         [this, apply](const std::shared_ptr<std::vector<DeviceSnapshot>>& snapshots) {
             apply(applyRefresh(*snapshots));
@@ -500,14 +500,15 @@ void QellDeviceManagement::doOnDeviceRemoved(QString imei, DWORD)
 {
     // Through the worker all the same, so that a removal never overtakes the reading of an
     // earlier notification.
-    const DMHandle handle = m_handle;
+    const SharedHandle<DMHandle> session = m_session;
     const bool scan = imei.isEmpty();
     const std::shared_ptr<WorkerGate> gate = m_gate;
     inWorker(
         this,
-        [handle, scan, gate] {
+        [session, scan, gate] {
             return std::make_shared<std::vector<DeviceSnapshot>>(
-                scan ? readDevices(handle, {}, false, *gate) : std::vector<DeviceSnapshot>());
+                scan ? readDevices(session.get(), {}, false, *gate)
+                     : std::vector<DeviceSnapshot>());
         },
         [this, imei, scan](const std::shared_ptr<std::vector<DeviceSnapshot>>& listing) {
             if (scan)
@@ -601,36 +602,36 @@ QPointer<QellDevice> QellDeviceManagement::getDevice(const QString& serial) cons
 
 quint32 QellDeviceManagement::deviceType(const QString& serial) const
 {
-    return readDeviceType(m_handle, serial);
+    return readDeviceType(m_session.get(), serial);
 }
 
 bool QellDeviceManagement::isSMSSupported(const QString& serial) const
 {
-    return readSmsSupport(m_handle, serial);
+    return readSmsSupport(m_session.get(), serial);
 }
 
 QString QellDeviceManagement::deviceProperty(const QString& serial,
                                              const QString& propertyName) const
 {
-    return readProperty(m_handle, serial, propertyName);
+    return readProperty(m_session.get(), serial, propertyName);
 }
 
 QellDeviceManagement::PropertyReader QellDeviceManagement::propertyReader() const
 {
-    const DMHandle handle = m_handle;
-    return [handle](const QString& serial, const QString& propertyName) {
-        return readProperty(handle, serial, propertyName);
+    const SharedHandle<DMHandle> session = m_session;
+    return [session](const QString& serial, const QString& propertyName) {
+        return readProperty(session.get(), serial, propertyName);
     };
 }
 
 void QellDeviceManagement::loadDeviceIcon(QPointer<QellDevice> device)
 {
-    if (!m_handle || !device)
+    if (!m_session || !device)
         return;
-    const DMHandle handle = m_handle;
+    const SharedHandle<DMHandle> session = m_session;
     const QString serial = device->serialNumber();
     inWorker(
-        device, [handle, serial] { return readDeviceIcon(handle, serial); },
+        device, [session, serial] { return readDeviceIcon(session.get(), serial); },
         [device](const QImage& icon) {
             if (device && !icon.isNull())
                 device->setIcon(QPixmap::fromImage(icon));
@@ -674,12 +675,12 @@ void QellDeviceManagement::renameFriendlyNameInWorker(const QString& serial, con
                                                       QObject* context,
                                                       std::function<void(DWORD)> done)
 {
-    const DMHandle handle = m_handle;
+    const SharedHandle<DMHandle> session = m_session;
     inWorker(
         context,
-        [handle, serial, name] {
-            return handle ? DWORD(SARVRenameFriendlyName(handle, wide(serial), wide(name)))
-                          : DWORD(ESARV_INVALID_HANDLE);
+        [session, serial, name] {
+            return session ? DWORD(SARVRenameFriendlyName(session.get(), wide(serial), wide(name)))
+                           : DWORD(ESARV_INVALID_HANDLE);
         },
         std::move(done));
 }

@@ -5,6 +5,7 @@
 
 #include "phone/api/devices.h"
 #include "phone/apiscope.h"
+#include "phone/scoped.h"
 
 #include <QImage>
 #include <QList>
@@ -171,7 +172,9 @@ private:
     /// list a phone before the notification that brings it is handled.
     QList<QPointer<QellDevice>> m_unannounced;
     QMutex m_openLock;
-    phone::DMHandle m_handle = nullptr;
+    /// The device-management session. Jobs of the worker hold it too, so that one that outlives
+    /// this object, waiting for a slow phone, still has it open: the last holder closes it.
+    phone::SharedHandle<phone::DMHandle> m_session;
     QMap<QString, bool> m_seen;
     QMap<QString, QMap<QString, QPixmap>> m_contacts;
     QMultiMap<QString, ContactThread*> m_contactThreads;
