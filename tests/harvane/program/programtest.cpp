@@ -927,6 +927,10 @@ TEST_F(HarvaneProgram,
     ASSERT_FALSE(window.isEmpty());
     const QString offer = support::waitForDialogOf(kTitle, window);
     ASSERT_FALSE(offer.isEmpty()) << "the unsupported phone was not told";
+    // The offer is whole once the launcher has drawn it. Until then the launcher may not have read
+    // that the offer came up, and the activation that it asks for then would reach the window
+    // manager after a minimise given meanwhile, which shows both windows again.
+    ASSERT_TRUE(support::waitUntilPainted(offer));
     support::saveScreen(u"harvane-unsupported-phone"_qs);
     EXPECT_TRUE(selectedPhone().isEmpty()) << "the unsupported phone was selected";
 
