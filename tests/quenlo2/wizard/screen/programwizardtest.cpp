@@ -174,14 +174,17 @@ struct PcStore
     std::uint32_t listText;
     std::function<void()> prepare;
     std::function<int()> contacts;
+    /// The tabs of the partnership's settings: the data types, a page for each that the phone
+    /// and the application share and need one, and the application's own.
+    int settingsTabs;
 };
 
 const PcStore kStores[] = {
-    {"Windows7", 20162, prepareWindowsContacts, windowsContacts},
-    {"Outlook", 20096, prepareOutlook, outlookContacts},
-    {"Notes8", 20160, prepareNotes, notesContacts},
-    {"Organizer6", 20011, prepareOrganizer, organizerContacts},
-    {"AddressBook", 20016, prepareAddressBook, addressBookContacts},
+    {"Windows7", 20162, prepareWindowsContacts, windowsContacts, 4},
+    {"Outlook", 20096, prepareOutlook, outlookContacts, 6},
+    {"Notes8", 20160, prepareNotes, notesContacts, 6},
+    {"Organizer6", 20011, prepareOrganizer, organizerContacts, 5},
+    {"AddressBook", 20016, prepareAddressBook, addressBookContacts, 5},
 };
 
 /// Whether a contact of the phone's dump holds `text` in one of its fields.
@@ -271,13 +274,17 @@ TEST_P(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
     EXPECT_GE(QString::fromUtf8(listing.output).split(u'\n', Qt::SkipEmptyParts).size(), 4)
         << listing.output.toStdString();
 
-    // Configure then opens the partnership's settings: each of its pages on the screen.
+    // Configure then opens the partnership's settings: each of its pages on the screen. With
+    // bookmarks allowed again the sheet of an application that keeps every data type holds every
+    // page there is, and its six tabs take two rows.
+    ASSERT_TRUE(platform::Registry::machine().removeValue(admin, u"Harvane_BkmkSupported"_qs));
     wizardscreen::KeptSheetPages kept(pages);
     SetPartnershipPages(&kept);
     std::vector<std::uint32_t> shown;
     support::whenModal([&](QDialog& window) {
         EXPECT_TRUE(wizardscreen::waitUntilReady(window));
         syncdialogs::CKavrelPropertySheet& sheet = kept.last->Sheet();
+        EXPECT_EQ(sheet.GetTabControl().GetItemCount(), store.settingsTabs);
         shown = wizardscreen::showEveryPage(sheet, u"quenlo2-screen-program-settings-"_qs + name);
         sheet.PressButton(syncdialogs::IDCANCEL);
     });
