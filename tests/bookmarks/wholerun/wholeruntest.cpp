@@ -299,3 +299,26 @@ TEST_F(BookmarksWholeRun, AFolderDeletedOnEitherSideGoesWithWhatItHoldsFromBoth)
     EXPECT_EQ(describe(phoneTree()), describe(startAlone));
     EXPECT_EQ(describe(favoritesTree()), describe(startAlone));
 }
+
+TEST_F(BookmarksWholeRun, AFolderThatAServerPutInsideOneItHoldsGoesWithWhatItHoldsEachOnce)
+{
+    // No browser puts a folder inside itself or inside one that it holds; a server may, as its
+    // Replace names any folder for the parent.
+    using virtualphone::Bookmark;
+    prepare(bookmarks::kInternetExplorer);
+    onPhone([](std::map<QString, virtualphone::Item>&, virtualphone::Editor& editor) {
+        const auto trips = editor.add(Bookmark{u"Trips"_qs, {}, true, 0});
+        const auto maps = trips ? editor.add(Bookmark{u"Maps"_qs, {}, true, trips->number}) : trips;
+        return maps
+               && editor.add(Bookmark{u"City"_qs, u"http://city.example/"_qs, false, maps->number})
+               && editor.add(Bookmark{u"Start"_qs, u"http://start.example/"_qs, false, 0})
+               && editor.replace(trips->number, Bookmark{u"Trips"_qs, {}, true, maps->number},
+                                 phone::kFolderRoot);
+    });
+
+    onPhone([](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+        return bool(
+            editor.remove(items.at(u"Trips"_qs).place.number, virtualphone::Kind::Bookmark));
+    });
+    EXPECT_EQ(describe(phoneTree()), describe(Tree{{u"Start"_qs, {}}}));
+}

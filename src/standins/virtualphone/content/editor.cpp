@@ -3,6 +3,9 @@
 #include "phone/api/conversions.h"
 #include "virtualphone/content/messagefolders.h"
 
+#include <map>
+#include <set>
+
 namespace virtualphone {
 namespace {
 
@@ -97,15 +100,22 @@ Result<ItemPlace> Editor::remove(ItemNumber number, Kind kind)
 void Editor::removeHeldBookmarks(ItemNumber folder)
 {
     const std::vector<Item> bookmarks = m_store.all(Kind::Bookmark);
+    std::multimap<ItemNumber, const Item*> byParent;
+    for (const Item& item : bookmarks)
+        byParent.emplace(std::get<Bookmark>(item.content).parent, &item);
+    // A server may have put a folder inside itself, or inside one that it holds: each item goes
+    // once, and the walk ends.
+    std::set<ItemNumber> reached = {folder};
     std::vector<ItemNumber> folders = {folder};
     std::vector<ItemPlace> held;
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        for (const Item& item : bookmarks) {
-            const Bookmark& bookmark = std::get<Bookmark>(item.content);
-            if (bookmark.parent != folders[i])
+        const auto [first, last] = byParent.equal_range(folders[i]);
+        for (auto entry = first; entry != last; ++entry) {
+            const Item& item = *entry->second;
+            if (!reached.insert(item.place.number).second)
                 continue;
             held.push_back(item.place);
-            if (bookmark.isFolder)
+            if (std::get<Bookmark>(item.content).isFolder)
                 folders.push_back(item.place.number);
         }
     }
