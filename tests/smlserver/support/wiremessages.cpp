@@ -29,6 +29,14 @@ QByteArray messageAsXml(const QByteArray& message)
     return output.readAll();
 }
 
+QStringList eachMessageAsXml(const QByteArrayList& messages)
+{
+    QStringList texts;
+    for (const QByteArray& message : messages)
+        texts << QString::fromUtf8(messageAsXml(message));
+    return texts;
+}
+
 namespace {
 
 /// The messages that travel as opaque data of WBXML: the OPAQUE token, the length as a

@@ -12,6 +12,9 @@ namespace smlservertest {
 /// refuses it.
 QByteArray messageAsXml(const QByteArray& message);
 
+/// Each of them as text XML, as messageAsXml() makes it, in their order.
+QStringList eachMessageAsXml(const QByteArrayList& messages);
+
 /// All of them as text XML, one after the other, without white space, so that a test can look
 /// for an element as it stands ("<Data>508</Data>").
 QByteArray messagesAsXml(const QByteArrayList& messages);

@@ -68,15 +68,8 @@ protected:
         std::vector<std::int64_t> results = task.finished;
         results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
         EXPECT_EQ(results, kSucceeded);
-        return {asXml(transport.received()), asXml(transport.sent())};
-    }
-
-    static QStringList asXml(const QByteArrayList& messages)
-    {
-        QStringList texts;
-        for (const QByteArray& message : messages)
-            texts << QString::fromUtf8(smlservertest::messageAsXml(message));
-        return texts;
+        return {smlservertest::eachMessageAsXml(transport.received()),
+                smlservertest::eachMessageAsXml(transport.sent())};
     }
 
     void givePcEvent(const QString& uid, const QString& summary, const QString& day) const
@@ -241,15 +234,7 @@ protected:
             smlservertest::runTask(m_profile, transport, sink.get());
         std::vector<std::int64_t> results = task.finished;
         results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
-        return {results, asXml(transport.received())};
-    }
-
-    static QStringList asXml(const QByteArrayList& messages)
-    {
-        QStringList texts;
-        for (const QByteArray& message : messages)
-            texts << QString::fromUtf8(smlservertest::messageAsXml(message));
-        return texts;
+        return {results, smlservertest::eachMessageAsXml(transport.received())};
     }
 
     /// A new item of the PC in each store, and one of the phone, each named by `mark`.
