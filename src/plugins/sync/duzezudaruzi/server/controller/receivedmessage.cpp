@@ -319,7 +319,8 @@ void CSMLController::takeAlertItems(const syncml::CSMLAlertObject& alert)
 
 void CSMLController::readProfile()
 {
-    // A message of package #1 may launch the synchronizer, which holds the profile from then on
+    // The profile is read at the first message of package #1. The synchronizer, which a message
+    // of the package that brings sync data launches before the package is whole, holds the file
     // until its run ends: a later message of the package, as one that brings the Alert of another
     // store, is set up from what was read, where a look at the held file would leave that store
     // without its anchors, and so slow-synchronised, which doubles what both sides hold.
