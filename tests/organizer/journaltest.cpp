@@ -11,12 +11,14 @@
 #include "platform/disksync.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 using namespace orgtest;
 using namespace organizer;
@@ -61,6 +63,13 @@ public:
     }
 
     bool isOpen() const { return m_file != 0; }
+
+    /// Closes the file, which writes it whole; whether it was saved.
+    bool close()
+    {
+        const OrgHandle file = std::exchange(m_file, 0);
+        return api<OrgFunction::FileClose>()(file) == 1;
+    }
 
     template<OrgFunction F>
     typename OrgSignature<F>::type* api() const
@@ -183,4 +192,52 @@ TEST(OrganizerFileOfADyingProgram, AJournaledRecordIsOnTheDiskOnceTheNextCommitF
                                 return call.device == journal->device
                                        && call.kind == support::DiskFlushes::Kind::FileSystem;
                             }));
+}
+
+/// Closing writes the file whole under a passing name, renames it over the old one and drops the
+/// journal. The journal may go only once the rename is on the disk: after a power cut that kept
+/// the removal and lost the rename, the old file would come back without the journaled records.
+TEST(OrganizerFileOfADyingProgram, TheJournalGoesOnlyOnceTheWholeFileIsOnTheDiskUnderItsName)
+{
+    const QString path = createFile(u"saved-whole.or6"_qs);
+    OpenOrganizerFile organizer(path);
+    ASSERT_TRUE(organizer.isOpen());
+    organizer.api<OrgFunction::RecordClose>()(
+        organizer.insert<OrgFunction::AddressInsert>("Address", "Saved whole"));
+    const auto journal = support::DiskFlushes::fileAt(path + u".journal"_qs);
+    ASSERT_TRUE(journal);
+
+    support::DiskFlushes flushes;
+    ASSERT_TRUE(organizer.close());
+    const std::optional<std::size_t> removal =
+        flushes.firstCall(support::DiskFlushes::Kind::Removal, *journal);
+    ASSERT_TRUE(removal) << "the journal was not removed";
+    EXPECT_TRUE(flushes.putOnTheDisk(path, 0, *removal)) << "the new file's content";
+    EXPECT_TRUE(flushes.putOnTheDisk(QFileInfo(path).absolutePath(), 0, *removal))
+        << "the folder, which holds the rename";
+
+    // The removal itself is on the disk with the next commit's flush.
+    const std::size_t closed = flushes.calls().size();
+    ASSERT_TRUE(platform::flushUnflushedFiles());
+    EXPECT_TRUE(
+        flushes.putOnTheDisk(QFileInfo(path).absolutePath(), closed, flushes.calls().size()));
+    EXPECT_EQ(recordsOf(dumpFile(path), u"Address"_qs).size(), 1);
+}
+
+/// A folder that the system cannot put on the disk fails the close and keeps the journal, which
+/// the next opening takes in over the file that holds its lines already.
+TEST(OrganizerFileOfADyingProgram, AFolderThatCannotBeFlushedFailsTheCloseAndKeepsTheJournal)
+{
+    const QString path = createFile(u"unflushed-folder.or6"_qs);
+    OpenOrganizerFile organizer(path);
+    ASSERT_TRUE(organizer.isOpen());
+    organizer.api<OrgFunction::RecordClose>()(
+        organizer.insert<OrgFunction::AddressInsert>("Address", "Journaled twice"));
+
+    support::DiskFlushes flushes;
+    // The new content's own flush passes; the folder's that follows it fails.
+    flushes.failFlush(support::DiskFlushes::Kind::File, 1);
+    EXPECT_FALSE(organizer.close());
+    EXPECT_TRUE(QFile::exists(path + u".journal"_qs));
+    EXPECT_EQ(recordsOf(dumpFile(path), u"Address"_qs).size(), 1);
 }

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -530,8 +531,18 @@ bool OrgFile::save()
     const QByteArray bytes = QJsonDocument(toJson(true)).toJson(QJsonDocument::Indented);
     if (!platform::replaceFile(m_path, bytes, nullptr, platform::NewFileAccess::OwnerOnly))
         return false;
+    // The journal goes only once the new file's name is on the disk: after a power cut that kept
+    // the journal's removal and lost the rename, the old file would come back without the
+    // changes that only the journal held. A journal left by a failed flush is taken in again
+    // over the file that holds its lines already, which changes nothing.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!platform::syncFolder(folder))
+        return false;
     QFile::remove(journalPath());
     m_journalRepair.reset();
+    // Its removal waits for the next flush of what the process left for one, before whatever
+    // counts the save commits.
+    platform::noteUnflushedFolder(folder);
     return true;
 }
 
