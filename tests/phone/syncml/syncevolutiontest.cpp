@@ -1,6 +1,7 @@
 // The phone's SyncML client against Debian's SyncML server, through the sync agent as the sync
 // application calls it: a slow sync, then a two-way sync with an addition, a change and a deletion
-// on each side, for contacts, calendar and notes.
+// on each side, for contacts, calendar and notes; and a phone that declares small limits keeping
+// to them.
 
 #include "syncevolution.h"
 #include "relay.h"
@@ -136,6 +137,16 @@ protected:
     QString serverFile(const QString& store, const QString& name) const
     {
         return m_server->storeFolder(store) + u'/' + name;
+    }
+
+    /// Every item that the server's store holds, one after the other.
+    QByteArray serverItems(const QString& store) const
+    {
+        QByteArray items;
+        const QDir folder(m_server->storeFolder(store));
+        for (const QString& name : folder.entryList(QDir::Files))
+            items += support::readFile(folder.filePath(name));
+        return items;
     }
 
     void putOnServer(const QString& store, const QString& name, const QByteArray& contents) const
@@ -290,6 +301,59 @@ TEST_P(SyncEvolutionSync, SlowThenTwoWaySyncsLeaveBothSidesAlike)
                                 u"Serverchanged Person"_qs, u"Serveradded Person"_qs})
         EXPECT_TRUE(contacts.contains(name))
             << name.toStdString() << " in " << contacts.join(u", ").toStdString();
+}
+
+/// The lines of the phone's export that begin with one of `names`, each as the phone sends it.
+QStringList exportedLines(const QByteArray& exported, const QByteArrayList& names)
+{
+    QStringList lines;
+    for (const QByteArray& line : QByteArray(exported).replace("\r\n", "\n").split('\n')) {
+        const QByteArray name = line.split(':').front().split(';').front();
+        if (names.contains(name))
+            lines.append(QString::fromUtf8(line));
+    }
+    return lines;
+}
+
+TEST_P(SyncEvolutionSync, APhoneThatDeclaresSmallLimitsCutsWhatGoesBeyondThemAndKeepsNoMore)
+{
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    const QByteArray full = "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                            "N:Lindqvist-Abendroth;Maja-Theodora\r\n"
+                            "FN:Maja-Theodora Lindqvist-Abendroth\r\n"
+                            "TEL;CELL:+15557000001\r\nTEL;HOME:+15557000002\r\n"
+                            "TEL;PAGER:+15557000003\r\nEMAIL:maja@example.org\r\n"
+                            "NOTE:Ring before noon please\r\nEND:VCARD\r\n";
+    putOnServer(u"contacts"_qs, u"a"_qs, full);
+    const QByteArray longNote = "Flour, eggs, butter, milk, sugar, lemons, yeast and salt";
+    putOnServer(u"notes"_qs, u"a"_qs, longNote);
+
+    // The phone's user starts this one, and reads what the phone left out.
+    const QByteArray report =
+        m_phone.run(u"sync"_qs, {u"--server"_qs, m_server->url(), u"--mode"_qs, u"slow"_qs,
+                                 u"--store"_qs, u"contacts"_qs, u"--store"_qs, u"notes"_qs});
+    EXPECT_FALSE(report.contains("failed")) << report.toStdString();
+    EXPECT_TRUE(report.contains("N beyond 24 characters (1)")) << report.toStdString();
+    EXPECT_TRUE(report.contains("TEL beyond the 2 that it keeps (1)")) << report.toStdString();
+    const QByteArray cards = m_phone.run(u"export"_qs, {u"Contacts"_qs});
+    EXPECT_EQ(exportedLines(cards, {"N", "TEL", "NOTE", "EMAIL"}).join(u" | ").toStdString(),
+              "N:Lindqvist-Abendroth;Maja;;; | TEL;TYPE=CELL:+15557000001 | "
+              "TEL;TYPE=HOME:+15557000002 | NOTE:Ring befor")
+        << cards.toStdString();
+    const QJsonArray notes = m_phone.dump(u"notes"_qs);
+    ASSERT_EQ(notes.size(), 1);
+    // Over 1.1 the phone declares the length of its notes' text; over 1.2 none.
+    const QString kept = QString::fromLatin1(longNote);
+    EXPECT_EQ(notes[0][u"text"].toString().toStdString(),
+              (QByteArrayView(GetParam().version) == "1.1" ? kept.left(40) : kept).toStdString());
+
+    // What the phone cut stays whole on the server, which the phone tells no change of.
+    sync();
+    const QByteArray server = serverItems(u"contacts"_qs);
+    for (const QByteArray kept :
+         {"Abendroth;Maja-Theodora", "+15557000003", "maja@example.org", "Ring before noon please"})
+        EXPECT_TRUE(server.contains(kept)) << kept.toStdString() << " in " << server.toStdString();
+    EXPECT_TRUE(serverItems(u"notes"_qs).contains(longNote));
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, SyncEvolutionSync, testing::ValuesIn(kVariants),

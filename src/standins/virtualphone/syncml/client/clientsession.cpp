@@ -4,6 +4,7 @@
 #include "virtualphone/syncml/client/commandparts.h"
 #include "virtualphone/syncml/client/devinf.h"
 #include "virtualphone/syncml/client/mailplaces.h"
+#include "virtualphone/syncml/client/smalllimits.h"
 #include "virtualphone/syncml/codec/codec.h"
 
 #include <QCryptographicHash>
@@ -821,8 +822,13 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
     versit::Leftovers leftovers;
     const std::optional<Item> held =
         command == "Replace" && number ? m_items.find(number) : std::nullopt;
+    // A phone that declares small limits keeps to them: without NoTruncate it cuts what goes
+    // beyond them, as the server expects of it.
+    const QByteArray kept = m_settings.declaresSmallLimits
+                                ? keptWithinSmallLimits(kind, m_settings.version, data, leftovers)
+                                : data;
     const std::optional<Arrived> arrived =
-        fromData(*session.store, data, &leftovers, held ? &held->content : nullptr);
+        fromData(*session.store, kept, &leftovers, held ? &held->content : nullptr);
     if (!arrived)
         return kUnsupportedType;
 

@@ -1,6 +1,7 @@
 #include "virtualphone/syncml/client/devinf.h"
 
 #include "virtualphone/pellucar/versit/keptproperties.h"
+#include "virtualphone/syncml/client/smalllimits.h"
 #include "virtualphone/syncml/client/stores.h"
 
 #include <algorithm>
@@ -23,17 +24,17 @@ struct Property
     QByteArrayList parameters; ///< The other parameters that it reads, of any value.
 };
 
-/// What a phone of few and short contact fields declares: one name, two numbers, a short note;
-/// over 1.1 also a short text of its notes, which it declares for no store of 1.2.
+/// What a phone of few and short fields declares, which is what it keeps.
 std::vector<Property> smallCapabilities(Kind kind, Version version)
 {
-    if (kind == Kind::Note && version != Version::V12)
-        return {{"BODY", 40}};
-    if (kind != Kind::Contact)
-        return {};
-    const QByteArrayList numberTypes = {"CELL", "HOME", "WORK", "FAX", "VOICE"};
-    return {{"BEGIN"},      {"END"}, {"VERSION"}, {"N", 24, 1}, {"TEL", 0, 2, numberTypes},
-            {"NOTE", 10, 1}};
+    std::vector<Property> properties;
+    for (const SmallLimit& limit : smallLimits(kind, version)) {
+        properties.push_back({.name = limit.name,
+                              .maxSize = limit.maxSize,
+                              .maxOccur = limit.maxOccur,
+                              .types = limit.types});
+    }
+    return properties;
 }
 
 /// Every property that the phone keeps of the kind and declares, as its readers take them.

@@ -34,7 +34,8 @@ constexpr Setting kSettings[] = {
      [](const QString&) { return true; }},
     {u"capabilities", u"on|off|small",
      u"whether its device information lists what it keeps (on); off: it lists nothing; small: "
-     u"few contact properties, short and seldom, and over 1.1 a note of 40 bytes",
+     u"few contact properties, short and seldom, and over 1.1 a note of 40 characters, and it "
+     u"cuts what a server sends beyond them",
      [](const QString& value) { return isSwitch(value) || value == u"small"; }},
     {u"device-full", u"on|off", u"whether it refuses every item it is sent", isSwitch},
     {u"drop-after", u"N", u"the link fails after its Nth message; 0 never", isNumber},

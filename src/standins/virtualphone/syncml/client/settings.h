@@ -17,7 +17,8 @@ struct ClientSettings
     QString user;
     QString password;
     bool declaresCapabilities = true; ///< Whether its device information lists properties.
-    /// Whether it lists only a few contact properties, with small sizes, and counts from 1.2 on.
+    /// Whether it lists only a few contact properties, with small sizes, and counts from 1.2 on,
+    /// and keeps no more of what a server sends it.
     bool declaresSmallLimits = false;
     bool isFull = false; ///< Whether it refuses every item that it is sent.
     int dropAfter = 0;   ///< The link fails after this many messages; 0 never.

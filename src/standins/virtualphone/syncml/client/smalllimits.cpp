@@ -1,0 +1,159 @@
+#include "virtualphone/syncml/client/smalllimits.h"
+
+#include "virtualphone/pellucar/versit/document.h"
+#include "virtualphone/pellucar/versit/lines.h"
+
+#include <algorithm>
+
+namespace virtualphone::syncml {
+namespace {
+
+/// The most characters of a note's text that the phone declares over 1.1.
+constexpr int kNoteLength = 40;
+
+/// What frames a card, which the phone writes anew.
+const QByteArrayList kCardFrame = {"BEGIN", "END", "VERSION"};
+/// Bare parameters that say how a value is written, not what kind it is.
+const QByteArrayList kEncodings = {"QUOTED-PRINTABLE", "BASE64", "B", "8BIT", "7BIT"};
+
+const SmallLimit* limitNamed(const std::vector<SmallLimit>& limits, const QByteArray& name)
+{
+    const auto found = std::ranges::find(limits, name, &SmallLimit::name);
+    return found == limits.end() ? nullptr : &*found;
+}
+
+/// Characters as a reader counts them: a character outside the first plane is one, not two.
+qsizetype characterCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (!(text[index].isLowSurrogate() && index > 0 && text[index - 1].isHighSurrogate()))
+            ++count;
+    }
+    return count;
+}
+
+/// The first `count` characters of the text, never half of one.
+QString leftCharacters(const QString& text, qsizetype count)
+{
+    qsizetype end = 0;
+    for (qsizetype taken = 0; end < text.size() && taken < count; ++taken)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    return text.left(end);
+}
+
+qsizetype joinedSize(const QStringList& components)
+{
+    return characterCount(components.join(u';'));
+}
+
+/// The components cut so that, joined by their semicolons, they hold at most `size` characters.
+QStringList cutTo(const QStringList& components, qsizetype size)
+{
+    QStringList cut;
+    qsizetype left = size;
+    for (const QString& component : components) {
+        if (!cut.isEmpty()) {
+            if (left == 0)
+                break;
+            --left; // the semicolon before it
+        }
+        cut.append(leftCharacters(component, left));
+        left -= characterCount(cut.back());
+    }
+    return cut;
+}
+
+QString what(const QByteArray& name)
+{
+    return QString::fromLatin1(name);
+}
+
+/// The property's line as the phone keeps it, its kinds and its value within the limit.
+QByteArray keptLine(const versit::Property& property, const SmallLimit& limit,
+                    versit::Leftovers& leftovers)
+{
+    QByteArray head = property.name;
+    for (const QByteArray& type : property.types) {
+        if (limit.types.contains(type))
+            head += ';' + type;
+        else if (!kEncodings.contains(type))
+            leftovers.add(u"the %1 kind of a %2"_qs.arg(what(type), what(property.name)));
+    }
+    QStringList components = property.components();
+    if (limit.maxSize > 0 && joinedSize(components) > limit.maxSize) {
+        components = cutTo(components, limit.maxSize);
+        leftovers.add(u"%1 beyond %2 characters"_qs.arg(what(property.name)).arg(limit.maxSize));
+    }
+    return versit::classicLine(head, components);
+}
+
+/// The card with only what the limits keep; nothing when the data holds no one card.
+std::optional<QByteArray> keptCard(const std::vector<SmallLimit>& limits, const QByteArray& data,
+                                   versit::Leftovers& leftovers)
+{
+    const std::optional<versit::Component> document = versit::parseDocument(data);
+    if (!document || document->children.size() != 1 || document->children.front().name != "VCARD")
+        return std::nullopt;
+    QByteArray card = versit::plainLine("BEGIN", "VCARD") + versit::plainLine("VERSION", "2.1");
+    std::map<QByteArray, int> occurrences;
+    for (const versit::Property& property : document->children.front().properties) {
+        if (kCardFrame.contains(property.name))
+            continue;
+        const SmallLimit* limit = limitNamed(limits, property.name);
+        if (!limit) {
+            leftovers.add(what(property.name));
+            continue;
+        }
+        if (limit->maxOccur > 0 && ++occurrences[property.name] > limit->maxOccur) {
+            leftovers.add(
+                u"%1 beyond the %2 that it keeps"_qs.arg(what(property.name)).arg(limit->maxOccur));
+            continue;
+        }
+        card += keptLine(property, *limit, leftovers);
+    }
+    return card + versit::plainLine("END", "VCARD");
+}
+
+/// A plain-text note's first characters, where its limit names its text.
+QByteArray keptNote(const std::vector<SmallLimit>& limits, const QByteArray& data,
+                    versit::Leftovers& leftovers)
+{
+    const SmallLimit* body = limitNamed(limits, "BODY");
+    const QString text = QString::fromUtf8(data);
+    if (!body || body->maxSize <= 0 || characterCount(text) <= body->maxSize)
+        return data;
+    leftovers.add(u"a note's text beyond %1 characters"_qs.arg(body->maxSize));
+    return leftCharacters(text, body->maxSize).toUtf8();
+}
+
+} // namespace
+
+std::vector<SmallLimit> smallLimits(Kind kind, Version version)
+{
+    if (kind == Kind::Note && version != Version::V12)
+        return {{"BODY", kNoteLength}};
+    if (kind != Kind::Contact)
+        return {};
+    const QByteArrayList numberTypes = {"CELL", "HOME", "WORK", "FAX", "VOICE"};
+    return {{"BEGIN"},      {"END"}, {"VERSION"}, {"N", 24, 1}, {"TEL", 0, 2, numberTypes},
+            {"NOTE", 10, 1}};
+}
+
+QByteArray keptWithinSmallLimits(Kind kind, Version version, const QByteArray& data,
+                                 versit::Leftovers& leftovers)
+{
+    const std::vector<SmallLimit> limits = smallLimits(kind, version);
+    if (limits.empty())
+        return data;
+    if (kind == Kind::Note)
+        return keptNote(limits, data, leftovers);
+    versit::Leftovers cardLeftovers;
+    const std::optional<QByteArray> card = keptCard(limits, data, cardLeftovers);
+    if (!card)
+        return data;
+    leftovers.add(cardLeftovers);
+    return *card;
+}
+
+} // namespace virtualphone::syncml
