@@ -94,14 +94,15 @@ const QByteArray kDoneTodo = "BEGIN:VCALENDAR\r\n"
                              "END:VTODO\r\n"
                              "END:VCALENDAR\r\n";
 
-/// The card of the fidelity corpus that holds every property of vCard 3.0 and the extensions of
-/// address books, made by the corpus's own script.
-QByteArray everyPropertyCard()
+/// A card of the fidelity corpus, made by the function of the corpus's own script that `maker`
+/// names: "every_property_30", the card that holds every property of vCard 3.0 and the extensions
+/// of address books; "newer_properties_30", one that uses the properties of vCard 4.0 beside them.
+QByteArray corpusCard(const QString& maker)
 {
     const support::Finished made =
         support::runPython(u"import sys\nsys.path.insert(0, sys.argv[1])\nimport wide\n"
-                           "sys.stdout.write(wide.every_property_30())\n"_qs,
-                           {QStringLiteral(WIDE_CORPUS_FOLDER)});
+                           "sys.stdout.write(getattr(wide, sys.argv[2])())\n"_qs,
+                           {QStringLiteral(WIDE_CORPUS_FOLDER), maker});
     EXPECT_EQ(made.exitCode, 0) << made.errors.toStdString();
     return made.output;
 }
@@ -409,7 +410,7 @@ TEST_P(ServerKeeps, AnEditOnThePhoneKeepsEveryPropertyOfTheCorpusCardThatTheServ
     // Its photo crosses in pieces.
     m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"20000"_qs});
     m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"1048576"_qs});
-    const QByteArray original = everyPropertyCard();
+    const QByteArray original = corpusCard(u"every_property_30"_qs);
     ASSERT_FALSE(original.isEmpty());
     support::writeFile(m_server->storeFolder(u"contacts"_qs) + u"/card"_qs, original);
     const QByteArray slow = sync(u"slow"_qs);
@@ -435,6 +436,25 @@ TEST_P(ServerKeeps, AnEditOnThePhoneKeepsEveryPropertyOfTheCorpusCardThatTheServ
     // whoever changed it.
     EXPECT_EQ(lost.join(' ').toStdString(),
               "AGENT CLASS KEY LABEL LOGO MAILER N NAME ORG SORT-STRING SOUND SOURCE TEL");
+}
+
+TEST_P(ServerKeeps, AnEditOnThePhoneLeavesTheNewerPropertiesOfACardAsTheServerKeepsThem)
+{
+    const QByteArray original = corpusCard(u"newer_properties_30"_qs);
+    ASSERT_FALSE(original.isEmpty());
+    support::writeFile(m_server->storeFolder(u"contacts"_qs) + u"/card"_qs, original);
+    sync(u"slow"_qs);
+    editOnPhone(u"contacts"_qs, "TEL;TYPE=CELL:+49 151 000001", "TEL;TYPE=CELL:+49 151 000091");
+    sync(u"two-way"_qs);
+
+    const QByteArray card = serverItem(u"contacts"_qs);
+    EXPECT_TRUE(propertyValues(card).contains("TEL:+49 151 000091")) << card.toStdString();
+    // The edited number, and the properties of vCard 4.0 that the server's own address book has
+    // no place for: it sends the phone none of them, the anniversary either, which the phone would
+    // keep, and drops them whenever a card changes, as its local sync between two stores of its
+    // own does.
+    EXPECT_EQ(lostProperties(original, card).join(' ').toStdString(),
+              "ANNIVERSARY CALADRURI GENDER KIND LANG RELATED TEL");
 }
 
 TEST_P(ServerKeeps, AnEditOnThePhoneLeavesTheCorpusEventAsTheServerKeepsIt)
