@@ -8,6 +8,9 @@
 #include "virtualphone/content/items.h"
 #include "virtualphone/pellucar/versit/versit.h"
 
+#include "phone/api/conversions.h"
+
+#include <QDateTime>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -473,6 +476,28 @@ TEST_P(DeclaredCapabilities, WhatThePhoneSendsIsDeclaredAndNothingMore)
             << store.type << " declares what it never sends:\n"
             << store.written.constData();
     }
+}
+
+TEST_P(DeclaredCapabilities, NotesOfPlainTextDeclareNoPropertiesAndVNotesWhatANoteHolds)
+{
+    EXPECT_FALSE(declaredProperties(firstMessage()).contains("text/vNote"));
+
+    m_phone.set({u"syncml"_qs, u"notes"_qs, u"vnote"_qs});
+    const QByteArray message = firstMessage();
+    const std::map<QByteArray, Declared> declared = declaredProperties(message);
+    ASSERT_TRUE(declared.contains("text/vNote")) << message.toStdString();
+    const Declared& notes = declared.at("text/vNote");
+    QByteArrayList names;
+    for (const auto& [name, types] : notes)
+        names << name;
+    EXPECT_EQ(names.join(' ').toStdString(), "BEGIN BODY END LAST-MODIFIED SUMMARY VERSION");
+    // What the phone sends of a note is what it declares.
+    const virtualphone::Note note{.text = u"Subject\nand a body"_qs,
+                                  .modified = toDateRecord(QDateTime::currentDateTimeUtc())};
+    const Declared written = writtenProperties(virtualphone::versit::writeSyncNote(note));
+    EXPECT_EQ(missingFrom(notes, written).join(' ').toStdString(), "");
+    EXPECT_TRUE(message.contains("<CTType>text/vNote</CTType><VerCT>1.1</VerCT>"))
+        << "its items' type: " << message.toStdString();
 }
 
 TEST_P(DeclaredCapabilities, APhoneSetToDeclareNothingDeclaresNothing)

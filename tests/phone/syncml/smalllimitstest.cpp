@@ -9,6 +9,7 @@
 
 using virtualphone::Kind;
 using virtualphone::syncml::keptWithinSmallLimits;
+using virtualphone::syncml::NoteForm;
 using virtualphone::syncml::Version;
 
 namespace {
@@ -19,10 +20,10 @@ struct Kept
     QString leftOut;
 };
 
-Kept keep(Kind kind, Version version, const QByteArray& data)
+Kept keep(Kind kind, Version version, const QByteArray& data, NoteForm notes = NoteForm::PlainText)
 {
     virtualphone::versit::Leftovers leftovers;
-    const QByteArray kept = keptWithinSmallLimits(kind, version, data, leftovers);
+    const QByteArray kept = keptWithinSmallLimits(kind, version, notes, data, leftovers);
     return {kept, leftovers.describe()};
 }
 
@@ -33,12 +34,12 @@ QByteArray card(const QByteArray& lines)
 
 /// Each property of the one card of `data` as a reader takes it, "NAME;TYPE=component;component",
 /// one a line: what the phone keeps, however it encodes it.
-std::string described(const QByteArray& data)
+std::string described(const QByteArray& data, QByteArrayView object = "VCARD")
 {
     const std::optional<virtualphone::versit::Component> document =
         virtualphone::versit::parseDocument(data);
-    if (!document || document->children.size() != 1)
-        return "no one card: " + data.toStdString();
+    if (!document || document->children.size() != 1 || document->children.front().name != object)
+        return "no one object: " + data.toStdString();
     QStringList lines;
     for (const virtualphone::versit::Property& property : document->children.front().properties) {
         QByteArrayList head = {property.name};
@@ -119,6 +120,18 @@ TEST(SmallLimits, ANoteIsCutToItsDeclaredLengthOver11AloneAndOtherKindsStayAsThe
     const Kept calendar = keep(Kind::CalendarEntry, Version::V11, event);
     EXPECT_EQ(calendar.data, event);
     EXPECT_TRUE(calendar.leftOut.isEmpty());
+
+    // A note of vNotes keeps its body alone over 1.1, which it declares, cut to its length.
+    const QByteArray vNote = "BEGIN:VNOTES\r\nVERSION:1.0\r\nBEGIN:VNOTE\r\nSUMMARY:Shopping\r\n"
+                             "BODY:"
+                             + note
+                             + "\r\nLAST-MODIFIED:20270103T120000Z\r\nEND:VNOTE\r\n"
+                               "END:VNOTES\r\n";
+    const Kept kept = keep(Kind::Note, Version::V11, vNote, NoteForm::VNote);
+    EXPECT_EQ(described(kept.data, "VNOTE"), "VERSION=1.1\nBODY=" + note.left(40).toStdString());
+    EXPECT_EQ(kept.leftOut.toStdString(),
+              "SUMMARY (1), BODY beyond 40 characters (1), LAST-MODIFIED (1)");
+    EXPECT_EQ(keep(Kind::Note, Version::V12, vNote, NoteForm::VNote).data, vNote);
 
     // What is no card is left for the store's reader to refuse.
     EXPECT_EQ(keep(Kind::Contact, Version::V12, "junk").data, "junk");

@@ -34,17 +34,7 @@ protected:
         m_phone.set({u"syncml"_qs, u"version"_qs, u"1.1"_qs});
         m_phone.set({u"syncml"_qs, u"encoding"_qs, GetParam() ? u"wbxml"_qs : u"xml"_qs});
         m_phone.select();
-        writeProfile([](syncmodel::CSynchSetup& setup) {
-            setup.SetDataTypeEnabled(syncmodel::kNotes, 1);
-            setup.SetApplicationKey(0, syncmodel::kNotes, u"SYNCML"_qs);
-            setup.SetApplicationKey(1, syncmodel::kNotes, u"MEMC"_qs);
-            setup.SetPrefChar(1, syncmodel::kNotes, 65001);
-        });
-        ASSERT_TRUE(
-            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
-                syncml.SetServerLocURI(u"Harvane"_qs);
-                bindStore(syncml, syncmodel::kNotesStore, u"Notes"_qs, u"./Notes"_qs, 0x8);
-            }));
+        writeNotesProfile(0x8);
     }
 
     /// The run's warnings of fields that stayed on the PC; `m_namedRecords` gets the records

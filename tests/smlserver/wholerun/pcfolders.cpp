@@ -1,6 +1,8 @@
 #include "pcfolders.h"
 
 #include "smlserver/support/profile.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/setup/syncmlsetup.h"
 
 #include "support/surroundings.h"
 
@@ -54,6 +56,20 @@ void PcFoldersTest::bindStore(syncmodel::CSyncMLSetup& syncml, int index, const 
     std::fill(std::begin(store.clientDatabase), std::end(store.clientDatabase), u'\0');
     std::copy(client.utf16(), client.utf16() + client.size(), store.clientDatabase);
     store.dataType = dataType;
+}
+
+void PcFoldersTest::writeNotesProfile(std::uint16_t dataType)
+{
+    writeProfile([](syncmodel::CSynchSetup& setup) {
+        setup.SetDataTypeEnabled(syncmodel::kNotes, 1);
+        setup.SetApplicationKey(0, syncmodel::kNotes, u"SYNCML"_qs);
+        setup.SetApplicationKey(1, syncmodel::kNotes, u"MEMC"_qs);
+        setup.SetPrefChar(1, syncmodel::kNotes, 65001);
+    });
+    ASSERT_TRUE(smlservertest::editSyncMLSettings(m_profile, [&](syncmodel::CSyncMLSetup& syncml) {
+        syncml.SetServerLocURI(u"Harvane"_qs);
+        bindStore(syncml, syncmodel::kNotesStore, u"Notes"_qs, u"./Notes"_qs, dataType);
+    }));
 }
 
 } // namespace smlservertest

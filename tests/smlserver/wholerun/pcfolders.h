@@ -23,6 +23,10 @@ protected:
                         const QString& calendar);
     void TearDown() override;
 
+    /// Writes a profile that synchronises the test engine's notes (MEMC) with the phone's, whose
+    /// store the server takes to hold notes of `dataType`.
+    void writeNotesProfile(std::uint16_t dataType);
+
     /// Binds the phone's database `client` to the server's `server` at that store index.
     static void bindStore(syncmodel::CSyncMLSetup& syncml, int index, const QString& server,
                           const QString& client, std::uint16_t dataType);

@@ -212,7 +212,8 @@ void runExport(Arguments& arguments)
     const syncml::Version version = phone.syncml.value(u"version"_qs) == u"1.1"_qs
                                         ? syncml::Version::V11
                                         : syncml::Version::V12;
-    const versit::TimeForm times = syncml::ClientSettings::of(phone).timeForm();
+    const syncml::ClientSettings settings = syncml::ClientSettings::of(phone);
+    const versit::TimeForm times = settings.timeForm();
     ItemStore items(phone.serial);
     // A phone that the PC synchronises without SyncML gives its contacts and calendar as the
     // PC reads them from it.
@@ -227,7 +228,7 @@ void runExport(Arguments& arguments)
         else if (isDirect)
             data = versit::writeOutward(item.content, times);
         else
-            data = syncml::toData(*store, item, version, times);
+            data = syncml::toData(*store, item, version, times, settings.notes);
         std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout);
     }
 }

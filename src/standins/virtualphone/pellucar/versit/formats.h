@@ -40,6 +40,10 @@ QByteArray writeCalendar(const CalendarEntry& entry,
 /// goes into `leftovers`, when given.
 std::optional<Note> readNote(const Component& note, Leftovers* leftovers = nullptr);
 QByteArray writeNote(const Note& note);
+/// A vNote 1.1 as a sync server keeps a note: its summary the first line of the text, its body
+/// the lines after it. A body that begins with the summary, as the phone's files hold a note, is
+/// the whole text.
+std::optional<Note> readTitledNote(const Component& note, Leftovers* leftovers = nullptr);
 
 std::optional<Message> readMessage(const Component& envelope);
 QByteArray writeMessage(const Message& message);

@@ -2,6 +2,7 @@
 
 #include "virtualphone/pellucar/versit/calendarproperties.h"
 #include "virtualphone/pellucar/versit/cardproperties.h"
+#include "virtualphone/pellucar/versit/noteproperties.h"
 
 #include <algorithm>
 #include <span>
@@ -123,6 +124,15 @@ std::vector<KeptProperty> calendarProperties()
     return list.take();
 }
 
+std::vector<KeptProperty> noteProperties()
+{
+    KeptList list;
+    list.add(kFrame);
+    for (const QByteArray& name : kKeptOfNotes)
+        list.add(name);
+    return list.take();
+}
+
 } // namespace
 
 std::vector<KeptProperty> keptProperties(Kind kind)
@@ -132,6 +142,8 @@ std::vector<KeptProperty> keptProperties(Kind kind)
         return cardProperties();
     case Kind::CalendarEntry:
         return calendarProperties();
+    case Kind::Note:
+        return noteProperties();
     default:
         return {};
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the phone keeps of a vCard or a vCalendar, made from the tables that its readers go by, so
-// that what it declares and what it keeps are one list: all of it but its own marks, which only
-// its converter writes.
+// What the phone keeps of a vCard, a vCalendar or a vNote, made from the tables that its readers
+// go by, so that what it declares and what it keeps are one list: all of it but its own marks,
+// which only its converter writes.
 
 #include "virtualphone/content/items.h"
 
@@ -30,7 +30,7 @@ struct KeptProperty
     bool operator==(const KeptProperty&) const = default;
 };
 
-/// In the order of the tables, each name once; empty for a kind that travels as plain text or
+/// In the order of the tables, each name once; of a note, those of its vNote; empty for a kind
 /// that the phone holds in no vObject.
 std::vector<KeptProperty> keptProperties(Kind kind);
 

@@ -1,13 +1,13 @@
 #include "virtualphone/pellucar/versit/calendarproperties.h"
 #include "virtualphone/pellucar/versit/formats.h"
 #include "virtualphone/pellucar/versit/lines.h"
+#include "virtualphone/pellucar/versit/noteproperties.h"
 #include "virtualphone/pellucar/versit/times.h"
+#include "virtualphone/pellucar/versit/versit.h"
 
 namespace virtualphone::versit {
 namespace {
 
-/// What the phone keeps of a note: its text, from its body or its summary, and when it changed.
-const QByteArrayList kKeptOfNotes = {"BODY", "SUMMARY", "LAST-MODIFIED"};
 /// What frames the note or describes the writer's record: the phone keeps records of its own.
 const QByteArrayList kNoteBookkeeping = {"BEGIN", "END", "VERSION", "UID", "DCREATED", "CREATED"};
 
@@ -21,9 +21,8 @@ bool losesSummary(const Component& note, const QString& text)
 }
 
 /// The note's properties that the phone has no place for, such as its categories or its class,
-/// a summary other than the first line of its text, and the parameters of those that it keeps
-/// beyond how their values are written.
-void nameUnkept(const Component& note, const QString& text, Leftovers& leftovers)
+/// and the parameters of those that it keeps beyond how their values are written.
+void nameUnkeptProperties(const Component& note, Leftovers& leftovers)
 {
     for (const Property& property : note.properties) {
         if (kKeptOfNotes.contains(property.name))
@@ -31,8 +30,33 @@ void nameUnkept(const Component& note, const QString& text, Leftovers& leftovers
         else if (!kNoteBookkeeping.contains(property.name))
             leftovers.add(u"%1 of a note"_qs.arg(QString::fromLatin1(property.name)));
     }
+}
+
+/// The same, and a summary other than the first line of its text.
+void nameUnkept(const Component& note, const QString& text, Leftovers& leftovers)
+{
+    nameUnkeptProperties(note, leftovers);
     if (losesSummary(note, text))
         leftovers.add(u"SUMMARY of a note"_qs);
+}
+
+std::optional<Date> modifiedOf(const Component& note)
+{
+    const Property* modified = note.property("LAST-MODIFIED");
+    if (!modified)
+        return std::nullopt;
+    return toUtcRecord(parseTime(modified->text(), {}, Clock::utc()));
+}
+
+/// The text of a note whose summary is its first line and whose body the lines after it.
+QString titledText(const Component& note)
+{
+    const QString summary = withLineBreaks(note.text("SUMMARY"), u'\n');
+    const QString body = withLineBreaks(note.text("BODY"), u'\n');
+    // A writer that gives the whole text as the body, as the phone's own files hold it.
+    if (summary.isEmpty() || body.section(u'\n', 0, 0) == summary)
+        return body.isEmpty() ? summary : body;
+    return body.isEmpty() ? summary : summary + u'\n' + body;
 }
 
 } // namespace
@@ -45,9 +69,8 @@ std::optional<Note> readNote(const Component& note, Leftovers* leftovers)
     if (text.isEmpty())
         return std::nullopt;
     Note result{.text = withLineBreaks(text, u'\n')};
-    const Property* modified = note.property("LAST-MODIFIED");
-    if (modified)
-        result.modified = toUtcRecord(parseTime(modified->text(), {}, Clock::utc()));
+    if (const std::optional<Date> modified = modifiedOf(note))
+        result.modified = *modified;
     if (leftovers)
         nameUnkept(note, result.text, *leftovers);
     return result;
@@ -58,6 +81,31 @@ QByteArray writeNote(const Note& note)
     QByteArray lines = plainLine("BEGIN", "VNOTE") + plainLine("VERSION", "1.1")
                        + asciiLine("SUMMARY", note.text.section(u'\n', 0, 0))
                        + asciiLine("BODY", note.text);
+    if (!note.modified.isEmpty())
+        lines += plainLine("LAST-MODIFIED", utcText(note.modified));
+    return lines + plainLine("END", "VNOTE");
+}
+
+std::optional<Note> readTitledNote(const Component& note, Leftovers* leftovers)
+{
+    const QString text = titledText(note);
+    if (text.isEmpty())
+        return std::nullopt;
+    Note result{.text = text};
+    if (const std::optional<Date> modified = modifiedOf(note))
+        result.modified = *modified;
+    if (leftovers)
+        nameUnkeptProperties(note, *leftovers);
+    return result;
+}
+
+QByteArray writeSyncNote(const Note& note)
+{
+    const QString body = note.text.section(u'\n', 1);
+    QByteArray lines = plainLine("BEGIN", "VNOTE") + plainLine("VERSION", "1.1")
+                       + asciiLine("SUMMARY", note.text.section(u'\n', 0, 0));
+    if (!body.isEmpty())
+        lines += asciiLine("BODY", body);
     if (!note.modified.isEmpty())
         lines += plainLine("LAST-MODIFIED", utcText(note.modified));
     return lines + plainLine("END", "VNOTE");

@@ -81,6 +81,27 @@ std::optional<Content> readReplacement(Kind kind, QByteArrayView text, const Con
     return std::move(items.front());
 }
 
+std::optional<Note> readSyncNote(QByteArrayView text, Leftovers* leftovers)
+{
+    const std::optional<Component> root = parseDocument(text);
+    if (!root)
+        return std::nullopt;
+    std::vector<const Component*> notes;
+    for (const Component& child : root->children) {
+        if (child.name == "VNOTE")
+            notes.push_back(&child);
+        else if (child.name == "VNOTES") {
+            for (const Component& note : child.children) {
+                if (note.name == "VNOTE")
+                    notes.push_back(&note);
+            }
+        }
+    }
+    if (notes.size() != 1)
+        return std::nullopt;
+    return readTitledNote(*notes.front(), leftovers);
+}
+
 QString unfollowedRule(QByteArrayView text)
 {
     const std::optional<Component> root = parseDocument(text);

@@ -33,6 +33,12 @@ std::vector<Content> readClassic(Kind kind, QByteArrayView text, Leftovers* left
 /// does.
 std::optional<Content> readReplacement(Kind kind, QByteArrayView text, const Content& held,
                                        Leftovers* leftovers = nullptr);
+/// The one note of a vNote text as a sync server sends it, alone or in a VNOTES container, its
+/// summary the first line: see readTitledNote(). None where the text holds no note or more than
+/// one. What the phone cannot keep of it goes into `leftovers`, when given.
+std::optional<Note> readSyncNote(QByteArrayView text, Leftovers* leftovers = nullptr);
+/// A note as a vNote of that form.
+QByteArray writeSyncNote(const Note& note);
 /// The first entry of a vCalendar whose repeat rule the phone cannot follow, as "SUMMARY" repeats
 /// by the rule "RULE"; empty when there is none.
 QString unfollowedRule(QByteArrayView text);

@@ -68,7 +68,7 @@ bool ClientSession::holdsBack(StoreSession& session, ItemNumber number, std::uin
     const auto offered = session.offered.find(number);
     if (offered == session.offered.end())
         return false;
-    const std::optional<Arrived> sent = fromData(*session.store, offered->second);
+    const std::optional<Arrived> sent = fromData(*session.store, m_settings.notes, offered->second);
     if (!sent)
         return false;
     session.heldBack.push_back(
@@ -79,7 +79,7 @@ bool ClientSession::holdsBack(StoreSession& session, ItemNumber number, std::uin
 void ClientSession::holdBackAllOffered(StoreSession& session)
 {
     for (const auto& [number, data] : session.offered) {
-        const std::optional<Arrived> sent = fromData(*session.store, data);
+        const std::optional<Arrived> sent = fromData(*session.store, m_settings.notes, data);
         if (!sent)
             continue;
         const std::optional<Item> now = m_items.find(number);
@@ -97,7 +97,8 @@ std::optional<int> ClientSession::pairWithHeldBack(StoreSession& session, const 
     const auto held = std::ranges::find_if(session.heldBack, [&](const HeldBack& item) {
         if (item.isPaired)
             return false;
-        const std::optional<Arrived> copy = fromData(*session.store, data, nullptr, &item.sent);
+        const std::optional<Arrived> copy =
+            fromData(*session.store, m_settings.notes, data, nullptr, &item.sent);
         return copy && isCopy(item.sent, copy->content);
     });
     if (held == session.heldBack.end() || source.isEmpty())

@@ -681,7 +681,7 @@ std::set<ItemNumber> ClientSession::heldOnServer(StoreSession& session)
         if (!isHeld)
             continue;
         const qsizetype size =
-            toData(*session.store, item, m_version, m_settings.timeForm()).size();
+            toData(*session.store, item, m_version, m_settings.timeForm(), m_settings.notes).size();
         if (size <= m_settings.maxObjectSize)
             continue;
         held.insert(number);
@@ -824,11 +824,12 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
         command == "Replace" && number ? m_items.find(number) : std::nullopt;
     // A phone that declares small limits keeps to them: without NoTruncate it cuts what goes
     // beyond them, as the server expects of it.
-    const QByteArray kept = m_settings.declaresSmallLimits
-                                ? keptWithinSmallLimits(kind, m_settings.version, data, leftovers)
-                                : data;
-    const std::optional<Arrived> arrived =
-        fromData(*session.store, kept, &leftovers, held ? &held->content : nullptr);
+    const QByteArray kept =
+        m_settings.declaresSmallLimits
+            ? keptWithinSmallLimits(kind, m_settings.version, m_settings.notes, data, leftovers)
+            : data;
+    const std::optional<Arrived> arrived = fromData(*session.store, m_settings.notes, kept,
+                                                    &leftovers, held ? &held->content : nullptr);
     if (!arrived)
         return kUnsupportedType;
 
@@ -1279,7 +1280,8 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     if (!item || item->place.kind != session.store->kind)
         return std::nullopt;
     const QByteArray uid = locUriOf(session, item->place.number, item->place.folderId);
-    const QByteArray data = toData(*session.store, *item, m_version, m_settings.timeForm());
+    const QByteArray data =
+        toData(*session.store, *item, m_version, m_settings.timeForm(), m_settings.notes);
     if (data.isEmpty())
         return std::nullopt;
     if (const std::optional<qsizetype> limit = serverLimit(session);
@@ -1292,7 +1294,7 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
                   .arg(*limit));
         return std::nullopt;
     }
-    element.add(meta({{"Type", typeOf(*session.store, *item, m_version)}}));
+    element.add(meta({{"Type", typeOf(*session.store, *item, m_version, m_settings.notes)}}));
     Element& entry = element.add("Item");
     entry.add(located("Source", uid));
     if (const auto* bookmark = std::get_if<Bookmark>(&item->content);

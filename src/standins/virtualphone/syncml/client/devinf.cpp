@@ -58,12 +58,12 @@ Element element(Page page, const QByteArray& name, const QByteArray& text = {})
     return onPage(page, name, text);
 }
 
-/// The type that the store's items travel in under this version.
-Element contentType(const QByteArray& name, const Store& store, Version version)
+/// The type that the store's items travel in under these settings.
+Element contentType(const QByteArray& name, const Store& store, const ClientSettings& settings)
 {
     Element type = element(Page::DevInf, name);
-    type.add("CTType", typeOf(store, version));
-    type.add("VerCT", store.typeVersion.toByteArray());
+    type.add("CTType", typeOf(store, settings.version, settings.notes));
+    type.add("VerCT", typeVersionOf(store, settings.notes));
     return type;
 }
 
@@ -129,8 +129,12 @@ void addFlatProperties(Element& capability, const std::vector<Property>& propert
 
 std::vector<Property> declaredProperties(const Store& store, const ClientSettings& settings)
 {
-    return settings.declaresSmallLimits ? smallCapabilities(store.kind, settings.version)
-                                        : keptCapabilities(store.kind);
+    if (settings.declaresSmallLimits)
+        return smallCapabilities(store.kind, settings.version);
+    // A note of plain text has no properties to name.
+    if (store.kind == Kind::Note && settings.notes == NoteForm::PlainText)
+        return {};
+    return keptCapabilities(store.kind);
 }
 
 /// The CTCap of a 1.2 data store; nothing for a store whose items have no properties to name.
@@ -140,8 +144,8 @@ std::optional<Element> storeCapabilities(const Store& store, const ClientSetting
     if (properties.empty())
         return std::nullopt;
     Element capability = element(Page::DevInf, "CTCap");
-    capability.add("CTType", store.type.toByteArray());
-    capability.add("VerCT", store.typeVersion.toByteArray());
+    capability.add("CTType", typeOf(store, settings.version, settings.notes));
+    capability.add("VerCT", typeVersionOf(store, settings.notes));
     for (const Property& property : properties)
         capability.add(propertyOf(property));
     return capability;
@@ -157,7 +161,7 @@ std::optional<Element> deviceCapabilities(const PhoneState& phone, const ClientS
         const std::vector<Property> properties = declaredProperties(store, settings);
         if (!phone.has(store.feature) || properties.empty())
             continue;
-        capability.add("CTType", store.type.toByteArray());
+        capability.add("CTType", typeOf(store, settings.version, settings.notes));
         addFlatProperties(capability, properties);
         hasTypes = true;
     }
@@ -170,8 +174,8 @@ Element dataStore(const Store& store, const ClientSettings& settings)
     data.add("SourceRef", store.localUri.toByteArray());
     data.add("DisplayName", store.name.toByteArray());
     data.add("MaxGUIDSize", "32");
-    data.add(contentType("Rx-Pref", store, settings.version));
-    data.add(contentType("Tx-Pref", store, settings.version));
+    data.add(contentType("Rx-Pref", store, settings));
+    data.add(contentType("Tx-Pref", store, settings));
     if (settings.declaresCapabilities && settings.version == Version::V12) {
         if (std::optional<Element> capability = storeCapabilities(store, settings))
             data.add(std::move(*capability));

@@ -37,6 +37,10 @@ constexpr Setting kSettings[] = {
      u"few contact properties, short and seldom, and over 1.1 a note of 40 characters, and it "
      u"cuts what a server sends beyond them",
      [](const QString& value) { return isSwitch(value) || value == u"small"; }},
+    {u"notes", u"plain|vnote",
+     u"how its notes travel: as plain text, whose first line is the subject (plain), or as vNotes "
+     u"of a summary and a body",
+     [](const QString& value) { return value == u"plain" || value == u"vnote"; }},
     {u"device-full", u"on|off", u"whether it refuses every item it is sent", isSwitch},
     {u"drop-after", u"N", u"the link fails after its Nth message; 0 never", isNumber},
     {u"map-after-final", u"on|off",
@@ -78,6 +82,8 @@ ClientSettings ClientSettings::of(const PhoneState& phone)
     settings.password = login.section(u':', 1);
     settings.declaresSmallLimits = values.value(u"capabilities"_qs) == u"small";
     settings.declaresCapabilities = values.value(u"capabilities"_qs) != u"off";
+    if (values.value(u"notes"_qs) == u"vnote")
+        settings.notes = NoteForm::VNote;
     settings.isFull = values.value(u"device-full"_qs) == u"on";
     settings.dropAfter = numberOr(values, u"drop-after", 0);
     settings.mapsAfterFinal = values.value(u"map-after-final"_qs) == u"on";

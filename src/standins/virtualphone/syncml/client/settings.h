@@ -4,6 +4,7 @@
 
 #include "virtualphone/core/phonestate.h"
 #include "virtualphone/pellucar/versit/clock.h"
+#include "virtualphone/syncml/client/stores.h"
 #include "virtualphone/syncml/codec/element.h"
 
 namespace virtualphone::syncml {
@@ -20,6 +21,7 @@ struct ClientSettings
     /// Whether it lists only a few contact properties, with small sizes, and counts from 1.2 on,
     /// and keeps no more of what a server sends it.
     bool declaresSmallLimits = false;
+    NoteForm notes = NoteForm::PlainText;
     bool isFull = false; ///< Whether it refuses every item that it is sent.
     int dropAfter = 0;   ///< The link fails after this many messages; 0 never.
     /// Whether even the server's new folders are mapped only after the server's Final, as

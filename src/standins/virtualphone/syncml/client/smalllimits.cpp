@@ -11,8 +11,8 @@ namespace {
 /// The most characters of a note's text that the phone declares over 1.1.
 constexpr int kNoteLength = 40;
 
-/// What frames a card, which the phone writes anew.
-const QByteArrayList kCardFrame = {"BEGIN", "END", "VERSION"};
+/// What frames an object, which the phone writes anew.
+const QByteArrayList kFrame = {"BEGIN", "END", "VERSION"};
 /// Bare parameters that say how a value is written, not what kind it is.
 const QByteArrayList kEncodings = {"QUOTED-PRINTABLE", "BASE64", "B", "8BIT", "7BIT"};
 
@@ -88,17 +88,35 @@ QByteArray keptLine(const versit::Property& property, const SmallLimit& limit,
     return versit::classicLine(head, components);
 }
 
-/// The card with only what the limits keep; nothing when the data holds no one card.
-std::optional<QByteArray> keptCard(const std::vector<SmallLimit>& limits, const QByteArray& data,
-                                   versit::Leftovers& leftovers)
+/// The one object of that name in the document, at its top or in a container.
+const versit::Component* onlyObject(const versit::Component& document, QByteArrayView name)
+{
+    std::vector<const versit::Component*> found;
+    for (const versit::Component& child : document.children) {
+        if (child.name == name)
+            found.push_back(&child);
+        for (const versit::Component& inner : child.children) {
+            if (inner.name == name)
+                found.push_back(&inner);
+        }
+    }
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+/// The object with only what the limits keep, of that version; nothing when the data holds no
+/// one object of that name.
+std::optional<QByteArray> keptObject(const std::vector<SmallLimit>& limits, const QByteArray& data,
+                                     const QByteArray& name, const QByteArray& version,
+                                     versit::Leftovers& leftovers)
 {
     const std::optional<versit::Component> document = versit::parseDocument(data);
-    if (!document || document->children.size() != 1 || document->children.front().name != "VCARD")
+    const versit::Component* object = document ? onlyObject(*document, name) : nullptr;
+    if (!object)
         return std::nullopt;
-    QByteArray card = versit::plainLine("BEGIN", "VCARD") + versit::plainLine("VERSION", "2.1");
+    QByteArray kept = versit::plainLine("BEGIN", name) + versit::plainLine("VERSION", version);
     std::map<QByteArray, int> occurrences;
-    for (const versit::Property& property : document->children.front().properties) {
-        if (kCardFrame.contains(property.name))
+    for (const versit::Property& property : object->properties) {
+        if (kFrame.contains(property.name))
             continue;
         const SmallLimit* limit = limitNamed(limits, property.name);
         if (!limit) {
@@ -110,9 +128,9 @@ std::optional<QByteArray> keptCard(const std::vector<SmallLimit>& limits, const 
                 u"%1 beyond the %2 that it keeps"_qs.arg(what(property.name)).arg(limit->maxOccur));
             continue;
         }
-        card += keptLine(property, *limit, leftovers);
+        kept += keptLine(property, *limit, leftovers);
     }
-    return card + versit::plainLine("END", "VCARD");
+    return kept + versit::plainLine("END", name);
 }
 
 /// A plain-text note's first characters, where its limit names its text.
@@ -140,20 +158,22 @@ std::vector<SmallLimit> smallLimits(Kind kind, Version version)
             {"NOTE", 10, 1}};
 }
 
-QByteArray keptWithinSmallLimits(Kind kind, Version version, const QByteArray& data,
+QByteArray keptWithinSmallLimits(Kind kind, Version version, NoteForm notes, const QByteArray& data,
                                  versit::Leftovers& leftovers)
 {
     const std::vector<SmallLimit> limits = smallLimits(kind, version);
     if (limits.empty())
         return data;
-    if (kind == Kind::Note)
+    if (kind == Kind::Note && notes == NoteForm::PlainText)
         return keptNote(limits, data, leftovers);
-    versit::Leftovers cardLeftovers;
-    const std::optional<QByteArray> card = keptCard(limits, data, cardLeftovers);
-    if (!card)
+    const bool isCard = kind == Kind::Contact;
+    versit::Leftovers objectLeftovers;
+    const std::optional<QByteArray> kept = keptObject(limits, data, isCard ? "VCARD" : "VNOTE",
+                                                      isCard ? "2.1" : "1.1", objectLeftovers);
+    if (!kept)
         return data;
-    leftovers.add(cardLeftovers);
-    return *card;
+    leftovers.add(objectLeftovers);
+    return *kept;
 }
 
 } // namespace virtualphone::syncml

@@ -5,6 +5,7 @@
 
 #include "virtualphone/content/items.h"
 #include "virtualphone/pellucar/versit/leftovers.h"
+#include "virtualphone/syncml/client/stores.h"
 #include "virtualphone/syncml/codec/element.h"
 
 #include <QByteArrayList>
@@ -24,16 +25,17 @@ struct SmallLimit
 };
 
 /// What the phone declares of a kind, in the order of its device information: one name, two
-/// numbers and a short note of a contact; over 1.1 also a short text of a note, which it
-/// declares for no store of 1.2. Empty for a kind that it declares nothing of.
+/// numbers and a short note of a contact; over 1.1 also a short text, the body, of a note, which
+/// it declares for no store of 1.2. Empty for a kind that it declares nothing of.
 std::vector<SmallLimit> smallLimits(Kind kind, Version version);
 
-/// `data`, an item of the kind that a server sends, as the phone keeps it: of a card only the
-/// properties that it declares, as many as it declares, each value cut to its size and each kind
-/// that it does not declare dropped, since it declares no NoTruncate; of a note's text the first
-/// characters that it declares. What it leaves out goes into `leftovers`. Data of a kind that it
-/// declares nothing of, or that is no card, stays as it is, for the store's reader to judge.
-QByteArray keptWithinSmallLimits(Kind kind, Version version, const QByteArray& data,
+/// `data`, an item of the kind that a server sends, as the phone keeps it: of a card or a vNote
+/// only the properties that it declares, as many as it declares, each value cut to its size and
+/// each kind that it does not declare dropped, since it declares no NoTruncate; of a note of
+/// plain text the first characters that it declares. What it leaves out goes into `leftovers`.
+/// Data of a kind that it declares nothing of, or that is no such object, stays as it is, for the
+/// store's reader to judge.
+QByteArray keptWithinSmallLimits(Kind kind, Version version, NoteForm notes, const QByteArray& data,
                                  versit::Leftovers& leftovers);
 
 } // namespace virtualphone::syncml

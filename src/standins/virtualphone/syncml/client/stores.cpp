@@ -41,6 +41,21 @@ Note noteOf(QByteArrayView data)
     return Note{.text = text, .modified = phone::toDateRecord(QDateTime::currentDateTimeUtc())};
 }
 
+/// The type of notes that travel as vNotes, as a SyncML server names it.
+constexpr QByteArrayView kVNoteType = "text/vNote";
+constexpr QByteArrayView kVNoteVersion = "1.1";
+
+/// A note that a vNote gives, changed when it arrives where it gives no time of its own.
+std::optional<Arrived> vNoteOf(QByteArrayView data, versit::Leftovers* leftovers)
+{
+    std::optional<Note> note = versit::readSyncNote(data, leftovers);
+    if (!note)
+        return std::nullopt;
+    if (note->modified.isEmpty())
+        note->modified = phone::toDateRecord(QDateTime::currentDateTimeUtc());
+    return Arrived{std::move(*note)};
+}
+
 QByteArray escapedXml(const QString& text)
 {
     return text.toHtmlEscaped().toUtf8();
@@ -128,26 +143,39 @@ const Store* storeOfLocalUri(QByteArrayView uri)
     return found == std::end(kStores) ? findStore(uri) : found;
 }
 
-QByteArray typeOf(const Store& store, Version version)
+QByteArray typeOf(const Store& store, Version version, NoteForm notes)
 {
     if (store.kind == Kind::Email && version == Version::V11)
         return "message/x-rfc822";
+    if (store.kind == Kind::Note && notes == NoteForm::VNote)
+        return kVNoteType.toByteArray();
     return store.type.toByteArray();
 }
 
-QByteArray typeOf(const Store& store, const Item& item, Version version)
+QByteArray typeVersionOf(const Store& store, NoteForm notes)
 {
-    const auto* bookmark = std::get_if<Bookmark>(&item.content);
-    return bookmark && bookmark->isFolder ? kFolderType.toByteArray() : typeOf(store, version);
+    if (store.kind == Kind::Note && notes == NoteForm::VNote)
+        return kVNoteVersion.toByteArray();
+    return store.typeVersion.toByteArray();
 }
 
-QByteArray toData(const Store& store, const Item& item, Version version, versit::TimeForm times)
+QByteArray typeOf(const Store& store, const Item& item, Version version, NoteForm notes)
+{
+    const auto* bookmark = std::get_if<Bookmark>(&item.content);
+    return bookmark && bookmark->isFolder ? kFolderType.toByteArray()
+                                          : typeOf(store, version, notes);
+}
+
+QByteArray toData(const Store& store, const Item& item, Version version, versit::TimeForm times,
+                  NoteForm notes)
 {
     switch (store.kind) {
     case Kind::Contact:
     case Kind::CalendarEntry:
         return versit::writeClassic(item.content, times);
     case Kind::Note:
+        if (notes == NoteForm::VNote)
+            return versit::writeSyncNote(std::get<Note>(item.content));
         return noteData(std::get<Note>(item.content));
     case Kind::Bookmark:
         return bookmarkData(std::get<Bookmark>(item.content));
@@ -160,7 +188,7 @@ QByteArray toData(const Store& store, const Item& item, Version version, versit:
     }
 }
 
-std::optional<Arrived> fromData(const Store& store, QByteArrayView data,
+std::optional<Arrived> fromData(const Store& store, NoteForm notes, QByteArrayView data,
                                 versit::Leftovers* leftovers, const Content* held)
 {
     switch (store.kind) {
@@ -170,6 +198,8 @@ std::optional<Arrived> fromData(const Store& store, QByteArrayView data,
             return Arrived{std::move(*item)};
         return std::nullopt;
     case Kind::Note:
+        if (notes == NoteForm::VNote)
+            return vNoteOf(data, leftovers);
         return Arrived{noteOf(data)};
     case Kind::Bookmark:
         if (std::optional<Bookmark> bookmark = bookmarkOf(data))

@@ -22,17 +22,24 @@ struct Store
     std::uint32_t contentType; ///< The number of its type in a server's notification.
 };
 
+/// How the phone's notes travel (`vphone set SERIAL syncml notes`): as plain text, whose first
+/// line is the note's subject, or as vNotes of a summary and a body.
+enum class NoteForm { PlainText, VNote };
+
 /// In the order in which they are alerted.
 std::span<const Store> stores();
 const Store* findStore(QByteArrayView name);
 const Store* storeOfContentType(std::uint32_t contentType);
 const Store* storeOfLocalUri(QByteArrayView uri);
 
-/// The type of the store's items in a version: e-mail travels as bare messages before 1.2.
-QByteArray typeOf(const Store& store, Version version);
+/// The type of the store's items in a version: e-mail travels as bare messages before 1.2, notes
+/// in their form.
+QByteArray typeOf(const Store& store, Version version, NoteForm notes);
+/// The version of that type.
+QByteArray typeVersionOf(const Store& store, NoteForm notes);
 
 /// The type of one item: a bookmark folder travels as a folder object.
-QByteArray typeOf(const Store& store, const Item& item, Version version);
+QByteArray typeOf(const Store& store, const Item& item, Version version, NoteForm notes);
 
 /// The type of a folder item, a bookmark folder or an e-mail folder.
 inline constexpr QByteArrayView kFolderType = "application/vnd.omads-folder+xml";
@@ -44,8 +51,8 @@ inline constexpr QByteArrayView kFeedRoot = "50000";
 
 /// The bytes that carry an item, a calendar entry's times in `times`; empty when the item cannot
 /// travel.
-QByteArray toData(const Store& store, const Item& item, Version version,
-                  versit::TimeForm times = versit::TimeForm::Utc);
+QByteArray toData(const Store& store, const Item& item, Version version, versit::TimeForm times,
+                  NoteForm notes);
 
 struct Arrived
 {
@@ -56,7 +63,7 @@ struct Arrived
 /// Nothing for data that is no item of the store. What the phone cannot keep of a card or a
 /// calendar entry goes into `leftovers`, when given. `held` is the item that the data replaces,
 /// when it replaces one, which says what a calendar entry's text leaves open.
-std::optional<Arrived> fromData(const Store& store, QByteArrayView data,
+std::optional<Arrived> fromData(const Store& store, NoteForm notes, QByteArrayView data,
                                 versit::Leftovers* leftovers = nullptr,
                                 const Content* held = nullptr);
 

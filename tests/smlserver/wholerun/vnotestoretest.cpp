@@ -1,0 +1,193 @@
+// Whole tasks with a phone whose notes travel as vNotes (`vphone set SERIAL syncml notes vnote`),
+// in both versions and both encodings: the PC's notes reach the phone with their subject as the
+// first line, in other scripts, with every escape and at every length about a folded line, and
+// the phone's edit comes back to the PC as its subject and body.
+
+#include "smlserver/support/agenttransport.h"
+#include "smlserver/support/profile.h"
+#include "smlserver/support/taskrun.h"
+#include "smlserver/support/wiremessages.h"
+
+#include "pcfolders.h"
+#include "runwarnings.h"
+#include "support/engines/recordingsink.h"
+
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::vector<std::int64_t> kSucceeded{0, 0};
+
+struct Dialect
+{
+    std::int16_t version;
+    bool wbxml;
+    const char* name;
+};
+
+/// A note's subject and body as the PC keeps them.
+struct PcNote
+{
+    QString uid;
+    QString subject;
+    QString body; ///< Lines end with "\n".
+};
+
+/// Quoted-printable of UTF-8, as a PC store writes a text that needs it, on one line.
+QString quotedPrintable(const QString& text)
+{
+    QString encoded;
+    for (const char byte : QString(text).replace(u"\n"_qs, u"\r\n"_qs).toUtf8()) {
+        const auto value = std::uint8_t(byte);
+        if (value >= 33 && value <= 126 && value != '=')
+            encoded += QChar(value);
+        else
+            encoded += u"=%1"_qs.arg(value, 2, 16, QChar(u'0')).toUpper();
+    }
+    return encoded;
+}
+
+/// The notes of other scripts, escapes, and lines about the length at which a line is folded,
+/// with a character of several bytes where the fold may fall.
+std::vector<PcNote> pcNotes()
+{
+    std::vector<PcNote> notes = {
+        {u"cyrillic"_qs, u"Покупки"_qs, u"мука, яйца; масло\nмолоко"_qs},
+        {u"japanese"_qs, u"会議メモ"_qs, u"東京で ☎ 03-1234 😀\n二行目"_qs},
+        {u"arabic"_qs, u"ملاحظة"_qs, u"Ελληνικά και العربية"_qs},
+        {u"escapes"_qs, u"Path C:\\new\\tab; a,b: c"_qs,
+         u"back\\slash; semi, comma: colon\n\tand a tab"_qs},
+        {u"subjectonly"_qs, u"Only a subject"_qs, QString()},
+    };
+    for (int length = 70; length <= 80; length += 2) {
+        notes.push_back({u"fold%1"_qs.arg(length), u"Fold %1"_qs.arg(length),
+                         QString(length, u'x') + u"é😀ü"_qs + QString(length, u'y')});
+    }
+    return notes;
+}
+
+class VNoteStoreRun : public smlservertest::PcFoldersTest,
+                      public ::testing::WithParamInterface<Dialect>
+{
+protected:
+    void SetUp() override
+    {
+        SynchTest::SetUp();
+        m_phone.set({u"syncml"_qs, u"notes"_qs, u"vnote"_qs});
+        m_phone.set(
+            {u"syncml"_qs, u"version"_qs, GetParam().version == 0x11 ? u"1.1"_qs : u"1.2"_qs});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, GetParam().wbxml ? u"wbxml"_qs : u"xml"_qs});
+        m_phone.select();
+        writeNotesProfile(0x40);
+    }
+
+    /// The run's warnings of fields that stayed on the PC.
+    QStringList run()
+    {
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
+                                                GetParam().wbxml);
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        const smlservertest::TaskResults task =
+            smlservertest::runTask(m_profile, transport, sink.get());
+        std::vector<std::int64_t> results = task.finished;
+        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
+        EXPECT_EQ(results, kSucceeded);
+        m_received = transport.received();
+        return smlservertest::fieldsNotHeldOf(*sink.get());
+    }
+
+    /// The phone's notes by their text.
+    std::map<QString, QString> phoneNotes() const
+    {
+        std::map<QString, QString> notes;
+        for (const QJsonValue note : m_phone.dump(u"notes"_qs))
+            notes[note[u"text"].toString()] = note[u"uid"].toString();
+        return notes;
+    }
+
+    void fillPc(const std::vector<PcNote>& notes)
+    {
+        for (const PcNote& note : notes) {
+            QStringList lines = {u"SUBJECT;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:"_qs
+                                 + quotedPrintable(note.subject)};
+            if (!note.body.isEmpty())
+                lines << u"BODY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:"_qs
+                             + quotedPrintable(note.body);
+            lines << u"CATEGORIES:Kept on the PC"_qs;
+            engine(u"MEMC"_qs).store[note.uid] = lines;
+        }
+    }
+
+    support::VirtualPhone m_phone;
+    QByteArrayList m_received;
+};
+
+/// The messages that the phone received, as text.
+QString asText(const QByteArrayList& messages)
+{
+    QString text;
+    for (const QByteArray& message : messages)
+        text += QString::fromUtf8(smlservertest::messageAsXml(message));
+    return text;
+}
+
+TEST_P(VNoteStoreRun, ThePcsNotesReachThePhoneAsVNotesWithTheirSubjectAsTheFirstLine)
+{
+    const std::vector<PcNote> notes = pcNotes();
+    fillPc(notes);
+    // It keeps a note's subject and body, and names nothing else but the categories that it
+    // keeps none of, where its capabilities tell them.
+    for (const QString& warning : run())
+        EXPECT_TRUE(warning.endsWith(u"keeps: CATEGORIES."_qs)) << warning.toStdString();
+    EXPECT_TRUE(asText(m_received).contains(u"text/vNote"_qs)) << "the items' type";
+
+    const std::map<QString, QString> onPhone = phoneNotes();
+    EXPECT_EQ(onPhone.size(), notes.size());
+    for (const PcNote& note : notes) {
+        const QString text = note.body.isEmpty() ? note.subject : note.subject + u'\n' + note.body;
+        EXPECT_TRUE(onPhone.contains(text)) << note.uid.toStdString() << ": " << text.toStdString();
+    }
+
+    // A second run has nothing to carry either way.
+    const std::map<QString, QStringList> before = engine(u"MEMC"_qs).store;
+    run();
+    EXPECT_EQ(phoneNotes(), onPhone);
+    EXPECT_EQ(engine(u"MEMC"_qs).store, before);
+}
+
+TEST_P(VNoteStoreRun, ThePhonesEditReachesThePcAsItsSubjectAndBody)
+{
+    engine(u"MEMC"_qs).store[u"n1"_qs] = {u"SUBJECT:Shopping"_qs, u"BODY:Flour, eggs"_qs};
+    run();
+    const std::map<QString, QString> onPhone = phoneNotes();
+    ASSERT_EQ(onPhone.size(), 1);
+    const QString edited = QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"edit.vnt"_qs);
+    support::writeFile(edited, "BEGIN:VNOTE\r\nVERSION:1.1\r\n"
+                               "BODY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Einkauf f=C3=BCr "
+                               "morgen=0D=0AMehl; Eier, Milch\\\\Butter\r\nEND:VNOTE\r\n");
+    m_phone.run(u"edit"_qs, {onPhone.begin()->second, edited});
+
+    run();
+    // The first line is the PC's subject, the rest its body, each once.
+    EXPECT_EQ(engine(u"MEMC"_qs).store[u"n1"_qs].join(u" | "_qs).toStdString(),
+              "SUBJECT:Einkauf für morgen | BODY:Mehl; Eier, Milch\\Butter");
+    EXPECT_EQ(phoneNotes().begin()->first.toStdString(),
+              "Einkauf für morgen\nMehl; Eier, Milch\\Butter");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, VNoteStoreRun,
+                         ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
+                                           Dialect{0x11, true, "SyncML11Wbxml"},
+                                           Dialect{0x12, false, "SyncML12Xml"},
+                                           Dialect{0x12, true, "SyncML12Wbxml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
