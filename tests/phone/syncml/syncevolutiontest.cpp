@@ -303,6 +303,63 @@ TEST_P(SyncEvolutionSync, SlowThenTwoWaySyncsLeaveBothSidesAlike)
             << name.toStdString() << " in " << contacts.join(u", ").toStdString();
 }
 
+/// Note texts of other scripts, with the characters that vObjects escape, and lines about the
+/// length at which a line is folded, with a character of several bytes where a fold may fall.
+QStringList hardNotes(const QString& side)
+{
+    QStringList notes = {
+        side + u" Покупки\nмука, яйца; масло"_qs,
+        side + u" 会議メモ\n東京で ☎ 03-1234 😀"_qs,
+        side + u" ملاحظة\nΕλληνικά και العربية"_qs,
+        side + u" Path C:\\new\\tab; a,b: c\n\tand = a tab"_qs,
+    };
+    for (int length = 72; length <= 78; length += 3)
+        notes.append(side + u" fold %1\n"_qs.arg(length) + QString(length, u'x') + u"é😀"_qs);
+    return notes;
+}
+
+/// The texts of the server's notes, each as the phone keeps a note: its lines ended by "\n"
+/// and no line end after the last.
+QStringList serverNoteTexts(const QString& folder)
+{
+    QStringList texts;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QString text = QString::fromUtf8(support::readFile(QDir(folder).filePath(name)));
+        text.replace(u"\r\n"_qs, u"\n"_qs);
+        while (text.endsWith(u'\n'))
+            text.chop(1);
+        texts.append(text);
+    }
+    texts.sort();
+    return texts;
+}
+
+TEST_P(SyncEvolutionSync, NotesOfOtherScriptsWithEscapesAndAtEveryFoldLengthCrossBothWaysWhole)
+{
+    const QStringList fromServer = hardNotes(u"Server"_qs);
+    for (qsizetype index = 0; index < fromServer.size(); ++index)
+        putOnServer(u"notes"_qs, u"n%1"_qs.arg(index), fromServer[index].toUtf8());
+    sync();
+    QStringList expected = fromServer;
+    expected.sort();
+    EXPECT_EQ(names(u"notes"_qs).phone, expected);
+
+    onPhone([&](virtualphone::ItemStore&, virtualphone::Editor& editor) {
+        for (const QString& text : hardNotes(u"Phone"_qs)) {
+            if (!editor.add(virtualphone::Note{
+                    .text = text, .modified = toDateRecord(QDateTime::currentDateTimeUtc())}))
+                return ESARV_UNKNOWN_ERROR;
+        }
+        return SARV_OK;
+    });
+    sync();
+    expected += hardNotes(u"Phone"_qs);
+    expected.sort();
+    EXPECT_EQ(serverNoteTexts(m_server->storeFolder(u"notes"_qs)).join(u"\n---\n").toStdString(),
+              expected.join(u"\n---\n").toStdString());
+    EXPECT_EQ(names(u"notes"_qs).phone, expected);
+}
+
 /// The lines of the phone's export that begin with one of `names`, each as the phone sends it.
 QStringList exportedLines(const QByteArray& exported, const QByteArrayList& names)
 {

@@ -15,7 +15,6 @@
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
 
-
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
