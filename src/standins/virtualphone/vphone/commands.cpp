@@ -97,8 +97,8 @@ const std::vector<Command>& commands()
         {"dump", "SERIAL " + dumpNames(), "Prints them as a JSON array.", {}, runDump},
         {"export",
          "SERIAL Contacts|Calendar|Notes|Bookmarks",
-         "Prints the items of a store as the phone sends them in a sync; its notes, which it\n"
-         "sends as plain text, as vNotes.",
+         "Prints the items of a store as the phone sends them in a sync; its notes, where it\n"
+         "sends them as plain text, as vNotes.",
          {},
          runExport},
         {"set", "SERIAL SETTING...", "Changes a phone:\n" + describeSettings(), {}, runSet},

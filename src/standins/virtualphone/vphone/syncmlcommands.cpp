@@ -220,10 +220,10 @@ void runExport(Arguments& arguments)
     const bool isDirect = phone.model->syncKind == SyncKind::Direct
                           && (store->kind == Kind::Contact || store->kind == Kind::CalendarEntry);
     for (const Item& item : items.all(store->kind)) {
-        // A note travels as plain text, which has no end of its own: the export gives each as
-        // a vNote, as the phone's note files hold them.
+        // A note of plain text has no end of its own: the export gives each as a vNote, as the
+        // phone's note files hold them.
         QByteArray data;
-        if (store->kind == Kind::Note)
+        if (store->kind == Kind::Note && settings.notes == syncml::NoteForm::PlainText)
             data = versit::writeClassic(item.content);
         else if (isDirect)
             data = versit::writeOutward(item.content, times);
