@@ -162,9 +162,10 @@ TEST_P(VNoteStoreRun, ThePcsNotesReachThePhoneAsVNotesWithTheirSubjectAsTheFirst
     EXPECT_EQ(engine(u"MEMC"_qs).store, before);
 }
 
-TEST_P(VNoteStoreRun, ThePhonesEditReachesThePcAsItsSubjectAndBody)
+TEST_P(VNoteStoreRun, ThePhonesEditReachesThePcAsItsSubjectAndBodyAndLeavesItsCategories)
 {
-    engine(u"MEMC"_qs).store[u"n1"_qs] = {u"SUBJECT:Shopping"_qs, u"BODY:Flour, eggs"_qs};
+    engine(u"MEMC"_qs).store[u"n1"_qs] = {u"SUBJECT:Shopping"_qs, u"BODY:Flour, eggs"_qs,
+                                          u"CATEGORIES:Errands"_qs};
     run();
     const std::map<QString, QString> onPhone = phoneNotes();
     ASSERT_EQ(onPhone.size(), 1);
@@ -175,9 +176,13 @@ TEST_P(VNoteStoreRun, ThePhonesEditReachesThePcAsItsSubjectAndBody)
     m_phone.run(u"edit"_qs, {onPhone.begin()->second, edited});
 
     run();
-    // The first line is the PC's subject, the rest its body, each once.
+    // The first line is the PC's subject, the rest its body, each once. Over 1.2 the phone
+    // declares what its notes keep, so the categories that it keeps none of stay on the PC;
+    // over 1.1 the PC keeps no declaration of a note's fields and takes the phone to keep them.
+    const bool keepsCategories = GetParam().version == 0x12;
     EXPECT_EQ(engine(u"MEMC"_qs).store[u"n1"_qs].join(u" | "_qs).toStdString(),
-              "SUBJECT:Einkauf für morgen | BODY:Mehl; Eier, Milch\\Butter");
+              std::string(keepsCategories ? "CATEGORIES:Errands | " : "")
+                  + "SUBJECT:Einkauf für morgen | BODY:Mehl; Eier, Milch\\Butter");
     EXPECT_EQ(phoneNotes().begin()->first.toStdString(),
               "Einkauf für morgen\nMehl; Eier, Milch\\Butter");
 }

@@ -98,19 +98,33 @@ void CSynchApp2::NoteKindsLeftOut(const QString& name,
         m_notHeld.add(syncmodel::FormatText(module().string(kStringKindLeftOut), {kind, keptAs}));
 }
 
-void CSynchApp2::NoteNotHeldOfNote(const syncmodel::CEntry& converted)
+bool CSynchApp2::IsNoteFieldTaken(const syncmodel::CvProperty& property) const
 {
     const bool plainText = m_pSyncSession && m_pSyncSession->m_wDataType == kPlainTextStore;
+    const QString& name = property.GetName();
+    return plainText ? name == u"SUBJECT" || name == u"BODY"
+                     : IsPropertyTaken(name, syncmodel::StripTransferParameters(property), kNotes);
+}
+
+void CSynchApp2::NoteNotHeldOfNote(const syncmodel::CEntry& converted)
+{
     const syncmodel::CvData& data = *converted.GetData();
     for (int i = 0; i < data.GetCount(); ++i) {
         const syncmodel::CvProperty& property = *data.GetAt(i);
-        const QString& name = property.GetName();
-        const bool kept =
-            plainText ? name == u"SUBJECT" || name == u"BODY"
-                      : IsPropertyTaken(name, syncmodel::StripTransferParameters(property), kNotes);
-        if (!kept)
+        if (!IsNoteFieldTaken(property))
             NoteNotHeld(property, QString(), kNotes);
     }
+}
+
+void CSynchApp2::DropNoteFieldsNotTaken(syncmodel::CEntry& converted) const
+{
+    syncmodel::CvData& data = *converted.GetData();
+    for (int i = data.GetCount() - 1; i >= 0; --i) {
+        const syncmodel::CvProperty& property = *data.GetAt(i);
+        if (!syncmodel::IsRecordBookkeeping(property.GetName()) && !IsNoteFieldTaken(property))
+            data.Properties().RemoveAt(i);
+    }
+    data.UpdateHash();
 }
 
 void CSynchApp2::LogFieldsNotHeld(const syncmodel::CEntry& record,

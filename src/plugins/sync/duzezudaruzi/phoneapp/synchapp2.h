@@ -332,6 +332,12 @@ private:
     /// Counts the properties of a note converted for the phone that its store leaves out: a
     /// plain-text store keeps the subject and the body, a vNote store what it declares.
     void NoteNotHeldOfNote(const syncmodel::CEntry& converted);
+    /// Whether the phone's notes store keeps that property of a note converted for it.
+    bool IsNoteFieldTaken(const syncmodel::CvProperty& property) const;
+    /// Takes out of a note converted for a vNote store what the store keeps none of, so that the
+    /// synchronizer learns the note as the phone keeps it: a field that only the PC holds is then
+    /// no field that the phone's next report of the note lacks, which would remove it on the PC.
+    void DropNoteFieldsNotTaken(syncmodel::CEntry& converted) const;
     /// Names the fields of the `note` written that the phone has no place for, with the field
     /// of a plain-text note that went cut to the `bytes` that the phone keeps when `kept` is
     /// given, as it shows: the subject, or the body after it. Forgets the fields counted.

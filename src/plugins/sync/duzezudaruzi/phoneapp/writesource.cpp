@@ -638,6 +638,8 @@ void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& p
     } else {
         data = vNoteDocument(*converted, GetClientOptions());
         LogNoteNotHeld(*converted, nullptr, 0);
+        // The synchronizer learns the note as the phone will keep it, as of a plain-text store.
+        DropNoteFieldsNotTaken(*converted);
     }
     if (data.IsEmpty()) {
         AnswerWithUid(answer, *converted, dataType);
