@@ -1,16 +1,21 @@
 // Preloaded into a program that a test kills, this library counts the changes that the program
 // makes to the files of a few places, and can kill the program in the middle of one of them: the
-// Nth write into a store's file ends after half of its bytes, the Nth rename, removal or cut of a
-// file just before it happens. The test names the places and the moment in the environment:
+// Nth write into a store's file ends after half of its bytes, the Nth rename, link, removal or cut
+// of a file just before it happens. A file written unnamed appears with its link, so that the link
+// is a change of its own. The test names the places and the moment in the environment:
 //
 //     KAVREL_KILL_PLACES   one place a line, "GROUP PATH": a change to a file whose path begins
 //                          with PATH counts for GROUP, a small number
-//     KAVREL_KILL_AT       "GROUP N": the Nth change of GROUP, counted from 1, kills the program
+//     KAVREL_KILL_AT       "GROUP N": the Nth change of GROUP, counted from 1, kills the program;
+//                          "* N": the Nth change of any group
 //     KAVREL_KILL_COUNTS   a file into which, as the program exits, "GROUP COUNT" lines go
+//     KAVREL_KILL_ORDER    a file into which, as the program exits, the group of each change
+//                          goes, one digit a change in the order of the changes
 //
 // The variables, with LD_PRELOAD, are taken out of the program's environment as it starts, so
 // that the programs that it starts in turn count nothing.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>
@@ -29,6 +34,10 @@
 namespace {
 
 constexpr int kGroups = 8;
+/// The most changes whose order is kept; those after it are counted alone.
+constexpr long kMostOrdered = 1L << 20;
+/// The group of KAVREL_KILL_AT that stands for every group.
+constexpr int kAnyGroup = kGroups;
 
 struct Place
 {
@@ -38,9 +47,13 @@ struct Place
 
 std::vector<Place>* places = nullptr;
 std::array<std::atomic<long>, kGroups> counts{};
+std::atomic<long> allChanges{0};
+/// The group of each change as a digit, where the order is asked for.
+char* order = nullptr;
 int killGroup = -1;
 long killAt = 0;
 std::string* countsFile = nullptr;
+std::string* orderFile = nullptr;
 
 template<typename Function>
 Function real(const char* name)
@@ -76,17 +89,42 @@ void writeCounts()
     std::fclose(file);
 }
 
+void writeOrder()
+{
+    std::FILE* file = std::fopen(orderFile->c_str(), "w");
+    if (!file)
+        return;
+    std::fwrite(order, 1, std::size_t(std::min(allChanges.load(), kMostOrdered)), file);
+    std::fclose(file);
+}
+
+void readTheMoment(const char* at)
+{
+    if (!at)
+        return;
+    if (at[0] == '*') {
+        killGroup = kAnyGroup;
+        std::sscanf(at + 1, "%ld", &killAt);
+    } else {
+        std::sscanf(at, "%d %ld", &killGroup, &killAt);
+    }
+}
+
 __attribute__((constructor)) void takeTheSettings()
 {
     readPlaces(std::getenv("KAVREL_KILL_PLACES"));
-    if (const char* at = std::getenv("KAVREL_KILL_AT"))
-        std::sscanf(at, "%d %ld", &killGroup, &killAt);
+    readTheMoment(std::getenv("KAVREL_KILL_AT"));
     if (const char* file = std::getenv("KAVREL_KILL_COUNTS")) {
         countsFile = new std::string(file);
         std::atexit(writeCounts);
     }
-    for (const char* name :
-         {"KAVREL_KILL_PLACES", "KAVREL_KILL_AT", "KAVREL_KILL_COUNTS", "LD_PRELOAD"})
+    if (const char* file = std::getenv("KAVREL_KILL_ORDER")) {
+        orderFile = new std::string(file);
+        order = new char[kMostOrdered];
+        std::atexit(writeOrder);
+    }
+    for (const char* name : {"KAVREL_KILL_PLACES", "KAVREL_KILL_AT", "KAVREL_KILL_COUNTS",
+                             "KAVREL_KILL_ORDER", "LD_PRELOAD"})
         unsetenv(name);
 }
 
@@ -143,7 +181,10 @@ bool isTheMoment(int group)
     if (group < 0)
         return false;
     const long made = ++counts[std::size_t(group)];
-    return group == killGroup && made == killAt;
+    const long overall = ++allChanges;
+    if (order && overall <= kMostOrdered)
+        order[overall - 1] = char('0' + group);
+    return (group == killGroup && made == killAt) || (killGroup == kAnyGroup && overall == killAt);
 }
 
 [[noreturn]] void die()
@@ -158,7 +199,8 @@ std::size_t halfOf(std::size_t count)
     return count / 2;
 }
 
-bool renameIsTheMoment(int fromFolder, const char* from, int toFolder, const char* to)
+/// A rename or a link counts for the group of its new name, else of its old one.
+bool namingIsTheMoment(int fromFolder, const char* from, int toFolder, const char* to)
 {
     const int group = groupOf(pathAt(toFolder, to).c_str());
     return isTheMoment(group >= 0 ? group : groupOf(pathAt(fromFolder, from).c_str()));
@@ -230,7 +272,7 @@ int ftruncate64(int descriptor, off64_t length)
 int rename(const char* from, const char* to)
 {
     static const auto next = real<int (*)(const char*, const char*)>("rename");
-    if (renameIsTheMoment(AT_FDCWD, from, AT_FDCWD, to))
+    if (namingIsTheMoment(AT_FDCWD, from, AT_FDCWD, to))
         die();
     return next(from, to);
 }
@@ -238,7 +280,7 @@ int rename(const char* from, const char* to)
 int renameat(int fromFolder, const char* from, int toFolder, const char* to)
 {
     static const auto next = real<int (*)(int, const char*, int, const char*)>("renameat");
-    if (renameIsTheMoment(fromFolder, from, toFolder, to))
+    if (namingIsTheMoment(fromFolder, from, toFolder, to))
         die();
     return next(fromFolder, from, toFolder, to);
 }
@@ -247,7 +289,23 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
 {
     static const auto next =
         real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
-    if (renameIsTheMoment(fromFolder, from, toFolder, to))
+    if (namingIsTheMoment(fromFolder, from, toFolder, to))
+        die();
+    return next(fromFolder, from, toFolder, to, flags);
+}
+
+int link(const char* from, const char* to)
+{
+    static const auto next = real<int (*)(const char*, const char*)>("link");
+    if (namingIsTheMoment(AT_FDCWD, from, AT_FDCWD, to))
+        die();
+    return next(from, to);
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    static const auto next = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    if (namingIsTheMoment(fromFolder, from, toFolder, to))
         die();
     return next(fromFolder, from, toFolder, to, flags);
 }
