@@ -155,14 +155,14 @@ QString Scenario::placesOfWrites() const
 {
     QStringList lines;
     lines << u"%1 %2"_qs.arg(int(Place::Partnership)).arg(QFileInfo(m_settings).path());
-    for (const QString& place : m_store.storePlaces())
+    for (const QString& place : m_store.savedPlaces())
         lines << u"%1 %2"_qs.arg(int(Place::PcStore)).arg(place);
     lines << u"%1 %2"_qs.arg(int(Place::Phone)).arg(virtualphone::phoneFolder(m_phone.serial()));
     return lines.join(u'\n');
 }
 
 QProcessEnvironment Scenario::killingAt(const std::optional<Moment>& moment, const QString& counts,
-                                        const QString& reports) const
+                                        const QString& order, const QString& reports) const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"LD_PRELOAD"_qs,
@@ -170,9 +170,12 @@ QProcessEnvironment Scenario::killingAt(const std::optional<Moment>& moment, con
     environment.insert(u"KAVREL_KILL_PLACES"_qs, placesOfWrites());
     if (!moment) {
         environment.insert(u"KAVREL_KILL_COUNTS"_qs, counts);
+        environment.insert(u"KAVREL_KILL_ORDER"_qs, order);
         environment.insert(u"KAVREL_KILL_REPORTS"_qs, reports);
     } else if (moment->report) {
         environment.insert(u"KAVREL_KILL_AT_REPORT"_qs, QString::number(moment->nth));
+    } else if (moment->afterPlace) {
+        environment.insert(u"KAVREL_KILL_AT"_qs, u"* %1"_qs.arg(moment->nth));
     } else {
         environment.insert(u"KAVREL_KILL_AT"_qs,
                            u"%1 %2"_qs.arg(int(moment->place)).arg(moment->nth));
@@ -385,8 +388,10 @@ QString Moment::describe() const
     if (report)
         return u"killed at report %1 (%2)"_qs.arg(nth).arg(stage);
     static const char* const places[] = {"the PC store", "the phone", "the partnership"};
-    return u"killed halfway through write %1 into %2"_qs.arg(nth).arg(
-        QString::fromLatin1(places[int(place)]));
+    const QString name = QString::fromLatin1(places[int(place)]);
+    if (afterPlace)
+        return u"killed at change %1, the first after the last into %2"_qs.arg(nth).arg(name);
+    return u"killed halfway through write %1 into %2"_qs.arg(nth).arg(name);
 }
 
 Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& moment)
@@ -404,8 +409,9 @@ Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& 
 
     Outcome outcome;
     const QString counts = support::scratchPath(u"counts.txt"_qs);
+    const QString order = support::scratchPath(u"order.txt"_qs);
     const QString reports = support::scratchPath(u"reports.txt"_qs);
-    const QString killable = scenario.runOnce(scenario.killingAt(moment, counts, reports),
+    const QString killable = scenario.runOnce(scenario.killingAt(moment, counts, order, reports),
                                               moment ? &outcome.killed : nullptr);
     if (!killable.isEmpty())
         return failed(u"the run that might be killed: "_qs + killable);
@@ -415,6 +421,7 @@ Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& 
             return failed(u"the run after the kill: "_qs + failure, outcome.killed);
     } else {
         outcome.writes = readCounts(counts);
+        outcome.orderOfChanges = support::readFile(order);
         outcome.stagesAtReports = readStages(reports);
     }
     if (const QString failure = expectQuietRun(scenario); !failure.isEmpty())
@@ -448,9 +455,11 @@ std::vector<Moment> reportMoments(const QStringList& stages)
         qsizetype end = first;
         while (end < stages.size() && stages[end] == stages[first])
             ++end;
-        moments.push_back({true, Place::PcStore, long(first + 1), stages[first]});
-        if (end - first >= kLongStage)
-            middles.push_back({true, Place::PcStore, long((first + end) / 2 + 1), stages[first]});
+        moments.push_back({true, Place::PcStore, long(first + 1), false, stages[first]});
+        if (end - first >= kLongStage) {
+            middles.push_back(
+                {true, Place::PcStore, long((first + end) / 2 + 1), false, stages[first]});
+        }
         first = end;
     }
     const std::size_t room =
@@ -461,17 +470,42 @@ std::vector<Moment> reportMoments(const QStringList& stages)
     return moments;
 }
 
+/// The first, middle and last write into the place, of `written`.
+std::set<long> chosenWrites(long written)
+{
+    return written == 0 ? std::set<long>{} : std::set<long>{1, (written + 1) / 2, written};
+}
+
+/// The change that follows the last one of `place`, where it is not a write that the run is
+/// killed at anyway.
+std::optional<Moment> firstChangeAfter(Place place, const Outcome& unkilled)
+{
+    const QByteArray& order = unkilled.orderOfChanges;
+    const char digit = char('0' + int(place));
+    const qsizetype last = order.lastIndexOf(digit);
+    if (last < 0 || last + 1 >= order.size())
+        return std::nullopt;
+    const char next = order[last + 1];
+    const long ofItsPlace = long(order.left(last + 2).count(next));
+    const int nextPlace = next - '0';
+    if (nextPlace >= 0 && nextPlace < kPlaces
+        && chosenWrites(unkilled.writes[std::size_t(nextPlace)]).contains(ofItsPlace))
+        return std::nullopt;
+    return Moment{false, place, long(last + 2), true, {}};
+}
+
 } // namespace
 
 std::vector<Moment> momentsOf(const Outcome& unkilled)
 {
     std::vector<Moment> moments = reportMoments(unkilled.stagesAtReports);
     for (int place = 0; place < kPlaces; ++place) {
-        const long written = unkilled.writes[std::size_t(place)];
-        if (written == 0)
-            continue;
-        for (const long nth : std::set<long>{1, (written + 1) / 2, written})
-            moments.push_back({false, Place(place), nth, {}});
+        for (const long nth : chosenWrites(unkilled.writes[std::size_t(place)]))
+            moments.push_back({false, Place(place), nth, false, {}});
+    }
+    for (const Place place : {Place::PcStore, Place::Phone}) {
+        if (const std::optional<Moment> moment = firstChangeAfter(place, unkilled))
+            moments.push_back(*moment);
     }
     return moments;
 }

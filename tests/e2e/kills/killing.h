@@ -50,11 +50,13 @@ constexpr int kPlaces = 3;
 /// When the killed run ends.
 struct Moment
 {
-    /// At the run's `nth` report to its progress sink; else at the `nth` write into the `place`,
-    /// halfway through it.
+    /// At the run's `nth` report to its progress sink; else at the `nth` change of the `place`,
+    /// or with `afterPlace` at the `nth` change of any place, the first after the last change of
+    /// the `place`: halfway through a write, just before a rename, link or removal.
     bool report = true;
     Place place = Place::PcStore;
     long nth = 0;
+    bool afterPlace = false;
     /// What the run showed last at that report.
     QString stage;
 
@@ -92,10 +94,10 @@ public:
     std::pair<QString, QString> dumpSides(const QString& stem) const;
     QString dumpPc(const QString& stem) const;
     QString dumpPhone(const QString& stem) const;
-    /// The environment that counts the writes of a run into `counts` and its reports into
-    /// `reports`, or kills it at the moment.
+    /// The environment that counts the writes of a run into `counts`, their order into `order`
+    /// and its reports into `reports`, or kills it at the moment.
     QProcessEnvironment killingAt(const std::optional<Moment>& moment, const QString& counts,
-                                  const QString& reports) const;
+                                  const QString& order, const QString& reports) const;
 
     const roundtrip::PcStore& store() const { return m_store; }
     const support::VirtualPhone& phone() const { return m_phone; }
@@ -133,6 +135,8 @@ struct Outcome
     /// Of the run that may be killed, as it ran unkilled: its writes into each place, and the
     /// stage that it showed at each of its reports.
     std::array<long, kPlaces> writes{};
+    /// The place of each of its changes, in their order: a digit a change.
+    QByteArray orderOfChanges;
     QStringList stagesAtReports;
 };
 
@@ -141,8 +145,9 @@ struct Outcome
 Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& moment);
 
 /// The moments of the unkilled run: the first report of each stage that it showed and, as far as
-/// a leg's share of moments allows, the middle one of a long stage; and the first, middle and last
-/// write into each place.
+/// a leg's share of moments allows, the middle one of a long stage; the first, middle and last
+/// write into each place; and the first change after the last one of the PC store and of the
+/// phone, which falls between a store's last write and the partnership's commit of its anchors.
 std::vector<Moment> momentsOf(const Outcome& unkilled);
 
 /// Fails the test, naming each item that is missing or more often there, where the items differ.

@@ -304,6 +304,14 @@ QStringList PcStore::storePlaces() const
     }
 }
 
+QStringList PcStore::savedPlaces() const
+{
+    if (m_store != Store::WindowsCalendar)
+        return storePlaces();
+    const QFileInfo calendar(calendarFile());
+    return {calendar.path() + u'/' + calendar.completeBaseName() + u'.'};
+}
+
 void PcStore::removeItsItems() const
 {
     const QString data = platform::knownFolder(platform::Folder::LocalAppData) + u'/';

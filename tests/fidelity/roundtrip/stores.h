@@ -71,6 +71,10 @@ public:
     /// of them in a Windows Calendar file, and in the Organizer with the journal of its writes
     /// beside it.
     QStringList storePlaces() const;
+    /// What a run writes as it saves the store: the store's places and, for a Windows Calendar
+    /// file, the temporary copy and the backup beside it that it is saved through, which begin
+    /// with the file's name without its suffix.
+    QStringList savedPlaces() const;
     /// Whether the store is a calendar file that the user can add an event to with any program.
     bool holdsCalendarFile() const { return m_store == Store::WindowsCalendar; }
     /// Whether a to-do of the store has a place, as an event's: a task of Outlook or a to-do of
