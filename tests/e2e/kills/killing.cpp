@@ -11,12 +11,15 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -45,8 +48,15 @@ constexpr int kSeeded = 12;
 /// What each side's user holds before the first run: files of the corpus, joined.
 const QStringList kPcCards = {u"mapping.vcf"_qs, u"scripts.vcf"_qs, u"rows.vcf"_qs, u"desk.vcf"_qs};
 const QStringList kPhoneCards = {u"addresses.vcf"_qs, u"numbers.vcf"_qs, u"kinds.vcf"_qs};
-const QStringList kPcCalendars = {u"wide.ics"_qs, u"todos.ics"_qs, u"alarms.ics"_qs};
+const QStringList kPcCalendars = {u"wide.ics"_qs, u"todos.ics"_qs, u"alarms.ics"_qs,
+                                  u"recurrence.ics"_qs};
 const QStringList kPhoneCalendars = {u"phone.vcs"_qs};
+
+/// The phone's entries that its user changes between the runs of the edited leg, beside its
+/// first: a weekly series with days left out and its open to-do; and a to-do that it holds done.
+const QString kPhoneSeries = u"Weekly on the phone"_qs;
+const QString kPhoneOpenToDo = u"Call the harbour"_qs;
+const QString kPhoneDoneToDo = u"Pay the harbour dues"_qs;
 
 /// What the users give the items that they change between the runs of the edited leg.
 const QString kChangedOnThePc = u"Changed on the PC before the run"_qs;
@@ -101,14 +111,64 @@ QString pcInput(Content content)
                               joinedCalendars(kPcCalendars));
 }
 
-QString phoneInput(Content content)
+/// A vCalendar 1.0 to-do due in `days`, done or still open as the phone writes it.
+QByteArray phoneToDo(const QString& summary, int days, bool done)
+{
+    const QByteArray day = QDate::currentDate().addDays(days).toString(u"yyyyMMdd"_qs).toLatin1();
+    return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:" + summary.toUtf8()
+           + "\r\nDUE:" + day + "T170000Z\r\nPRIORITY:2\r\nSTATUS:"
+           + (done ? "COMPLETED" : "NEEDS ACTION") + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+}
+
+} // namespace
+
+QString phoneUsersItems(Content content)
 {
     if (content == Content::Contacts) {
         return support::writeFile(support::scratchPath(u"input/phone.vcf"_qs),
                                   joinedCards(kPhoneCards));
     }
     return support::writeFile(support::scratchPath(u"input/phone.vcs"_qs),
-                              support::readFile(QDir(corpusFolder()).filePath(kPhoneCalendars[0])));
+                              support::readFile(QDir(corpusFolder()).filePath(kPhoneCalendars[0]))
+                                  + phoneToDo(kPhoneDoneToDo, 4, true));
+}
+
+namespace {
+
+/// The entry of the summary in what the phone exports, each entry in a VCALENDAR of its own;
+/// empty without one.
+QByteArray exportedEntry(const QByteArray& exported, const QString& summary)
+{
+    const qsizetype at = exported.indexOf("SUMMARY:" + summary.toUtf8() + "\r\n");
+    if (at < 0)
+        return {};
+    const qsizetype begin = exported.lastIndexOf("BEGIN:VCALENDAR", at);
+    const QByteArray end = "END:VCALENDAR\r\n";
+    const qsizetype stop = exported.indexOf(end, at);
+    return begin < 0 || stop < 0 ? QByteArray() : exported.mid(begin, stop + end.size() - begin);
+}
+
+/// The series left out on one more day: the week after the last day that it leaves out.
+QByteArray oneMoreDayLeftOut(const QByteArray& entry)
+{
+    static const QRegularExpression kLeftOut(u"EXDATE:([^\\r]*)\\r\\n"_qs);
+    const QRegularExpressionMatch leftOut = kLeftOut.match(QString::fromUtf8(entry));
+    if (!leftOut.hasMatch())
+        return entry;
+    const QString last = leftOut.captured(1).split(u';').constLast();
+    QDateTime day = QDateTime::fromString(last, u"yyyyMMdd'T'HHmmss'Z'"_qs);
+    day.setTimeZone(QTimeZone::utc());
+    const QString more = day.addDays(7).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+    QByteArray changed = entry;
+    return changed.replace(leftOut.captured(0).toUtf8(),
+                           u"EXDATE:%1;%2\r\n"_qs.arg(leftOut.captured(1), more).toUtf8());
+}
+
+/// The to-do done.
+QByteArray markedDone(const QByteArray& entry)
+{
+    QByteArray changed = entry;
+    return changed.replace("STATUS:NEEDS ACTION\r\n", "STATUS:COMPLETED\r\n");
 }
 
 /// The phone's stores of the content, as its sync agent names them.
@@ -140,7 +200,7 @@ QString Scenario::prepare()
     m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"1048576"_qs});
     const bool contacts = m_path.content == Content::Contacts;
     m_phone.seed(contacts ? kSeeded : 0, 0, contacts ? 0 : kSeeded);
-    if (!m_phone.importFiles({phoneInput(m_path.content)}))
+    if (!m_phone.importFiles({phoneUsersItems(m_path.content)}))
         return u"the phone refused its user's items"_qs;
     if (!m_store.fill(pcInput(m_path.content)))
         return u"the PC store cannot take its user's items"_qs;
@@ -240,6 +300,35 @@ QString Scenario::editBothSides() const
                    "phone\r\nDUE:"
                        + day + "T170000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
     m_phone.importData(suffix, added);
+    if (contacts)
+        return {};
+    const std::pair<QString, std::function<QByteArray(const QByteArray&)>> changes[] = {
+        {kPhoneSeries, oneMoreDayLeftOut},
+        {kPhoneOpenToDo, markedDone},
+    };
+    for (const auto& [summary, change] : changes) {
+        if (const QString failure = changePhoneEntry(summary, change); !failure.isEmpty())
+            return failure;
+    }
+    return {};
+}
+
+QString Scenario::changePhoneEntry(const QString& summary,
+                                   const std::function<QByteArray(const QByteArray&)>& change) const
+{
+    const QByteArray entry = exportedEntry(m_phone.run(u"export"_qs, {u"Calendar"_qs}), summary);
+    QString uid;
+    for (const QJsonValue& item : m_phone.dump(u"calendar"_qs)) {
+        if (item.toObject().value(u"subject"_qs).toString() == summary)
+            uid = item.toObject().value(u"uid"_qs).toString();
+    }
+    if (entry.isEmpty() || uid.isEmpty())
+        return u"the phone holds no entry "_qs + summary;
+    const QByteArray changed = change(entry);
+    if (changed == entry)
+        return u"the phone's user could not change the entry:\n"_qs + QString::fromUtf8(entry);
+    const QString file = support::writeFile(support::scratchPath(u"edit/changed.vcs"_qs), changed);
+    m_phone.run(u"edit"_qs, {uid, file});
     return {};
 }
 

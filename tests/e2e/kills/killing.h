@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -87,8 +88,13 @@ public:
     /// printed. `killed` tells whether it was.
     QString runOnce(const QProcessEnvironment& environment, bool* killed = nullptr) const;
     /// Each user changes what the first run carried: the PC's every item, the phone's first, and
-    /// the phone's user adds an item.
+    /// the phone's user adds an item; in a calendar the phone's user also leaves out one more
+    /// occurrence of its weekly series and marks its open to-do done.
     QString editBothSides() const;
+    /// The phone's user changes the calendar entry of the summary: `change` is given the entry
+    /// as the phone exports it and returns it changed. An empty string, or what went wrong.
+    QString changePhoneEntry(const QString& summary,
+                             const std::function<QByteArray(const QByteArray&)>& change) const;
     /// Both sides as their dump tools give them, into files of the scratch folder named after
     /// `stem`: the PC store's and the phone's.
     std::pair<QString, QString> dumpSides(const QString& stem) const;
@@ -111,6 +117,10 @@ private:
     roundtrip::PcStore m_store;
     QString m_settings;
 };
+
+/// The phone user's own items before the first run, in a file of the scratch folder: cards, or
+/// a calendar with series, an alarm and to-dos done and open.
+QString phoneUsersItems(roundtrip::Content content);
 
 /// Each side's items, as `items.py` reads them: the PC store's, or a server's, and the phone's.
 struct Sides

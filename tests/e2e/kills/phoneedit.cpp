@@ -26,18 +26,12 @@ const QString kBirthday = u"Alice Whitlow"_qs;
 const QString kToDo = u"Sounds before it is due"_qs;
 const QString kRenamed = u" (renamed)"_qs;
 
-/// The phone's calendar entry of the summary as its export writes it, renamed; empty without one.
-QByteArray renamedEntry(const QByteArray& exported, const QString& name)
+/// The entry's summary line of `name`, renamed.
+QByteArray renamed(const QByteArray& entry, const QString& name)
 {
-    const QByteArray summary = "SUMMARY:" + name.toUtf8() + "\r\n";
-    const qsizetype at = exported.indexOf(summary);
-    if (at < 0)
-        return {};
-    const qsizetype begin = exported.lastIndexOf("BEGIN:VCALENDAR", at);
-    const QByteArray end = "END:VCALENDAR\r\n";
-    const qsizetype stop = exported.indexOf(end, at);
-    QByteArray entry = exported.mid(begin, stop + end.size() - begin);
-    return entry.replace(summary, "SUMMARY:" + (name + kRenamed).toUtf8() + "\r\n");
+    QByteArray changed = entry;
+    return changed.replace("SUMMARY:" + name.toUtf8() + "\r\n",
+                           "SUMMARY:" + (name + kRenamed).toUtf8() + "\r\n");
 }
 
 /// After the first run and both users' edits, the phone's user renames its entry of the
@@ -52,18 +46,11 @@ QStringList afterAPhoneRename(const KillPath& path, const QString& name)
     EXPECT_EQ(scenario.editBothSides(), QString());
     EXPECT_EQ(scenario.runOnce(environment), QString());
 
-    const QByteArray renamed =
-        renamedEntry(scenario.phone().run(u"export"_qs, {u"Calendar"_qs}), name);
-    EXPECT_FALSE(renamed.isEmpty()) << "the phone holds no entry " << name.toStdString();
-    QString uid;
-    for (const QJsonValue& item : scenario.phone().dump(u"calendar"_qs)) {
-        if (item.toObject().value(u"subject"_qs).toString() == name)
-            uid = item.toObject().value(u"uid"_qs).toString();
-    }
-    if (renamed.isEmpty() || uid.isEmpty())
+    const QString failure = scenario.changePhoneEntry(
+        name, [&name](const QByteArray& entry) { return renamed(entry, name); });
+    EXPECT_EQ(failure, QString());
+    if (!failure.isEmpty())
         return {};
-    const QString file = support::writeFile(support::scratchPath(u"edit/renamed.vcs"_qs), renamed);
-    scenario.phone().run(u"edit"_qs, {uid, file});
     EXPECT_EQ(scenario.runOnce(environment), QString());
 
     const Sides sides = readSides(scenario.dumpSides(u"renamed"_qs));
