@@ -1,8 +1,9 @@
 // The phone's SyncML client against syncevolution's server, in a process of its own that is
 // killed halfway through the first, middle and last write into the phone's store of a session in
-// which each side has new items and changes for the other. The next session must succeed and the
-// one after it change neither side; then the server's store, as its own export gives it, and the
-// phone's, read by readers that share no code with the suite, hold what an unkilled session
+// which each side has new items and changes for the other: in the calendar, weekly series with
+// days left out and alarms, and to-dos done and open among them. The next session must succeed and
+// the one after it change neither side; then the server's store, as its own export gives it, and
+// the phone's, read by readers that share no code with the suite, hold what an unkilled session
 // leaves them, each item once.
 
 #include "killing.h"
@@ -64,6 +65,16 @@ QByteArray serverItem(bool contacts, int n)
                .toUtf8();
 }
 
+/// Beside the server user's meetings: a weekly series with a day left out and an alarm, and a
+/// to-do that is done.
+const QByteArray kServerSeries =
+    "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Server weekly\r\n"
+    "DTSTART:20270203T080000Z\r\nDTEND:20270203T090000Z\r\nRRULE:W1 WE #8\r\n"
+    "EXDATE:20270217T080000Z\r\nAALARM:20270203T074500Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+const QByteArray kServerToDo =
+    "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Server errand\r\n"
+    "DUE:20270205T170000Z\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+
 class ServerScenario
 {
 public:
@@ -84,12 +95,19 @@ public:
     QString prepare()
     {
         m_phone.seed(contacts() ? kSeeded : 0, 0, contacts() ? 0 : kSeeded);
+        if (!contacts() && !m_phone.importFiles({phoneUsersItems(roundtrip::Content::Calendar)}))
+            return u"the phone refused its user's items"_qs;
         if (const QString failure = session(QProcessEnvironment::systemEnvironment());
             !failure.isEmpty())
             return u"the first session: "_qs + failure;
         for (int n = 0; n < kServerItems; ++n) {
             support::writeFile(QDir(m_server->storeFolder(m_store)).filePath(u"made%1"_qs.arg(n)),
                                serverItem(contacts(), n));
+        }
+        if (!contacts()) {
+            const QDir folder(m_server->storeFolder(m_store));
+            support::writeFile(folder.filePath(u"made-series"_qs), kServerSeries);
+            support::writeFile(folder.filePath(u"made-todo"_qs), kServerToDo);
         }
         const QJsonArray items = m_phone.dump(contacts() ? u"contacts"_qs : u"calendar"_qs);
         if (items.isEmpty())
