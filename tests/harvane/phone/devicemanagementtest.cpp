@@ -5,9 +5,13 @@
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 
+#include "phone/api/devices.h"
+
 #include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
+
+#include <cstdint>
 
 using namespace harvane;
 using support::waitUntil;
@@ -27,6 +31,22 @@ bool isClearBelow(const QImage& image, int top)
         }
     }
     return true;
+}
+
+/// The handle that the layer gives the next device-management session that opens: the virtual
+/// phone's handles count up and are never used twice.
+phone::DMHandle nextSessionHandle()
+{
+    phone::DMHandle probe = nullptr;
+    EXPECT_EQ(phone::SARVOpenDM(&probe), phone::SARV_OK);
+    phone::SARVCloseDM(probe);
+    return reinterpret_cast<phone::DMHandle>(reinterpret_cast<std::uintptr_t>(probe) + 1);
+}
+
+bool isOpen(phone::DMHandle session)
+{
+    std::uint32_t count = 0;
+    return phone::SARVGetDeviceCount(session, &count) == phone::SARV_OK;
 }
 
 class DeviceManagement : public test::PhoneFixture
@@ -100,6 +120,19 @@ TEST_F(DeviceManagement, ASlowPhoneNeitherHoldsTheGuiNorItsEnd)
     ending.start();
     management.reset();
     EXPECT_LT(ending.elapsed(), 1500);
+}
+
+TEST_F(DeviceManagement, ItsSessionWithTheLayerClosesWhenItEnds)
+{
+    const phone::DMHandle session = nextSessionHandle();
+    ASSERT_FALSE(isOpen(session));
+    auto other = std::make_unique<QellDeviceManagement>();
+    ASSERT_TRUE(other->initialize({}));
+    ASSERT_TRUE(isOpen(session)) << "the session is not the handle that the layer gave next";
+
+    other.reset();
+    // Its worker's last job may still hold the session for a moment.
+    EXPECT_TRUE(waitUntil([&] { return !isOpen(session); })) << "the session stayed open";
 }
 
 /// A phone switched to a USB mode that hides its serial leaves and comes back without it. A
