@@ -92,6 +92,12 @@ public:
         return api<Insert>()(m_file, this->section(section), values.data());
     }
 
+    /// A new address of that title, closed at once, which puts it into the journal.
+    void journalAddress(const char* title) const
+    {
+        api<OrgFunction::RecordClose>()(insert<OrgFunction::AddressInsert>("Address", title));
+    }
+
     OrgHandle file() const { return m_file; }
 
 private:
@@ -150,8 +156,7 @@ TEST(OrganizerFileOfADyingProgram, AJournalLineCutOffTakesTheLinesWrittenAfterIt
     {
         OpenOrganizerFile organizer(path);
         ASSERT_TRUE(organizer.isOpen());
-        organizer.api<OrgFunction::RecordClose>()(
-            organizer.insert<OrgFunction::AddressInsert>("Address", "Before"));
+        organizer.journalAddress("Before");
         // A program that died halfway through its next line leaves the journal so.
         QFile journal(journalPath);
         ASSERT_TRUE(journal.open(QIODevice::Append));
@@ -164,8 +169,7 @@ TEST(OrganizerFileOfADyingProgram, AJournalLineCutOffTakesTheLinesWrittenAfterIt
 
     OpenOrganizerFile organizer(path);
     ASSERT_TRUE(organizer.isOpen());
-    organizer.api<OrgFunction::RecordClose>()(
-        organizer.insert<OrgFunction::AddressInsert>("Address", "After"));
+    organizer.journalAddress("After");
     // Read while the file is open, as the next run reads what a dying one left.
     EXPECT_EQ(recordsOf(dumpFile(path), u"Address"_qs).size(), 2);
 }
@@ -180,8 +184,7 @@ TEST(OrganizerFileOfADyingProgram, AJournaledRecordIsOnTheDiskOnceTheNextCommitF
     ASSERT_TRUE(organizer.isOpen());
     ASSERT_TRUE(platform::flushUnflushedFiles());
     support::DiskFlushes flushes;
-    organizer.api<OrgFunction::RecordClose>()(
-        organizer.insert<OrgFunction::AddressInsert>("Address", "Journaled"));
+    organizer.journalAddress("Journaled");
     const auto journal = support::DiskFlushes::fileAt(path + u".journal"_qs);
     ASSERT_TRUE(journal);
     const std::size_t written = flushes.calls().size();
@@ -202,8 +205,7 @@ TEST(OrganizerFileOfADyingProgram, TheJournalGoesOnlyOnceTheWholeFileIsOnTheDisk
     const QString path = createFile(u"saved-whole.or6"_qs);
     OpenOrganizerFile organizer(path);
     ASSERT_TRUE(organizer.isOpen());
-    organizer.api<OrgFunction::RecordClose>()(
-        organizer.insert<OrgFunction::AddressInsert>("Address", "Saved whole"));
+    organizer.journalAddress("Saved whole");
     const auto journal = support::DiskFlushes::fileAt(path + u".journal"_qs);
     ASSERT_TRUE(journal);
 
@@ -231,8 +233,7 @@ TEST(OrganizerFileOfADyingProgram, AFolderThatCannotBeFlushedFailsTheCloseAndKee
     const QString path = createFile(u"unflushed-folder.or6"_qs);
     OpenOrganizerFile organizer(path);
     ASSERT_TRUE(organizer.isOpen());
-    organizer.api<OrgFunction::RecordClose>()(
-        organizer.insert<OrgFunction::AddressInsert>("Address", "Journaled twice"));
+    organizer.journalAddress("Journaled twice");
 
     support::DiskFlushes flushes;
     // The new content's own flush passes; the folder's that follows it fails.
