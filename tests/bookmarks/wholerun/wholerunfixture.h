@@ -91,9 +91,7 @@ protected:
         m_log = sink->log;
         m_phoneMessages = transport.received();
         m_serverMessages = transport.sent();
-        std::vector<std::int64_t> results = task.finished;
-        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
-        return results;
+        return task.finishedThenClosedDown();
     }
 
     /// Forgets the anchors of the bookmark store, so that the server asks for a slow run and

@@ -24,6 +24,14 @@ struct TaskResults
     std::vector<std::int64_t> inOrder;
     std::vector<std::int64_t> finished;
     std::vector<std::int64_t> closedDown;
+
+    /// The finished results, then the close-down ones.
+    std::vector<std::int64_t> finishedThenClosedDown() const
+    {
+        std::vector<std::int64_t> results = finished;
+        results.insert(results.end(), closedDown.begin(), closedDown.end());
+        return results;
+    }
 };
 
 /// Begins the profile's task through a new Synch.Control and waits for its close-down, at most

@@ -52,8 +52,7 @@ protected:
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, transport, sink.get());
-        std::vector<std::int64_t> results = task.finished;
-        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
+        const std::vector<std::int64_t> results = task.finishedThenClosedDown();
         EXPECT_EQ(results, kSucceeded);
         return fieldsNotHeldOf(*sink.get());
     }

@@ -45,8 +45,7 @@ protected:
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, transport, sink.get());
-        std::vector<std::int64_t> results = task.finished;
-        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
+        const std::vector<std::int64_t> results = task.finishedThenClosedDown();
         EXPECT_EQ(results, kSucceeded);
         const QStringList warnings = smlservertest::fieldsNotHeldOf(*sink.get());
         for (const support::LogRecord& record : sink->log) {

@@ -65,8 +65,7 @@ protected:
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, transport, sink.get());
-        std::vector<std::int64_t> results = task.finished;
-        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
+        const std::vector<std::int64_t> results = task.finishedThenClosedDown();
         EXPECT_EQ(results, kSucceeded);
         return {smlservertest::eachMessageAsXml(transport.received()),
                 smlservertest::eachMessageAsXml(transport.sent())};
@@ -232,9 +231,8 @@ protected:
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, transport, sink.get());
-        std::vector<std::int64_t> results = task.finished;
-        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
-        return {results, smlservertest::eachMessageAsXml(transport.received())};
+        return {task.finishedThenClosedDown(),
+                smlservertest::eachMessageAsXml(transport.received())};
     }
 
     /// A new item of the PC in each store, and one of the phone, each named by `mark`.

@@ -278,13 +278,12 @@ protected:
         auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, relay, sink.get(), std::chrono::minutes(10), false);
-        Sync done{task.finished,
+        Sync done{task.finishedThenClosedDown(),
                   client.get(),
                   relay.sent(),
                   relay.received(),
                   fieldsNotHeldOf(*sink.get()),
                   synchronisationErrorsOf(*sink.get())};
-        done.results.insert(done.results.end(), task.closedDown.begin(), task.closedDown.end());
         return done;
     }
 

@@ -178,8 +178,7 @@ protected:
             transport.endSessionAtClose();
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, transport, m_sink.get());
-        TaskRun done{task.finished, transport.sent(), transport.received()};
-        done.results.insert(done.results.end(), task.closedDown.begin(), task.closedDown.end());
+        TaskRun done{task.finishedThenClosedDown(), transport.sent(), transport.received()};
         // The package 0 of SyncML 1.2 is a notification, no SyncML message.
         const QByteArrayList messages = GetParam().version == 0x12 ? done.sent.mid(1) : done.sent;
         for (const QByteArray& message : messages)

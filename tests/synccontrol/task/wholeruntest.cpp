@@ -78,9 +78,7 @@ protected:
         if (prepare)
             prepare(transport, *sink.get());
         smlservertest::TaskResults task = smlservertest::runTask(m_profile, transport, sink.get());
-        std::vector<std::int64_t> results = task.finished;
-        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
-        return results;
+        return task.finishedThenClosedDown();
     }
 
     /// Every value of every contact on the phone, as its own dump gives them, sorted.
