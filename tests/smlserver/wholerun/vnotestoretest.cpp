@@ -96,8 +96,7 @@ protected:
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, transport, sink.get());
-        std::vector<std::int64_t> results = task.finished;
-        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
+        const std::vector<std::int64_t> results = task.finishedThenClosedDown();
         EXPECT_EQ(results, kSucceeded);
         m_received = transport.received();
         return smlservertest::fieldsNotHeldOf(*sink.get());
@@ -129,15 +128,6 @@ protected:
     QByteArrayList m_received;
 };
 
-/// The messages that the phone received, as text.
-QString asText(const QByteArrayList& messages)
-{
-    QString text;
-    for (const QByteArray& message : messages)
-        text += QString::fromUtf8(smlservertest::messageAsXml(message));
-    return text;
-}
-
 TEST_P(VNoteStoreRun, ThePcsNotesReachThePhoneAsVNotesWithTheirSubjectAsTheFirstLine)
 {
     const std::vector<PcNote> notes = pcNotes();
@@ -146,7 +136,8 @@ TEST_P(VNoteStoreRun, ThePcsNotesReachThePhoneAsVNotesWithTheirSubjectAsTheFirst
     // keeps none of, where its capabilities tell them.
     for (const QString& warning : run())
         EXPECT_TRUE(warning.endsWith(u"keeps: CATEGORIES."_qs)) << warning.toStdString();
-    EXPECT_TRUE(asText(m_received).contains(u"text/vNote"_qs)) << "the items' type";
+    EXPECT_TRUE(smlservertest::messagesAsXml(m_received).contains("text/vNote"))
+        << "the items' type";
 
     const std::map<QString, QString> onPhone = phoneNotes();
     EXPECT_EQ(onPhone.size(), notes.size());
