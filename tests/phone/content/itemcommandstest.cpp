@@ -310,6 +310,24 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepOfANoteAndTakesItsText)
     EXPECT_TRUE(device.run("export", {"notes"}).contains("BODY:Milk"));
 }
 
+TEST(ItemCommands, ExportGivesANoteAsThePhoneSendsItInASync)
+{
+    const support::VirtualPhone device;
+    const QString note = support::writeFile(
+        "shopping.vnt",
+        "BEGIN:VNOTE\r\nVERSION:1.1\r\n"
+        "BODY;ENCODING=QUOTED-PRINTABLE:Shopping=0D=0AFlour and eggs\r\nEND:VNOTE\r\n");
+    importReport(device, {note});
+    // A phone that sends plain text: its note files' vNote, the whole text as the body.
+    const QByteArray plain = device.run("export", {"notes"});
+    EXPECT_TRUE(plain.contains("Shopping=0D=0AFlour and eggs")) << plain.constData();
+
+    device.set({u"syncml"_qs, u"notes"_qs, u"vnote"_qs});
+    const QByteArray vNotes = device.run("export", {"notes"});
+    EXPECT_TRUE(vNotes.contains("SUMMARY:Shopping\r\nBODY:Flour and eggs\r\n"))
+        << vNotes.constData();
+}
+
 TEST(ItemCommands, SeedRepeatsItself)
 {
     const support::VirtualPhone first;
