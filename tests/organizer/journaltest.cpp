@@ -1,10 +1,13 @@
 // What the Organizer library leaves in a file for a program that dies while it writes: a new
-// record whole or not at all, and a journal whose last line was cut off that takes lines after it.
+// record whole or not at all, a journal whose last line was cut off that takes lines after it, and
+// a slow file that holds a write once it is made, so that such a program can be killed after it.
 
 #include "orgfixture.h"
 
 #include "support/disk/flushes.h"
 #include "support/printers.h"
+#include "support/process.h"
+#include "support/wait.h"
 
 #include "organizer/orgapilibrary.h"
 
@@ -17,7 +20,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <utility>
 
 using namespace orgtest;
@@ -241,4 +246,25 @@ TEST(OrganizerFileOfADyingProgram, AFolderThatCannotBeFlushedFailsTheCloseAndKee
     EXPECT_FALSE(organizer.close());
     EXPECT_TRUE(QFile::exists(path + u".journal"_qs));
     EXPECT_EQ(recordsOf(dumpFile(path), u"Address"_qs).size(), 1);
+}
+
+/// A slow file holds a call that writes to it as long again once the write is done, so that a
+/// test that kills a run after the run's last write still finds the run alive.
+TEST(OrganizerFileOfADyingProgram, ASlowFileHoldsTheCallThatJournalsARecordOnceItIsWritten)
+{
+    const QString path = createFile(u"slow-journal.or6"_qs);
+    OpenOrganizerFile organizer(path);
+    ASSERT_TRUE(organizer.isOpen());
+    ASSERT_EQ(support::run(u"vorganizer"_qs, {u"slow"_qs, path, u"2000"_qs}).exitCode, 0);
+
+    std::atomic<bool> returned = false;
+    std::thread writer([&] {
+        organizer.journalAddress("Held after its write");
+        returned = true;
+    });
+    const bool journaled =
+        support::waitUntil([&] { return QFileInfo(path + u".journal"_qs).size() > 0 || returned; });
+    EXPECT_TRUE(journaled && !returned) << "the call returned as soon as its record was written";
+    writer.join();
+    ASSERT_EQ(support::run(u"vorganizer"_qs, {u"clear"_qs, path}).exitCode, 0);
 }
