@@ -142,10 +142,12 @@ protected:
                         m_phoneApplication(controller);
                     queued = true;
                 }
-                if (engine->m_wSynchState != kSynchReturned)
-                    engine->m_wSynchState = smlservertest::synchronizerHasReturned(controller)
-                                                ? kSynchReturned
-                                                : kSynchRunning;
+                if (engine->m_wSynchState != kSynchReturned) {
+                    const bool returned = smlservertest::synchronizerHasReturned(controller);
+                    if (returned)
+                        smlservertest::markStores(*engine, m_storesTaken);
+                    engine->m_wSynchState = returned ? kSynchReturned : kSynchRunning;
+                }
                 engine->m_bUIDsReady = 1;
                 engine->m_bOutgoingWritten = 1;
             }
@@ -182,6 +184,8 @@ protected:
     std::function<void(CSMLController&)> m_phoneApplication;
     /// What the test looks at in the session's store after each step of the session.
     std::function<void(CSMLSyncSession&)> m_eachTick;
+    /// How far the synchronizer takes the session's stores before it returns.
+    smlservertest::StoresTaken m_storesTaken;
     /// The task's progress, when the test gives one.
     syncmodel::ISynchProgress3* m_progress = nullptr;
     syncmodel::AbortQueryClock m_clock;
@@ -683,6 +687,47 @@ TEST_F(ScriptedSession, AStoreWhoseFormThePhoneDoesNotSayFailsTheSessionNamingIt
     EXPECT_TRUE(warnings().contains(u"The phone's store ./Contacts was not synchronised: the phone "
                                     "did not say in which form it keeps its records."_qs))
         << warnings().join(u" / "_qs).toStdString();
+}
+
+TEST_F(ScriptedSession, AStoreThatTheSynchronizerDoesNotTakeToItsEndFailsTheSessionNamingIt)
+{
+    struct Case
+    {
+        smlservertest::StoresTaken taken;
+        const char* told;
+    };
+    const Case cases[] = {
+        {{false, false},
+         "The phone's store ./Contacts was not synchronised: the PC did not take it up, so what "
+         "the phone sent of it was not kept. Synchronise again."},
+        {{true, false},
+         "The phone's store ./Contacts was not synchronised to its end: the PC did not take in "
+         "the phone's answers to what it was sent. Synchronise again."},
+    };
+    recordTheLog();
+    int number = 0;
+    for (const Case& store : cases) {
+        SCOPED_TRACE(store.told);
+        m_profile = support::scratchPath(u"profile%1.qsf"_qs.arg(++number));
+        ASSERT_TRUE(smlservertest::writeContactsProfile(m_profile));
+        m_storesTaken = {};
+        m_sink->log.clear();
+        ScriptedTransport good(slowSessionWithoutChanges());
+        ASSERT_EQ(run(good), std::optional<std::int64_t>(0))
+            << warnings().join(u" / "_qs).toStdString();
+        ASSERT_EQ(smlservertest::storedClientAnchor(m_profile, syncmodel::kContactStore),
+                  u"20260101T000000Z"_qs);
+
+        m_storesTaken = store.taken;
+        ScriptedTransport transport(slowSessionWithoutChanges());
+        const std::optional<std::int64_t> result = run(transport);
+        ASSERT_TRUE(result);
+        EXPECT_LT(*result, 0) << "a store that the synchronizer left is no success";
+        EXPECT_EQ(warnings().join(u" / "_qs).toStdString(), store.told);
+        // The next session compares every item of both sides.
+        EXPECT_EQ(smlservertest::storedClientAnchor(m_profile, syncmodel::kContactStore),
+                  QString());
+    }
 }
 
 /// MD5(Base64(MD5(identifier ":" password)) ":" nonce ":" Base64(MD5(notification))), as

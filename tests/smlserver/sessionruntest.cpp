@@ -195,8 +195,10 @@ protected:
             m_received = std::max(m_received, session->m_IncomingAddArray.GetSize()
                                                   + session->m_IncomingReplaceArray.GetSize());
         if (smlservertest::synchronizerHasReturned(controller)
-            && engine->m_wSynchState == kSynchRunning)
+            && engine->m_wSynchState == kSynchRunning) {
+            smlservertest::markStores(*engine);
             engine->m_wSynchState = kSynchReturned;
+        }
     }
 
     /// The messages both ways, for the log of a failed test.

@@ -18,4 +18,23 @@ inline bool synchronizerHasReturned(const duzezudaruzi::CSMLController& controll
                && (stage == duzezudaruzi::PACKAGE_FIVE || stage == duzezudaruzi::PACKAGE_SIX));
 }
 
+/// How far the synchronizer that a test stands in for took the phone's stores.
+struct StoresTaken
+{
+    bool takenUp = true;
+    bool ended = true;
+};
+
+/// Marks every store of the engine session as the phone application does for the synchronizer's
+/// run: taken up at the run's check, ended at its last call.
+inline void markStores(duzezudaruzi::CSMLEngineSession& engine, StoresTaken taken = {})
+{
+    if (!engine.GetSyncSessions())
+        return;
+    for (const auto& session : *engine.GetSyncSessions()) {
+        session->m_bTakenUp = taken.takenUp ? 1 : 0;
+        session->m_bEnded = taken.ended ? 1 : 0;
+    }
+}
+
 } // namespace smlservertest

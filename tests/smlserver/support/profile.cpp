@@ -46,6 +46,17 @@ bool editSyncMLSettings(const QString& path,
     return saved;
 }
 
+std::optional<QString> storedClientAnchor(const QString& path, int store)
+{
+    platform::ComponentPtr<ISynchU> synch = openProfile(path);
+    if (!synch)
+        return std::nullopt;
+    syncmodel::CSyncMLSetup syncml;
+    syncml.Load(synch->ReadSetup(std::int16_t(SetupStream::Application0)));
+    synch->Term();
+    return QString::fromUtf16(syncml.block().clientDataStore[store].clientAnchor);
+}
+
 bool forgetClientAnchors(const QString& path, std::initializer_list<int> stores)
 {
     return editSyncMLSettings(path, [stores](syncmodel::CSyncMLSetup& syncml) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace smlservertest {
 
@@ -21,6 +22,9 @@ bool editSynchSettings(const QString& path,
 /// The profile's SyncML settings, changed by `edit` and committed.
 bool editSyncMLSettings(const QString& path,
                         const std::function<void(syncmodel::CSyncMLSetup&)>& edit);
+/// The client anchor that the profile keeps for the SyncML store at that place; none when the
+/// profile cannot be read.
+std::optional<QString> storedClientAnchor(const QString& path, int store);
 /// The client anchors of the SyncML stores of those places forgotten, as by a PC that lost them:
 /// the next task of each store compares every item of both sides. False when the profile could
 /// not be written.

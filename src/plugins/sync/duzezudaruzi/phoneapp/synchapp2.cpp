@@ -336,7 +336,7 @@ std::int32_t CSynchApp2::CheckSource2(IProgress3*, std::int16_t dataType)
     std::int32_t result = E_FAIL;
     QString text;
     if (HasSyncSessions()) {
-        const CSMLSyncSession* session = FindSyncSession(dataType);
+        CSMLSyncSession* session = FindSyncSession(dataType);
         if (!session) {
             result = kNoDataStore;
             text = u"Unable to locate SyncSession from DT Type\n"_qs;
@@ -363,6 +363,9 @@ std::int32_t CSynchApp2::CheckSource2(IProgress3*, std::int16_t dataType)
                 }
             }
         }
+        // The store takes part in the run from here on; the session's end asks whether it did.
+        if (session && result != E_FAIL)
+            session->m_bTakenUp = 1;
     }
 
     if (m_pProgress && m_pProgress->IsAttached() && (loggingLevel() & kCallTrace)) {

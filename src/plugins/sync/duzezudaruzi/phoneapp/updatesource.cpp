@@ -120,8 +120,13 @@ std::int32_t CSynchApp2::UpdateSource2(IProgress3*, platform::IComponent* stream
     if (!WaitForPhoneAnswers())
         return 0;
     const auto action = std::int16_t(entryState & 0xFF);
-    if (action == kIdentifierPairs)
-        return WriteIdentifierPairs(stream, dataType);
+    if (action == kIdentifierPairs) {
+        const std::int32_t written = WriteIdentifierPairs(stream, dataType);
+        // The synchronizer asks for the pairs last of all that it does with the store.
+        if (written >= 0 && !m_pSyncSession->m_bStopped)
+            m_pSyncSession->m_bEnded = 1;
+        return written;
+    }
     if (action > kLastAction)
         return kNothingToReport;
     return WriteOutcome(stream, dataType, action);

@@ -246,8 +246,18 @@ private:
     void waitForClosing();
     void completeSession();
     /// Names each store that would have synchronised but for a content type that the PC cannot
-    /// give a data type, and fails the run for it.
-    void reportUntypedStores();
+    /// give a data type, or, in a run that otherwise ended well, that the synchronizer never
+    /// took up or never took to its end, and fails the run for it.
+    void reportStoresNotSynchronised();
+    QString untypedStoreText(const CSMLSyncSession& session) const;
+    /// Names a store that the synchronizer never took up, or never took to its end.
+    void reportStoreLeft(const CSMLSyncSession& session);
+    void reportStoreNotSynchronised(const QString& text, std::int32_t problem);
+    /// The store is active and was not stopped, and the phone stayed connected.
+    bool wouldHaveSucceeded(const CSMLSyncSession& session) const;
+    /// The synchronizer took the store up and came to its end, or the store was never one of
+    /// the synchronizer's.
+    bool synchronizerTookToItsEnd(const CSMLSyncSession& session) const;
     void deactivateController();
     void reportResult();
 

@@ -37,6 +37,11 @@ constexpr std::int32_t kTextUnreadContentType = 4095;
 constexpr std::int32_t kTextNoContentType = 4096;
 /// The log's code of a store that was left out for its content type.
 constexpr std::int32_t kUntypedStoreProblem = 0x24090000;
+constexpr std::int32_t kTextNotTakenUp = 4099;
+constexpr std::int32_t kTextNotEnded = 4100;
+/// The log's codes of a store that the synchronizer never took up, or never took to its end.
+constexpr std::int32_t kStoreNotTakenUpProblem = 0x240A0000;
+constexpr std::int32_t kStoreNotEndedProblem = 0x240B0000;
 /// Every data type starts afresh next time.
 constexpr std::uint16_t kAllTypes = 0xFFFF;
 
@@ -126,7 +131,7 @@ void CSMLController::completeSession()
             session->ForgetIncoming();
     }
     m_IncomingObjects.DeleteAll();
-    reportUntypedStores();
+    reportStoresNotSynchronised();
     // Once the profile took this session's anchors for the package that ends it, with those
     // before them kept beside it, the phone holds one of the two whatever became of that package:
     // a link lost as it went, or after, leaves the profile as it was written, where emptied
@@ -136,30 +141,61 @@ void CSMLController::completeSession()
     SetState(CONTROLLER_INACTIVE);
 }
 
-void CSMLController::reportUntypedStores()
+bool CSMLController::wouldHaveSucceeded(const CSMLSyncSession& session) const
+{
+    return session.m_bActive && !session.m_bStopped && !m_SessionInfo.m_bDisconnected;
+}
+
+bool CSMLController::synchronizerTookToItsEnd(const CSMLSyncSession& session) const
+{
+    // A store for which the server chose no mode was not accepted, and is none of the
+    // synchronizer's.
+    return session.m_nSyncMode == kSyncModeNone || (session.m_bTakenUp && session.m_bEnded);
+}
+
+void CSMLController::reportStoresNotSynchronised()
 {
     if (!m_pEngineSession || !m_pEngineSession->GetSyncSessions())
         return;
+    // A run that failed, or that the user stopped, has told why; a store that it never came to
+    // is no further news.
+    const bool runEndedWell = m_hrResult >= 0 && !m_pEngineSession->m_bSynchFailed;
     for (const auto& session : *m_pEngineSession->GetSyncSessions()) {
-        const bool wouldHaveSucceeded =
-            session->m_bActive && !session->m_bStopped && !m_SessionInfo.m_bDisconnected;
-        if (!wouldHaveSucceeded || StoreIndexOfDataType(session->m_wDataType) != kNoStore)
+        if (!wouldHaveSucceeded(*session))
             continue;
-        // Nothing of the store was read or written, and its anchors stay unsaved: a run that
-        // said it succeeded would leave the user believing that the store is in step.
-        if (m_hrResult == 0)
-            m_hrResult = syncmodel::E_FAIL;
-        if (!m_pHelper)
-            continue;
-        const QString text =
-            session->m_strContentType.isEmpty()
-                ? syncmodel::FormatText(module().string(kTextNoContentType),
-                                        {session->m_strClientURI})
-                : syncmodel::FormatText(module().string(kTextUnreadContentType),
-                                        {session->m_strClientURI, session->m_strContentType});
-        m_pHelper->HelperLogMessage(module().string(kTitleSynchronisationError), text, kLogWrn,
-                                    true, {}, kUntypedStoreProblem);
+        if (StoreIndexOfDataType(session->m_wDataType) == kNoStore)
+            reportStoreNotSynchronised(untypedStoreText(*session), kUntypedStoreProblem);
+        else if (runEndedWell && !synchronizerTookToItsEnd(*session))
+            reportStoreLeft(*session);
     }
+}
+
+QString CSMLController::untypedStoreText(const CSMLSyncSession& session) const
+{
+    if (session.m_strContentType.isEmpty())
+        return syncmodel::FormatText(module().string(kTextNoContentType), {session.m_strClientURI});
+    return syncmodel::FormatText(module().string(kTextUnreadContentType),
+                                 {session.m_strClientURI, session.m_strContentType});
+}
+
+void CSMLController::reportStoreLeft(const CSMLSyncSession& session)
+{
+    const bool takenUp = session.m_bTakenUp != 0;
+    reportStoreNotSynchronised(
+        syncmodel::FormatText(module().string(takenUp ? kTextNotEnded : kTextNotTakenUp),
+                              {session.m_strClientURI}),
+        takenUp ? kStoreNotEndedProblem : kStoreNotTakenUpProblem);
+}
+
+void CSMLController::reportStoreNotSynchronised(const QString& text, std::int32_t problem)
+{
+    // Nothing of the store was kept, or not all of it, and its anchors stay unsaved: a run that
+    // said it succeeded would leave the user believing that the store is in step.
+    if (m_hrResult == 0)
+        m_hrResult = syncmodel::E_FAIL;
+    if (m_pHelper)
+        m_pHelper->HelperLogMessage(module().string(kTitleSynchronisationError), text, kLogWrn,
+                                    true, {}, problem);
 }
 
 void CSMLController::keepAnchorsBeforeTheEnd()
@@ -330,8 +366,8 @@ bool CSMLController::keepsAnchorsAtItsOwnFailure(const CSMLSyncSession& session)
 
 CSMLController::StoreEnd CSMLController::storeEndOf(const CSMLSyncSession& session) const
 {
-    const bool succeeded = session.m_bActive && !m_SessionInfo.m_bDisconnected
-                           && !session.m_bStopped && m_pEngineSession->m_bUIDsReady;
+    const bool succeeded = wouldHaveSucceeded(session) && m_pEngineSession->m_bUIDsReady
+                           && synchronizerTookToItsEnd(session);
     if (succeeded)
         return StoreEnd::Succeeded;
     if (keepsAnchorsAtCancel(session) || keepsAnchorsAtItsOwnFailure(session))

@@ -80,6 +80,8 @@ void CSMLSyncSession::Reset()
     m_HeldAnchors = {};
     m_bSlowSyncForced = 0;
     m_bStopped = 0;
+    m_bTakenUp = 0;
+    m_bEnded = 0;
     m_bActive = 1;
     m_bOutgoingPrepared = 0;
     m_nMaxGUIDSize = 6;

@@ -128,6 +128,13 @@ public:
     std::int32_t m_bSlowSyncForced = 0;
     /// Set by the controller and by the phone application's failed read; both threads poll it.
     std::atomic<std::int32_t> m_bStopped = 0;
+    /// The synchronizer took the store up: the phone application answered its check of a data
+    /// type that the store serves. Set on the synchronizer's worker thread.
+    std::atomic<std::int32_t> m_bTakenUp = 0;
+    /// The synchronizer came to the store's end: it asked the phone application for the
+    /// identifiers that the phone gave what it was sent, its last call of the store, and the
+    /// store was not stopped. Set on the synchronizer's worker thread.
+    std::atomic<std::int32_t> m_bEnded = 0;
     std::int32_t m_bActive = 1;
     std::int32_t m_bOutgoingPrepared = 0;
     std::int32_t m_nMaxGUIDSize = 6;
