@@ -157,6 +157,14 @@ protected:
         return window.result;
     }
 
+    /// The phone's anchor of its contacts that the profile keeps.
+    std::string contactsAnchor() const
+    {
+        return smlservertest::storedClientAnchor(m_profile, syncmodel::kContactStore)
+            .value_or(u"(the profile cannot be read)"_qs)
+            .toStdString();
+    }
+
     /// Keeps what the session logs from here on, for `warnings`.
     void recordTheLog()
     {
@@ -715,8 +723,7 @@ TEST_F(ScriptedSession, AStoreThatTheSynchronizerDoesNotTakeToItsEndFailsTheSess
         ScriptedTransport good(slowSessionWithoutChanges());
         ASSERT_EQ(run(good), std::optional<std::int64_t>(0))
             << warnings().join(u" / "_qs).toStdString();
-        ASSERT_EQ(smlservertest::storedClientAnchor(m_profile, syncmodel::kContactStore),
-                  u"20260101T000000Z"_qs);
+        ASSERT_EQ(contactsAnchor(), "20260101T000000Z");
 
         m_storesTaken = store.taken;
         ScriptedTransport transport(slowSessionWithoutChanges());
@@ -725,8 +732,7 @@ TEST_F(ScriptedSession, AStoreThatTheSynchronizerDoesNotTakeToItsEndFailsTheSess
         EXPECT_LT(*result, 0) << "a store that the synchronizer left is no success";
         EXPECT_EQ(warnings().join(u" / "_qs).toStdString(), store.told);
         // The next session compares every item of both sides.
-        EXPECT_EQ(smlservertest::storedClientAnchor(m_profile, syncmodel::kContactStore),
-                  QString());
+        EXPECT_EQ(contactsAnchor(), "");
     }
 }
 

@@ -98,4 +98,55 @@ QStringList alertCodes(const QByteArrayList& messages)
     return codes;
 }
 
+namespace {
+
+/// The Alerts for the store of that URI in one message of text XML, whole.
+QList<QRegularExpressionMatch> alertsFor(const QString& message, const QString& uri)
+{
+    static const QRegularExpression alert(
+        uR"(<Alert>\s*<CmdID>\d+</CmdID>\s*<Data>(\d+)</Data>\s*<Item>\s*<Target>\s*<LocURI>([^<]*)<.*?</Alert>)"_qs,
+        QRegularExpression::DotMatchesEverythingOption);
+    QList<QRegularExpressionMatch> found;
+    for (const QRegularExpressionMatch& match : alert.globalMatch(message)) {
+        if (match.captured(2) == uri)
+            found << match;
+    }
+    return found;
+}
+
+} // namespace
+
+QList<int> alertCodesFor(const QStringList& messages, const QString& uri)
+{
+    QList<int> codes;
+    for (const QString& message : messages) {
+        for (const QRegularExpressionMatch& match : alertsFor(message, uri))
+            codes << match.captured(1).toInt();
+    }
+    return codes;
+}
+
+qsizetype firstAlertOf(const QStringList& messages, const QString& uri)
+{
+    for (qsizetype index = 0; index < messages.size(); ++index) {
+        if (!alertsFor(messages[index], uri).isEmpty())
+            return index;
+    }
+    return -1;
+}
+
+QString nextAnchorFor(const QStringList& messages, const QString& uri)
+{
+    static const QRegularExpression next(uR"(<Next[^>]*>([^<]*)<)"_qs);
+    QString anchor;
+    for (const QString& message : messages) {
+        for (const QRegularExpressionMatch& alert : alertsFor(message, uri)) {
+            const QRegularExpressionMatch found = next.match(alert.captured(0));
+            if (found.hasMatch())
+                anchor = found.captured(1);
+        }
+    }
+    return anchor;
+}
+
 } // namespace smlservertest

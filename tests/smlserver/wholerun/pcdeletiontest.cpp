@@ -1,5 +1,6 @@
 // An event and a contact deleted on the PC go from the phone at the next task, also when a task
-// before it, or that task itself, had the phone send its first package in several messages.
+// before it, or that task itself, had the phone send its first package in several messages, in
+// XML and WBXML.
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
@@ -15,39 +16,81 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <sstream>
 
 namespace {
 
+using smlservertest::alertCodesFor;
+
 const std::vector<std::int64_t> kSucceeded{0, 0};
 
-/// Small enough that the phone's first message holds the Alert of its contacts alone.
-const QString kSmallMessages = u"1250"_qs;
-
+constexpr int kTwoWay = 200;
 constexpr int kSlowSync = 201;
+constexpr int kServerAlertedTwoWay = 206;
+/// The phone's request for the next message of the server's package.
+constexpr int kNextMessage = 222;
 
-/// A phone's version, and the first task, of three, from which it takes small messages only; 0
-/// where it takes large ones throughout.
+/// A phone's version and encoding, and the first task, of three, from which it takes small
+/// messages only; 0 where it takes large ones throughout.
 struct Case
 {
     std::int16_t version;
+    bool wbxml;
     int smallFromTask;
     const char* name;
 };
 
-/// The messages of one task as XML, each side's, and what the run told.
+/// Small enough that the phone's first message holds the Alert of its contacts alone.
+QString smallMessages(bool wbxml)
+{
+    return wbxml ? u"600"_qs : u"1250"_qs;
+}
+
+/// The sync codes that each store's Alerts carry in one task: the phone's, and the server's
+/// answer.
+struct Alerts
+{
+    int phone;
+    int server;
+};
+
+constexpr Alerts kFirstTask{kSlowSync, kSlowSync};
+constexpr Alerts kLaterTask{kTwoWay, kServerAlertedTwoWay};
+
+/// One store of the profile: the phone's name of it, the server's, its place among the profile's
+/// SyncML stores and the phone's dump of it.
+struct Store
+{
+    const char16_t* phoneUri;
+    const char16_t* serverUri;
+    int place;
+    const char16_t* dump;
+};
+
+constexpr Store kStores[] = {
+    {u"Contacts", u"./Contacts", syncmodel::kContactStore, u"contacts"},
+    {u"Calendar", u"./Calendar", syncmodel::kCalendarStore, u"calendar"},
+};
+
+/// The messages of one task as XML, each side's, what the run told, and both sides as the task
+/// left them, for the message of a failure.
 struct Task
 {
+    int number = 0;
     QStringList fromPhone;
     QStringList toPhone;
     std::vector<std::int64_t> results;
+    std::string sides;
 };
+
+/// How many of one side's items, and of the other's, hold a text.
+using Held = std::pair<qsizetype, qsizetype>;
 
 class PcDeletion : public smlservertest::PcFoldersTest, public ::testing::WithParamInterface<Case>
 {
@@ -57,8 +100,7 @@ protected:
         SynchTest::SetUp();
         m_phone.set(
             {u"syncml"_qs, u"version"_qs, GetParam().version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
-        // In WBXML every Alert of the phone fits in its first message.
-        m_phone.set({u"syncml"_qs, u"encoding"_qs, u"xml"_qs});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, GetParam().wbxml ? u"wbxml"_qs : u"xml"_qs});
         m_phone.select();
         setUpPcFolders(1000, u"./Contacts"_qs, u"./Calendar"_qs);
     }
@@ -66,23 +108,68 @@ protected:
     Task run(int number)
     {
         if (GetParam().smallFromTask == number)
-            m_phone.set({u"syncml"_qs, u"max-message-size"_qs, kSmallMessages});
-        smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version, false);
+            m_phone.set({u"syncml"_qs, u"max-message-size"_qs, smallMessages(GetParam().wbxml)});
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
+                                                GetParam().wbxml);
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, transport, sink.get());
-        Task done{asXml(transport.received()), asXml(transport.sent()), task.finished};
-        done.results.insert(done.results.end(), task.closedDown.begin(), task.closedDown.end());
-        report(number, done);
+        Task done{number,
+                  smlservertest::eachMessageAsXml(transport.received()),
+                  smlservertest::eachMessageAsXml(transport.sent()),
+                  task.finishedThenClosedDown(),
+                  {}};
+        done.sides = describe(done);
         return done;
     }
 
-    static QStringList asXml(const QByteArrayList& messages)
+    /// The task ended well: each store was alerted with the codes given and both sides keep the
+    /// anchors that the phone's Alert gave.
+    void expectEndedWell(const Task& task, Alerts alerts) const
     {
-        QStringList texts;
-        for (const QByteArray& message : messages)
-            texts << QString::fromUtf8(smlservertest::messageAsXml(message));
-        return texts;
+        EXPECT_EQ(task.results, kSucceeded);
+        if (GetParam().smallFromTask != 0 && task.number >= GetParam().smallFromTask) {
+            EXPECT_GT(smlservertest::firstAlertOf(task.fromPhone, u"Calendar"_qs), 0)
+                << "the calendar was alerted in the phone's first message";
+        }
+        for (const Store& store : kStores) {
+            const QString phoneUri = QString::fromUtf16(store.phoneUri);
+            SCOPED_TRACE(phoneUri.toStdString());
+            QList<int> fromPhone = alertCodesFor(task.fromPhone, phoneUri);
+            fromPhone.removeAll(kNextMessage);
+            EXPECT_EQ(fromPhone, QList<int>{alerts.phone});
+            // A SyncML 1.1 phone is alerted by a message of the server's, which asks for a
+            // two-way run.
+            QList<int> fromServer{alerts.server};
+            if (GetParam().version == 0x11)
+                fromServer.prepend(kServerAlertedTwoWay);
+            EXPECT_EQ(alertCodesFor(task.toPhone, QString::fromUtf16(store.serverUri)), fromServer);
+
+            const std::string next =
+                smlservertest::nextAnchorFor(task.fromPhone, phoneUri).toStdString();
+            EXPECT_FALSE(next.empty());
+            EXPECT_EQ(profileAnchor(store), next);
+            EXPECT_EQ(phoneAnchor(phoneUri).toStdString(), next) << "the phone's anchor";
+        }
+    }
+
+    /// The phone's anchor that the profile keeps for the store.
+    std::string profileAnchor(const Store& store) const
+    {
+        return smlservertest::storedClientAnchor(m_profile, store.place)
+            .value_or(u"(the profile cannot be read)"_qs)
+            .toStdString();
+    }
+
+    /// The anchor that the phone keeps for its store of that name.
+    QString phoneAnchor(const QString& store) const
+    {
+        const QJsonArray dump = m_phone.dump(u"syncml"_qs);
+        for (const QJsonValue kept : dump.first()[u"stores"].toArray()) {
+            if (kept[u"store"].toString() == store)
+                return kept[u"last"].toString();
+        }
+        return {};
     }
 
     void writePcItem(const QString& folder, const QString& uid, const QString& body) const
@@ -105,86 +192,67 @@ protected:
                         + u";Pc\r\nEND:VCARD\r\n"_qs);
     }
 
-    /// How many of the phone's entries of `what` hold `text`.
-    qsizetype onPhone(const QString& what, const QString& text) const
+    /// How many of the PC's items of the folder, and of the phone's of `what`, hold `text`.
+    Held holding(const QString& folder, const QString& what, const QString& text) const
     {
-        qsizetype count = 0;
+        qsizetype onPc = 0;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            onPc += support::readFile(folder + u'/' + name).contains(text.toUtf8()) ? 1 : 0;
+        qsizetype onPhone = 0;
         for (const QJsonValue item : m_phone.dump(what)) {
             const QByteArray json = QJsonDocument(item.toObject()).toJson(QJsonDocument::Compact);
-            count += json.contains(text.toUtf8()) ? 1 : 0;
+            onPhone += json.contains(text.toUtf8()) ? 1 : 0;
         }
-        return count;
+        return {onPc, onPhone};
     }
 
-    /// Both sides as their dumps show them, and the task's Alerts and Deletes, for the log.
-    void report(int number, const Task& task) const
+    Held event(const QString& summary) const
     {
-        std::cout << "---- task " << number << " results:";
+        return holding(m_pcEvents, u"calendar"_qs, summary);
+    }
+
+    Held contact(const QString& family) const
+    {
+        return holding(m_pcContacts, u"contacts"_qs, family);
+    }
+
+    /// Both sides as their dumps show them, and the task's Alerts and anchors.
+    std::string describe(const Task& task) const
+    {
+        std::ostringstream text;
+        text << "task " << task.number << ", results:";
         for (const std::int64_t result : task.results)
-            std::cout << ' ' << result;
-        std::cout << "\n  to phone, Alert codes: contacts " << codes(task.toPhone, u"./Contacts"_qs)
-                  << ", calendar " << codes(task.toPhone, u"./Calendar"_qs)
-                  << "\n  from phone, Alert codes: contacts "
-                  << codes(task.fromPhone, u"Contacts"_qs) << ", calendar "
-                  << codes(task.fromPhone, u"Calendar"_qs) << "\n  messages from phone "
-                  << task.fromPhone.size() << ", to phone " << task.toPhone.size()
-                  << ", Delete commands to phone "
-                  << task.toPhone.join(u""_qs).count(u"<Delete>"_qs) << "\n";
-        for (const QString& what : {u"contacts"_qs, u"calendar"_qs})
-            std::cout
-                << "  vphone dump " << what.toStdString() << ": "
-                << QJsonDocument(m_phone.dump(what)).toJson(QJsonDocument::Compact).toStdString()
-                << "\n";
-        std::cout << "  phone's anchors, contacts " << anchors(task.fromPhone, u"Contacts"_qs)
-                  << ", calendar " << anchors(task.fromPhone, u"Calendar"_qs)
-                  << "\n  stored client anchors, contacts \"" << storedClientAnchor(0)
-                  << "\", calendar \"" << storedClientAnchor(1) << "\"\n";
+            text << ' ' << result;
+        text << "; messages from the phone " << task.fromPhone.size() << ", to it "
+             << task.toPhone.size() << ", Deletes to it "
+             << task.toPhone.join(u""_qs).count(u"<Delete>"_qs) << "\n";
+        for (const Store& store : kStores) {
+            const QString phoneUri = QString::fromUtf16(store.phoneUri);
+            text << "  " << phoneUri.toStdString() << ": Alerts from the phone "
+                 << codesText(alertCodesFor(task.fromPhone, phoneUri)) << ", to it "
+                 << codesText(alertCodesFor(task.toPhone, QString::fromUtf16(store.serverUri)))
+                 << "; phone's Next "
+                 << smlservertest::nextAnchorFor(task.fromPhone, phoneUri).toStdString()
+                 << ", kept by the phone " << phoneAnchor(phoneUri).toStdString()
+                 << ", by the profile " << profileAnchor(store) << "\n  vphone dump "
+                 << QString::fromUtf16(store.dump).toStdString() << ": "
+                 << QJsonDocument(m_phone.dump(QString::fromUtf16(store.dump)))
+                        .toJson(QJsonDocument::Compact)
+                        .toStdString()
+                 << "\n";
+        }
         for (const QString& folder : {m_pcContacts, m_pcEvents})
-            std::cout << "  PC store " << QDir(folder).dirName().toStdString() << ": "
-                      << QDir(folder).entryList(QDir::Files).join(u' ').toStdString() << "\n";
+            text << "  PC store " << QDir(folder).dirName().toStdString() << ": "
+                 << QDir(folder).entryList(QDir::Files).join(u' ').toStdString() << "\n";
+        return text.str();
     }
 
-    /// The client anchor that the profile keeps for the store at that place.
-    std::string storedClientAnchor(int store) const
+    static std::string codesText(const QList<int>& codes)
     {
-        QString anchor;
-        EXPECT_TRUE(smlservertest::editSyncMLSettings(
-            m_profile, [&anchor, store](syncmodel::CSyncMLSetup& syncml) {
-                anchor = QString::fromUtf16(syncml.editBlock().clientDataStore[store].clientAnchor);
-            }));
-        return anchor.toStdString();
-    }
-
-    /// The Last and Next anchors of the phone's Alerts for the store `uri`.
-    static std::string anchors(const QStringList& messages, const QString& uri)
-    {
-        static const QRegularExpression alert(
-            uR"(<Alert>\s*<CmdID>\d+</CmdID>\s*<Data>\d+</Data>\s*<Item>\s*<Target>\s*<LocURI>([^<]*)<.*?</Alert>)"_qs);
-        static const QRegularExpression anchor(uR"(<(Last|Next)[^>]*>([^<]*)<)"_qs);
-        QStringList found;
-        for (const QString& message : messages) {
-            for (const QRegularExpressionMatch& match : alert.globalMatch(message)) {
-                if (match.captured(1) != uri)
-                    continue;
-                for (const QRegularExpressionMatch& part : anchor.globalMatch(match.captured(0)))
-                    found << part.captured(1) + u'=' + part.captured(2);
-            }
-        }
-        return found.join(u' ').toStdString();
-    }
-
-    static std::string codes(const QStringList& messages, const QString& uri)
-    {
-        static const QRegularExpression alert(
-            uR"(<Alert>\s*<CmdID>\d+</CmdID>\s*<Data>(\d+)</Data>\s*<Item>\s*<Target>\s*<LocURI>([^<]*))"_qs);
-        QStringList found;
-        for (const QString& message : messages) {
-            for (const QRegularExpressionMatch& match : alert.globalMatch(message)) {
-                if (match.captured(2) == uri)
-                    found << match.captured(1);
-            }
-        }
-        return found.join(u' ').toStdString();
+        QStringList texts;
+        for (const int code : codes)
+            texts << QString::number(code);
+        return texts.join(u' ').toStdString();
     }
 
     support::VirtualPhone m_phone;
@@ -195,33 +263,45 @@ TEST_P(PcDeletion, AnEventAndAContactDeletedOnThePcGoFromThePhone)
     givePcEvent(u"e1"_qs, u"Review"_qs);
     givePcContact(u"c1"_qs, u"Keepsake"_qs);
     m_phone.seed(2);
-    EXPECT_EQ(run(1).results, kSucceeded);
-    ASSERT_EQ(onPhone(u"calendar"_qs, u"Review"_qs), 1);
-    ASSERT_EQ(onPhone(u"contacts"_qs, u"Keepsake"_qs), 1);
-
-    givePcEvent(u"e2"_qs, u"Second"_qs);
-    EXPECT_EQ(run(2).results, kSucceeded);
-    ASSERT_EQ(onPhone(u"calendar"_qs, u"Second"_qs), 1);
+    {
+        const Task first = run(1);
+        SCOPED_TRACE(first.sides);
+        expectEndedWell(first, kFirstTask);
+        ASSERT_EQ(event(u"Review"_qs), (Held{1, 1}));
+        ASSERT_EQ(contact(u"Keepsake"_qs), (Held{1, 1}));
+    }
+    {
+        givePcEvent(u"e2"_qs, u"Second"_qs);
+        const Task second = run(2);
+        SCOPED_TRACE(second.sides);
+        expectEndedWell(second, kLaterTask);
+        ASSERT_EQ(event(u"Second"_qs), (Held{1, 1}));
+    }
 
     ASSERT_TRUE(QFile::remove(m_pcEvents + u"/e1.vcf"_qs));
     ASSERT_TRUE(QFile::remove(m_pcContacts + u"/c1.vcf"_qs));
     const Task third = run(3);
-    EXPECT_EQ(third.results, kSucceeded);
-    for (const QString& store : {u"./Contacts"_qs, u"./Calendar"_qs})
-        EXPECT_EQ(codes(third.toPhone, store).find(std::to_string(kSlowSync)), std::string::npos)
-            << store.toStdString();
-    EXPECT_EQ(onPhone(u"calendar"_qs, u"Review"_qs), 0);
-    EXPECT_EQ(onPhone(u"contacts"_qs, u"Keepsake"_qs), 0);
-    EXPECT_EQ(onPhone(u"calendar"_qs, u"Second"_qs), 1);
+    SCOPED_TRACE(third.sides);
+    expectEndedWell(third, kLaterTask);
+    EXPECT_EQ(third.toPhone.join(u""_qs).count(u"<Delete>"_qs), 2);
+    EXPECT_EQ(event(u"Review"_qs), (Held{0, 0}));
+    EXPECT_EQ(contact(u"Keepsake"_qs), (Held{0, 0}));
+    EXPECT_EQ(event(u"Second"_qs), (Held{1, 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PcDeletion,
-                         ::testing::Values(Case{0x11, 0, "SyncML11Whole"},
-                                           Case{0x12, 0, "SyncML12Whole"},
-                                           Case{0x11, 2, "SyncML11SplitFromSecond"},
-                                           Case{0x12, 2, "SyncML12SplitFromSecond"},
-                                           Case{0x11, 3, "SyncML11SplitThird"},
-                                           Case{0x12, 3, "SyncML12SplitThird"}),
+                         ::testing::Values(Case{0x11, false, 0, "SyncML11Whole"},
+                                           Case{0x12, false, 0, "SyncML12Whole"},
+                                           Case{0x11, false, 2, "SyncML11SplitFromSecond"},
+                                           Case{0x12, false, 2, "SyncML12SplitFromSecond"},
+                                           Case{0x11, false, 3, "SyncML11SplitThird"},
+                                           Case{0x12, false, 3, "SyncML12SplitThird"},
+                                           Case{0x11, true, 0, "SyncML11WbxmlWhole"},
+                                           Case{0x12, true, 0, "SyncML12WbxmlWhole"},
+                                           Case{0x11, true, 2, "SyncML11WbxmlSplitFromSecond"},
+                                           Case{0x12, true, 2, "SyncML12WbxmlSplitFromSecond"},
+                                           Case{0x11, true, 3, "SyncML11WbxmlSplitThird"},
+                                           Case{0x12, true, 3, "SyncML12WbxmlSplitThird"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

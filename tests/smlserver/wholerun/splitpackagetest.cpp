@@ -19,7 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -92,30 +91,8 @@ protected:
     support::VirtualPhone m_phone;
 };
 
-/// The sync codes of the Alerts in `messages` for the store `uri`, in their order.
-QList<int> alertCodesFor(const QStringList& messages, const QString& uri)
-{
-    static const QRegularExpression alert(
-        uR"(<Alert>\s*<CmdID>\d+</CmdID>\s*<Data>(\d+)</Data>\s*<Item>\s*<Target>\s*<LocURI>([^<]*))"_qs);
-    QList<int> codes;
-    for (const QString& message : messages) {
-        for (const QRegularExpressionMatch& match : alert.globalMatch(message)) {
-            if (match.captured(2) == uri)
-                codes << match.captured(1).toInt();
-        }
-    }
-    return codes;
-}
-
-/// The index of the first of `messages` that alerts the store `uri`; -1 when none does.
-qsizetype firstAlertOf(const QStringList& messages, const QString& uri)
-{
-    for (qsizetype index = 0; index < messages.size(); ++index) {
-        if (!alertCodesFor({messages[index]}, uri).isEmpty())
-            return index;
-    }
-    return -1;
-}
+using smlservertest::alertCodesFor;
+using smlservertest::firstAlertOf;
 
 TEST_P(SplitFirstPackage, AStoreThatALaterMessageAlertsKeepsItsAnchorsAndNothingIsDoubled)
 {
