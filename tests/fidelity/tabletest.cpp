@@ -120,10 +120,14 @@ constexpr const char* kNoRows = "";
 /// A home address whose street is two lines, parted by the given text.
 #define STREET_OF_TWO_LINES(between) "ADR;TYPE=HOME:;;Line one" between "Line two;Town;;;\r\n"
 
-/// A daily series of five from 09:00 UTC on 4 January, whose first occurrence is moved to 09:30.
-#define SERIES_MOVED_FIRST                                                                         \
+/// A series of five daily occurrences at 09:00 UTC from 4 January.
+#define SERIES_OF_FIVE                                                                             \
     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270104T090000Z\r\n"                           \
-    "DTEND:20270104T100000Z\r\nRRULE:FREQ=DAILY;COUNT=5\r\nEND:VEVENT\r\n"                         \
+    "DTEND:20270104T100000Z\r\nRRULE:FREQ=DAILY;COUNT=5\r\nEND:VEVENT\r\n"
+
+/// The series of five, whose first occurrence is moved to 09:30.
+#define SERIES_MOVED_FIRST                                                                         \
+    SERIES_OF_FIVE                                                                                 \
     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:Moved\r\nRECURRENCE-ID:20270104T090000Z\r\n"                 \
     "DTSTART:20270104T093000Z\r\nDTEND:20270104T103000Z\r\nEND:VEVENT\r\n"
 
@@ -660,6 +664,15 @@ constexpr Case kCases[] = {
      Format::ICalendar, SERIES_MOVED_FIRST,
      OCCURRENCE_ON("06") OCCURRENCE_ON("07") OCCURRENCE_ON("08") MOVED_FIRST_ALONE, false,
      Format::ICalendar, "--as-typed --as-occurrences --allow=VEVENT.EXDATE"},
+    {"a series of which one occurrence lies in the window, kept as that occurrence", kNoRows,
+     Format::ICalendar, SERIES_OF_FIVE, OCCURRENCE_ON("04"), true, Format::ICalendar,
+     "--as-typed --as-occurrences --window-end=2027-01-05"},
+    {"a series of which one occurrence lies in the window, come as another day", kNoRows,
+     Format::ICalendar, SERIES_OF_FIVE, OCCURRENCE_ON("05"), false, Format::ICalendar,
+     "--as-typed --as-occurrences --window-end=2027-01-05"},
+    {"a series of which two occurrences lie in the window, come as its first alone", kNoRows,
+     Format::ICalendar, SERIES_OF_FIVE, OCCURRENCE_ON("04"), false, Format::ICalendar,
+     "--as-typed --as-occurrences --window-end=2027-01-06"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

@@ -274,15 +274,28 @@ def from_its_first_taking_place(series, key):
     return [(field, moved.get(field, value)) for field, value in series]
 
 
+def one_occurrence_in_window(series, new, window_end):
+    """Whether the series has only its first occurrence in the window, and the store holds that
+    occurrence as an entry of its own."""
+    if any(occurrences_key(fields) for fields in new):
+        return False
+    key = occurrences_key(series)
+    later = 0 if key == 'occurrences;LATER' else 1
+    return len(times_of(in_window(dict(series)[key], window_end))) == later
+
+
 def as_series(name, old, new, window_end):
     """The items of one name from a store that keeps a series as its occurrences: those that
     are not items of their own in the original, such as a moved occurrence, are the series again,
     with the fields of the first and the starts of all as its `occurrences`, or of those after
     the first as its `occurrences;LATER`; the original keeps the occurrences of its series that
-    lie in the window. Items that do not fold stay as they are. Also the lines for occurrences
-    that differ from the first in more than their day."""
+    lie in the window. A series of one occurrence in the window is one item there, as a single
+    entry is. Items that do not fold stay as they are. Also the lines for occurrences that differ
+    from the first in more than their day."""
     series = [fields for fields in old if occurrences_key(fields)]
-    if len(series) != 1 or len(new) <= len(old):
+    if len(series) != 1 or len(new) < len(old) or not new:
+        return old, new, []
+    if len(new) == len(old) and not one_occurrence_in_window(series[0], new, window_end):
         return old, new, []
     key = occurrences_key(series[0])
     occurrences = list(new)
