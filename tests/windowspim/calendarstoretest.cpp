@@ -58,14 +58,31 @@ TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
 
     // A file cut short, or one that is no calendar, is refused and left as it is.
     const QString whole = calendarText(event(u"a"_qs, u"SUMMARY:A\nDTSTART:20080301T090000\n"_qs));
-    for (const QString& broken : {whole.left(whole.size() - 10), u"BEGIN:VCARD\nEND:VCARD\n"_qs,
-                                  u"SUMMARY:A\nEND:VCALENDAR\n"_qs}) {
+    // So is one that a fault of the disk garbled in part, which would read as the entries that
+    // survive: a component's END without its BEGIN, a line that is no property, a component
+    // that the calendar's END cuts off.
+    const QString second = event(u"b"_qs, u"SUMMARY:B\nDTSTART:20080302T090000\n"_qs);
+    const QString two = calendarText(event(u"a"_qs, u"SUMMARY:A\n"_qs) + second);
+    for (const QString& broken :
+         {whole.left(whole.size() - 10), u"BEGIN:VCARD\nEND:VCARD\n"_qs,
+          u"SUMMARY:A\nEND:VCALENDAR\n"_qs,
+          QString(two).replace(u"BEGIN:VEVENT\nUID:a"_qs, u"\u00e9\u0001\u00ff%:a"_qs),
+          QString(two).replace(u"SUMMARY:A\n"_qs, u"SUMMARY:A\n\u00ff\u00fe\u0007 \u00e0\n"_qs),
+          QString(two).replace(u"SUMMARY:A\nEND:VEVENT\n"_qs, u"SUMMARY:A\n"_qs)}) {
         const QString path = writeCalendarFile(u"broken.ics"_qs, broken);
         const QByteArray before = support::readFile(path);
         EXPECT_EQ(m_calendar->ReadCalendar(path), E_FAIL) << broken.toStdString();
         EXPECT_EQ(support::readFile(path), before);
         EXPECT_TRUE(m_calendar->Collection(0).IsEmpty());
     }
+
+    // Folded lines and blank lines read.
+    EXPECT_EQ(
+        m_calendar->ReadCalendar(writeCalendarFile(
+            u"folded.ics"_qs,
+            QString(two).replace(u"SUMMARY:B\n"_qs, u"SUMMARY:Be\n ginning\n\nLOCATION:X\n"_qs))),
+        S_OK);
+    EXPECT_EQ(m_calendar->Collection(0).GetSize(), 2);
 
     // A whole calendar of another version is refused by its version, which stays to be named;
     // one that names no version is read.

@@ -14,9 +14,11 @@
 #include <QHash>
 #include <QUuid>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace syncmodel {
 
@@ -58,6 +60,51 @@ bool isWholeCalendar(const QByteArray& bytes)
             begun = line == "BEGIN:VCALENDAR";
         else if (line == "END:VCALENDAR")
             return true;
+    }
+    return false;
+}
+
+/// Whether a line of a calendar is a property: a name of letters, digits, dashes or underscores,
+/// then its parameters or its value.
+bool isPropertyLine(const QByteArray& line)
+{
+    qsizetype end = 0;
+    while (end < line.size()
+           && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '-'
+               || line[end] == '_'))
+        ++end;
+    return end > 0 && end < line.size() && (line[end] == ':' || line[end] == ';');
+}
+
+/// True when every line of the calendar, from its BEGIN:VCALENDAR to the END:VCALENDAR that
+/// closes it, is a property, the fold of one or blank, and each component ends by its own END
+/// line. A disk that garbled a part of the file leaves lines that are none, or a component's END
+/// without its BEGIN: the reader would skip them, and the entries in that part would read as
+/// deleted.
+bool linesRead(const QByteArray& bytes)
+{
+    std::vector<QByteArray> open;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        const QByteArray upper = line.trimmed().toUpper();
+        if (open.empty()) {
+            if (upper == "BEGIN:VCALENDAR")
+                open.push_back("VCALENDAR");
+            continue;
+        }
+        if (upper.isEmpty() || line.startsWith(' ') || line.startsWith('\t'))
+            continue;
+        if (!isPropertyLine(line))
+            return false;
+        if (upper.startsWith("BEGIN:")) {
+            open.push_back(upper.mid(6));
+        } else if (upper.startsWith("END:")) {
+            if (open.back() != upper.mid(4))
+                return false;
+            open.pop_back();
+            if (open.empty())
+                return true;
+        }
     }
     return false;
 }
@@ -392,6 +439,8 @@ HRESULT CICalHelper::ReadCalendarText(const QByteArray& bytes)
     m_strReadVersion = calendarVersion(bytes);
     if (!m_strReadVersion.isEmpty() && m_strReadVersion != u"2.0")
         return kOtherCalendarVersion;
+    if (!linesRead(bytes))
+        return E_FAIL;
     std::vector<std::unique_ptr<CEntry>> components;
     if (const HRESULT read = readComponents(bytes, components); read != S_OK)
         return read;
