@@ -1,5 +1,6 @@
 // The browser's bookmark file through the engine: the profile, the sync root, a run's writes
-// read back with Python's html.parser, the browser running, and files that cannot be read.
+// read back with Python's html.parser, a folder that a path made after a deletion, the browser
+// running, and files that cannot be read.
 
 #include "pindleengine.h"
 
@@ -336,4 +337,48 @@ TEST(BrowserDetection, VersionsAndProgramsComeFromTheRegistry)
     EXPECT_FALSE(bookmarks::CFirefoxHelper::IsFirefoxRunning());
     process.kill();
     process.waitForFinished();
+}
+
+TEST(Firefox2, AFolderThatAPathMadeAfterADeletionIsTakenByTheInsertionOfThatFolder)
+{
+    // Old and the three folders in it are read, so each stands for an item of its own.
+    const QString file = writeProfile(R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+<TITLE>Bookmarks</TITLE>
+<DL><p>
+    <DT><H3 ID="rdf:#$old">Old</H3>
+    <DL><p>
+        <DT><H3 ID="rdf:#$a">A</H3>
+        <DL><p><DT><A HREF="http://a.example/" ID="rdf:#$ia">In A</A></DL><p>
+        <DT><H3 ID="rdf:#$b">B</H3>
+        <DL><p><DT><A HREF="http://b.example/" ID="rdf:#$ib">In B</A></DL><p>
+        <DT><H3 ID="rdf:#$c">C</H3>
+        <DL><p><DT><A HREF="http://c.example/" ID="rdf:#$ic">In C</A></DL><p>
+    </DL><p>
+</DL><p>
+)");
+    Engine engine(firefox2({}));
+    ASSERT_EQ(engine.init(), 0);
+    ASSERT_EQ(engine.open(), 0);
+    ASSERT_EQ(engine.read().size(), 7u);
+
+    // Once they have gone, a folder that a bookmark's path makes is no item of the engine's
+    // yet, and the insertion of a folder of that name takes it, as for any folder a path made.
+    ASSERT_EQ(engine.write(kSynchAppDelete, requestOf(u"rdf:#$old"_qs, {})), 0);
+    std::vector<Record> bookmark;
+    ASSERT_EQ(
+        engine.write(kSynchAppAdd,
+                     requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\Fresh"_qs,
+                                    u"TITLE:Fresh page"_qs, u"URL:http://fresh.example/"_qs}),
+                     &bookmark),
+        0);
+    ASSERT_EQ(bookmark.size(), 1u);
+    std::vector<Record> folder;
+    ASSERT_EQ(engine.write(kSynchAppAdd,
+                           requestOf({}, {u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENTPATH:\\"_qs,
+                                          u"TITLE:Fresh"_qs}),
+                           &folder),
+              0);
+    ASSERT_EQ(folder.size(), 1u);
+    EXPECT_EQ(folder[0].uid, bookmark[0].parentUid);
+    EXPECT_EQ(support::readFile(file).count(">Fresh</H3>"), 1);
 }

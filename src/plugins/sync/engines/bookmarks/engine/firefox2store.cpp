@@ -491,6 +491,15 @@ StoreAnswer CFirefox2Store::answerOf(const Applied& applied, const QString& type
     return {};
 }
 
+void CFirefox2Store::forgetKnownFolders(const CCollectionObject& folder)
+{
+    m_knownFolders.erase(&folder);
+    for (int i = 0; i < folder.GetChildCount(); ++i) {
+        if (const auto* inner = dynamic_cast<const CCollectionObject*>(folder.GetChild(i)))
+            forgetKnownFolders(*inner);
+    }
+}
+
 HRESULT CFirefox2Store::remove(const QString& uid)
 {
     CCollectionObject* holder = m_index.HolderOf(uid, m_syncRoot);
@@ -499,6 +508,8 @@ HRESULT CFirefox2Store::remove(const QString& uid)
     if (!holder)
         return S_FALSE;
     const bool heldTwice = m_index.HeldTwice(uid);
+    if (const auto* folder = dynamic_cast<const CCollectionObject*>(m_index.EntryOf(uid)))
+        forgetKnownFolders(*folder);
     m_index.Removing(uid);
     const HRESULT removed = holder->RemoveById(uid);
     // A damaged file may hold the id again elsewhere, which the next record may name.

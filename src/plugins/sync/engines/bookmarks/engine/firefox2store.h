@@ -85,6 +85,9 @@ private:
                                                      const QString& name);
     StoreAnswer answerOf(const Applied& applied, const QString& type);
     syncmodel::HRESULT remove(const QString& uid);
+    /// The folder and every folder below it leave the known ones before they are deleted, so
+    /// that a folder made later where one of them lay is not taken for it.
+    void forgetKnownFolders(const bookmarks::CCollectionObject& folder);
 
     Firefox2Options m_options;
     QString m_path;
