@@ -1,6 +1,7 @@
 // Bookmarks between the virtual phone and the browser stand-in, whose bookmarks the engine
 // reaches through the browser's extension: a slow run after the first pairs the folders, and a
-// fast run carries what each side changed. The browser's side is read by its own dump and its
+// fast run carries what each side changed, a bookmark that the phone's user moves out of a folder
+// before deleting the folder among it. The browser's side is read by its own dump and its
 // store file by Python's json.
 
 #include "wholerunfixture.h"
@@ -416,4 +417,42 @@ TEST_F(BrowserWholeRun, AStoreCutShortEmptiedOrGoneFailsTheRunAndNeitherSideLose
         EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
         expectBrowserEqualToPhone();
     }
+}
+
+namespace {
+
+/// The browser's own id of the item of that title in its store file.
+qint64 storedIdOf(const QString& title)
+{
+    const QJsonObject top = QJsonDocument::fromJson(support::readFile(browserStoreFile())).object();
+    for (const QJsonValue& value : top.value(u"items").toArray()) {
+        if (value.toObject().value(u"title").toString() == title)
+            return value.toObject().value(u"id").toInteger();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(BrowserWholeRun, ABookmarkMovedOutOfAFolderThatThePhonesUserThenDeletesEndsWhereItWent)
+{
+    syncOnce();
+    const qint64 bank = storedIdOf(u"bank 6"_qs);
+    ASSERT_NE(bank, 0);
+
+    // The browser moves the bookmark before the folder goes with the rest of what it holds: it
+    // is the same item, not one made again.
+    moveOutAndDeleteOnThePhone();
+    const Tree expected = movedOutTree(
+        {{u"Start"_qs, {}}, {u"Work"_qs, {}}, {u"Wiki"_qs, u"Work"_qs}, {u"Old"_qs, u"Work"_qs}});
+    ASSERT_EQ(describe(phoneTree()), describe(expected));
+    runToTheEnd();
+    EXPECT_EQ(describe(expectBrowserEqualToPhone()), describe(expected));
+    EXPECT_EQ(storedIdOf(u"bank 6"_qs), bank);
+
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    runToTheEnd();
+    expectNothingWritten();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_EQ(describe(expectBrowserEqualToPhone()), describe(expected));
 }

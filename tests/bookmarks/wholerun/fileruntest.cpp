@@ -1,7 +1,8 @@
 // Bookmarks between the virtual phone and the browser's bookmark file, run as the sync application
 // runs them: a slow run and a fast one carry each side's changes and the next writes nothing, a
 // bookmark added to the later of two folders of one name reaches that one on the phone, as do
-// bookmarks in two new folders of one name, through a slow run too, a file that cannot be read
+// bookmarks in two new folders of one name, through a slow run too, a bookmark moved out of a
+// folder that either side's user then deletes ends where it went, a file that cannot be read
 // fails the run with neither side changed, and runs killed at random moments leave a whole file
 // that the next run ends equal to the phone. The file is read by Python's html.parser.
 
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -130,6 +132,20 @@ public:
     }
 
     void remove(const QByteArray& title) { m_lines.removeAt(lineOf(">" + title + "</A>")); }
+
+    /// Removes the folder's heading and its list with all that it holds.
+    void removeFolder(const QByteArray& title)
+    {
+        const qsizetype heading = lineOf(">" + title + "</H3>");
+        int depth = 0;
+        qsizetype end = heading + 1;
+        for (; end < m_lines.size(); ++end) {
+            depth += int(m_lines[end].count("<DL>")) - int(m_lines[end].count("</DL>"));
+            if (depth == 0)
+                break;
+        }
+        m_lines.remove(heading, end - heading + 1);
+    }
 
     void changeAddress(const QByteArray& url, const QByteArray& newUrl)
     {
@@ -716,4 +732,61 @@ TEST_F(FileFaultRun, AFileThatCannotBeWrittenFailsTheRunAndNeitherSideLosesAnyth
         unchangeable("file may not be changed", bookmarkFile()),
         unchangeable("folder may not be changed", QFileInfo(bookmarkFile()).absolutePath()),
     });
+}
+
+namespace {
+
+/// The PC's own bookmarks in the file of `writeBookmarkFile`.
+const Tree kFileOwn = {
+    {u"Start"_qs, {}}, {u"Work"_qs, {}}, {u"Wiki"_qs, u"Work"_qs}, {u"Old"_qs, u"Work"_qs}};
+
+/// The attributes of the bookmark's tag in the file, by name, but the date of its last change.
+std::map<QByteArray, QByteArray> attributesOf(const QByteArray& title)
+{
+    std::map<QByteArray, QByteArray> attributes;
+    for (const QByteArray& line : support::readFile(bookmarkFile()).split('\n')) {
+        if (!line.contains(">" + title + "</A>"))
+            continue;
+        static const QRegularExpression attribute(uR"re(([A-Z_]+)="([^"]*)")re"_qs);
+        for (const QRegularExpressionMatch& match : attribute.globalMatch(QString::fromUtf8(line)))
+            attributes[match.captured(1).toUtf8()] = match.captured(2).toUtf8();
+    }
+    attributes.erase("LAST_MODIFIED");
+    return attributes;
+}
+
+} // namespace
+
+TEST_F(FileWholeRun, ABookmarkMovedOutOfAFolderThatThePhonesUserThenDeletesEndsWhereItWent)
+{
+    syncOnce();
+    const std::map<QByteArray, QByteArray> bankBefore = attributesOf("bank 6");
+    ASSERT_TRUE(bankBefore.contains("ID"));
+
+    // The file takes the move before the folder goes with the rest of what it holds, so the
+    // bookmark keeps its own id and dates, and the deletion of the rest finds each.
+    moveOutAndDeleteOnThePhone();
+    const Tree expected = movedOutTree(kFileOwn);
+    ASSERT_EQ(describe(phoneTree()), describe(expected));
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(describe(readByPython().tree), describe(expected));
+    expectTheFileEqualToThePhone();
+    EXPECT_EQ(attributesOf("bank 6"), bankBefore);
+    expectTheNextRunToWriteNothing();
+}
+
+TEST_F(FileWholeRun, ABookmarkMovedOutOfAFolderThatThePCsUserThenDeletesEndsWhereItWent)
+{
+    syncOnce();
+    BookmarkFileEdit edit;
+    edit.move("bank 6", "News");
+    edit.removeFolder("Travel");
+    edit.save();
+    const Tree expected = movedOutTree(kFileOwn);
+    ASSERT_EQ(describe(readByPython().tree), describe(expected));
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(describe(phoneTree()), describe(expected));
+    expectTheFileEqualToThePhone();
+    expectTheNextRunToWriteNothing();
 }

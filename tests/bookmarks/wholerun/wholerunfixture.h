@@ -218,6 +218,20 @@ protected:
         });
     }
 
+    /// On the seeded phone, as its user does it in one sitting: bank 6 moved out of Travel into
+    /// News, then Travel deleted with music 7, which it still holds.
+    void moveOutAndDeleteOnThePhone()
+    {
+        using virtualphone::Bookmark;
+        onPhone([](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+            const auto number = [&](const QString& title) { return items.at(title).place.number; };
+            Bookmark moved = std::get<Bookmark>(items.at(u"bank 6"_qs).content);
+            moved.parent = number(u"News"_qs);
+            return editor.replace(number(u"bank 6"_qs), moved, phone::kFolderRoot)
+                   && editor.remove(number(u"Travel"_qs), virtualphone::Kind::Bookmark);
+        });
+    }
+
     support::VirtualPhone m_phone;
     std::vector<support::LogRecord> m_log;
     QByteArrayList m_phoneMessages;
@@ -255,6 +269,9 @@ std::vector<qint64> phoneFolders(const support::VirtualPhone& phone, const QStri
 
 /// Titles as a flat text, so that a failure shows them.
 std::string describe(const Tree& tree);
+
+/// The seeded phone's bookmarks after `moveOutAndDeleteOnThePhone`, beside the PC's `pcOwn`.
+Tree movedOutTree(const Tree& pcOwn);
 
 /// Both sides after the edits of each: the phone's of `editThePhone`, and on the PC Fresh page
 /// added in a new folder Fresh in Work, Start renamed, Old moved from Work into News and Wiki

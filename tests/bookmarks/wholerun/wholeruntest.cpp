@@ -1,6 +1,7 @@
 // Bookmarks between the virtual phone and the favourites folder, run as the sync application runs
 // them, through the SyncML server with the phone's own client: the phone's folders and what they
 // hold reach the PC parents first, a bookmark at the top of the PC lands at the top of the phone,
+// one that the phone's user moves out of a folder before deleting the folder stays where it went,
 // and both sides end equal as their own readers show.
 
 #include "wholerunfixture.h"
@@ -321,4 +322,78 @@ TEST_F(BookmarksWholeRun, AFolderThatAServerPutInsideOneItHoldsGoesWithWhatItHol
             editor.remove(items.at(u"Trips"_qs).place.number, virtualphone::Kind::Bookmark));
     });
     EXPECT_EQ(describe(phoneTree()), describe(Tree{{u"Start"_qs, {}}}));
+}
+
+namespace {
+
+/// The favourites after a first run with the phone seeded, written in the write mode given.
+class MovedOutRun : public BookmarksWholeRun
+{
+protected:
+    /// The favourites take the move of the phone's user before the folder goes with the rest of
+    /// what it holds, whatever the order of the writes otherwise.
+    void expectTheMoveBeforeTheDeletion(std::int16_t writeMode)
+    {
+        prepare(bookmarks::kInternetExplorer);
+        writeProfile([writeMode](syncmodel::CSynchSetup& setup) { setup.SetWriteMode(writeMode); });
+        m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+        shortcut(u"Start.url"_qs, "http://start.example/");
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+        moveOutAndDeleteOnThePhone();
+        const Tree expected = movedOutTree({{u"Start"_qs, {}}});
+        ASSERT_EQ(describe(phoneTree()), describe(expected));
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(sorted(loggedTitles(kLogDel)), (QStringList{u"Travel"_qs, u"music 7"_qs}));
+        EXPECT_EQ(foldersByPython(), QStringList{u"News"_qs});
+        EXPECT_EQ(describe(favoritesTree()), describe(expected));
+        EXPECT_EQ(describe(phoneTree()), describe(expected));
+        EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+
+        const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        expectNothingWritten();
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+        EXPECT_EQ(describe(favoritesTree()), describe(expected));
+    }
+};
+
+} // namespace
+
+TEST_F(MovedOutRun, ABookmarkMovedOutOfAFolderThatThePhonesUserThenDeletesEndsWhereItWent)
+{
+    expectTheMoveBeforeTheDeletion(0);
+}
+
+TEST_F(MovedOutRun, ABookmarkMovedOutOfAFolderThatIsThenDeletedEndsWhereItWentWhenDeletionsGoFirst)
+{
+    expectTheMoveBeforeTheDeletion(1);
+}
+
+TEST_F(MovedOutRun, ABookmarkMovedOutOfAFolderInsideOneThatThePhonesUserThenDeletesEndsWhereItWent)
+{
+    prepare(bookmarks::kInternetExplorer);
+    m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+    shortcut(u"Start.url"_qs, "http://start.example/");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    // bank 6 leaves Travel for the top, then News goes with Travel and all the rest.
+    using virtualphone::Bookmark;
+    onPhone([](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+        Bookmark moved = std::get<Bookmark>(items.at(u"bank 6"_qs).content);
+        moved.parent = 0;
+        return editor.replace(items.at(u"bank 6"_qs).place.number, moved, phone::kFolderRoot)
+               && editor.remove(items.at(u"News"_qs).place.number, virtualphone::Kind::Bookmark);
+    });
+    const Tree expected = {{u"Start"_qs, {}}, {u"bank 6"_qs, {}}};
+    ASSERT_EQ(describe(phoneTree()), describe(expected));
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_TRUE(foldersByPython().isEmpty()) << foldersByPython().join(u", "_qs).toStdString();
+    EXPECT_EQ(describe(favoritesTree()), describe(expected));
+    EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    EXPECT_EQ(describe(favoritesTree()), describe(expected));
+    EXPECT_EQ(describe(phoneTree()), describe(expected));
 }

@@ -21,12 +21,14 @@
 #include "platform/component.h"
 
 #include <QElapsedTimer>
+#include <QMultiHash>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace synch {
@@ -153,6 +155,15 @@ private:
     std::int32_t writePass(int pass, bool phone, std::int16_t writeMode, int half,
                            std::int16_t& stage);
     std::int32_t writeEntry(int index, int side, std::int16_t writeMode, std::int16_t sweep);
+    /// The entry's write in its turn; a bookmark folder's deletion after the changes of what the
+    /// folder holds on the receiving side.
+    std::int32_t writeInTurn(int index, int side, std::int16_t writeMode, std::int16_t sweep);
+    /// The amendments and deletions that the carrying side has for the entries that the folder
+    /// of the entity holds on the receiving side, at every depth, so that an entry moved out of
+    /// a folder leaves it before the folder goes, and one deleted with it is found and deleted.
+    std::int32_t writeHeldChanges(int folder, int side, std::int16_t writeMode);
+    /// The bookmark entities by the receiving side's id of the folder that holds them there.
+    const QMultiHash<QString, int>& heldBy(int receiver);
     void placeSentInsertion(int index, int receiver, CEntity& entity, const syncmodel::CEntry& sent,
                             const syncmodel::CvProperty& sentUnder);
     /// Commits the insertions placed since the last time: 0, or the failure.
@@ -243,6 +254,11 @@ private:
     std::map<std::pair<int, int>, QString> m_writingStageTexts;
     std::int32_t m_written = 0;
     std::int32_t m_writeResult = 0;
+    /// For one pass, by the receiving side: the bookmark entities by the id of the folder that
+    /// holds them there, made when a pass first deletes a folder; and the entries written before
+    /// their turn.
+    std::array<std::optional<QMultiHash<QString, int>>, 2> m_heldBy;
+    std::set<const syncmodel::CEntry*> m_writtenAhead;
     /// Insertions placed in the shadow before their outcome, not committed yet.
     bool m_insertionsToSave = false;
     /// The warnings of series that go to the other side as one occurrence, by the item and the

@@ -15,6 +15,8 @@
 
 #include "platform/storage/memorystream.h"
 
+#include <algorithm>
+
 using namespace syncmodel;
 
 namespace synch {
@@ -129,6 +131,8 @@ std::int32_t CSynch::writePass(int pass, bool phone, std::int16_t writeMode, int
     const std::vector<int> carriers =
         phone ? std::vector<int>{pass == 0 ? 0 : 1} : std::vector<int>{0, 1};
     std::int32_t result = 0;
+    m_heldBy = {};
+    m_writtenAhead.clear();
     for (std::int16_t sweep : sweeps) {
         if (result < 0 || cancelled())
             break;
@@ -146,11 +150,75 @@ std::int32_t CSynch::writePass(int pass, bool phone, std::int16_t writeMode, int
             for (int side : carriers) {
                 if (result < 0 || cancelled())
                     break;
-                result = writeEntry(j, side, writeMode, sweep);
+                result = writeInTurn(j, side, writeMode, sweep);
             }
         }
     }
     return result;
+}
+
+std::int32_t CSynch::writeInTurn(int index, int side, std::int16_t writeMode, std::int16_t sweep)
+{
+    const CEntity& entity = *m_pShadow->entities().at(index);
+    const CEntry* entry = entity.entry[side].get();
+    if (m_writtenAhead.contains(entry))
+        return 0;
+    if (entity.type == kBookmarks && entry && entry->GetAction() == kDel
+        && isToBeWritten(entity, entry, side, writeMode, sweep)) {
+        m_writtenAhead.insert(entry);
+        if (const std::int32_t held = writeHeldChanges(index, side, writeMode); held < 0)
+            return held;
+    }
+    return writeEntry(index, side, writeMode, sweep);
+}
+
+std::int32_t CSynch::writeHeldChanges(int folder, int side, std::int16_t writeMode)
+{
+    const int receiver = 1 - side;
+    const CEntry* there = m_pShadow->entities().at(folder)->entry[receiver].get();
+    if (!there || !there->GetUid() || there->GetUid()->GetValue().isEmpty())
+        return 0;
+    QList<int> held = heldBy(receiver).values(there->GetUid()->GetValue());
+    std::ranges::sort(held);
+    for (int index : held) {
+        const CEntity& entity = *m_pShadow->entities().at(index);
+        const CEntry* entry = entity.entry[side].get();
+        if (!entry || m_writtenAhead.contains(entry))
+            continue;
+        const std::int16_t action = entry->GetAction();
+        // The sweep of a write mode that has one for each action is the entry's own.
+        const std::int16_t sweep = writeMode == 1 ? action : 0;
+        if ((action != kAmd && action != kDel)
+            || !isToBeWritten(entity, entry, side, writeMode, sweep))
+            continue;
+        m_writtenAhead.insert(entry);
+        if (action == kDel) {
+            if (const std::int32_t inner = writeHeldChanges(index, side, writeMode); inner < 0)
+                return inner;
+        }
+        if (const std::int32_t written = writeEntry(index, side, writeMode, sweep); written < 0)
+            return written;
+    }
+    return 0;
+}
+
+const QMultiHash<QString, int>& CSynch::heldBy(int receiver)
+{
+    std::optional<QMultiHash<QString, int>>& held = m_heldBy[std::size_t(receiver)];
+    if (held)
+        return *held;
+    held.emplace();
+    const CEntityArray& entities = m_pShadow->entities();
+    for (int index = 0; index < entities.size(); ++index) {
+        const CEntity& entity = *entities.at(index);
+        const CEntry* there = entity.entry[receiver].get();
+        if (entity.type != kBookmarks || !there || !there->GetData())
+            continue;
+        const CvProperty* parent = there->GetData()->Find(u"X-VOSSA-PARENT-UID"_qs);
+        if (parent && !parent->GetValue().isEmpty())
+            held->insert(parent->GetValue(), index);
+    }
+    return *held;
 }
 
 bool CSynch::isToBeWritten(const CEntity& entity, const CEntry* entry, int side,
