@@ -234,6 +234,19 @@ Tree movedOutTree(const Tree& pcOwn)
     return tree;
 }
 
+Tree remadeTree(const Tree& pcOwn)
+{
+    Tree tree = {{u"News"_qs, {}},
+                 {u"trains 1"_qs, u"News"_qs},
+                 {u"weather 2"_qs, u"News"_qs},
+                 {u"library 3"_qs, u"News"_qs},
+                 {u"recipes 4"_qs, u"News"_qs},
+                 {u"Travel"_qs, u"News"_qs},
+                 {u"new 9"_qs, u"Travel"_qs}};
+    tree.insert(pcOwn.begin(), pcOwn.end());
+    return tree;
+}
+
 /// Both sides after the edits of each: the phone's of `editThePhone`, and on the PC Fresh page
 /// added in a new folder Fresh in Work, Start renamed, Old moved from Work into News and Wiki
 /// deleted.

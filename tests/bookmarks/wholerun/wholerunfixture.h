@@ -232,6 +232,22 @@ protected:
         });
     }
 
+    /// On the seeded phone, in one sitting: Travel deleted with what it holds, and a new folder
+    /// Travel made in News with new 9 in it.
+    void deleteAndRemakeOnThePhone()
+    {
+        using virtualphone::Bookmark;
+        onPhone([](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+            const qint64 news = items.at(u"News"_qs).place.number;
+            if (!editor.remove(items.at(u"Travel"_qs).place.number, virtualphone::Kind::Bookmark))
+                return false;
+            const auto travel = editor.add(Bookmark{u"Travel"_qs, {}, true, news});
+            return travel
+                   && editor.add(
+                       Bookmark{u"new 9"_qs, u"http://new.example/"_qs, false, travel->number});
+        });
+    }
+
     support::VirtualPhone m_phone;
     std::vector<support::LogRecord> m_log;
     QByteArrayList m_phoneMessages;
@@ -272,6 +288,9 @@ std::string describe(const Tree& tree);
 
 /// The seeded phone's bookmarks after `moveOutAndDeleteOnThePhone`, beside the PC's `pcOwn`.
 Tree movedOutTree(const Tree& pcOwn);
+
+/// The seeded phone's bookmarks after `deleteAndRemakeOnThePhone`, beside the PC's `pcOwn`.
+Tree remadeTree(const Tree& pcOwn);
 
 /// Both sides after the edits of each: the phone's of `editThePhone`, and on the PC Fresh page
 /// added in a new folder Fresh in Work, Start renamed, Old moved from Work into News and Wiki

@@ -2,7 +2,8 @@
 // them, through the SyncML server with the phone's own client: the phone's folders and what they
 // hold reach the PC parents first, a bookmark at the top of the PC lands at the top of the phone,
 // one that the phone's user moves out of a folder before deleting the folder stays where it went,
-// and both sides end equal as their own readers show.
+// a folder deleted and made again keeps its name, and both sides end equal as their own readers
+// show.
 
 #include "wholerunfixture.h"
 
@@ -368,6 +369,30 @@ TEST_F(MovedOutRun, ABookmarkMovedOutOfAFolderThatThePhonesUserThenDeletesEndsWh
 TEST_F(MovedOutRun, ABookmarkMovedOutOfAFolderThatIsThenDeletedEndsWhereItWentWhenDeletionsGoFirst)
 {
     expectTheMoveBeforeTheDeletion(1);
+}
+
+TEST_F(BookmarksWholeRun, AFolderThatThePhonesUserDeletesAndMakesAgainKeepsItsName)
+{
+    prepare(bookmarks::kInternetExplorer);
+    m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+    shortcut(u"Start.url"_qs, "http://start.example/");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    // The folder that went stands for no item any more: the new one takes its name, where it
+    // took a number beside a folder that was no longer there.
+    deleteAndRemakeOnThePhone();
+    const Tree expected = remadeTree({{u"Start"_qs, {}}});
+    ASSERT_EQ(describe(phoneTree()), describe(expected));
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(foldersByPython(), (QStringList{u"News"_qs, u"News/Travel"_qs}));
+    EXPECT_EQ(describe(favoritesTree()), describe(expected));
+    EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_EQ(describe(favoritesTree()), describe(expected));
 }
 
 TEST_F(MovedOutRun, ABookmarkMovedOutOfAFolderInsideOneThatThePhonesUserThenDeletesEndsWhereItWent)

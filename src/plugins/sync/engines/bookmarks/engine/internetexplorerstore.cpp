@@ -180,7 +180,20 @@ syncmodel::HRESULT CInternetExplorerStore::remove(const QString& key)
         return S_OK;
     if (kind == bookmarks::kFeedFolderType || kind == bookmarks::kFeedType)
         return m_feedsOn ? m_feeds.Remove(key, kind == bookmarks::kFeedFolderType) : S_FALSE;
-    return m_store->Remove(key);
+    const syncmodel::HRESULT removed = m_store->Remove(key);
+    if (removed == S_OK && kind == bookmarks::kFolderType)
+        forgetFolders(key);
+    return removed;
+}
+
+void CInternetExplorerStore::forgetFolders(const QString& key)
+{
+    const QString below = key + u'/';
+    const auto gone = [&](const QString& folder) {
+        return folder == key || folder.startsWith(below);
+    };
+    m_keys.folders.removeIf(gone);
+    m_writtenFolders.removeIf(gone);
 }
 
 } // namespace pindle

@@ -48,6 +48,9 @@ private:
     /// those that answered a write since.
     QSet<QString> knownFolders() const;
     syncmodel::HRESULT remove(const QString& key);
+    /// A deleted folder and the folders in it stand for no entry any more: a new folder of one
+    /// of their names takes that name.
+    void forgetFolders(const QString& key);
     QString kindOf(const QString& key) const;
 
     std::optional<bookmarks::CFavoritesStore> m_store;
