@@ -222,29 +222,31 @@ std::string describe(const Tree& tree)
     return text;
 }
 
-Tree movedOutTree(const Tree& pcOwn)
+namespace {
+
+/// The seeded phone's News with its four bookmarks, `own` and the PC's `pcOwn`.
+Tree newsWith(const Tree& own, const Tree& pcOwn)
 {
     Tree tree = {{u"News"_qs, {}},
                  {u"trains 1"_qs, u"News"_qs},
                  {u"weather 2"_qs, u"News"_qs},
                  {u"library 3"_qs, u"News"_qs},
-                 {u"recipes 4"_qs, u"News"_qs},
-                 {u"bank 6"_qs, u"News"_qs}};
+                 {u"recipes 4"_qs, u"News"_qs}};
+    tree.insert(own.begin(), own.end());
     tree.insert(pcOwn.begin(), pcOwn.end());
     return tree;
 }
 
+} // namespace
+
+Tree movedOutTree(const Tree& pcOwn)
+{
+    return newsWith({{u"bank 6"_qs, u"News"_qs}}, pcOwn);
+}
+
 Tree remadeTree(const Tree& pcOwn)
 {
-    Tree tree = {{u"News"_qs, {}},
-                 {u"trains 1"_qs, u"News"_qs},
-                 {u"weather 2"_qs, u"News"_qs},
-                 {u"library 3"_qs, u"News"_qs},
-                 {u"recipes 4"_qs, u"News"_qs},
-                 {u"Travel"_qs, u"News"_qs},
-                 {u"new 9"_qs, u"Travel"_qs}};
-    tree.insert(pcOwn.begin(), pcOwn.end());
-    return tree;
+    return newsWith({{u"Travel"_qs, u"News"_qs}, {u"new 9"_qs, u"Travel"_qs}}, pcOwn);
 }
 
 /// Both sides after the edits of each: the phone's of `editThePhone`, and on the PC Fresh page

@@ -327,81 +327,70 @@ TEST_F(BookmarksWholeRun, AFolderThatAServerPutInsideOneItHoldsGoesWithWhatItHol
 
 namespace {
 
-/// The favourites after a first run with the phone seeded, written in the write mode given.
-class MovedOutRun : public BookmarksWholeRun
+/// The favourites with Start, and the seeded phone, after a first run.
+class SeededFavoritesRun : public BookmarksWholeRun
 {
 protected:
-    /// The favourites take the move of the phone's user before the folder goes with the rest of
-    /// what it holds, whatever the order of the writes otherwise.
-    void expectTheMoveBeforeTheDeletion(std::int16_t writeMode)
+    void syncOnce(std::int16_t writeMode = 0)
     {
         prepare(bookmarks::kInternetExplorer);
         writeProfile([writeMode](syncmodel::CSynchSetup& setup) { setup.SetWriteMode(writeMode); });
         m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
         shortcut(u"Start.url"_qs, "http://start.example/");
         ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    }
 
+    /// The favourites hold the tree, as the phone does, with the phone's URLs.
+    void expectBothSidesToHold(const Tree& expected) const
+    {
+        EXPECT_EQ(describe(favoritesTree()), describe(expected));
+        EXPECT_EQ(describe(phoneTree()), describe(expected));
+        EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+    }
+
+    void expectTheNextRunToWriteNothing()
+    {
+        const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+        const Tree favoritesBefore = favoritesTree();
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        expectNothingWritten();
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+        EXPECT_EQ(describe(favoritesTree()), describe(favoritesBefore));
+    }
+
+    /// The favourites take the move of the phone's user before the folder goes with the rest of
+    /// what it holds, whatever the order of the writes otherwise.
+    void expectTheMoveBeforeTheDeletion(std::int16_t writeMode)
+    {
+        syncOnce(writeMode);
         moveOutAndDeleteOnThePhone();
         const Tree expected = movedOutTree({{u"Start"_qs, {}}});
         ASSERT_EQ(describe(phoneTree()), describe(expected));
         ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
         EXPECT_EQ(sorted(loggedTitles(kLogDel)), (QStringList{u"Travel"_qs, u"music 7"_qs}));
         EXPECT_EQ(foldersByPython(), QStringList{u"News"_qs});
-        EXPECT_EQ(describe(favoritesTree()), describe(expected));
-        EXPECT_EQ(describe(phoneTree()), describe(expected));
-        EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
-
-        const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
-        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-        expectNothingWritten();
-        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
-        EXPECT_EQ(describe(favoritesTree()), describe(expected));
+        expectBothSidesToHold(expected);
+        expectTheNextRunToWriteNothing();
     }
 };
 
 } // namespace
 
-TEST_F(MovedOutRun, ABookmarkMovedOutOfAFolderThatThePhonesUserThenDeletesEndsWhereItWent)
+TEST_F(SeededFavoritesRun, ABookmarkMovedOutOfAFolderThatThePhonesUserThenDeletesEndsWhereItWent)
 {
     expectTheMoveBeforeTheDeletion(0);
 }
 
-TEST_F(MovedOutRun, ABookmarkMovedOutOfAFolderThatIsThenDeletedEndsWhereItWentWhenDeletionsGoFirst)
+TEST_F(SeededFavoritesRun,
+       ABookmarkMovedOutOfAFolderThatIsThenDeletedEndsWhereItWentWhenDeletionsGoFirst)
 {
     expectTheMoveBeforeTheDeletion(1);
 }
 
-TEST_F(BookmarksWholeRun, AFolderThatThePhonesUserDeletesAndMakesAgainKeepsItsName)
+TEST_F(SeededFavoritesRun,
+       ABookmarkMovedOutOfAFolderInsideOneThatThePhonesUserThenDeletesEndsWhereItWent)
 {
-    prepare(bookmarks::kInternetExplorer);
-    m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
-    shortcut(u"Start.url"_qs, "http://start.example/");
-    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-
-    // The folder that went stands for no item any more: the new one takes its name, where it
-    // took a number beside a folder that was no longer there.
-    deleteAndRemakeOnThePhone();
-    const Tree expected = remadeTree({{u"Start"_qs, {}}});
-    ASSERT_EQ(describe(phoneTree()), describe(expected));
-    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    EXPECT_EQ(foldersByPython(), (QStringList{u"News"_qs, u"News/Travel"_qs}));
-    EXPECT_EQ(describe(favoritesTree()), describe(expected));
-    EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
-
-    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
-    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    expectNothingWritten();
-    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
-    EXPECT_EQ(describe(favoritesTree()), describe(expected));
-}
-
-TEST_F(MovedOutRun, ABookmarkMovedOutOfAFolderInsideOneThatThePhonesUserThenDeletesEndsWhereItWent)
-{
-    prepare(bookmarks::kInternetExplorer);
-    m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
-    shortcut(u"Start.url"_qs, "http://start.example/");
-    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-
+    syncOnce();
     // bank 6 leaves Travel for the top, then News goes with Travel and all the rest.
     using virtualphone::Bookmark;
     onPhone([](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
@@ -414,11 +403,20 @@ TEST_F(MovedOutRun, ABookmarkMovedOutOfAFolderInsideOneThatThePhonesUserThenDele
     ASSERT_EQ(describe(phoneTree()), describe(expected));
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     EXPECT_TRUE(foldersByPython().isEmpty()) << foldersByPython().join(u", "_qs).toStdString();
-    EXPECT_EQ(describe(favoritesTree()), describe(expected));
-    EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+    expectBothSidesToHold(expected);
+    expectTheNextRunToWriteNothing();
+}
 
+TEST_F(SeededFavoritesRun, AFolderThatThePhonesUserDeletesAndMakesAgainKeepsItsName)
+{
+    syncOnce();
+    // The folder that went stands for no item any more: the new one takes its name, where it
+    // took a number beside a folder that was no longer there.
+    deleteAndRemakeOnThePhone();
+    const Tree expected = remadeTree({{u"Start"_qs, {}}});
+    ASSERT_EQ(describe(phoneTree()), describe(expected));
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    expectNothingWritten();
-    EXPECT_EQ(describe(favoritesTree()), describe(expected));
-    EXPECT_EQ(describe(phoneTree()), describe(expected));
+    EXPECT_EQ(foldersByPython(), (QStringList{u"News"_qs, u"News/Travel"_qs}));
+    expectBothSidesToHold(expected);
+    expectTheNextRunToWriteNothing();
 }
