@@ -269,6 +269,20 @@ TEST_F(CalendarTest, DurationsGiveEnds)
         {u"DTSTART:20080301T090000", u"-PT15M", u"DTEND;VALUE=DATE-TIME:20080301T084500"},
         {u"DTSTART:20080301T090000", u"P1W", u"DTEND;VALUE=DATE-TIME:20080308T090000"},
         {u"DTSTART:20080301T090000", u"1H", u"none"},
+        // Hours pass in real time on the night that the clock changes; days keep the clock's
+        // time. Each start is read in its own zone, the PC's being Berlin's.
+        {u"DTSTART;TZID=Europe/Berlin:20270328T013000", u"PT2H",
+         u"DTEND;VALUE=DATE-TIME;TZID=\"Europe/Berlin\":20270328T043000"},
+        {u"DTSTART;TZID=Europe/Berlin:20271031T013000", u"PT2H",
+         u"DTEND;VALUE=DATE-TIME;TZID=\"Europe/Berlin\":20271031T023000"},
+        {u"DTSTART;TZID=Europe/Berlin:20270327T090000", u"PT24H",
+         u"DTEND;VALUE=DATE-TIME;TZID=\"Europe/Berlin\":20270328T100000"},
+        {u"DTSTART;TZID=Europe/Berlin:20270327T090000", u"P1D",
+         u"DTEND;VALUE=DATE-TIME;TZID=\"Europe/Berlin\":20270328T090000"},
+        {u"DTSTART;TZID=America/New_York:20270314T013000", u"PT2H",
+         u"DTEND;VALUE=DATE-TIME;TZID=\"America/New_York\":20270314T043000"},
+        {u"DTSTART:20270328T013000", u"PT2H", u"DTEND;VALUE=DATE-TIME:20270328T043000"},
+        {u"DTSTART:20270328T003000Z", u"PT2H", u"DTEND;VALUE=DATE-TIME:20270328T023000Z"},
     };
     for (const auto& test : cases) {
         const auto end = m_calendar->DurationToEnd(
@@ -276,7 +290,8 @@ TEST_F(CalendarTest, DurationsGiveEnds)
             property(QString::fromUtf16(test.start)).get(), u"DTEND"_qs);
         QString text = end ? end->GetName() + u';' + end->GetParameters() + u':' + end->GetValue()
                            : u"none"_qs;
-        EXPECT_EQ(text.replace(u";:"_qs, u":"_qs), QString::fromUtf16(test.end));
+        EXPECT_EQ(text.replace(u";:"_qs, u":"_qs).toStdString(),
+                  QString::fromUtf16(test.end).toStdString());
     }
 }
 

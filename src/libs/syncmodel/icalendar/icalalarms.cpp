@@ -83,12 +83,13 @@ QString leadText(std::int64_t clockSeconds, std::int64_t realSeconds)
 
 } // namespace
 
-CDateTime CICalHelper::RealSecondsAfter(const CDateTime& local, std::int64_t seconds)
+CDateTime CICalHelper::RealSecondsAfter(const CDateTime& local, std::int64_t seconds,
+                                        const CICalTimeZone* zone)
 {
     CDateTime utc;
     CDateTime moved;
-    if (succeeded(ZoneLocalToUtc(local, utc, nullptr))
-        && succeeded(UtcToZoneLocal(utc.AddSeconds(seconds), moved, nullptr)) && moved.IsValid())
+    if (succeeded(ZoneLocalToUtc(local, utc, zone))
+        && succeeded(UtcToZoneLocal(utc.AddSeconds(seconds), moved, zone)) && moved.IsValid())
         return moved;
     return local.AddSeconds(seconds);
 }

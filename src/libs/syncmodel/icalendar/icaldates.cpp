@@ -154,16 +154,19 @@ std::unique_ptr<CvProperty> CICalHelper::DurationToEnd(const CvProperty* duratio
 {
     if (!duration || !start || duration->GetValue().isEmpty() || start->GetValue().isEmpty())
         return nullptr;
+    std::int64_t days = 0;
     std::int64_t seconds = 0;
     bool positive = false;
-    if (failed(ParseDuration(duration, seconds, positive)))
+    if (failed(ParseDuration(duration, days, seconds, positive)))
         return nullptr;
     const QString type = parameterUpper(start, u"VALUE"_qs);
     QString tzid = ParameterValue(start->GetParameters(), u"TZID"_qs);
     tzid.remove(u'\\');
     tzid.remove(u'"');
     // A start in UTC gives an end in UTC: as a time of the PC's clock beside the start's TZID,
-    // the end would be read as that zone's.
+    // the end would be read as that zone's. Days count on the start's clock and hours, minutes
+    // and seconds in real time, so that a change of summer time between moves the end as it moves
+    // the clock; a time without a zone is one of the PC's clock.
     const bool utc = IsUtcValue(start);
     bool date = false;
     CDateTime value;
@@ -175,7 +178,10 @@ std::unique_ptr<CvProperty> CICalHelper::DurationToEnd(const CvProperty* duratio
         return nullptr;
     if (!value.IsValid())
         return nullptr;
-    const CDateTime end = value.AddSeconds(positive ? seconds : -seconds);
+    const std::int64_t sign = positive ? 1 : -1;
+    const CDateTime end = date || utc ? value.AddDays(sign * days).AddSeconds(sign * seconds)
+                                      : RealSecondsAfter(value.AddDays(sign * days), sign * seconds,
+                                                         GetPropertyTimeZone(start));
     if (!end.IsValid())
         return nullptr;
     if (date && end != end.GetDate())

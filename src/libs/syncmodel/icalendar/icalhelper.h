@@ -122,9 +122,10 @@ public:
     std::unique_ptr<CvProperty> AAlarmToTrigger(const CvProperty* alarm,
                                                 const CvProperty* vcalStart,
                                                 const CvProperty* icalStart);
-    /// The PC's local time that many seconds of real time after `local` (before, for a negative
-    /// count), across a change of summer time too.
-    CDateTime RealSecondsAfter(const CDateTime& local, std::int64_t seconds);
+    /// The local time of `zone`, or of the PC's zone without one, that many seconds of real time
+    /// after `local` (before, for a negative count), across a change of summer time too.
+    CDateTime RealSecondsAfter(const CDateTime& local, std::int64_t seconds,
+                               const CICalTimeZone* zone = nullptr);
     /// The seconds of real time from one of the PC's local times to another.
     std::int64_t RealSecondsBetween(const CDateTime& earlier, const CDateTime& later);
     /// The entry's alarm of the component's first VALARM: its AALARM of the TRIGGER, and for
