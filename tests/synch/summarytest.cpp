@@ -237,3 +237,36 @@ TEST(Summary, ALineBreakIsOneWhetherItIsCrLfOrLf)
         EXPECT_FALSE(SameInSubstance(written, CvProperty(u"NOTE"_qs, QString(), other)))
             << other.toStdString();
 }
+
+/// An alarm that a side gives as its lead before the start is the same as the other side's at the
+/// moment it names, on the days that the clock changes too: its days count on the PC's clock,
+/// its hours in real time.
+TEST(Summary, AnAlarmGivenAsALeadIsTheMomentItNamesAcrossAChangeOfTheClock)
+{
+    const struct
+    {
+        const char* zone;
+        const char16_t* start;
+        const char16_t* lead;
+        const char16_t* moment;
+    } cases[] = {
+        {"Europe/Berlin", u"20270328T090000", u"-P1D", u"20270327T090000"},
+        {"Europe/Berlin", u"20270328T070000Z", u"-P1D", u"20270327T090000"},
+        {"Europe/Berlin", u"20270328T090000", u"-PT24H", u"20270327T080000"},
+        {"Europe/Berlin", u"20271031T090000", u"-P1D", u"20271030T090000"},
+        {"Europe/Berlin", u"20271031T090000", u"-P1DT30M", u"20271030T083000"},
+        {"Europe/Berlin", u"20270403T090000", u"-P1W", u"20270327T090000"},
+        {"Europe/Berlin", u"20270328T040000", u"-PT150M", u"20270328T003000"},
+        {"Australia/Sydney", u"20270404T090000", u"-P1D", u"20270403T090000"},
+        {"Australia/Sydney", u"20271003T090000", u"-P1D", u"20271002T090000"},
+    };
+    for (const auto& c : cases) {
+        const support::PcZone zone(c.zone);
+        const QString start = QString::fromUtf16(c.start);
+        const CvProperty lead(u"AALARM"_qs, QString(), QString::fromUtf16(c.lead) + u";;;"_qs);
+        const CvProperty moment(u"AALARM"_qs, QString(), QString::fromUtf16(c.moment) + u";;;"_qs);
+        EXPECT_EQ(ValueInSubstance(lead, start).toStdString(),
+                  ValueInSubstance(moment, start).toStdString())
+            << c.zone << " " << lead.GetValue().toStdString() << " before " << start.toStdString();
+    }
+}

@@ -3,6 +3,7 @@
 #include "phone/dialcharacters.h"
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/datetime/zoneclock.h"
 #include "syncmodel/icalendar/icalhelper.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/textconversion.h"
@@ -149,20 +150,36 @@ QString dayOfBirthday(const QString& value)
     return day;
 }
 
-/// An alarm's moment in UTC: its time, or its offset ("-PT15M") from the start.
+/// The moment in UTC of an alarm given as its offset from the start ("-PT15M", "-P1D"): its days
+/// on the PC's clock, which keeps its time across a change of summer time, and its hours,
+/// minutes and seconds in real time, as the PC's calendars set such an alarm. Empty when either
+/// cannot be read.
+QString offsetAlarmInUtc(const QString& offset, const QString& start)
+{
+    const CvProperty lead(u"TRIGGER"_qs, {}, offset);
+    std::int64_t days = 0;
+    std::int64_t seconds = 0;
+    bool positive = false;
+    CDateTime local;
+    ParseIsoDateTime(&start, local);
+    if (!local.IsValid() || failed(CICalHelper::ParseDuration(&lead, days, seconds, positive)))
+        return {};
+    const std::int64_t sign = positive ? 1 : -1;
+    const CDateTime day = local.AddDays(sign * days);
+    QString moment;
+    if (day.IsValid())
+        FormatUtcDateTime(LocalToUtc(CurrentZoneRules(), day).AddSeconds(sign * seconds), moment,
+                          true);
+    return moment;
+}
+
+/// An alarm's moment in UTC: its time, or its offset from the start.
 QString alarmInSubstance(const QString& value, const QString& start)
 {
     const QString time = value.section(u';', 0, 0).trimmed();
     if (!time.contains(u'P'))
         return InstantInUtc(time);
-    const CvProperty offset(u"TRIGGER"_qs, {}, time);
-    std::int64_t seconds = 0;
-    bool positive = false;
-    CDateTime from;
-    ParseIsoDateTimeAsUtc(&start, from);
-    QString moment;
-    if (from.IsValid() && succeeded(CICalHelper::ParseDuration(&offset, seconds, positive)))
-        FormatUtcDateTime(from.AddSeconds(positive ? seconds : -seconds), moment, true);
+    const QString moment = offsetAlarmInUtc(time, start);
     return moment.isEmpty() ? time : moment;
 }
 
