@@ -153,6 +153,42 @@ TEST_F(MergeTest, AnUpdateGivesTheNewValueToTheLineThatTheReceiverHoldsRatherTha
     EXPECT_EQ(write(request), "N:Doe;Jane\r\nTEL;CELL:\r\nTEL;TYPE=CELL:+358402\r\n");
 }
 
+/// A number that the sender types with a token that tells no other kind, such as VOICE, is the
+/// line that the receiver gave back without it: an update holds each number once, in the
+/// receiver's form, where the same number of another kind or another number stays a line of its
+/// own.
+TEST_F(MergeTest, AnUpdateHoldsANumberOnceThatTheReceiverGaveBackWithoutAToken)
+{
+    const QByteArray held = "N:Doe;Jane\r\nTEL:+15550002\r\nTEL;WORK:+15550003\r\n";
+    const struct
+    {
+        const char* name;
+        Line sent;
+        QByteArray written;
+    } cases[] = {
+        {"of no kind", {u"TEL;VOICE"_qs, u"+15550002"_qs}, held},
+        {"at work", {u"TEL;WORK;VOICE"_qs, u"+15550003"_qs}, held},
+        {"in a list", {u"TEL;TYPE=WORK,VOICE"_qs, u"+15550003"_qs}, held},
+        {"preferred", {u"TEL;PREF"_qs, u"+15550002"_qs}, held},
+        {"another number", {u"TEL;VOICE"_qs, u"+15550009"_qs}, held + "TEL;VOICE:+15550009\r\n"},
+        {"another kind",
+         {u"TEL;HOME;VOICE"_qs, u"+15550002"_qs},
+         held + "TEL;HOME;VOICE:+15550002\r\n"},
+    };
+    auto copy = dataOf({{u"N"_qs, u"Doe;Jane"_qs},
+                        {u"TEL"_qs, u"+15550002"_qs},
+                        {u"TEL;WORK"_qs, u"+15550003"_qs}});
+    for (const auto& update : cases) {
+        SCOPED_TRACE(update.name);
+        auto data = dataOf(
+            {{u"N"_qs, u"Doe;Jane"_qs, -1, true}, {update.sent.name, update.sent.value, -1, true}});
+        MergeRequest request;
+        request.data = data.get();
+        request.targetCopy = copy.get();
+        EXPECT_EQ(write(request).toStdString(), update.written.toStdString());
+    }
+}
+
 TEST_F(MergeTest, AnInsertWritesTheEntryAloneThoughTheShadowKeepsACopyOfTheReceivingSide)
 {
     // What a run cut short sent the phone, which never took it: the number in the phone's form,

@@ -1317,6 +1317,47 @@ TEST_P(WholeRun, ADeletionOnThePhoneThatAOneWayRunIgnoredIsUndoneWhenBothWaysAga
     EXPECT_EQ(pcNames(), synced);
 }
 
+/// A PC user's edit of a card whose numbers the PC types as numbers for the voice reaches the
+/// phone with each number once, which the phone gave back without that token: after a run that
+/// ended well, and after one cut short once the phone had taken the cards, whose ids it tells
+/// the PC again.
+TEST_P(WholeRun, APcEditOfACardWithVoiceNumbersGivesThePhoneEachNumberOnce)
+{
+    const struct
+    {
+        const char* name;
+        int delivered;
+    } cases[] = {{"after a run that ended well", -1}, {"after a run cut short", 3}};
+    const std::string numbers = "Val Voice +15557000011,+15557000012; Wil Work +15557000031";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        onPhone([](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+            for (const virtualphone::Item& item : store.all(virtualphone::Kind::Contact)) {
+                if (!editor.remove(item.place.number, virtualphone::Kind::Contact))
+                    return false;
+            }
+            return true;
+        });
+        engine(u"MEMB"_qs).store.clear();
+        ASSERT_EQ(run().results, kSucceeded);
+        engine(u"MEMB"_qs).store = {
+            {u"v1"_qs,
+             {u"N:Voice;Val"_qs, u"TEL;VOICE:+15557000011"_qs, u"TEL;CELL:+15557000012"_qs}},
+            {u"v2"_qs, {u"N:Work;Wil"_qs, u"TEL;WORK;VOICE:+15557000031"_qs}}};
+        const TaskRun first = run(c.delivered);
+        ASSERT_EQ(first.results[0] == 0, c.delivered < 0);
+        ASSERT_EQ(phoneNumbers(), numbers);
+
+        for (auto& [uid, lines] : engine(u"MEMB"_qs).store)
+            lines << u"NOTE:Changed on the PC"_qs;
+        ASSERT_EQ(run().results, kSucceeded);
+        EXPECT_EQ(phoneNumbers(), numbers);
+        for (const QJsonValue contact : m_phone.dump(u"contacts"_qs))
+            EXPECT_TRUE(QJsonDocument(contact.toObject()).toJson().contains("Changed on the PC"))
+                << QJsonDocument(contact.toObject()).toJson().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},

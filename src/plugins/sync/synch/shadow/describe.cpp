@@ -334,11 +334,29 @@ bool isHeldOnce(const CvProperty& property)
     return kOnce.contains(property.GetName());
 }
 
-/// The line of the receiving side's copy that `property` merges into: the one that it is, or
-/// for a property that a card holds once, the one of its name in whatever form; null for none.
+/// The line of the list that holds the value of `property` under parameters that tell no other
+/// kind of value, such as the phone's TEL for the PC's TEL;VOICE of the same number; null for
+/// none.
+CvProperty* sameValueOfItsKind(CvPropertyArray& list, const CvProperty& property)
+{
+    const QString kind = KindInOneForm(property);
+    const QString value = ValueInSubstance(property);
+    for (const auto& candidate : list) {
+        if (candidate->GetName() == property.GetName() && !candidate->GetValue().isEmpty()
+            && KindInOneForm(*candidate) == kind && ValueInSubstance(*candidate) == value)
+            return candidate.get();
+    }
+    return nullptr;
+}
+
+/// The line of the receiving side's copy that `property` merges into: the one that it is, the
+/// one that holds its value in the receiving side's form of its kind, or for a property that a
+/// card holds once, the one of its name in whatever form; null for none.
 CvProperty* lineToMergeInto(CvPropertyArray& list, const CvProperty& property)
 {
     if (CvProperty* held = heldLine(list, property))
+        return held;
+    if (CvProperty* held = sameValueOfItsKind(list, property))
         return held;
     if (!isHeldOnce(property))
         return nullptr;

@@ -176,14 +176,6 @@ bool unflagTheWayOut(CEntry& entry)
     return any;
 }
 
-/// The parameters that tell a property's values apart, in one form whichever a side writes, so
-/// that TEL;TYPE=CELL,VOICE and TEL;cell name one number.
-QString conflictKey(const CvProperty& property)
-{
-    const QString split = ParametersInOneForm(GetComparableParameters(property));
-    return GetComparableParameters(CvProperty(property.GetName(), split));
-}
-
 bool sameForConflict(const CvProperty& a, const CvProperty& b)
 {
     const CMapData* first = mapDataOf(a);
@@ -192,7 +184,7 @@ bool sameForConflict(const CvProperty& a, const CvProperty& b)
         return first->GetMapId() == second->GetMapId();
     if (first || second)
         return false;
-    return a.GetName() == b.GetName() && conflictKey(a) == conflictKey(b);
+    return a.GetName() == b.GetName() && KindInOneForm(a) == KindInOneForm(b);
 }
 
 QString vObjectText(const CEntry& entry)

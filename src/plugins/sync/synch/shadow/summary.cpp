@@ -491,6 +491,12 @@ QString ParametersInOneForm(const QString& parameters)
     return tokens.join(u';');
 }
 
+QString KindInOneForm(const CvProperty& property)
+{
+    const QString split = ParametersInOneForm(GetComparableParameters(property));
+    return GetComparableParameters(CvProperty(property.GetName(), split));
+}
+
 int PropertyEquals(const CvProperty& a, const CvProperty& b)
 {
     if (a.GetName() != b.GetName())

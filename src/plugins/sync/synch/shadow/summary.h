@@ -86,6 +86,9 @@ QString InstantInUtc(const QString& value);
 /// The parameters with each "TYPE=" list as its bare tokens, in capitals and in order: the one
 /// form of TEL;TYPE=CELL,VOICE and TEL;voice;cell.
 QString ParametersInOneForm(const QString& parameters);
+/// The parameters that tell a property's values apart, in one form whichever a side writes, so
+/// that TEL;TYPE=CELL,VOICE and TEL;cell name one number, and TEL;VOICE and TEL another.
+QString KindInOneForm(const syncmodel::CvProperty& property);
 /// 1 when the names are equal and so are the parameters without their transfer tokens, a
 /// "TYPE=" list and its bare tokens, in any case and order, alike.
 int PropertyEquals(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
