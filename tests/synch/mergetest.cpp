@@ -206,6 +206,45 @@ TEST_F(MergeTest, AnInsertWritesTheEntryAloneThoughTheShadowKeepsACopyOfTheRecei
     EXPECT_EQ(write(request), "N:Doe;Jane\r\nTEL:+15550002\r\n");
 }
 
+/// An insert leaves out the lines that only say a value went, which the receiving side never
+/// held, with the receiver's copy or without, field by field or whole; an update keeps them as
+/// its removals.
+TEST_F(MergeTest, AnInsertCarriesNoRemovalOfAValue)
+{
+    const int note = common(u"NOTE"_qs);
+    auto data = dataOf({{u"N"_qs, u"Doe;Jane"_qs, -1, true},
+                        {u"TEL;CAR"_qs, QString(), -1, true},
+                        {u"TEL;CELL"_qs, u"+15550002"_qs, -1, true},
+                        {u"NOTE"_qs, QString(), note, true},
+                        {u"X-VOSSA-PARENTPATH"_qs, QString(), -1, true}});
+    auto copy = dataOf({{u"N"_qs, u"Doe;Jane"_qs}, {u"TEL;CAR"_qs, u"+15550009"_qs}});
+    const QByteArray inserted = "N:Doe;Jane\r\nTEL;CELL:+15550002\r\nX-VOSSA-PARENTPATH:\r\n";
+    const struct
+    {
+        const char* name;
+        bool insert;
+        bool fieldLevel;
+        const CvData* targetCopy;
+        QByteArray written;
+    } cases[] = {
+        {"an insert", true, false, nullptr, inserted},
+        {"an insert where a run cut short sent a copy", true, false, copy.get(), inserted},
+        {"an insert field by field", true, true, copy.get(), inserted},
+        {"an update", false, false, nullptr,
+         "N:Doe;Jane\r\nTEL;CAR:\r\nTEL;CELL:+15550002\r\nX-MEMO:\r\n"
+         "X-VOSSA-PARENTPATH:\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeRequest request;
+        request.data = data.get();
+        request.insert = c.insert;
+        request.fieldLevel = c.fieldLevel;
+        request.targetCopy = c.targetCopy;
+        EXPECT_EQ(write(request).toStdString(), c.written.toStdString());
+    }
+}
+
 TEST_F(MergeTest, AnInsertNamesItsFolderByTheIdThatTheReceivingSideGaveIt)
 {
     // The shadow's copy of the receiving side, as a run cut short sent it, lends nothing; the

@@ -1358,6 +1358,31 @@ TEST_P(WholeRun, APcEditOfACardWithVoiceNumbersGivesThePhoneEachNumberOnce)
     }
 }
 
+/// A card that the PC's user shortened while the phone's user deleted it goes back to the phone
+/// as the PC holds it, without a line for each field that the PC's user removed.
+TEST_P(WholeRun, ACardThatThePhoneGetsAgainCarriesNoLineForAFieldRemovedOnThePc)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"w1"_qs,
+         {u"N:Other;Olga"_qs, u"TEL;CELL:+15557000022"_qs, u"TEL;CAR:+15557000023"_qs,
+          u"NOTE:A note"_qs, u"TITLE:Head"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    engine(u"MEMB"_qs).store[u"w1"_qs] = {u"N:Other;Olga"_qs, u"TEL;CELL:+15557000022"_qs};
+    onPhone([](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+        const std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
+        return items.size() == 1
+               && bool(editor.remove(items[0].place.number, virtualphone::Kind::Contact));
+    });
+
+    const TaskRun again = run();
+    ASSERT_EQ(again.results, kSucceeded);
+    EXPECT_EQ(phoneNumbers(), "Olga Other +15557000022");
+    const QByteArray sent = smlservertest::messagesAsXml(again.sent);
+    ASSERT_TRUE(sent.contains("<Add>")) << sent.toStdString();
+    for (const char* line : {"TEL;CAR:", "NOTE:", "TITLE:"})
+        EXPECT_FALSE(sent.contains(line)) << line << " in " << sent.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},

@@ -422,6 +422,31 @@ int writeUpdate(CvStream& stream, const MergeRequest& request)
 /// An entry new to the receiving side, in a folder that side knows: written alone, as nothing of
 /// a copy that the shadow keeps of that side was ever taken there, with the folder named by the
 /// id that the receiving side gave it. Its path may name another folder of the same name.
+/// Whether the line is the sender's removal of a value, which an entry new to the receiving side
+/// has no use for: the receiver never held the value, and could keep the line as an empty field.
+/// The suite's own lines, which name an entry's place, stay.
+bool isRemovalOfAValue(const CvProperty& property)
+{
+    return property.GetValue().isEmpty() && !property.GetName().startsWith(u"X-VOSSA-"_qs);
+}
+
+/// The entry's lines without the removals of values; null where it holds none.
+std::unique_ptr<CvData> withoutRemovals(const CvData& data)
+{
+    bool any = false;
+    for (const auto& property : data.Properties())
+        any = any || isRemovalOfAValue(*property);
+    if (!any)
+        return nullptr;
+    auto valued = std::make_unique<CvData>(data.GetType());
+    for (const auto& property : data.Properties()) {
+        if (!isRemovalOfAValue(*property))
+            valued->AddProperty(property->Clone());
+    }
+    valued->UpdateHash();
+    return valued;
+}
+
 int writeInsertUnder(CvStream& stream, const MergeRequest& request)
 {
     const CvData nothingHeld(request.data->GetType());
@@ -464,6 +489,13 @@ int WriteMerged(CvStream& stream, const MergeRequest& request)
         onTarget.data = &mapped;
         onTarget.mapTemplates = nullptr;
         return WriteMerged(stream, onTarget);
+    }
+    if (request.insert) {
+        if (const std::unique_ptr<CvData> valued = withoutRemovals(*request.data)) {
+            MergeRequest onlyValued = request;
+            onlyValued.data = valued.get();
+            return WriteMerged(stream, onlyValued);
+        }
     }
     if (request.fieldLevel && request.targetCopy) {
         // A side may find the line to change or remove by its name and parameters alone.
