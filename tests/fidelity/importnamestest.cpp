@@ -22,6 +22,7 @@ const QByteArray kUnreadableCards =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;John;Q;Dr.;Jr.;Extra\r\nBDAY:99999-99-99\r\n"
     "X-ANNIVERSARY:garbage\r\nPHOTO;ENCODING=b;TYPE=PNG:!!!notbase64***\r\n"
     "PHOTO;VALUE=uri:https://example.org/john.png\r\nTEL;TYPE=CAR,HOME:+44 700 100\r\n"
+    "ADR;TYPE=HOME:;;1 Main St;Town;;;;Eighth part\r\n"
     "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nN:Roe;Jane;;;\r\n"
     "BDAY;X-APPLE-OMIT-YEAR=1604:1604-03-02\r\nEND:VCARD\r\n";
 

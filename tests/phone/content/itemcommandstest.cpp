@@ -96,6 +96,38 @@ TEST(ItemCommands, ImportOfARuleThatThePhoneCannotFollowNamesItAndAddsNothing)
     EXPECT_TRUE(device.dump(u"calendar"_qs).isEmpty());
 }
 
+/// An address of more parts than vCard's seven, as some writers give one, keeps its seven on the
+/// phone, and the import names the rest; an empty eighth part is no more than none.
+TEST(ItemCommands, ImportKeepsTheSevenPartsOfAnAddressAndNamesTheRest)
+{
+    const struct
+    {
+        const char* address;
+        const char* named;
+    } cases[] = {
+        {"ADR;TYPE=HOME:PO 1;Flat 2;1 Main St;Town;Shire;12345;Land;Extra",
+         "ADR parts after the seventh (1)"},
+        {"ADR;WORK:PO 1;Flat 2;1 Main St;Town;Shire;12345;Land;;Extra;",
+         "ADR parts after the seventh (1)"},
+        {"ADR:PO 1;Flat 2;1 Main St;Town;Shire;12345;Land; ;", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const support::VirtualPhone device;
+        const QString card =
+            support::writeFile("address.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Ann;;;\r\n"
+                                                  + QByteArray(c.address) + "\r\nEND:VCARD\r\n");
+        const QStringList lines = importReport(device, {card});
+        if (c.named)
+            EXPECT_EQ(lines.join(u'\n').toStdString(), leftOutOf(card, c.named));
+        else
+            EXPECT_EQ(lines.join(u'\n').toStdString(), "");
+        const QByteArray exported = device.run("export", {"contacts"});
+        EXPECT_TRUE(exported.contains(":PO 1;Flat 2;1 Main St;Town;Shire;12345;Land\r\n"))
+            << exported.constData();
+    }
+}
+
 TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepAndTakesTheRest)
 {
     const support::VirtualPhone device;

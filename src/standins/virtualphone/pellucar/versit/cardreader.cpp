@@ -14,7 +14,10 @@ namespace {
 using namespace phone;
 
 constexpr QStringView kOrdinals[] = {u"",       u"first", u"second", u"third",
-                                     u"fourth", u"fifth", u"sixth"};
+                                     u"fourth", u"fifth", u"sixth",  u"seventh"};
+/// A postal address's parts: post office box, extended address, street, city, region, postal
+/// code and country.
+constexpr qsizetype kAddressParts = 7;
 
 constexpr QByteArrayView kFrame[] = {"BEGIN", "END", "VERSION"};
 /// Properties that describe the writer's record rather than the person: the phone keeps records
@@ -79,6 +82,17 @@ QByteArray pictureBytes(const Property& property)
     const auto decoded =
         QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
     return decoded ? *decoded : QByteArray();
+}
+
+/// Names the parts of a structured value after the `kept` first, which the phone has no field
+/// for, where any holds more than blanks.
+void nameLaterParts(const Property& property, const QStringList& parts, qsizetype kept,
+                    Leftovers& leftovers)
+{
+    const auto isEmpty = [](const QString& part) { return part.trimmed().isEmpty(); };
+    if (!std::ranges::all_of(parts.mid(kept), isEmpty))
+        leftovers.add(
+            u"%1 parts after the %2"_qs.arg(QString::fromLatin1(property.name), kOrdinals[kept]));
 }
 
 std::optional<Field::Value> readAddress(const Property& property)
@@ -157,6 +171,9 @@ void addField(Contact& contact, const Property& property, std::uint32_t subType,
             leftovers.add(whyNotKept(property));
         return;
     }
+    // Some writers give an address an eighth part, which the phone's address has no place for.
+    if (contactValueKind(subType) == ValueKind::PostalAddress)
+        nameLaterParts(property, property.components(), kAddressParts, leftovers);
     contact.add(subType, std::move(*value));
     if (category >= kCategoryPersonal && category <= kCategoryGeneral)
         contact.fields.back().category = category;
@@ -173,10 +190,7 @@ void addComponents(Contact& contact, const Property& property,
         if (const QString part = parts.value(qsizetype(index)); !part.isEmpty())
             contact.add(subTypes[index], fieldText(part));
     }
-    const auto isEmpty = [](const QString& part) { return part.trimmed().isEmpty(); };
-    if (!std::ranges::all_of(parts.mid(qsizetype(subTypes.size())), isEmpty))
-        leftovers.add(u"%1 parts after the %2"_qs.arg(QString::fromLatin1(property.name),
-                                                      kOrdinals[subTypes.size()]));
+    nameLaterParts(property, parts, qsizetype(subTypes.size()), leftovers);
 }
 
 /// Most cards only repeat in FN the name that the phone makes of the others; one that says
