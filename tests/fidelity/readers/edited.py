@@ -2,8 +2,10 @@
 of BEFORE is in AFTER with every field that it had, unchanged, once and no more; with FIELD, that
 field of each item holds VALUE alone (an event's or a to-do's, where the items are calendar
 entries, or those of the KINDS, such as "event" or "event,to-do,journal", or of no kind with
-"none"; a journal entry keeps its own unless KINDS names it), but in a contact or a to-do that the run's REPORT, if not empty, names as one that the
-phone has no place for FIELD of: that item keeps what it had, as does a series whose change on
+"none"; a journal entry keeps its own unless KINDS names it, and where it does, its DESCRIPTION
+holds VALUE whatever FIELD is, since its text is all that its user can change), but in a
+contact or a to-do that the run's REPORT, if not empty, names as one that the phone has no place
+for FIELD of: that item keeps what it had, as does a series whose change on
 the PC the REPORT names as kept there, and an entry that starts on DAY, the first day after the
 synchronisation window, or later. Prints one line for each field that went missing, came new or
 twice, and for each item that is not there once, and exits 1 when any did."""
@@ -87,6 +89,15 @@ def by_identity(items, module):
 
 def is_edited(name, module, kinds=EDITED_KINDS):
     return module is contacts or name.split(' ')[0].lower() in kinds
+
+
+# A journal entry, which a phone keeps as a note, has no place: its user changes its text.
+JOURNAL_FIELD = 'DESCRIPTION'
+
+
+def edited_field(name, field):
+    """The field of the item that its user changed: a journal entry's text whatever FIELD is."""
+    return JOURNAL_FIELD if name.split(' ')[0].lower() == 'journal' else field
 
 
 def with_edit(fields, field, value):
@@ -188,7 +199,7 @@ def main():
             one, other = own_fields(one), own_fields(other)
             if field and is_edited(name, module, kinds) and not held_apart(
                     name, one, module, unheld) and not after_the_window(one, module, window_end):
-                one = with_edit(one, field, value)
+                one = with_edit(one, edited_field(name, field), value)
             report += differences(name, one, other)
     report += format_changes(before_path, after_path) + written_uids(before_path, after_path)
     print('\n'.join(report))

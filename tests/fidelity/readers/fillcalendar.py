@@ -634,6 +634,12 @@ def share_done(component, done):
     return int(component.get('PERCENT-COMPLETE', 0)) / 100
 
 
+# What Outlook's note window gives every note that its user makes: its colour, yellow, and the
+# width, height, left and top of the window, by their numbers among the notes' properties.
+NOTE = '{0006200E-0000-0000-C000-000000000046}'
+NOTE_LAYOUT = ((35584, 3), (35586, 240), (35587, 180), (35588, 120), (35589, 90))
+
+
 def note(component):
     """A note of Outlook holds its text and its categories: the summary is its first line."""
     text = str(component.get('SUMMARY', ''))
@@ -641,6 +647,8 @@ def note(component):
         text += '\n' + str(component['DESCRIPTION'])
     item = Typed({edit.MESSAGE_CLASS: 'IPM.StickyNote', edit.SUBJECT: text.split('\n')[0],
                   edit.BODY: text.replace('\n', '\r\n')})
+    for number, value in NOTE_LAYOUT:
+        item.set('%s#%d' % (NOTE, number), '0003', value)
     if categories(component):
         item.set(KEYWORDS, '101F', categories(component))
     return item

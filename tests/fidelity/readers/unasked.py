@@ -118,10 +118,13 @@ def items_of(store, dump):
 
 def is_the_edit(new, text):
     """Whether a value is the text that the other side's user gave the field: the field itself,
-    a Notes item's value, or an Organizer title that holds it as its description."""
+    a Notes item's value, an Organizer title that holds it as its description, or the text of an
+    Outlook note, whose first line is its subject, that holds it below that line."""
     if isinstance(new, tuple):
         new = new[2]
-    return new == text or (isinstance(new, str) and new.endswith('[%s]' % text))
+    if not isinstance(new, str):
+        return new == text
+    return new == text or new.endswith('[%s]' % text) or new.partition('\r\n')[2] == text
 
 
 def changed_fields(name, before, after, text, upkeep):

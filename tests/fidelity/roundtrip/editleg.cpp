@@ -126,9 +126,46 @@ bool isEditable(const QByteArray& item, const QByteArray& property)
     return property != "LOCATION" || !item.contains("BEGIN:VTODO");
 }
 
-/// The phone's user changes every card, or every event and to-do that can take the property,
-/// through the phone's own screens: `vphone edit` with the item as the phone holds it but the one
-/// property.
+/// The bytes as quoted-printable, which is how a note's text that spans lines is written: every
+/// byte but a printable ASCII character other than "=" becomes "=" and its two hexadecimal digits.
+QByteArray quotedPrintable(const QByteArray& bytes)
+{
+    QByteArray written;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= ' ' && code <= '~' && code != '=')
+            written += byte;
+        else
+            written += '=' + QByteArray::number(code, 16).rightJustified(2, '0').toUpper();
+    }
+    return written;
+}
+
+/// The note of that text after its user changed what stands below its first line, which the
+/// phone shows as the note's subject.
+QByteArray editedNote(const QString& text)
+{
+    const QString changed = text.section(u'\n', 0, 0) + u"\r\n"_qs + editedText();
+    return "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:"
+           + quotedPrintable(changed.toUtf8()) + "\r\nEND:VNOTE\r\n";
+}
+
+/// The phone's user changes the text of every note, the phone's form of a journal entry, through
+/// the phone's own screens: a note has no place, nor any field but its text.
+void editNotesOnThePhone(const PhoneLink& link)
+{
+    const QJsonArray notes = link.m_phone.dump(u"notes"_qs);
+    for (qsizetype at = 0; at < notes.size(); ++at) {
+        const QJsonObject note = notes[at].toObject();
+        const QString file = support::writeFile(support::scratchPath(u"edit/note%1.vnt"_qs.arg(at)),
+                                                editedNote(note.value(u"text"_qs).toString()));
+        link.m_phone.run(u"edit"_qs, {note.value(u"uid"_qs).toString(), file});
+    }
+}
+
+/// The phone's user changes every card, or every event and to-do that can take the property and
+/// the text of every note, through the phone's own screens: `vphone edit` with the item as the
+/// phone holds it but the one property.
 void editOnThePhone(const PhoneLink& link, Content content, const QByteArray& property)
 {
     const bool contacts = content == Content::Contacts;
@@ -146,6 +183,8 @@ void editOnThePhone(const PhoneLink& link, Content content, const QByteArray& pr
             editedItem(items[at], property));
         link.m_phone.run(u"edit"_qs, {uid, file});
     }
+    if (!contacts)
+        editNotesOnThePhone(link);
 }
 
 /// The PC store's items as its own tool gives them, into the output folder as `NAME.stored`.
@@ -207,11 +246,12 @@ QStringList editedEntries(const QByteArray& property, bool direct, bool phoneFir
 
 /// The kinds of items whose edited property the first store holds after the second run, as the
 /// checker names them: the entries of `editedEntries`, and the journal entries, which a phone
-/// keeps as notes, where the middle store's user changed the text of its notes.
+/// keeps as notes, whose text the middle store's user changes with either phone, where the PC
+/// store carries notes.
 QString editedKinds(const QByteArray& property, bool direct, bool phoneFirst, const PcStore& store)
 {
     QStringList kinds = editedEntries(property, direct, phoneFirst, store);
-    if (phoneFirst && property == "DESCRIPTION" && store.changesNotes())
+    if (store.changesNotes())
         kinds << u"journal"_qs;
     return kinds.isEmpty() ? u"none"_qs : kinds.join(u',');
 }

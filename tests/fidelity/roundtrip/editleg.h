@@ -3,8 +3,8 @@
 // The leg of a round trip that a user walks every day: the first store filled as its user fills
 // it, a run of a partnership with the middle store, the middle store's user changing one field of
 // every item (a contact's note, an event's or a to-do's description, the text of an Organizer
-// notepad page), and a second run of the
-// same partnership. The output folder gets each side as the leg found it: filled.* (the first
+// notepad page, of an Outlook note or of a phone's note), and a second run of the same
+// partnership. The output folder gets each side as the leg found it: filled.* (the first
 // store as its user filled it), middle.* (the middle store after the first run), changed.*
 // (after its user's edit), edited.* (the first store after the second run) and settled.* (the
 // middle store after it), with result1.txt to result3.txt.

@@ -85,9 +85,9 @@ public:
     }
     /// Whether an event of the store has a place: an appointment of the Organizer has none.
     bool keepsPlacesOfEntries() const { return m_store != Store::Organizer; }
-    /// Whether the store's user, changing the description of every entry, changes the text of
-    /// every note too, the calendar's journal entries: the Organizer's notepad pages and
-    /// Outlook's notes.
+    /// Whether the store carries the calendar's journal entries, which a phone keeps as notes,
+    /// and its user, changing the description or the place of every entry, changes the text of
+    /// every note too: the Organizer's notepad pages and Outlook's notes.
     bool changesNotes() const { return m_store == Store::Organizer || m_store == Store::Outlook; }
 
     /// How the tests' readers and editor name the store: "outlook", "ics".

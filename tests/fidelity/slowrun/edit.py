@@ -15,8 +15,8 @@ Windows Calendar file, Outlook or Notes an alarm that many minutes before it sta
 Calendar file `zone NAME` gives the entry the zone of that tz name, keeping its moments. A
 SUMMARY of "*" changes every entry: `location TEXT` gives every entry of a Windows Calendar
 file and every appointment of Outlook or Notes that place, and `description TEXT` every entry of
-any store that description, and every notepad page of the Organizer and the text of every note
-of Outlook below its first line that text. STORE is "ics" (a Windows Calendar file), "outlook"
+any store that description, and every notepad page of the Organizer that text; either gives the
+text of every note of Outlook below its first line that text. STORE is "ics" (a Windows Calendar file), "outlook"
 (a profile's Calendar folder, beside its Tasks folder), "notes" (a mail database's folder) or
 "organizer" (an Organizer file).
 
@@ -487,7 +487,8 @@ def edit_outlook(folder, summary, edits):
         changed = True
         if summary != '*':
             return
-    if summary == '*' and edits[0][0] == 'description':
+    # A note has no place: its text is all that its user can change.
+    if summary == '*' and edits[0][0] in ('description', 'location'):
         changed = edit_every_outlook_note(os.path.join(os.path.dirname(folder), NOTES_FOLDER),
                                           edits[0][1]) or changed
     # Every entry of a calendar that holds tasks alone changes no place.
