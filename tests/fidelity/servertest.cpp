@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 
 #include <gtest/gtest.h>
@@ -416,6 +418,119 @@ INSTANTIATE_TEST_SUITE_P(Corpus, InEveryMode,
                          testing::Combine(testing::ValuesIn(kServerTrips),
                                           testing::ValuesIn(kModes)),
                          nameOf);
+
+/// A dialect of SyncML and an encoding, as `vphone set SERIAL syncml version` and `... encoding`
+/// name them.
+using Dialect = std::tuple<const char*, const char*>;
+
+/// The cards of a file, each with its line ends.
+QByteArrayList cardsOf(const QByteArray& file)
+{
+    QByteArrayList cards;
+    qsizetype from = 0;
+    for (qsizetype end = file.indexOf("END:VCARD"); end >= 0;
+         end = file.indexOf("END:VCARD", from)) {
+        const qsizetype next = file.indexOf('\n', end);
+        const qsizetype stop = next < 0 ? file.size() : next + 1;
+        cards.append(file.mid(from, stop - from));
+        from = stop;
+    }
+    return cards;
+}
+
+/// The number of the card's first TEL line, as the card writes it.
+QByteArray firstNumberOf(const QByteArray& card)
+{
+    for (const QByteArray& line : card.split('\n')) {
+        if (line.startsWith("TEL") && line.contains(':'))
+            return line.mid(line.indexOf(':') + 1).trimmed();
+    }
+    return {};
+}
+
+/// The number that the phone's user gives a card in place of its first one.
+constexpr char kEditedNumber[] = "+44 7700 900123";
+
+/// The server holds the cards of a file as a desktop address book gave them to it; a new phone
+/// slow-syncs and its user changes one number of each card; a two-way sync then leaves the server
+/// with its card as it was but that number. Every other difference is a row of the table of
+/// fields, in each dialect and encoding.
+class EditedOnThePhone : public PhoneAndServer, public testing::WithParamInterface<Dialect>
+{
+protected:
+    const ServerTrip& trip() const override
+    {
+        static constexpr ServerTrip kEveryProperty{"wide30.vcf", "contacts"};
+        return kEveryProperty;
+    }
+
+    void SetUp() override
+    {
+        PhoneAndServer::SetUp();
+        m_phone.set({u"syncml"_qs, u"version"_qs, QString::fromLatin1(std::get<0>(GetParam()))});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, QString::fromLatin1(std::get<1>(GetParam()))});
+    }
+
+    /// Each card of the file becomes a file of the server's store.
+    void putOnTheServer(const QByteArray& file) const
+    {
+        const QByteArrayList cards = cardsOf(file);
+        for (qsizetype at = 0; at < cards.size(); ++at)
+            support::writeFile(m_server->storeFolder(store()) + u"/card%1"_qs.arg(at), cards[at]);
+    }
+
+    /// The phone's user changes the first number of each card through the phone's own screens;
+    /// answers the numbers that they changed.
+    QByteArrayList changeOneNumberOfEachCard() const
+    {
+        const QJsonArray held = m_phone.dump(u"contacts"_qs);
+        const QByteArrayList cards = cardsOf(m_phone.run(u"export"_qs, {u"Contacts"_qs}));
+        EXPECT_EQ(cards.size(), held.size()) << "the phone's export and dump list other cards";
+        QByteArrayList changed;
+        for (qsizetype at = 0; at < cards.size() && at < held.size(); ++at) {
+            const QByteArray number = firstNumberOf(cards[at]);
+            QByteArray card = cards[at];
+            card.replace(number, kEditedNumber);
+            const QString file =
+                support::writeFile(support::scratchPath(u"edit/card%1.vcf"_qs.arg(at)), card);
+            m_phone.run(u"edit"_qs, {held[at].toObject().value(u"uid"_qs).toString(), file});
+            changed.append(number);
+        }
+        return changed;
+    }
+};
+
+TEST_P(EditedOnThePhone, TheServersCardKeepsEverythingButTheChangedNumber)
+{
+    const QByteArray original = support::readFile(input());
+    putOnTheServer(original);
+    const QString slow = sync(u"slow"_qs);
+    EXPECT_TRUE(slow.contains(u": slow, 0 sent, 2 received"_qs)) << slow.toStdString();
+
+    QByteArray expected = original;
+    for (const QByteArray& number : changeOneNumberOfEachCard()) {
+        ASSERT_FALSE(number.isEmpty()) << "a card of the phone has no number";
+        ASSERT_TRUE(expected.contains(number)) << number.constData();
+        expected.replace(number, kEditedNumber);
+    }
+    const QString edited = sync(u"two-way"_qs);
+    EXPECT_TRUE(edited.contains(u": two-way, 2 sent, 0 received"_qs)) << edited.toStdString();
+    const QString wanted = support::writeFile(support::scratchPath(u"wanted.vcf"_qs), expected);
+    expectSame(wanted, serverItems(), stores());
+}
+
+/// "v1_1_wbxml"
+std::string dialectName(const testing::TestParamInfo<Dialect>& info)
+{
+    QString name = u"v%1_%2"_qs.arg(QString::fromLatin1(std::get<0>(info.param)),
+                                    QString::fromLatin1(std::get<1>(info.param)));
+    return name.replace(u'.', u'_').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, EditedOnThePhone,
+                         testing::Combine(testing::Values("1.1", "1.2"),
+                                          testing::Values("xml", "wbxml")),
+                         dialectName);
 
 /// The phone keeps the journal entries of a calendar as notes, which the server's store keeps as
 /// plain text, one file each: lines in other scripts, long ones, and line breaks within.

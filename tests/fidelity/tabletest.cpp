@@ -93,6 +93,12 @@ TEST_P(TableOfFields, AllowsWhatTheRowSays)
         << compared.output.constData() << compared.errors.constData();
 }
 
+/// A store that takes several names in a part of a name as one, the commas part of it.
+#define ONE_NAME_ROW "| Store | `N.*` | kept as one name, the commas part of it | one |"
+
+/// A store that keeps an anniversary under a name of its own.
+#define ANNIVERSARY_ROW "| Store | `ANNIVERSARY` | kept as `X-ANNIVERSARY` | one |"
+
 /// A store of one mobile whose user types a home mobile beside it as a home number.
 #define HOME_MOBILE_ROW                                                                            \
     "| Store | `TEL;CELL;HOME` | kept as `TEL;CELL` or as a second `TEL;HOME`, or dropped | one "  \
@@ -547,6 +553,23 @@ constexpr Case kCases[] = {
      "NOTE:Two\\nlines\r\n", "NOTE:Two\\nlines\r\n", true},
     {"a note on one line with a word lost", "| Store | `NOTE` | kept on one line | one |",
      Format::Card, "NOTE:Two\\nlines\r\n", "NOTE:Two\r\n", false},
+    {"a modem's number kept as one of no kind where the phone changes the card",
+     "| Store | `TEL;MODEM` of a card that the phone changes | kept without those kinds | none |",
+     Format::Card, "TEL;TYPE=MODEM:+44 1223 000010\r\n", "TEL:+44 1223 000010\r\n", true},
+    {"a modem's number lost where a row keeps it without its kind",
+     "| Store | `TEL;MODEM` of a card that the phone changes | kept without those kinds | none |",
+     Format::Card, "TEL;TYPE=MODEM:+44 1223 000010\r\n", "", false},
+    {"a handle of a kind kept alone", "| Store | `X-AIM;*` | kept without their kinds | none |",
+     Format::Card, "X-AIM;TYPE=HOME:WQuarrington\r\n", "X-AIM:WQuarrington\r\n", true},
+    {"two middle names kept as one name with the comma", ONE_NAME_ROW, Format::Card,
+     "N:Row;Rita;Ottilie,Rose;;\r\n", "N:Row;Rita;Ottilie\\,Rose;;\r\n", true},
+    {"two middle names of which one is lost", ONE_NAME_ROW, Format::Card,
+     "N:Row;Rita;Ottilie,Rose;;\r\n", "N:Row;Rita;Ottilie;;\r\n", false},
+    {"an anniversary that a store on the way drops before another keeps it under another name",
+     ANNIVERSARY_ROW "\n| Server | `ANNIVERSARY` | dropped | none |", Format::Card,
+     "ANNIVERSARY:2001-02-03\r\n", "", true, Format::Card, "Server"},
+    {"an anniversary lost that a store keeps under another name", ANNIVERSARY_ROW, Format::Card,
+     "ANNIVERSARY:2001-02-03\r\n", "", false},
     {"an address joined into one line", "| Store | `ADR;*` | joined into `ADR.street` | one line |",
      Format::Card, "ADR;TYPE=HOME:PO 1;;Main St 1;Town;;123;Land\r\n",
      "ADR:;;PO 1\\, Main St 1\\, Town\\, 123\\, Land;;;;\r\n", true},

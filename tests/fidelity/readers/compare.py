@@ -19,7 +19,8 @@ its day", "made from its start where it has none", "left out where it is the due
 the days that it leaves out", "kept as its first occurrence", "kept with "?" for each character
 that Windows-1252 lacks", "joined into `N.family`", "shortened to N characters", which passes the
 text cut at that length and finds a contact by the beginning of its name, "kept as the phone dials
-it"), and nothing else may differ. Whatever the rows let a field do, no value afterwards holds a
+it", "kept on one line", "kept without those kinds", which keeps the field as its property
+alone, "kept as one name, the commas part of it"), and nothing else may differ. Whatever the rows let a field do, no value afterwards holds a
 control character, such as a zero character, that no value of BEFORE held. A to-do that was done,
 by its status or by the time it was done, must be done afterwards, whatever the rows let go of
 either. table.py says how a row names its fields. A caller's --allow=FIELD lets the field differ as
@@ -99,7 +100,13 @@ def crowded_out(fields, renames, kept_places):
     return losers
 
 
-def renamed(fields, renames, arrived=(), kept_places=((), ())):
+def drops_of(rules):
+    """The stores that drop a field of the pattern, whichever key it has: (store, pattern)."""
+    return [(rule.store, rule.field.key) for rule in rules
+            if rule.effect == 'dropped' and rule.field.place is None]
+
+
+def renamed(fields, renames, arrived=(), kept_places=((), ()), drops=()):
     """The fields as the stores keep them, (key, value, whether it may be missing, the store that
     renamed it last, the first store whose renaming lets it go; each store None where none did);
     a part stays
@@ -110,12 +117,15 @@ def renamed(fields, renames, arrived=(), kept_places=((), ())):
     a place of the second key free, and `arrived` holds its value there once more than the item
     had it. A field that a store held among more values of its key there than it keeps, as
     `kept_places` says, is that store's to lose where it is the first of the stores to let it
-    go."""
+    go. A field that a store drops under the key that it came with may be missing under the key
+    that another store keeps it as, since the trip can reach that store first: a server that
+    holds a card and knows no `ANNIVERSARY` gives the phone none to keep as `X-ANNIVERSARY`."""
     result = []
     spare = Counter(arrived) - Counter(fields)
     held = Counter(key for key, _ in fields)
     arrived = set(arrived)
-    for key, value in fields:
+    for came, value in fields:
+        key = came
         optional = False
         renamer = None
         dropper = None
@@ -133,7 +143,9 @@ def renamed(fields, renames, arrived=(), kept_places=((), ())):
                     held[second] += 1
                     key = second
                 optional = optional or droppable
-        result.append((key, value, optional, renamer, dropper))
+        lost_first = next((store for store, pattern in drops
+                           if renamer and store != renamer and matches(pattern, came)), None)
+        result.append((key, value, optional or bool(lost_first), renamer, dropper or lost_first))
     losers = crowded_out(fields, renames, kept_places)
     first = {store: at for at, store in enumerate(kept_places[0])}
     return [(key, value, optional, renamer,
@@ -548,8 +560,7 @@ def compare_item(name, before, after, rules, report, made_as_kept=None, outputs=
             without_the_value(name, wanted, got, rule, report)
         elif rule.effect == 'value-shared':
             with_the_shared_value(name, wanted, got, rule, report)
-    dropped = [(rule.store, rule.field.key) for rule in rules
-               if rule.effect == 'dropped' and rule.field.place is None]
+    dropped = drops_of(rules)
     made = [(rule.field.key, rule.target) for rule in rules if rule.effect == 'made']
     added = [(rule.store, rule.field.key) for rule in rules if rule.effect == 'added']
     faults = 0
@@ -685,7 +696,7 @@ def as_kept(before, after, rules, formats):
     """The fields of an item before and after its trip with the values that the stores keep
     otherwise as they keep them: a character outside a code page, a priority's level, whether a
     to-do is done, an alarm after the start, a time kept as its day, a name joined into one field,
-    a text kept on one line and a text cut short."""
+    a text kept on one line, names kept with commas between them and a text cut short."""
     for rule in rules:
         if rule.effect == 'joined' and not keptotherwise.came_whole(before, after, rule.field.key):
             before = keptotherwise.joined(before, rule.field.key, rule.target)
@@ -729,13 +740,15 @@ def as_kept(before, after, rules, formats):
             before = keptotherwise.with_days_left_out(before, after, pattern)
         elif rule.effect == 'first-occurrence':
             before = keptotherwise.first_occurrence(before, after, pattern, calendars.OCCURRENCES)
-    # A number as it is dialled, a text on one line and a text cut short are the rest of what the
-    # item was as the other stores kept it.
+    # A number as it is dialled, a text on one line, names joined by commas and a text cut short
+    # are the rest of what the item was as the other stores kept it.
     for rule in rules:
         if rule.effect == 'dialled':
             before = keptotherwise.as_dialled(before, after, rule.field.key)
         elif rule.effect == 'one-line':
             before = keptotherwise.on_one_line(before, after, rule.field.key)
+        elif rule.effect == 'names-with-commas':
+            before = keptotherwise.names_with_commas(before, after, rule.field.key)
     renames = renames_of(rules)
     for rule in rules:
         if rule.effect == 'shortened':
@@ -857,7 +870,8 @@ def main():
                 faults += stays_done(name, one, other, report)
             made = made_and_kept(one, other, its_rules, formats)
             one, other = as_kept(one, other, its_rules, formats)
-            kept = renamed(one, renames_of(its_rules), other, places_kept(its_rules))
+            kept = renamed(one, renames_of(its_rules), other, places_kept(its_rules),
+                           drops_of(its_rules))
             faults += compare_item(name, kept, other, its_rules, report, made,
                                    [(store, path, items if items is None else items.get(name, []))
                                     for store, path, items in outputs])

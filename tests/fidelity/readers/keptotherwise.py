@@ -91,6 +91,19 @@ def on_one_line(fields, after, pattern):
              and _one_line(value) in got else value) for key, value in fields]
 
 
+def _with_commas(value):
+    return ','.join(value.split(' '))
+
+
+def names_with_commas(fields, after, pattern):
+    """A part of a name that lists several names, which the reader gives one after the other,
+    that a store keeps as one name with commas between them, as the store gave it back where it
+    did so; one that came as it was stays."""
+    got = {value for key, value in after if matches(pattern, key)}
+    return [(key, _with_commas(value) if matches(pattern, key) and value not in got
+             and _with_commas(value) in got else value) for key, value in fields]
+
+
 def came_whole(fields, after, pattern):
     """Whether the item came back with the fields of the pattern as they were, where a store on
     the way kept them whole."""

@@ -5,7 +5,9 @@ is a key of the readers, "TEL;CELL", "ADR;HOME.street", "VALARM.action", with th
 item's kind before a dot names the field of that kind of item only, "VTODO.DTSTART" (VCARD,
 VEVENT, VTODO, VJOURNAL; the kind alone is the whole item); "#N" after it names the Nth value of
 the key and those after it, where the store keeps N - 1 of them, "TEL#2"; and "*" alone is every
-field. A row that describes its field in words rather than list it holds no rule."""
+field. A list may end in when the store does it, "`REV` of a card that the phone changes": the
+row holds the rule of its list, which a comparison applies whenever the store is on the way. A
+row that describes its field in words rather than list it holds no rule."""
 
 import re
 from collections import namedtuple
@@ -27,7 +29,7 @@ Field = namedtuple('Field', 'kind key place')
 # may also come as, one value more than the item had there, or None.
 Rule = namedtuple('Rule', 'store field effect target droppable second', defaults=(None,))
 
-FIELD_LIST = re.compile(r'`[^`]+`(?:(?:, | and |, and )`[^`]+`)*')
+FIELD_LIST = re.compile(r'`[^`]+`(?:(?:, | and |, and )`[^`]+`)*(?: of an? [^`]+)?')
 FIELD = re.compile(r'(?:(%s)(?:\.|$))?(.*?)(?:#(\d+))?' % '|'.join(ITEM_KINDS))
 
 # What the second cell of a row says, up to a comma that adds a remark ("dropped, named as a
@@ -59,6 +61,8 @@ EFFECTS = [
     (re.compile(r'shortened to (\d+) characters'), 'shortened'),
     (re.compile(r'kept as the phone dials it'), 'dialled'),
     (re.compile(r'kept on one line'), 'one-line'),
+    (re.compile(r'kept without (?:those|their) kinds'), 'without-kinds'),
+    (re.compile(r'kept as one name, the commas part of it'), 'names-with-commas'),
 ]
 
 
@@ -93,6 +97,20 @@ def effect_of(kept):
     return None
 
 
+def without_kinds(field):
+    """The key that a field of a row "kept without those kinds" comes as: its property alone,
+    "TEL" of "TEL;MODEM", "X-AIM" of "X-AIM;*"."""
+    return field.key.partition('.')[0].partition(';')[0]
+
+
+def rules_of_row(store, fields, effect):
+    """The rules of a row: one for each field. A field kept without its kinds is one that the
+    store keeps as its property alone."""
+    if effect[0] == 'without-kinds':
+        return [Rule(store, field, 'renamed', without_kinds(field), False) for field in fields]
+    return [Rule(store, field, *effect) for field in fields]
+
+
 def read_rules(table, stores):
     """The rules of the table's rows for the stores, in the table's order."""
     rules = []
@@ -107,7 +125,7 @@ def read_rules(table, stores):
         if not fields and effect[0] == 'occurrences':
             # A store that keeps every series so: its row names them in words.
             fields = [Field(None, None, None)]
-        rules += [Rule(cells[0], field, *effect) for field in fields]
+        rules += rules_of_row(cells[0], fields, effect)
     return rules
 
 
