@@ -419,118 +419,159 @@ INSTANTIATE_TEST_SUITE_P(Corpus, InEveryMode,
                                           testing::ValuesIn(kModes)),
                          nameOf);
 
-/// A dialect of SyncML and an encoding, as `vphone set SERIAL syncml version` and `... encoding`
-/// name them.
-using Dialect = std::tuple<const char*, const char*>;
-
-/// The cards of a file, each with its line ends.
-QByteArrayList cardsOf(const QByteArray& file)
+/// The items of a file, each with its line ends: cards, or the calendars that a phone exports
+/// with one entry each.
+QByteArrayList itemsOf(const QByteArray& file, const QByteArray& end)
 {
-    QByteArrayList cards;
+    QByteArrayList items;
     qsizetype from = 0;
-    for (qsizetype end = file.indexOf("END:VCARD"); end >= 0;
-         end = file.indexOf("END:VCARD", from)) {
-        const qsizetype next = file.indexOf('\n', end);
+    for (qsizetype at = file.indexOf(end); at >= 0; at = file.indexOf(end, from)) {
+        const qsizetype next = file.indexOf('\n', at);
         const qsizetype stop = next < 0 ? file.size() : next + 1;
-        cards.append(file.mid(from, stop - from));
+        items.append(file.mid(from, stop - from));
         from = stop;
     }
-    return cards;
+    return items;
 }
 
-/// The number of the card's first TEL line, as the card writes it.
-QByteArray firstNumberOf(const QByteArray& card)
+/// The item with the value of the first line of the property, and of the lines that continue it,
+/// replaced by `value`; its parameters stay.
+QByteArray withFirstValue(const QByteArray& item, const QByteArray& property,
+                          const QByteArray& value)
 {
-    for (const QByteArray& line : card.split('\n')) {
-        if (line.startsWith("TEL") && line.contains(':'))
-            return line.mid(line.indexOf(':') + 1).trimmed();
+    QByteArrayList lines = item.split('\n');
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        const QByteArray& line = lines[at];
+        const bool named = line.startsWith(property + ':') || line.startsWith(property + ';');
+        const qsizetype colon = line.indexOf(':');
+        if (!named || colon < 0)
+            continue;
+        const QByteArray end = line.endsWith('\r') ? "\r" : "";
+        lines[at] = line.left(colon + 1) + value + end;
+        while (at + 1 < lines.size()
+               && (lines[at + 1].startsWith(' ') || lines[at + 1].startsWith('\t')))
+            lines.removeAt(at + 1);
+        break;
     }
-    return {};
+    return lines.join('\n');
 }
 
-/// The number that the phone's user gives a card in place of its first one.
-constexpr char kEditedNumber[] = "+44 7700 900123";
+/// An item that the server holds, the property that the phone's user changes in it and the value
+/// that they give it.
+struct EditedItem
+{
+    const char* input;
+    const char* store;
+    const char* property;
+    const char* value;
+};
 
-/// The server holds the cards of a file as a desktop address book gave them to it; a new phone
-/// slow-syncs and its user changes one number of each card; a two-way sync then leaves the server
-/// with its card as it was but that number. Every other difference is a row of the table of
+/// The card with every property that the corpus gives, another of vCard 4.0's properties, whose
+/// first number the phone's user changes; the event with categories, a class, attendees, a
+/// priority and a display alarm, whose place they change.
+constexpr EditedItem kEditedItems[] = {
+    {"wide30.vcf", "contacts", "TEL", "+44 7700 900123"},
+    {"wide.ics", "calendar", "LOCATION", "Dome 4"},
+};
+
+/// A dialect of SyncML and an encoding, as `vphone set SERIAL syncml version` and `... encoding`
+/// name them.
+using EditedTrip = std::tuple<EditedItem, const char*, const char*>;
+
+/// The server holds the items of a file as another program gave them to it; a new phone
+/// slow-syncs and its user changes one field of each item; a two-way sync then leaves the server
+/// with its items as they were but that field. Every other difference is a row of the table of
 /// fields, in each dialect and encoding.
-class EditedOnThePhone : public PhoneAndServer, public testing::WithParamInterface<Dialect>
+class EditedOnThePhone : public PhoneAndServer, public testing::WithParamInterface<EditedTrip>
 {
 protected:
-    const ServerTrip& trip() const override
-    {
-        static constexpr ServerTrip kEveryProperty{"wide30.vcf", "contacts"};
-        return kEveryProperty;
-    }
+    const ServerTrip& trip() const override { return m_trip; }
+    const EditedItem& edited() const { return std::get<0>(GetParam()); }
 
     void SetUp() override
     {
         PhoneAndServer::SetUp();
-        m_phone.set({u"syncml"_qs, u"version"_qs, QString::fromLatin1(std::get<0>(GetParam()))});
-        m_phone.set({u"syncml"_qs, u"encoding"_qs, QString::fromLatin1(std::get<1>(GetParam()))});
+        m_phone.set({u"syncml"_qs, u"version"_qs, QString::fromLatin1(std::get<1>(GetParam()))});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, QString::fromLatin1(std::get<2>(GetParam()))});
     }
 
-    /// Each card of the file becomes a file of the server's store.
-    void putOnTheServer(const QByteArray& file) const
+    /// The items that the server holds, each a file of its store: the file's cards, or the
+    /// calendar's first event.
+    QByteArrayList serversItems() const
     {
-        const QByteArrayList cards = cardsOf(file);
-        for (qsizetype at = 0; at < cards.size(); ++at)
-            support::writeFile(m_server->storeFolder(store()) + u"/card%1"_qs.arg(at), cards[at]);
+        const QByteArray file = support::readFile(input());
+        if (isContacts())
+            return itemsOf(file, "END:VCARD");
+        const qsizetype begin = file.indexOf("BEGIN:VEVENT");
+        const qsizetype end = file.indexOf('\n', file.indexOf("END:VEVENT")) + 1;
+        return {file.left(begin) + file.mid(begin, end - begin) + "END:VCALENDAR\r\n"};
     }
 
-    /// The phone's user changes the first number of each card through the phone's own screens;
-    /// answers the numbers that they changed.
-    QByteArrayList changeOneNumberOfEachCard() const
+    void putOnTheServer(const QByteArrayList& items) const
     {
-        const QJsonArray held = m_phone.dump(u"contacts"_qs);
-        const QByteArrayList cards = cardsOf(m_phone.run(u"export"_qs, {u"Contacts"_qs}));
-        EXPECT_EQ(cards.size(), held.size()) << "the phone's export and dump list other cards";
-        QByteArrayList changed;
-        for (qsizetype at = 0; at < cards.size() && at < held.size(); ++at) {
-            const QByteArray number = firstNumberOf(cards[at]);
-            QByteArray card = cards[at];
-            card.replace(number, kEditedNumber);
+        for (qsizetype at = 0; at < items.size(); ++at)
+            support::writeFile(m_server->storeFolder(store()) + u"/item%1"_qs.arg(at), items[at]);
+    }
+
+    /// The phone's user changes the field of each item through the phone's own screens.
+    void changeEachItem() const
+    {
+        const QJsonArray held = m_phone.dump(isContacts() ? u"contacts"_qs : u"calendar"_qs);
+        const QByteArrayList items =
+            itemsOf(m_phone.run(u"export"_qs, {isContacts() ? u"Contacts"_qs : u"Calendar"_qs}),
+                    isContacts() ? "END:VCARD" : "END:VCALENDAR");
+        ASSERT_EQ(items.size(), held.size()) << "the phone's export and dump list other items";
+        for (qsizetype at = 0; at < items.size(); ++at) {
             const QString file =
-                support::writeFile(support::scratchPath(u"edit/card%1.vcf"_qs.arg(at)), card);
+                support::writeFile(support::scratchPath(u"edit/item%1.%2"_qs.arg(at).arg(
+                                       isContacts() ? u"vcf" : u"vcs")),
+                                   withFirstValue(items[at], edited().property, edited().value));
             m_phone.run(u"edit"_qs, {held[at].toObject().value(u"uid"_qs).toString(), file});
-            changed.append(number);
         }
-        return changed;
     }
+
+    /// The server's items as they must be after the phone's change.
+    QString wanted(const QByteArrayList& items) const
+    {
+        QByteArray changed;
+        for (const QByteArray& item : items)
+            changed += withFirstValue(item, edited().property, edited().value);
+        return support::writeFile(
+            support::scratchPath(isContacts() ? u"wanted.vcf"_qs : u"wanted.ics"_qs), changed);
+    }
+
+private:
+    ServerTrip m_trip{edited().input, edited().store};
 };
 
-TEST_P(EditedOnThePhone, TheServersCardKeepsEverythingButTheChangedNumber)
+TEST_P(EditedOnThePhone, TheServerKeepsEveryFieldButTheChangedOne)
 {
-    const QByteArray original = support::readFile(input());
-    putOnTheServer(original);
+    const QByteArrayList items = serversItems();
+    putOnTheServer(items);
     const QString slow = sync(u"slow"_qs);
-    EXPECT_TRUE(slow.contains(u": slow, 0 sent, 2 received"_qs)) << slow.toStdString();
-
-    QByteArray expected = original;
-    for (const QByteArray& number : changeOneNumberOfEachCard()) {
-        ASSERT_FALSE(number.isEmpty()) << "a card of the phone has no number";
-        ASSERT_TRUE(expected.contains(number)) << number.constData();
-        expected.replace(number, kEditedNumber);
-    }
-    const QString edited = sync(u"two-way"_qs);
-    EXPECT_TRUE(edited.contains(u": two-way, 2 sent, 0 received"_qs)) << edited.toStdString();
-    const QString wanted = support::writeFile(support::scratchPath(u"wanted.vcf"_qs), expected);
-    expectSame(wanted, serverItems(), stores());
+    EXPECT_TRUE(slow.contains(u": slow, 0 sent, %1 received"_qs.arg(items.size())))
+        << slow.toStdString();
+    ASSERT_NO_FATAL_FAILURE(changeEachItem());
+    const QString edit = sync(u"two-way"_qs);
+    EXPECT_TRUE(edit.contains(u": two-way, %1 sent, 0 received"_qs.arg(items.size())))
+        << edit.toStdString();
+    expectSame(wanted(items), serverItems(), stores());
 }
 
-/// "v1_1_wbxml"
-std::string dialectName(const testing::TestParamInfo<Dialect>& info)
+/// "wide30_vcf_1_1_wbxml"
+std::string editedTripName(const testing::TestParamInfo<EditedTrip>& info)
 {
-    QString name = u"v%1_%2"_qs.arg(QString::fromLatin1(std::get<0>(info.param)),
-                                    QString::fromLatin1(std::get<1>(info.param)));
+    QString name = u"%1_%2_%3"_qs.arg(QString::fromLatin1(std::get<0>(info.param).input),
+                                      QString::fromLatin1(std::get<1>(info.param)),
+                                      QString::fromLatin1(std::get<2>(info.param)));
     return name.replace(u'.', u'_').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, EditedOnThePhone,
-                         testing::Combine(testing::Values("1.1", "1.2"),
+INSTANTIATE_TEST_SUITE_P(Corpus, EditedOnThePhone,
+                         testing::Combine(testing::ValuesIn(kEditedItems),
+                                          testing::Values("1.1", "1.2"),
                                           testing::Values("xml", "wbxml")),
-                         dialectName);
+                         editedTripName);
 
 /// The phone keeps the journal entries of a calendar as notes, which the server's store keeps as
 /// plain text, one file each: lines in other scripts, long ones, and line breaks within.
