@@ -8,6 +8,7 @@
 
 #include "phone/syncml/syncevolution.h"
 #include "support/files.h"
+#include "support/phone/items.h"
 #include "support/phone/virtualphone.h"
 #include "support/surroundings.h"
 #include "virtualphone/content/editor.h"
@@ -419,21 +420,6 @@ INSTANTIATE_TEST_SUITE_P(Corpus, InEveryMode,
                                           testing::ValuesIn(kModes)),
                          nameOf);
 
-/// The items of a file, each with its line ends: cards, or the calendars that a phone exports
-/// with one entry each.
-QByteArrayList itemsOf(const QByteArray& file, const QByteArray& end)
-{
-    QByteArrayList items;
-    qsizetype from = 0;
-    for (qsizetype at = file.indexOf(end); at >= 0; at = file.indexOf(end, from)) {
-        const qsizetype next = file.indexOf('\n', at);
-        const qsizetype stop = next < 0 ? file.size() : next + 1;
-        items.append(file.mid(from, stop - from));
-        from = stop;
-    }
-    return items;
-}
-
 /// The item with the value of the first line of the property, and of the lines that continue it,
 /// replaced by `value`; its parameters stay.
 QByteArray withFirstValue(const QByteArray& item, const QByteArray& property,
@@ -501,7 +487,7 @@ protected:
     {
         const QByteArray file = support::readFile(input());
         if (isContacts())
-            return itemsOf(file, "END:VCARD");
+            return support::itemsOf(file, "END:VCARD");
         const qsizetype begin = file.indexOf("BEGIN:VEVENT");
         const qsizetype end = file.indexOf('\n', file.indexOf("END:VEVENT")) + 1;
         return {file.left(begin) + file.mid(begin, end - begin) + "END:VCALENDAR\r\n"};
@@ -517,9 +503,9 @@ protected:
     void changeEachItem() const
     {
         const QJsonArray held = m_phone.dump(isContacts() ? u"contacts"_qs : u"calendar"_qs);
-        const QByteArrayList items =
-            itemsOf(m_phone.run(u"export"_qs, {isContacts() ? u"Contacts"_qs : u"Calendar"_qs}),
-                    isContacts() ? "END:VCARD" : "END:VCALENDAR");
+        const QByteArrayList items = support::itemsOf(
+            m_phone.run(u"export"_qs, {isContacts() ? u"Contacts"_qs : u"Calendar"_qs}),
+            isContacts() ? "END:VCARD" : "END:VCALENDAR");
         ASSERT_EQ(items.size(), held.size()) << "the phone's export and dump list other items";
         for (qsizetype at = 0; at < items.size(); ++at) {
             const QString file =

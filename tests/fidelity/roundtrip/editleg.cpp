@@ -7,6 +7,7 @@
 #include "phonetransport.h"
 
 #include "support/files.h"
+#include "support/phone/items.h"
 #include "support/surroundings.h"
 
 #include <QDir>
@@ -105,20 +106,6 @@ QByteArray editedItem(const QByteArray& item, const QByteArray& property)
     return edited;
 }
 
-/// The phone's items of one store as it sends them, each a card or a calendar of its own.
-QByteArrayList splitItems(const QByteArray& exported, const QByteArray& end)
-{
-    QByteArrayList items;
-    qsizetype from = 0;
-    for (qsizetype at = exported.indexOf(end); at >= 0; at = exported.indexOf(end, from)) {
-        const qsizetype next = exported.indexOf('\n', at);
-        const qsizetype stop = next < 0 ? exported.size() : next + 1;
-        items << exported.mid(from, stop - from);
-        from = stop;
-    }
-    return items;
-}
-
 /// Whether the phone's user can give the item that property: a phone that keeps no description
 /// keeps no place of a to-do either, whose text names it.
 bool isEditable(const QByteArray& item, const QByteArray& property)
@@ -170,9 +157,9 @@ void editOnThePhone(const PhoneLink& link, Content content, const QByteArray& pr
 {
     const bool contacts = content == Content::Contacts;
     const QJsonArray held = link.m_phone.dump(contacts ? u"contacts"_qs : u"calendar"_qs);
-    const QByteArrayList items =
-        splitItems(link.m_phone.run(u"export"_qs, {contacts ? u"Contacts"_qs : u"Calendar"_qs}),
-                   contacts ? "END:VCARD" : "END:VCALENDAR");
+    const QByteArrayList items = support::itemsOf(
+        link.m_phone.run(u"export"_qs, {contacts ? u"Contacts"_qs : u"Calendar"_qs}),
+        contacts ? "END:VCARD" : "END:VCALENDAR");
     ASSERT_EQ(items.size(), held.size()) << "the phone's export and dump list other items";
     for (qsizetype at = 0; at < items.size(); ++at) {
         if (!isEditable(items[at], property))
