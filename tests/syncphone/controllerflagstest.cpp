@@ -35,6 +35,8 @@ constexpr std::int16_t kContacts = 4;
 constexpr std::int16_t kReadAdded = 1;
 constexpr std::int16_t kReadKnown = 4;
 constexpr std::int16_t kIdentifierPairs = 0;
+/// The data type of the synchronizer's call that ends its writes for the phone.
+constexpr std::int16_t kEndOfWrites = 16;
 constexpr std::int16_t kAdd = 1;
 constexpr std::int16_t kAnswerNo = 7;
 constexpr std::int32_t kTaken = 3;
@@ -240,6 +242,24 @@ TEST_F(ControllerFlagsTest, ReadingWithAProgressSinkRestartsTheControllersProgre
         phone->Term2(nullptr);
         phone->AttachController(nullptr);
     }
+}
+
+TEST_F(ControllerFlagsTest, AStoreIsEndedOnlyByThePairsAskedForOnceTheWritesForThePhoneEnded)
+{
+    platform::ComponentPtr<CSynchApp2> phone = application(nullptr);
+    const auto askForThePairs = [&] {
+        m_answered.set();
+        auto stream = platform::createMemoryStream();
+        return phone->UpdateSource2(nullptr, stream.get(), kContacts, kIdentifierPairs, {});
+    };
+    // As the synchronizer hands the phone's side its shadow, before it reads it.
+    EXPECT_EQ(askForThePairs(), 0);
+    EXPECT_EQ(m_contacts->m_bEnded, 0) << "the pairs asked for before the read ended the store";
+
+    EXPECT_EQ(phone->WriteSource2(nullptr, nullptr, kEndOfWrites, 0, {}), 0);
+    EXPECT_EQ(askForThePairs(), 0);
+    EXPECT_EQ(m_contacts->m_bEnded, 1);
+    phone->AttachController(nullptr);
 }
 
 TEST_F(ControllerFlagsTest, WritesHaveStartedOnlyOnceARecordMayGoToThePhone)

@@ -122,8 +122,10 @@ std::int32_t CSynchApp2::UpdateSource2(IProgress3*, platform::IComponent* stream
     const auto action = std::int16_t(entryState & 0xFF);
     if (action == kIdentifierPairs) {
         const std::int32_t written = WriteIdentifierPairs(stream, dataType);
-        // The synchronizer asks for the pairs last of all that it does with the store.
-        if (written >= 0 && !m_pSyncSession->m_bStopped)
+        // The synchronizer asks for the pairs last of all that it does with the store, once its
+        // writes for the phone have ended; it also asks before it reads the phone's side, which
+        // is no end.
+        if (written >= 0 && !m_pSyncSession->m_bStopped && m_pEngineSession->m_bOutgoingWritten)
             m_pSyncSession->m_bEnded = 1;
         return written;
     }
