@@ -420,3 +420,26 @@ TEST_F(SeededFavoritesRun, AFolderThatThePhonesUserDeletesAndMakesAgainKeepsItsN
     expectBothSidesToHold(expected);
     expectTheNextRunToWriteNothing();
 }
+
+TEST_F(SeededFavoritesRun,
+       ABookmarkMovedIntoANewFolderOutOfOneThatThePhonesUserThenDeletesEndsThere)
+{
+    syncOnce();
+    // bank 6 leaves Travel for a folder new on the phone, then News goes with the rest: the move
+    // is written ahead of the deletion, before the new folder's own turn.
+    using virtualphone::Bookmark;
+    onPhone([](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+        const auto trips = editor.add(Bookmark{u"Trips"_qs, {}, true, 0});
+        Bookmark moved = std::get<Bookmark>(items.at(u"bank 6"_qs).content);
+        moved.parent = trips ? trips->number : 0;
+        return trips
+               && editor.replace(items.at(u"bank 6"_qs).place.number, moved, phone::kFolderRoot)
+               && editor.remove(items.at(u"News"_qs).place.number, virtualphone::Kind::Bookmark);
+    });
+    const Tree expected = {{u"Start"_qs, {}}, {u"Trips"_qs, {}}, {u"bank 6"_qs, u"Trips"_qs}};
+    ASSERT_EQ(describe(phoneTree()), describe(expected));
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(foldersByPython(), QStringList{u"Trips"_qs});
+    expectBothSidesToHold(expected);
+    expectTheNextRunToWriteNothing();
+}
