@@ -419,9 +419,6 @@ int writeUpdate(CvStream& stream, const MergeRequest& request)
     return stream.WriteProperties(list, false, nullptr, false);
 }
 
-/// An entry new to the receiving side, in a folder that side knows: written alone, as nothing of
-/// a copy that the shadow keeps of that side was ever taken there, with the folder named by the
-/// id that the receiving side gave it. Its path may name another folder of the same name.
 /// Whether the line is the sender's removal of a value, which an entry new to the receiving side
 /// has no use for: the receiver never held the value, and could keep the line as an empty field.
 /// The suite's own lines, which name an entry's place, stay.
@@ -447,6 +444,9 @@ std::unique_ptr<CvData> withoutRemovals(const CvData& data)
     return valued;
 }
 
+/// An entry new to the receiving side, in a folder that side knows: written alone, as nothing of
+/// a copy that the shadow keeps of that side was ever taken there, with the folder named by the
+/// id that the receiving side gave it. Its path may name another folder of the same name.
 int writeInsertUnder(CvStream& stream, const MergeRequest& request)
 {
     const CvData nothingHeld(request.data->GetType());
