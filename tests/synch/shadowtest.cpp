@@ -20,6 +20,7 @@
 #include <QMap>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -540,6 +541,82 @@ TEST_F(ShadowTest, ACopyThatAStoreKeepsInTheCodePageIsPairedWithTheInsertionThat
     EXPECT_EQ(pairedWith.value(u"42"_qs), u"p1"_qs);
     EXPECT_TRUE(pairedWith.contains(u"41"_qs));
     EXPECT_EQ(pairedWith.value(u"41"_qs), QString());
+}
+
+namespace {
+
+/// A bookmark folder, or a bookmark where `url` is given, in the folder of `parentPath`.
+std::unique_ptr<CEntry> bookmark(const QString& uid, std::int16_t action, const QString& title,
+                                 const QString& parentPath, const QString& url = {})
+{
+    auto entry = std::make_unique<CEntry>(action, syncmodel::kVBookmark);
+    entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
+    const std::pair<QString, QString> lines[] = {
+        {u"X-VOSSA-TYPE"_qs, url.isEmpty() ? u"Folder"_qs : u"Bookmark"_qs},
+        {u"X-VOSSA-PARENTPATH"_qs, parentPath},
+        {u"TITLE"_qs, title},
+        {u"URL"_qs, url},
+    };
+    for (const auto& [name, value] : lines) {
+        if (!value.isEmpty())
+            entry->GetData()->AddProperty(std::make_unique<CvProperty>(name, QString(), value));
+    }
+    return entry;
+}
+
+} // namespace
+
+TEST_F(ShadowTest, AStoresNumberedCopyOfAFolderThatACutRunSentIsPairedWithItAndWhatItHolds)
+{
+    // Side 0 is the phone, whose user made two folders Twin with a bookmark in the second. A run
+    // handed the second folder and its bookmark over to the favourites, which named the folder
+    // Twin(1) beside the first, and was cut short before it kept the answers. The phone also has
+    // a new folder Plan that no run sent, and the favourites' user made one Plan(1).
+    m_setup.SetDataTypeEnabled(syncmodel::kBookmarks, 1);
+    {
+        auto written = shadow();
+        const auto sent = [&](const QString& uid, const QString& title, const QString& parent,
+                              const QString& url) {
+            auto entity = std::make_unique<CEntity>(syncmodel::kBookmarks, QString(), 0);
+            entity->entry[0] = bookmark(uid, kInserted, title, parent, url);
+            entity->entry[1] = bookmark(QString(), kAsItStands, title, parent, url);
+            written->entities().add(std::move(entity));
+        };
+        sent(u"2"_qs, u"Twin"_qs, u"\\"_qs, {});
+        sent(u"4"_qs, u"In the second"_qs, u"\\Twin"_qs, u"http://two.example/"_qs);
+        written->setDirty();
+        writeAndCommit(*written);
+    }
+    auto read = shadow();
+    ASSERT_EQ(read->ReadShadow(nullptr), 0);
+    for (const auto& [uid, title, parent, url] :
+         {std::tuple{u"2"_qs, u"Twin"_qs, u"\\"_qs, QString()},
+          std::tuple{u"4"_qs, u"In the second"_qs, u"\\Twin"_qs, u"http://two.example/"_qs},
+          std::tuple{u"5"_qs, u"Plan"_qs, u"\\"_qs, QString()}}) {
+        std::unique_ptr<CEntry> phone = bookmark(uid, kAsItStands, title, parent, url);
+        read->FileEntry(0, phone, syncmodel::kBookmarks);
+    }
+    for (const auto& [uid, title, parent, url] :
+         {std::tuple{u"/f/Twin(1)"_qs, u"Twin(1)"_qs, u"\\"_qs, QString()},
+          std::tuple{u"/f/Twin(1)/In the second.url"_qs, u"In the second"_qs, u"\\Twin(1)"_qs,
+                     u"http://two.example/"_qs},
+          std::tuple{u"/f/Plan(1)"_qs, u"Plan(1)"_qs, u"\\"_qs, QString()}}) {
+        std::unique_ptr<CEntry> copy = bookmark(uid, kInserted, title, parent, url);
+        read->FileEntry(1, copy, syncmodel::kBookmarks);
+    }
+    ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
+    read->PairInsertions(nullptr);
+
+    QMap<QString, QString> pairedWith;
+    for (const auto& entity : read->entities()) {
+        if (entity->hasBothEntries() && entity->entry[0]->GetUid())
+            pairedWith[entity->entry[0]->GetUid()->GetValue()] =
+                entity->entry[1]->GetUid() ? entity->entry[1]->GetUid()->GetValue() : QString();
+    }
+    EXPECT_EQ(pairedWith.value(u"2"_qs), u"/f/Twin(1)"_qs);
+    EXPECT_EQ(pairedWith.value(u"4"_qs), u"/f/Twin(1)/In the second.url"_qs);
+    // Of two folders that no run sent, each is new to the other side.
+    EXPECT_NE(pairedWith.value(u"5"_qs), u"/f/Plan(1)"_qs);
 }
 
 namespace {

@@ -23,6 +23,7 @@
 
 #include <QHash>
 #include <QMultiHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <exception>
@@ -1264,6 +1265,8 @@ void CShadow::PairInsertions(ISynchProgress* progress)
         }
         if (type == syncmodel::kToDos)
             pairTodoOfNoDueDate(type, progress);
+        if (type == syncmodel::kBookmarks)
+            pairBookmarkOfNumberedName(type, progress);
         settleInsertions(type, progress);
     }
     m_handedOver.clear();
@@ -1452,6 +1455,82 @@ void CShadow::pairTodoOfNoDueDate(int type, ISynchProgress* progress)
                 pairEntities(a, b, type, progress);
                 break;
             }
+        }
+    }
+}
+
+namespace {
+
+/// A name without the number that a store gave it beside another of that name: "Travel(1)" is
+/// "Travel"; "(1)" alone is a name of its own.
+QString withoutNameNumber(const QString& name)
+{
+    static const QRegularExpression numbered(u"^(.+)\\(\\d+\\)$"_qs);
+    const QRegularExpressionMatch match = numbered.match(name);
+    return match.hasMatch() ? match.captured(1) : name;
+}
+
+QString pathWithoutNameNumbers(const QString& path)
+{
+    QStringList folders = path.split(u'\\');
+    for (QString& folder : folders)
+        folder = withoutNameNumber(folder);
+    return folders.join(u'\\');
+}
+
+} // namespace
+
+std::unique_ptr<CvSummary> CShadow::unnumberedSummaryOf(const CEntry& entry, int type) const
+{
+    const CvData& data = *entry.GetData();
+    CvData unnumbered(data.GetType());
+    for (int index = 0; index < data.GetCount(); ++index) {
+        std::unique_ptr<CvProperty> property = data.GetAt(index)->Clone();
+        const QString& name = property->GetName();
+        if (name == u"TITLE")
+            property->SetValue(withoutNameNumber(property->GetValue()));
+        else if (name == u"X-VOSSA-PARENTPATH")
+            property->SetValue(pathWithoutNameNumbers(property->GetValue()));
+        property->UpdateHash();
+        unnumbered.AddProperty(std::move(property));
+    }
+    unnumbered.UpdateHash();
+    return summaryOf(unnumbered, type);
+}
+
+void CShadow::pairBookmarkOfNumberedName(int type, ISynchProgress* progress)
+{
+    std::vector<CEntity*>& theirs = m_lists[1][type];
+    QMultiHash<std::uint32_t, std::size_t> byUnnumbered;
+    std::vector<std::unique_ptr<CvSummary>> theirsUnnumbered(theirs.size());
+    for (std::size_t at = 0; at < theirs.size(); ++at) {
+        const CEntity* b = theirs[at];
+        if (!b || outsideWindow(*b->entry[1]))
+            continue;
+        theirsUnnumbered[at] = unnumberedSummaryOf(*b->entry[1], type);
+        byUnnumbered.insert(theirsUnnumbered[at]->GetHash(), at);
+    }
+    if (byUnnumbered.isEmpty())
+        return;
+    const bool pairsUnknown = hasBit(m_pairsUnknown, type);
+    for (CEntity*& a : m_lists[0][type]) {
+        if (!a || outsideWindow(*a->entry[0]))
+            continue;
+        const std::unique_ptr<CvSummary> mine = unnumberedSummaryOf(*a->entry[0], type);
+        std::set<std::size_t> candidates;
+        for (auto it = byUnnumbered.constFind(mine->GetHash());
+             it != byUnnumbered.cend() && it.key() == mine->GetHash(); ++it)
+            candidates.insert(it.value());
+        for (const std::size_t at : candidates) {
+            CEntity*& b = theirs[at];
+            if (!b || mine->Compare(*theirsUnnumbered[at]) != CvSummary::kSame)
+                continue;
+            // Only the copy of an insertion that a run handed over to that side is taken for it.
+            const int sender = soleHandedOverSide(*a->entry[0], *b->entry[1]);
+            if (sender < 0)
+                continue;
+            pairEntities(a, b, type, progress, pairsUnknown ? -1 : sender);
+            break;
         }
     }
 }

@@ -354,6 +354,13 @@ private:
     /// Pairs the to-dos that agree but for a due date that only one side holds: a phone that
     /// keeps only a to-do's text and priority holds the PC's to-do without its date.
     void pairTodoOfNoDueDate(int type, syncmodel::ISynchProgress* progress);
+    /// Pairs a bookmark or folder that a run handed over as an insertion, and never learnt the
+    /// outcome of, with the other side's new one left unpaired that agrees with it once the
+    /// number that a store gives a name already taken beside it, as "Travel(1)", is left out of
+    /// both titles and of their folders' paths: the run was cut short after the store made its
+    /// copy under the name that it took, or below a folder of that name.
+    void pairBookmarkOfNumberedName(int type, syncmodel::ISynchProgress* progress);
+    std::unique_ptr<CvSummary> unnumberedSummaryOf(const syncmodel::CEntry& entry, int type) const;
     void settleInsertions(int type, syncmodel::ISynchProgress* progress);
     void logRefusedContact(const syncmodel::CEntry& entry, int side, int stringId,
                            syncmodel::ISynchProgress* progress);
