@@ -490,6 +490,24 @@ TEST_F(CalendarTest, ARepeatsEndAndExceptionsKeepTheirDaysOnEitherSideOfUtc)
     }
 }
 
+TEST_F(CalendarTest, AnExceptionMovedByTheSeriesOwnSummerTimeLeavesOutThePhonesOccurrence)
+{
+    // 14:00 in New York each Thursday is 06:00 on Friday in Sydney until New York's summer time
+    // begins on 14 March, then 05:00: the phone repeats the series at 06:00, so the Friday that
+    // the PC's record leaves out at 05:00 is the phone's occurrence at 06:00 of that day. A day
+    // at midnight gets the start's time; an exception far from any occurrence stays.
+    const support::PcZone zone("Australia/Sydney");
+    const QStringList lines = toPhone(
+        kAppointments,
+        {{u"DTSTART"_qs, u"20270305T060000"_qs},
+         {u"DTEND"_qs, u"20270305T070000"_qs},
+         {u"RRULE"_qs, u"W1 FR #10"_qs},
+         {u"EXDATE"_qs, u"20270312T060000;20270319T050000;20270326T000000;20270402T120000"_qs}});
+    EXPECT_TRUE(lines.contains(u"EXDATE:20270312T060000;20270319T060000;20270326T060000;"
+                               "20270402T120000"_qs))
+        << lines.join(u" | ").toStdString();
+}
+
 TEST_F(CalendarTest, ThePhoneGetsOnlyWhatItDeclaresAndItsMarker)
 {
     declare({u"DTSTART"_qs, u"SUMMARY"_qs, u"PRIORITY"_qs}, {u"X-VELOAGENDAENTRYTYPE"_qs});

@@ -25,6 +25,8 @@
 #include <QStringList>
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 
 namespace duzezudaruzi {
 namespace {
@@ -165,17 +167,40 @@ void endRuleAtItsStartsTime(CvProperty& rule, const CvProperty* start)
     rule.SetValue(words.join(u' '));
 }
 
-/// The PC's records name a series' exceptions by their days, at midnight; the phone leaves out
-/// only the occurrence at the moment it is given, so each such day gets the time of the entry's
-/// own start, in the PC's time as both are.
+/// The most that a zone's summer time moves a time of day, in seconds.
+constexpr std::int64_t kMostASummerTimeMoves = 2 * 60 * 60;
+
+/// The occurrence on the PC's clock that an exception of a series in a zone of its own names: the
+/// phone repeats the series at its start's time of day on the PC's clock, so an occurrence that
+/// the zone's summer time, begun or ended on other days than the PC's, moves by up to two hours
+/// is that of the nearest day. Any other exception stays as it is.
+QString occurrenceNamedBy(const QString& exception, const QString& start)
+{
+    const syncmodel::CDateTime moment = DateOfText(exception);
+    const syncmodel::CDateTime first = DateOfText(start);
+    if (!moment.IsValid() || !first.IsValid())
+        return exception;
+    const std::int64_t days = std::llround(static_cast<double>(moment.SecondsSince(first)) / 86400);
+    const syncmodel::CDateTime occurrence = first.AddDays(days);
+    if (std::llabs(moment.SecondsSince(occurrence)) > kMostASummerTimeMoves)
+        return exception;
+    return DateText(occurrence, false);
+}
+
+/// The PC's records name a series' exceptions by their days, at midnight, or by the moments of
+/// the occurrences in the series' own zone; the phone leaves out only the occurrence at the
+/// moment it is given, so each such day gets the time of the entry's own start, and each such
+/// moment that of its occurrence on the PC's clock, in the PC's time as both are.
 void exceptionsAtTheStartsTime(CvProperty& exceptions, const CvProperty* start)
 {
     if (!start || !HasTimeOfDay(start->GetValue()) || IsUtcText(start->GetValue()))
         return;
     QStringList days = exceptions.GetValue().split(u';');
     for (QString& day : days) {
-        if (HasTimeOfDay(day) && !IsUtcText(day) && IsMidnight(day))
-            day = WithTimeOf(day, start->GetValue());
+        if (!HasTimeOfDay(day) || IsUtcText(day))
+            continue;
+        day = IsMidnight(day) ? WithTimeOf(day, start->GetValue())
+                              : occurrenceNamedBy(day, start->GetValue());
     }
     exceptions.SetValue(days.join(u';'));
 }
