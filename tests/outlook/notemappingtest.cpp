@@ -70,6 +70,7 @@ protected:
         return read;
     }
 
+    /// The number that the note holds, or -1 when it holds none.
     std::int32_t storedLong(const syncmodel::CByteStream& id, NoteProperty property)
     {
         platform::ComponentPtr<IMessage> message;
@@ -79,11 +80,37 @@ protected:
         SPropValue* values = nullptr;
         m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), count,
                                      values);
-        std::int32_t number = -1;
-        m_helper->GetLongValue(values, number);
+        std::int32_t number = 0;
+        const bool held = m_helper->GetLongValue(values, number) == S_OK;
         m_helper->FreeBuffer(values);
-        return number;
+        return held ? number : -1;
     }
+
+    /// Colour, width, height, left and top of the note; -1 for one it does not hold.
+    std::vector<std::int32_t> storedLayout(const syncmodel::CByteStream& id)
+    {
+        std::vector<std::int32_t> layout;
+        for (NoteProperty property : kLayout)
+            layout.push_back(storedLong(id, property));
+        return layout;
+    }
+
+    void storeLayout(const syncmodel::CByteStream& id, const std::vector<std::int32_t>& layout)
+    {
+        platform::ComponentPtr<IMessage> message;
+        ASSERT_EQ(m_helper->OpenEntry(id, message), S_OK);
+        ASSERT_GE(m_notes.UpdateNotePropertyNames(message.get(), m_helper.get()), 0);
+        std::vector<SPropValue> values(std::size(kLayout));
+        for (std::size_t index = 0; index < values.size(); ++index)
+            m_helper->SetLongValue(&values[index], m_notes.Tag(kLayout[index], true),
+                                   layout[index]);
+        ASSERT_GE(m_helper->SetEntryProperties(message.get(), values.data(), ULONG(values.size()),
+                                               nullptr),
+                  0);
+        ASSERT_EQ(m_helper->SaveChanges(message.get(), false), S_OK);
+    }
+
+    static constexpr NoteProperty kLayout[] = {kNoteColor, kNoteWidth, kNoteHeight, kNoteX, kNoteY};
 
     QString storedBody(const syncmodel::CByteStream& id)
     {
@@ -164,6 +191,31 @@ TEST_F(NoteMappingTest, AnExistingNoteKeepsWhatTheVNoteDoesNotCarry)
     EXPECT_FALSE(cleared.contains(u"STATUS"_qs));
     EXPECT_EQ(read(id, 0x40).value(u"STATUS"_qs), u"6"_qs);
     EXPECT_EQ(read(id).value(u"SUBJECT"_qs), u"Kept title"_qs);
+}
+
+TEST_F(NoteMappingTest, OnlyANewNoteGetsTheDefaultLayoutAndAnUpdateLeavesTheStoredOne)
+{
+    using Layout = std::vector<std::int32_t>;
+    const Layout absent{-1, -1, -1, -1, -1};
+    const syncmodel::CByteStream fresh = write({{u"SUBJECT"_qs, u"New"_qs}});
+    EXPECT_EQ(storedLayout(fresh), (Layout{3, 200, 166, 80, 80}));
+    const syncmodel::CByteStream given =
+        write({{u"SUBJECT"_qs, u"New"_qs}, {u"STATUS"_qs, u"1"_qs}});
+    EXPECT_EQ(storedLayout(given), (Layout{1, 200, 166, 80, 80}));
+
+    const syncmodel::CByteStream bare = addMessage(u"IPM.StickyNote"_qs, u"Bare"_qs);
+    ASSERT_EQ(storedLayout(bare), absent);
+    write({{u"BODY"_qs, u"changed on the phone"_qs}}, bare);
+    EXPECT_EQ(storedLayout(bare), absent);
+    write({{u"STATUS"_qs, u"2"_qs}}, bare);
+    EXPECT_EQ(storedLayout(bare), (Layout{2, -1, -1, -1, -1}));
+
+    const syncmodel::CByteStream placed = addMessage(u"IPM.StickyNote"_qs, u"Placed"_qs);
+    ASSERT_NO_FATAL_FAILURE(storeLayout(placed, {4, 320, 240, 15, 25}));
+    write({{u"SUBJECT"_qs, u"Placed"_qs}, {u"BODY"_qs, u"changed"_qs}}, placed);
+    EXPECT_EQ(storedLayout(placed), (Layout{4, 320, 240, 15, 25}));
+    write({{u"STATUS"_qs, u"0"_qs}}, placed);
+    EXPECT_EQ(storedLayout(placed), (Layout{0, 320, 240, 15, 25}));
 }
 
 TEST_F(NoteMappingTest, DateIsTheModificationTimeInLocalTime)

@@ -16,6 +16,7 @@
 #include "syncmodel/vobject/valuetext.h"
 
 #include <array>
+#include <optional>
 
 namespace outlook {
 
@@ -36,8 +37,10 @@ constexpr std::array<NamedPropertyRow, 6> kNoteNames{{
 constexpr std::array<ULONG, 5> kFixedTags{PR_PARENT_ENTRYID, PR_SUBJECT, PR_BODY,
                                           PR_LAST_MODIFICATION_TIME, PR_CREATION_TIME};
 
-/// Colour, width, height, left and top of a note that has none of its own.
+/// Colour, width, height, left and top of a new note that the vNote gives none of.
 constexpr std::array<std::int32_t, 5> kDefaultLayout{3, 200, 166, 80, 80};
+/// Colour, width, height, left and top as stored or given; an unset one is left as it is.
+using Layout = std::array<std::optional<std::int32_t>, 5>;
 constexpr NoteProperty kLayout[] = {kNoteColor, kNoteWidth, kNoteHeight, kNoteX, kNoteY};
 /// The Outlook versions whose notes need their rich text marked as out of step.
 constexpr std::int16_t kFirstRtfVersion = 1;
@@ -72,6 +75,15 @@ private:
     std::vector<SPropValue> m_values;
     std::vector<ULONG> m_removed;
 };
+
+/// Gives a new note the default of every layout value that the vNote did not set.
+void fillDefaultLayout(Layout& layout)
+{
+    for (std::size_t index = 0; index < layout.size(); ++index) {
+        if (!layout[index])
+            layout[index] = kDefaultLayout[index];
+    }
+}
 
 } // namespace
 
@@ -113,7 +125,7 @@ HRESULT CNoteMapping::VersitToLocalNote(IMessage* message, syncmodel::CEntry* en
     if (!message || !entry || !helper)
         return E_FAIL;
     const bool unicode = helper->IsUnicode();
-    std::array<std::int32_t, 5> layout = kDefaultLayout;
+    Layout layout;
     syncmodel::CvNoteText text;
     {
         const std::vector<ULONG> wanted{6,
@@ -186,9 +198,11 @@ HRESULT CNoteMapping::VersitToLocalNote(IMessage* message, syncmodel::CEntry* en
         if (changed && outlookVersion >= kFirstRtfVersion && outlookVersion <= kLastRtfVersion)
             helper->SetBooleanValue(&changes.add(), PR_RTF_IN_SYNC, false);
     }
+    if (isNew)
+        fillDefaultLayout(layout);
     for (std::size_t index = 0; index < layout.size(); ++index) {
-        if (m_Names.IsRowResolved(kLayout[index] - 1))
-            helper->SetLongValue(&changes.add(), Tag(kLayout[index], unicode), layout[index]);
+        if (layout[index] && m_Names.IsRowResolved(kLayout[index] - 1))
+            helper->SetLongValue(&changes.add(), Tag(kLayout[index], unicode), *layout[index]);
     }
 
     if (!isNew && changes.hasRemovals()) {
