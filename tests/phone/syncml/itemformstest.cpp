@@ -2,6 +2,7 @@
 // alarms and repeat rules as vCalendar 1.0 has them, and notes from .vnt files.
 
 #include "phone/api/conversions.h"
+#include "support/pczone.h"
 #include "support/phone/virtualphone.h"
 #include "virtualphone/pellucar/versit/versit.h"
 
@@ -287,4 +288,48 @@ TEST(ItemForms, BackslashesAndSemicolonsOfClassicTextReadAsThemselvesAndTravelBa
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(textOf(std::get<CalendarEntry>(back[0]).fields, field::kDescription).toStdString(),
               description.toStdString());
+}
+
+/// An alarm that a server gives as a lead before the start rings at the moment it names on the
+/// days that the clock changes too: the lead's days count on the phone's clock, its hours in real
+/// time. Each entry starts at nine on the first day after a change.
+TEST(ItemForms, AnAlarmGivenAsALeadCountsItsDaysOnThePhonesClockAcrossAChangeOfSummerTime)
+{
+    const struct
+    {
+        const char* zone;
+        const char* start;
+        const char* lead;
+        QDateTime rings;
+    } cases[] = {
+        // Berlin: 09:00 summer time, the alarm at 09:00, 08:00 and 08:00 winter time.
+        {"Europe/Berlin", "20270328T070000Z", "-P1D", {{2027, 3, 27}, {8, 0}, Qt::UTC}},
+        {"Europe/Berlin", "20270328T070000Z", "-PT24H", {{2027, 3, 27}, {7, 0}, Qt::UTC}},
+        {"Europe/Berlin", "20270328T070000Z", "-P1DT1H", {{2027, 3, 27}, {7, 0}, Qt::UTC}},
+        // 09:00 winter time, the alarm at 09:00, 10:00 and 08:00 summer time.
+        {"Europe/Berlin", "20271031T080000Z", "-P1D", {{2027, 10, 30}, {7, 0}, Qt::UTC}},
+        {"Europe/Berlin", "20271031T080000Z", "-PT24H", {{2027, 10, 30}, {8, 0}, Qt::UTC}},
+        {"Europe/Berlin", "20271031T080000Z", "-P1DT1H", {{2027, 10, 30}, {6, 0}, Qt::UTC}},
+        // Sydney: 09:00 standard time, the alarm at 09:00, 10:00 and 08:00 daylight time.
+        {"Australia/Sydney", "20270403T230000Z", "-P1D", {{2027, 4, 2}, {22, 0}, Qt::UTC}},
+        {"Australia/Sydney", "20270403T230000Z", "-PT24H", {{2027, 4, 2}, {23, 0}, Qt::UTC}},
+        {"Australia/Sydney", "20270403T230000Z", "-P1DT1H", {{2027, 4, 2}, {21, 0}, Qt::UTC}},
+        // 09:00 daylight time, the alarm at 09:00, 08:00 and 08:00 standard time.
+        {"Australia/Sydney", "20271002T220000Z", "-P1D", {{2027, 10, 1}, {23, 0}, Qt::UTC}},
+        {"Australia/Sydney", "20271002T220000Z", "-PT24H", {{2027, 10, 1}, {22, 0}, Qt::UTC}},
+        {"Australia/Sydney", "20271002T220000Z", "-P1DT1H", {{2027, 10, 1}, {22, 0}, Qt::UTC}},
+    };
+    for (const auto& c : cases) {
+        const support::PcZone zone(c.zone);
+        const QByteArray start(c.start);
+        const QByteArray lead(c.lead);
+        const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Fair\r\n"
+                                "DTSTART:"
+                                + start + "\r\nDTEND:" + start + "\r\nAALARM:" + lead
+                                + ";;;\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const std::vector<Content> read = versit::readClassic(Kind::CalendarEntry, text);
+        ASSERT_EQ(read.size(), 1u) << text.toStdString();
+        EXPECT_EQ(std::get<CalendarEntry>(read[0]).alarm, toDateRecord(c.rings))
+            << c.zone << " " << c.lead << " before " << c.start;
+    }
 }

@@ -85,7 +85,8 @@ const Property* endOf(const Component& event)
     return event.name == kTodo ? event.property("DUE") : event.property("DTEND");
 }
 
-/// `moment` whole days later, at the same time on the phone's clock, on which it repeats a series:
+/// `moment` whole days later, at the same time on the phone's clock, as it repeats a series and
+/// counts the days of an alarm's lead:
 /// a move in UTC across a change of summer time would give another time there.
 QDateTime daysLaterOnThePhone(const QDateTime& moment, qint64 days)
 {
@@ -156,13 +157,14 @@ void readTodoStatus(const Component& event, CalendarEntry& entry)
 }
 
 /// When an alarm rings: its run time, or one given as a duration from the start, as a server
-/// writes an alarm that it keeps so.
+/// writes an alarm that it keeps so. The duration's days count on the phone's clock, which keeps
+/// the alarm's time of day across a change of summer time, and its hours in real time.
 QDateTime alarmTime(const Property* alarm, const QDateTime& start, const Clock& clock)
 {
     if (!alarm)
         return {};
-    if (const std::optional<qint64> before = parseDuration(alarm->components().first()))
-        return start.addSecs(*before);
+    if (const std::optional<Duration> lead = parseDuration(alarm->components().first()))
+        return daysLaterOnThePhone(start, lead->days).addSecs(lead->seconds);
     return timeOf(alarm, clock);
 }
 

@@ -11,6 +11,10 @@ namespace {
 constexpr int kLastYear = 9999;
 
 enum Capture { Year = 1, Month, Day, Hour, Minute, Second, Utc, Sign, OffsetHours, OffsetMinutes };
+enum DurationCapture { DurationSign = 1, Weeks, Days, Hours, Minutes, Seconds };
+
+constexpr qint64 kDaysInWeek = 7;
+constexpr qint64 kSecondsInDay = 24 * 3600;
 
 } // namespace
 
@@ -37,7 +41,12 @@ QDateTime parseTime(QStringView text, const QByteArray& zoneId, const Clock& unm
     return unmarked.at(date, time);
 }
 
-std::optional<qint64> parseDuration(QStringView text)
+qint64 Duration::nominalSeconds() const
+{
+    return days * kSecondsInDay + seconds;
+}
+
+std::optional<Duration> parseDuration(QStringView text)
 {
     static const QRegularExpression pattern(
         uR"(^([-+])?P(?:(\d+)W)?(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d+)M)?(?:(\d+)S)?)?$)"_qs);
@@ -45,11 +54,14 @@ std::optional<qint64> parseDuration(QStringView text)
     const QRegularExpressionMatch match = pattern.match(trimmed);
     if (!match.hasMatch() || trimmed.endsWith(u'P') || trimmed.endsWith(u'T'))
         return std::nullopt;
-    constexpr qint64 kUnits[] = {7 * 24 * 3600, 24 * 3600, 3600, 60, 1};
-    qint64 seconds = 0;
-    for (int unit = 0; unit < int(std::size(kUnits)); ++unit)
-        seconds += match.capturedView(unit + 2).toLongLong() * kUnits[unit];
-    return match.capturedView(1) == u"-" ? -seconds : seconds;
+    const auto number = [&](DurationCapture capture) {
+        return match.capturedView(capture).toLongLong();
+    };
+    const qint64 sign = match.capturedView(DurationSign) == u"-" ? -1 : 1;
+    Duration duration;
+    duration.days = sign * (number(Weeks) * kDaysInWeek + number(Days));
+    duration.seconds = sign * (number(Hours) * 3600 + number(Minutes) * 60 + number(Seconds));
+    return duration;
 }
 
 Date toUtcRecord(const QDateTime& moment)

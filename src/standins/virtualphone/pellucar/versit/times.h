@@ -14,9 +14,20 @@ namespace virtualphone::versit {
 QDateTime parseTime(QStringView text, const QByteArray& zoneId = {},
                     const Clock& unmarked = Clock::phone());
 
-/// The seconds of an ISO 8601 duration of weeks, days, hours, minutes and seconds, such as
-/// "-PT15M"; none for anything else.
-std::optional<qint64> parseDuration(QStringView text);
+/// An ISO 8601 duration of weeks, days, hours, minutes and seconds, such as "-PT15M" or "-P1DT2H":
+/// its weeks and days, which a clock counts as days, apart from its hours, minutes and seconds,
+/// which count in real time. Both carry the duration's sign.
+struct Duration
+{
+    qint64 days = 0;
+    qint64 seconds = 0;
+
+    /// The whole duration with every day taken as 86,400 seconds, for a bound on its length.
+    qint64 nominalSeconds() const;
+};
+
+/// The duration of the text; none for anything else.
+std::optional<Duration> parseDuration(QStringView text);
 
 /// An empty record for a moment that is invalid or that a record cannot hold.
 Date toUtcRecord(const QDateTime& moment);

@@ -37,8 +37,8 @@ bool isReadableTrigger(const versit::Property& trigger)
 {
     if (trigger.parameters.value("VALUE").toUpper() == "DATE-TIME")
         return versit::parseTime(trigger.text()).isValid();
-    const std::optional<qint64> lead = versit::parseDuration(trigger.text().trimmed());
-    return lead && std::abs(*lead) <= kLongestAlarmLead;
+    const std::optional<versit::Duration> lead = versit::parseDuration(trigger.text().trimmed());
+    return lead && std::abs(lead->nominalSeconds()) <= kLongestAlarmLead;
 }
 
 void nameUnkeptOfAlarms(const versit::Component& component, versit::Leftovers& leftovers)
