@@ -621,11 +621,12 @@ TEST_F(ShadowTest, AStoresNumberedCopyOfAFolderThatACutRunSentIsPairedWithItAndW
 
 namespace {
 
-/// The property lines of an appointment, "NAME:value", a trailing "*" marking one as changed.
-std::unique_ptr<CEntry> appointment(const QString& uid, std::int16_t action,
-                                    const QStringList& lines)
+/// The property lines of a calendar entry of the object kind, "NAME:value", a trailing "*"
+/// marking one as changed.
+std::unique_ptr<CEntry> calendarEntry(std::int16_t kind, const QString& uid, std::int16_t action,
+                                      const QStringList& lines)
 {
-    auto entry = std::make_unique<CEntry>(action, syncmodel::kVEvent);
+    auto entry = std::make_unique<CEntry>(action, kind);
     entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
     for (QString line : lines) {
         const bool changed = line.endsWith(u'*');
@@ -638,6 +639,17 @@ std::unique_ptr<CEntry> appointment(const QString& uid, std::int16_t action,
     }
     entry->GetData()->UpdateHash();
     return entry;
+}
+
+std::unique_ptr<CEntry> appointment(const QString& uid, std::int16_t action,
+                                    const QStringList& lines)
+{
+    return calendarEntry(syncmodel::kVEvent, uid, action, lines);
+}
+
+std::unique_ptr<CEntry> toDo(const QString& uid, std::int16_t action, const QStringList& lines)
+{
+    return calendarEntry(syncmodel::kVTodo, uid, action, lines);
 }
 
 } // namespace
@@ -766,6 +778,65 @@ TEST_F(ShadowTest, ACutRunsAmendmentsOfBothSidesKeepEachSidesOwnChangeOfAnotherL
         EXPECT_EQ(flaggedLinesOf(*pair.entry[0]), QStringList{newStart});
         EXPECT_EQ(pair.entry[0]->GetAction(), kAmended);
         EXPECT_EQ(flaggedLinesOf(*pair.entry[1]), QStringList{newEnd});
+        EXPECT_EQ(pair.entry[1]->GetAction(), kAmended);
+    }
+}
+
+TEST_F(ShadowTest, APcsFormOfAReopeningThatACutRunMayHaveWrittenIsNoChangeOfThePc)
+{
+    // A run decided to carry the phone's reopening of a done to-do to the PC, and the PC's new
+    // description to the phone, and was cut short before it kept the PC's answer, if the PC took
+    // the write at all. The PC keeps the due of an open to-do as a day, which it makes anew as
+    // the to-do is opened again, and its start from that day; the phone holds both at five.
+    const QString day = QDate::currentDate().addDays(4).toString(u"yyyyMMdd"_qs);
+    const QString phoneStart = u"DTSTART:"_qs + day + u"T170000"_qs;
+    const QString phoneDue = u"DUE:"_qs + day + u"T170000"_qs;
+    const QString done = u"COMPLETED:"_qs + day + u"T170000"_qs;
+    const QString priority = u"PRIORITY:2"_qs;
+    const QString described = u"DESCRIPTION:Changed on the PC"_qs;
+    struct Case
+    {
+        const char* what;
+        QStringList pcGives;
+    };
+    const std::vector<Case> cases{
+        {"took the reopening in its own form",
+         {u"DUE:"_qs + day + u"T000000"_qs, u"DTSTART:"_qs + day + u"T000000"_qs, priority,
+          described}},
+        {"never took it", {done, priority, described}},
+    };
+    m_setup.SetDataTypeEnabled(syncmodel::kToDos, 1);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QFile::remove(m_path);
+        reopen();
+        {
+            auto written = shadow();
+            auto entity =
+                std::make_unique<CEntity>(syncmodel::kToDos, QString(), syncmodel::kVTodo);
+            entity->entry[0] =
+                toDo(u"p1"_qs, kAmended, {phoneStart, phoneDue, priority, u"COMPLETED:*"_qs});
+            entity->entry[1] = toDo(u"c1"_qs, kAmended, {done, priority, described + u'*'});
+            written->entities().add(std::move(entity));
+            written->setDirty();
+            writeAndCommit(*written);
+        }
+        auto read = shadow();
+        ASSERT_EQ(read->ReadShadow(nullptr), 0);
+        std::unique_ptr<CEntry> pc = toDo(u"c1"_qs, kAsItStands, test.pcGives);
+        read->FileEntry(1, pc, syncmodel::kToDos);
+        std::unique_ptr<CEntry> phone =
+            toDo(u"p1"_qs, kAsItStands, {phoneStart, phoneDue, priority});
+        read->FileEntry(0, phone, syncmodel::kToDos);
+        ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
+
+        ASSERT_EQ(read->entities().size(), 1);
+        const CEntity& pair = *read->entities().at(0);
+        // The reopening goes again, and the PC's description: nothing of the PC's day goes to the
+        // phone, which keeps its times.
+        EXPECT_EQ(flaggedLinesOf(*pair.entry[0]), QStringList{u"COMPLETED:"_qs});
+        EXPECT_EQ(pair.entry[0]->GetAction(), kAmended);
+        EXPECT_EQ(flaggedLinesOf(*pair.entry[1]), QStringList{described});
         EXPECT_EQ(pair.entry[1]->GetAction(), kAmended);
     }
 }

@@ -508,13 +508,13 @@ bool isOwnChangeStillToGo(const CvProperty& property, const CvData* ownAmendment
 
 /// Whether a changed line of `reported` that is not the side's own change still to go holds, in
 /// whatever form, the value to which the amendment `sent` changed that field: the side took the
-/// write.
+/// write. An emptied line, the removal of a field, holds the removal that was sent of it, as the
+/// completion of a to-do that was opened again.
 bool holdsAChangeSent(const CvData& reported, const CvData& sent, const CvData* ownAmendment)
 {
     for (int index = 0; index < reported.GetCount(); ++index) {
         const CvProperty& property = *reported.GetAt(index);
-        if (!property.GetNumber() || property.GetValue().isEmpty()
-            || isOwnChangeStillToGo(property, ownAmendment))
+        if (!property.GetNumber() || isOwnChangeStillToGo(property, ownAmendment))
             continue;
         const QString value = ValueInSubstance(property);
         for (int at = 0; at < sent.GetCount(); ++at) {
@@ -527,25 +527,21 @@ bool holdsAChangeSent(const CvData& reported, const CvData& sent, const CvData* 
 }
 
 /// The lines that a field-level write of an amendment carries: those that it changed, and for a
-/// calendar's entry the companions that go with each of them, which a device may make anew from
-/// them, as the end of a meeting from its start. A mail's companions are its folders, which only
+/// calendar's entry the companions that go with each of them and theirs in turn, which a device
+/// may make anew from them, as the end of a meeting from its start, or the due day of a to-do that
+/// is opened again and the start from that day. A mail's companions are its folders, which only
 /// its user moves.
 class LinesSent
 {
 public:
     LinesSent(const CvData& sent, int type)
         : m_sent(sent)
+        , m_lists(type <= syncmodel::kToDos ? CompanionsOf(type) : std::vector<CompanionList>())
     {
-        const std::vector<CompanionList> companions =
-            type <= syncmodel::kToDos ? CompanionsOf(type) : std::vector<CompanionList>();
         for (int index = 0; index < sent.GetCount(); ++index) {
             const CvProperty& line = *sent.GetAt(index);
-            if (!line.GetNumber())
-                continue;
-            for (const CompanionList& list : companions) {
-                if (list.key == line.GetName())
-                    m_companions.insert(list.companions.begin(), list.companions.end());
-            }
+            if (line.GetNumber())
+                addCompanionsOf(line.GetName());
         }
     }
 
@@ -562,7 +558,20 @@ public:
     }
 
 private:
+    void addCompanionsOf(const QString& key)
+    {
+        for (const CompanionList& list : m_lists) {
+            if (list.key != key)
+                continue;
+            for (const QString& companion : list.companions) {
+                if (m_companions.insert(companion).second)
+                    addCompanionsOf(companion);
+            }
+        }
+    }
+
     const CvData& m_sent;
+    const std::vector<CompanionList> m_lists;
     std::set<QString> m_companions;
 };
 
