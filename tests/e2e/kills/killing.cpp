@@ -53,7 +53,7 @@ const QStringList kPcCalendars = {u"wide.ics"_qs, u"todos.ics"_qs, u"alarms.ics"
 const QStringList kPhoneCalendars = {u"phone.vcs"_qs};
 
 /// The phone's entries that its user changes between the runs of the edited leg, beside its
-/// first: a weekly series with days left out and its open to-do; and a to-do that it holds done.
+/// first: a weekly series with days left out, its open to-do and its done one.
 const QString kPhoneSeries = u"Weekly on the phone"_qs;
 const QString kPhoneOpenToDo = u"Call the harbour"_qs;
 const QString kPhoneDoneToDo = u"Pay the harbour dues"_qs;
@@ -164,11 +164,12 @@ QByteArray oneMoreDayLeftOut(const QByteArray& entry)
                            u"EXDATE:%1;%2\r\n"_qs.arg(leftOut.captured(1), more).toUtf8());
 }
 
-/// The to-do done.
-QByteArray markedDone(const QByteArray& entry)
+/// The to-do done, or open again.
+QByteArray markedDone(const QByteArray& entry, bool done)
 {
     QByteArray changed = entry;
-    return changed.replace("STATUS:NEEDS ACTION\r\n", "STATUS:COMPLETED\r\n");
+    return done ? changed.replace("STATUS:NEEDS ACTION\r\n", "STATUS:COMPLETED\r\n")
+                : changed.replace("STATUS:COMPLETED\r\n", "STATUS:NEEDS ACTION\r\n");
 }
 
 /// The phone's stores of the content, as its sync agent names them.
@@ -304,7 +305,8 @@ QString Scenario::editBothSides() const
         return {};
     const std::pair<QString, std::function<QByteArray(const QByteArray&)>> changes[] = {
         {kPhoneSeries, oneMoreDayLeftOut},
-        {kPhoneOpenToDo, markedDone},
+        {kPhoneOpenToDo, [](const QByteArray& entry) { return markedDone(entry, true); }},
+        {kPhoneDoneToDo, [](const QByteArray& entry) { return markedDone(entry, false); }},
     };
     for (const auto& [summary, change] : changes) {
         if (const QString failure = changePhoneEntry(summary, change); !failure.isEmpty())

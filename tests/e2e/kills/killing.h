@@ -89,7 +89,7 @@ public:
     QString runOnce(const QProcessEnvironment& environment, bool* killed = nullptr) const;
     /// Each user changes what the first run carried: the PC's every item, the phone's first, and
     /// the phone's user adds an item; in a calendar the phone's user also leaves out one more
-    /// occurrence of its weekly series and marks its open to-do done.
+    /// occurrence of its weekly series, marks its open to-do done and its done one open again.
     QString editBothSides() const;
     /// The phone's user changes the calendar entry of the summary: `change` is given the entry
     /// as the phone exports it and returns it changed. An empty string, or what went wrong.

@@ -5,12 +5,12 @@
 // such write ends halfway, a rename or link just before it; and at the change that follows the
 // last one into the PC store and into the phone, before the partnership keeps what they took.
 // The calendars hold series with days left out and a moved day, alarms of each kind, and to-dos
-// done and open on both sides; the phone's user leaves out a day more and marks a to-do done
-// before the second leg. The next run must succeed and the one after it write nothing; then both
-// stores, read by their own dump tools and by readers that share no code with the suite, hold
-// every item with every field that an unkilled run leaves them, each once. Both sides begin with
-// items of their own, the first run carrying each side's to the other; a second leg kills the run
-// after both users changed what the first run carried.
+// done and open on both sides; the phone's user leaves out a day more, marks a to-do done and
+// opens a done one again before the second leg. The next run must succeed and the one after it
+// write nothing; then both stores, read by their own dump tools and by readers that share no code
+// with the suite, hold every item with every field that an unkilled run leaves them, each once.
+// Both sides begin with items of their own, the first run carrying each side's to the other; a
+// second leg kills the run after both users changed what the first run carried.
 
 #include "killing.h"
 
