@@ -238,6 +238,64 @@ TEST_F(CalendarTest, ThePhonesMarkerOrCategoryOrShapeDecidesTheDataType)
     EXPECT_FALSE(NormaliseCalendarFromPhone(todo.get(), kEvents, *m_application.get()));
 }
 
+TEST_F(CalendarTest, APhonesReminderReachesThePcAsAnAppointmentAtItsTime)
+{
+    const Lines reminder{{u"X-VELOAGENDAENTRYTYPE"_qs, u"Reminder"_qs},
+                         {u"SUMMARY"_qs, u"Call the dentist"_qs},
+                         {u"DTSTART"_qs, u"20080101T153000"_qs},
+                         {u"AALARM"_qs, u"20080101T153000;;;"_qs}};
+    EXPECT_EQ(fromPhone(kAppointments, reminder),
+              (QStringList{u"SUMMARY:Call the dentist"_qs, u"DTSTART:20080101T153000"_qs,
+                           u"DTEND:20080101T153000"_qs, u"AALARM:20080101T153000;;;"_qs}));
+    EXPECT_EQ(fromPhone(kEvents, reminder), QStringList{u"(none)"_qs});
+    EXPECT_EQ(fromPhone(kAnniversaries, reminder), QStringList{u"(none)"_qs});
+}
+
+TEST_F(CalendarTest, AnAppointmentOfNoLengthOrPlaceThatRingsAtItsStartGoesBackAsAReminder)
+{
+    declare({u"SUMMARY"_qs, u"LOCATION"_qs, u"DTSTART"_qs, u"DTEND"_qs, u"AALARM"_qs, u"DALARM"_qs},
+            {u"X-VELOAGENDAENTRYTYPE"_qs});
+    const std::pair<QString, QString> start{u"DTSTART"_qs, u"20080601T153000"_qs};
+    const std::pair<QString, QString> sameEnd{u"DTEND"_qs, u"20080601T153000"_qs};
+    const std::pair<QString, QString> alarmAtStart{u"AALARM"_qs, u"20080601T153000;;;"_qs};
+    struct Case
+    {
+        const char* what;
+        std::int16_t dataType;
+        Lines lines;
+        const char16_t* marker;
+    } cases[] = {
+        {"rings at its start", kAppointments, {start, sameEnd, alarmAtStart}, u"REMINDER"},
+        {"its alarm off", kAppointments, {start, sameEnd}, u"REMINDER"},
+        {"no end", kAppointments, {start, alarmAtStart}, u"REMINDER"},
+        {"shows its text at its start",
+         kAppointments,
+         {start, sameEnd, {u"DALARM"_qs, u"20080601T153000;;;"_qs}},
+         u"REMINDER"},
+        {"rings before its start",
+         kAppointments,
+         {start, sameEnd, {u"AALARM"_qs, u"20080601T151500;;;"_qs}},
+         u"APPOINTMENT"},
+        {"lasts an hour",
+         kAppointments,
+         {start, {u"DTEND"_qs, u"20080601T163000"_qs}, alarmAtStart},
+         u"APPOINTMENT"},
+        {"has a place",
+         kAppointments,
+         {start, sameEnd, alarmAtStart, {u"LOCATION"_qs, u"Room 5"_qs}},
+         u"APPOINTMENT"},
+        {"a whole day's",
+         kEvents,
+         {{u"DTSTART"_qs, u"20080601T000000"_qs}, {u"DTEND"_qs, u"20080601T000000"_qs}},
+         u"EVENT"},
+    };
+    for (const Case& each : cases) {
+        const QStringList lines = toPhone(each.dataType, each.lines);
+        EXPECT_EQ(lines.value(0), u"X-VELOAGENDAENTRYTYPE:"_qs + QString::fromUtf16(each.marker))
+            << each.what;
+    }
+}
+
 TEST_F(CalendarTest, APhonesToDoPrioritiesAreThePcSidesThree)
 {
     struct Case

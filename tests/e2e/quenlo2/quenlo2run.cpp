@@ -236,16 +236,12 @@ QStringList calendarSummaries(const QString& file)
     return QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
 }
 
-/// The subjects of the phone's calendar entries, sorted, other than its reminders, which stay on
-/// the phone.
+/// The subjects of the phone's calendar entries, sorted.
 QStringList phoneSubjects(const support::VirtualPhone& phone)
 {
-    constexpr int kReminder = 5;
     QStringList subjects;
-    for (const QJsonValue& entry : phone.dump(u"calendar"_qs)) {
-        if (entry.toObject().value(u"type"_qs).toInt() != kReminder)
-            subjects << entry.toObject().value(u"subject"_qs).toString();
-    }
+    for (const QJsonValue& entry : phone.dump(u"calendar"_qs))
+        subjects << entry.toObject().value(u"subject"_qs).toString();
     subjects.sort();
     return subjects;
 }

@@ -35,7 +35,11 @@ using namespace calendar;
 
 constexpr int kYearDigits = 4;
 
-const std::array<QString, 3> kMarkers{u"APPOINTMENT"_qs, u"EVENT"_qs, u"ANNIVERSARY"_qs};
+/// The phone's marks of each data type. A reminder is an entry at a time that rings then: the PC's
+/// stores hold it as an appointment with its alarm, which every one of them keeps at its start,
+/// where an event lasts whole days and would ring before its day began.
+const std::array<QStringList, 3> kMarkers{QStringList{u"APPOINTMENT"_qs, u"REMINDER"_qs},
+                                          QStringList{u"EVENT"_qs}, QStringList{u"ANNIVERSARY"_qs}};
 const std::array<QStringList, 3> kCategories{
     QStringList{u"MEETING"_qs, u"PHONE CALL"_qs}, QStringList{u"REMINDER"_qs, u"MISCELLANEOUS"_qs},
     QStringList{u"SPECIAL OCCASION"_qs, u"ANNIVERSARY"_qs}};
@@ -384,7 +388,7 @@ bool belongsToDataType(const CalendarFields& fields, const QString& marker, std:
 {
     bool keep = false;
     if (!(options & kTypesInCategories) && !marker.isEmpty()) {
-        keep = marker == kMarkers[std::size_t(dataType)];
+        keep = kMarkers[std::size_t(dataType)].contains(marker);
         endFix = keep && dataType != kAppointments;
     } else if ((options & kTypesInCategories) && fields.categories) {
         keep = kCategories[std::size_t(dataType)].contains(fields.categories->GetValue());
