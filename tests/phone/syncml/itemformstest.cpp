@@ -147,6 +147,25 @@ TEST(ItemForms, NotesAreImportedFromVNoteFiles)
     EXPECT_EQ(notes[1][u"text"].toString(), u"Only a summary");
 }
 
+TEST(ItemForms, ASyncedVNoteComesBackAsItsUserWroteIt)
+{
+    // Lines that say what the summary says, and empty first or middle lines, are the user's own.
+    for (const QString& text :
+         {u"Shopping\nShopping\nMilk"_qs, u"Shopping\nMilk\nEggs"_qs, u"Shopping"_qs, u"\nMilk"_qs,
+          u"Shopping\n\nMilk"_qs, u"Same\nSame"_qs}) {
+        const std::optional<Note> read =
+            versit::readSyncNote(versit::writeSyncNote({.text = text}));
+        ASSERT_TRUE(read) << text.toStdString();
+        EXPECT_EQ(read->text.toStdString(), text.toStdString());
+    }
+    // A server's subject and body, the body's first line the subject again.
+    const std::optional<Note> fromServer = versit::readSyncNote(
+        "BEGIN:VNOTES\r\nVERSION:1.0\r\nBEGIN:VNOTE\r\nVERSION:1.1\r\nSUMMARY:Shopping\r\n"
+        "BODY;ENCODING=QUOTED-PRINTABLE:Shopping=0D=0AMilk\r\nEND:VNOTE\r\nEND:VNOTES\r\n");
+    ASSERT_TRUE(fromServer);
+    EXPECT_EQ(fromServer->text.toStdString(), "Shopping\nShopping\nMilk");
+}
+
 /// The text of the item's one field of that kind.
 QString fieldTextOf(const Content& item, std::uint32_t subType)
 {

@@ -65,6 +65,8 @@ std::vector<PcNote> pcNotes()
         {u"escapes"_qs, u"Path C:\\new\\tab; a,b: c"_qs,
          u"back\\slash; semi, comma: colon\n\tand a tab"_qs},
         {u"subjectonly"_qs, u"Only a subject"_qs, QString()},
+        // Lines of the user's own that say what the subject says.
+        {u"repeated"_qs, u"Shopping"_qs, u"Shopping\nShopping\nMilk"_qs},
     };
     for (int length = 70; length <= 80; length += 2) {
         notes.push_back({u"fold%1"_qs.arg(length), u"Fold %1"_qs.arg(length),
@@ -176,6 +178,26 @@ TEST_P(VNoteStoreRun, ThePhonesEditReachesThePcAsItsSubjectAndBodyAndLeavesItsCa
                   + "SUBJECT:Einkauf für morgen | BODY:Mehl; Eier, Milch\\Butter");
     EXPECT_EQ(phoneNotes().begin()->first.toStdString(),
               "Einkauf für morgen\nMehl; Eier, Milch\\Butter");
+}
+
+TEST_P(VNoteStoreRun, APhonesNoteWhoseLinesRepeatItsFirstReachesThePcAndComesBackAsWritten)
+{
+    m_phone.importData(u"vnt"_qs, "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY;ENCODING=QUOTED-PRINTABLE:"
+                                  "Milk=0D=0AMilk=0D=0AEggs\r\nEND:VNOTE\r\n");
+    run();
+    ASSERT_EQ(engine(u"MEMC"_qs).store.size(), 1u);
+    EXPECT_EQ(engine(u"MEMC"_qs).store.begin()->second.join(u" | "_qs).toStdString(),
+              "SUBJECT:Milk | BODY:Milk\r\nEggs");
+
+    const std::map<QString, QString> onPhone = phoneNotes();
+    ASSERT_EQ(onPhone.size(), 1u);
+    EXPECT_EQ(onPhone.begin()->first.toStdString(), "Milk\nMilk\nEggs");
+
+    // A second run has nothing to carry either way.
+    const std::map<QString, QStringList> before = engine(u"MEMC"_qs).store;
+    run();
+    EXPECT_EQ(phoneNotes(), onPhone);
+    EXPECT_EQ(engine(u"MEMC"_qs).store, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, VNoteStoreRun,

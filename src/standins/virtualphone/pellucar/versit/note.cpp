@@ -48,15 +48,16 @@ std::optional<Date> modifiedOf(const Component& note)
     return toUtcRecord(parseTime(modified->text(), {}, Clock::utc()));
 }
 
-/// The text of a note whose summary is its first line and whose body the lines after it.
+/// The text of a note whose summary is its first line and whose body the lines after it, each
+/// as it came: a body whose first line says what the summary says is a line of its own, and a
+/// summary that is there but empty is an empty first line.
 QString titledText(const Component& note)
 {
     const QString summary = withLineBreaks(note.text("SUMMARY"), u'\n');
     const QString body = withLineBreaks(note.text("BODY"), u'\n');
-    // A writer that gives the whole text as the body, as the phone's own files hold it.
-    if (summary.isEmpty() || body.section(u'\n', 0, 0) == summary)
+    if (!note.property("SUMMARY") || body.isEmpty())
         return body.isEmpty() ? summary : body;
-    return body.isEmpty() ? summary : summary + u'\n' + body;
+    return summary + u'\n' + body;
 }
 
 } // namespace
