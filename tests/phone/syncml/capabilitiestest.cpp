@@ -500,6 +500,30 @@ TEST_P(DeclaredCapabilities, NotesOfPlainTextDeclareNoPropertiesAndVNotesWhatANo
         << "its items' type: " << message.toStdString();
 }
 
+TEST_P(DeclaredCapabilities, APhoneOfSmallLimitsDeclaresWhatItLimitsAndTheRestAsItKeepsIt)
+{
+    m_phone.set({u"syncml"_qs, u"notes"_qs, u"vnote"_qs});
+    const std::map<QByteArray, Declared> full = declaredProperties(firstMessage());
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    const QByteArray message = firstMessage();
+    const std::map<QByteArray, Declared> small = declaredProperties(message);
+    const auto names = [&](const char* type) {
+        QByteArrayList listed;
+        for (const auto& [name, values] : small.at(type))
+            listed << name;
+        return listed.join(' ').toStdString();
+    };
+    EXPECT_EQ(names("text/x-vcard"), "BEGIN END N NOTE TEL VERSION");
+    // A calendar, which it keeps without small limits, and a note's summary beside its body.
+    EXPECT_EQ(small.at("text/x-vcalendar"), full.at("text/x-vcalendar"));
+    EXPECT_EQ(small.at("text/vNote"), full.at("text/vNote"));
+    if (QByteArrayView(GetParam().first) == "1.1") {
+        EXPECT_TRUE(message.contains("<PropName>SUMMARY</PropName><DataType>chr</DataType>"
+                                     "<Size>40</Size>"))
+            << message.toStdString();
+    }
+}
+
 TEST_P(DeclaredCapabilities, APhoneSetToDeclareNothingDeclaresNothing)
 {
     m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"off"_qs});

@@ -121,16 +121,24 @@ TEST(SmallLimits, ANoteIsCutToItsDeclaredLengthOver11AloneAndOtherKindsStayAsThe
     EXPECT_EQ(calendar.data, event);
     EXPECT_TRUE(calendar.leftOut.isEmpty());
 
-    // A note of vNotes keeps its body alone over 1.1, which it declares, cut to its length.
+    // A note of vNotes keeps its summary, the note's first line, and its body over 1.1, which it
+    // declares, each cut to its length, and when it changed.
     const QByteArray vNote = "BEGIN:VNOTES\r\nVERSION:1.0\r\nBEGIN:VNOTE\r\nSUMMARY:Shopping\r\n"
                              "BODY:"
                              + note
-                             + "\r\nLAST-MODIFIED:20270103T120000Z\r\nEND:VNOTE\r\n"
-                               "END:VNOTES\r\n";
+                             + "\r\nLAST-MODIFIED:20270103T120000Z\r\nCATEGORIES:Errands\r\n"
+                               "END:VNOTE\r\nEND:VNOTES\r\n";
     const Kept kept = keep(Kind::Note, Version::V11, vNote, NoteForm::VNote);
-    EXPECT_EQ(described(kept.data, "VNOTE"), "VERSION=1.1\nBODY=" + note.left(40).toStdString());
-    EXPECT_EQ(kept.leftOut.toStdString(),
-              "SUMMARY (1), BODY beyond 40 characters (1), LAST-MODIFIED (1)");
+    EXPECT_EQ(described(kept.data, "VNOTE"),
+              "VERSION=1.1\nSUMMARY=Shopping\nBODY=" + note.left(40).toStdString()
+                  + "\nLAST-MODIFIED=20270103T120000Z");
+    EXPECT_EQ(kept.leftOut.toStdString(), "BODY beyond 40 characters (1), CATEGORIES (1)");
+    const Kept longSummary = keep(
+        Kind::Note, Version::V11,
+        "BEGIN:VNOTE\r\nVERSION:1.1\r\nSUMMARY:" + note + "\r\nEND:VNOTE\r\n", NoteForm::VNote);
+    EXPECT_EQ(described(longSummary.data, "VNOTE"),
+              "VERSION=1.1\nSUMMARY=" + note.left(40).toStdString());
+    EXPECT_EQ(longSummary.leftOut.toStdString(), "SUMMARY beyond 40 characters (1)");
     EXPECT_EQ(keep(Kind::Note, Version::V12, vNote, NoteForm::VNote).data, vNote);
 
     // What is no card is left for the store's reader to refuse.

@@ -14,9 +14,11 @@
 
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
+#include "support/process.h"
 
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -198,6 +200,66 @@ TEST_P(VNoteStoreRun, APhonesNoteWhoseLinesRepeatItsFirstReachesThePcAndComesBac
     run();
     EXPECT_EQ(phoneNotes(), onPhone);
     EXPECT_EQ(engine(u"MEMC"_qs).store, before);
+}
+
+/// The summary and body of each note of the phone's export, as python3-vobject reads them, with
+/// the soft line breaks of quoted-printable that vNote 1.1 writes.
+const QString kReadNotes = uR"(
+import json, sys, vobject
+notes = []
+for note in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read(), allowQP=True):
+    notes.append([note.contents[key][0].value if key in note.contents else None
+                  for key in ('summary', 'body')])
+print(json.dumps(notes))
+)"_qs;
+
+TEST_P(VNoteStoreRun, APhoneOfSmallLimitsKeepsANotesSubjectAndItsBodyWithinThem)
+{
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    const QString body = u"Flour, eggs, butter, milk, sugar, lemons, yeast and salt"_qs;
+    engine(u"MEMC"_qs).store[u"n1"_qs] = {u"SUBJECT:Shopping"_qs, u"BODY:"_qs + body,
+                                          u"CATEGORIES:Errands"_qs};
+    // Over 1.1 the phone declares the length of a note's summary and body, which it cuts; over
+    // 1.2, which gives a note's store no length, what its notes keep, as a phone of no small
+    // limits does, so that the PC names the categories that it keeps none of.
+    const bool over11 = GetParam().version == 0x11;
+    const QStringList warnings = run();
+    EXPECT_EQ(warnings.join(u" | "_qs).toStdString(),
+              over11 ? ""
+                     : "The phone has no place for these fields of the note, which the PC "
+                       "keeps: CATEGORIES.");
+    const QString kept = u"Shopping\n"_qs + (over11 ? body.left(40) : body);
+    ASSERT_EQ(phoneNotes().size(), 1u);
+    EXPECT_EQ(phoneNotes().begin()->first.toStdString(), kept.toStdString());
+
+    const QString exported = QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"notes.vnt"_qs);
+    support::writeFile(exported, m_phone.run(u"export"_qs, {u"notes"_qs}));
+    const support::Finished read = support::runPython(kReadNotes, {exported});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(read.output).array(),
+              (QJsonArray{QJsonArray{u"Shopping"_qs, kept.section(u'\n', 1)}}));
+
+    // The PC keeps its note whole, and a second run has nothing to carry either way.
+    const std::map<QString, QStringList> before = engine(u"MEMC"_qs).store;
+    EXPECT_TRUE(before.at(u"n1"_qs).contains(u"BODY:"_qs + body));
+    run();
+    EXPECT_EQ(engine(u"MEMC"_qs).store, before);
+    EXPECT_EQ(phoneNotes().begin()->first.toStdString(), kept.toStdString());
+
+    // The phone's user changes the subject. Over 1.2 the PC keeps the rest of the body and the
+    // categories; over 1.1, which keeps no declaration of a note's fields, it takes the phone to
+    // keep the note whole, and its body as the phone cut it.
+    const QString edited = QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"edit.vnt"_qs);
+    support::writeFile(edited, "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY;ENCODING=QUOTED-PRINTABLE:"
+                               "Errands=0D=0A"
+                                   + kept.section(u'\n', 1).toUtf8() + "\r\nEND:VNOTE\r\n");
+    m_phone.run(u"edit"_qs, {phoneNotes().begin()->second, edited});
+    run();
+    QStringList onPc = engine(u"MEMC"_qs).store.at(u"n1"_qs);
+    onPc.sort();
+    EXPECT_EQ(onPc.join(u" | "_qs).toStdString(),
+              over11 ? "BODY:" + body.left(40).toStdString() + " | SUBJECT:Errands"
+                     : "BODY:" + body.toStdString() + " | CATEGORIES:Errands | SUBJECT:Errands");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, VNoteStoreRun,

@@ -25,10 +25,10 @@ struct Property
 };
 
 /// What a phone of few and short fields declares, which is what it keeps.
-std::vector<Property> smallCapabilities(Kind kind, Version version)
+std::vector<Property> smallCapabilities(Kind kind, Version version, NoteForm notes)
 {
     std::vector<Property> properties;
-    for (const SmallLimit& limit : smallLimits(kind, version)) {
+    for (const SmallLimit& limit : smallLimits(kind, version, notes)) {
         properties.push_back({.name = limit.name,
                               .maxSize = limit.maxSize,
                               .maxOccur = limit.maxOccur,
@@ -129,8 +129,12 @@ void addFlatProperties(Element& capability, const std::vector<Property>& propert
 
 std::vector<Property> declaredProperties(const Store& store, const ClientSettings& settings)
 {
-    if (settings.declaresSmallLimits)
-        return smallCapabilities(store.kind, settings.version);
+    if (settings.declaresSmallLimits) {
+        std::vector<Property> small =
+            smallCapabilities(store.kind, settings.version, settings.notes);
+        if (!small.empty())
+            return small;
+    }
     // A note of plain text has no properties to name.
     if (store.kind == Kind::Note && settings.notes == NoteForm::PlainText)
         return {};

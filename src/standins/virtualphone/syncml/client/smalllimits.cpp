@@ -147,10 +147,20 @@ QByteArray keptNote(const std::vector<SmallLimit>& limits, const QByteArray& dat
 
 } // namespace
 
-std::vector<SmallLimit> smallLimits(Kind kind, Version version)
+std::vector<SmallLimit> smallLimits(Kind kind, Version version, NoteForm notes)
 {
-    if (kind == Kind::Note && version != Version::V12)
-        return {{"BODY", kNoteLength}};
+    if (kind == Kind::Note) {
+        if (version == Version::V12)
+            return {};
+        if (notes == NoteForm::PlainText)
+            return {{"BODY", kNoteLength}};
+        return {{"BEGIN"},
+                {"END"},
+                {"VERSION"},
+                {"BODY", kNoteLength, 1},
+                {"SUMMARY", kNoteLength, 1},
+                {"LAST-MODIFIED", 0, 1}};
+    }
     if (kind != Kind::Contact)
         return {};
     const QByteArrayList numberTypes = {"CELL", "HOME", "WORK", "FAX", "VOICE"};
@@ -161,7 +171,7 @@ std::vector<SmallLimit> smallLimits(Kind kind, Version version)
 QByteArray keptWithinSmallLimits(Kind kind, Version version, NoteForm notes, const QByteArray& data,
                                  versit::Leftovers& leftovers)
 {
-    const std::vector<SmallLimit> limits = smallLimits(kind, version);
+    const std::vector<SmallLimit> limits = smallLimits(kind, version, notes);
     if (limits.empty())
         return data;
     if (kind == Kind::Note && notes == NoteForm::PlainText)

@@ -25,9 +25,12 @@ struct SmallLimit
 };
 
 /// What the phone declares of a kind, in the order of its device information: one name, two
-/// numbers and a short note of a contact; over 1.1 also a short text, the body, of a note, which
-/// it declares for no store of 1.2. Empty for a kind that it declares nothing of.
-std::vector<SmallLimit> smallLimits(Kind kind, Version version);
+/// numbers and a short note of a contact; over 1.1 also the short text of a note: of a note of
+/// plain text its one text, which a server takes for the note's size; of a vNote its body, the
+/// first size that the server takes, and its summary, each as long, and when it changed. Of a
+/// note it declares no size for a store of 1.2, whose server takes none. Empty for a kind that
+/// it declares no limits of, which it declares and keeps as a phone of no small limits does.
+std::vector<SmallLimit> smallLimits(Kind kind, Version version, NoteForm notes);
 
 /// `data`, an item of the kind that a server sends, as the phone keeps it: of a card or a vNote
 /// only the properties that it declares, as many as it declares, each value cut to its size and
