@@ -145,4 +145,33 @@ TEST(SmallLimits, ANoteIsCutToItsDeclaredLengthOver11AloneAndOtherKindsStayAsThe
     EXPECT_EQ(keep(Kind::Contact, Version::V12, "junk").data, "junk");
 }
 
+TEST(SmallLimits, WhatThePhoneSendsIsWhatItDeclaresEachLineAsItWasWritten)
+{
+    using virtualphone::syncml::sentWithinSmallLimits;
+    // The formatted name that the phone makes of the name's parts, and fields that it holds
+    // from before, folded or soft-broken over several lines.
+    const QByteArray written = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Berg;Ola;;;\r\nFN:Ola Berg\r\n"
+                               "NOTE;ENCODING=QUOTED-PRINTABLE:Ring=0D=0A=\r\nfirst\r\n"
+                               "EMAIL;INTERNET:ola@example.org\r\n"
+                               "PHOTO;ENCODING=BASE64;TYPE=PNG:\r\n iVBORw0KGgo=\r\n\r\n"
+                               "ADR;HOME;ENCODING=QUOTED-PRINTABLE:;;Gata=\r\n 1;Stad;;;\r\n"
+                               "TEL;CELL:+15557000001\r\nEND:VCARD\r\n";
+    const QByteArray sent = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Berg;Ola;;;\r\n"
+                            "NOTE;ENCODING=QUOTED-PRINTABLE:Ring=0D=0A=\r\nfirst\r\n"
+                            "TEL;CELL:+15557000001\r\nEND:VCARD\r\n";
+    for (const Version version : {Version::V11, Version::V12})
+        EXPECT_EQ(sentWithinSmallLimits(Kind::Contact, version, NoteForm::PlainText, written)
+                      .toStdString(),
+                  sent.toStdString());
+
+    // A vNote goes whole over 1.1, where it declares each of its properties; a note of plain
+    // text, and any note over 1.2, as it was written.
+    const QByteArray vNote = "BEGIN:VNOTE\r\nVERSION:1.1\r\nSUMMARY:Shopping\r\nBODY:Milk\r\n"
+                             "LAST-MODIFIED:20270103T120000Z\r\nEND:VNOTE\r\n";
+    for (const Version version : {Version::V11, Version::V12})
+        EXPECT_EQ(sentWithinSmallLimits(Kind::Note, version, NoteForm::VNote, vNote), vNote);
+    EXPECT_EQ(sentWithinSmallLimits(Kind::Note, Version::V11, NoteForm::PlainText, "FN:Ola"),
+              "FN:Ola");
+}
+
 } // namespace

@@ -1421,6 +1421,40 @@ TEST_P(DeclaredLengthsRun, ACardThatThePhoneKeepsCutShortNamesWhatOnlyThePcKeeps
     EXPECT_EQ(keptSize, GetParam().version == 0x11 ? 24 : 0);
 }
 
+TEST_P(DeclaredLengthsRun, APhoneOfSmallLimitsSendsNoFormattedNameAsItDeclaresNone)
+{
+    m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    // The PC user's own display name, and a card new on the phone, which makes a formatted
+    // name of every card's name.
+    engine(u"MEMB"_qs).store[u"c1"_qs] = {u"N:Berg;Ola"_qs, u"FN:Ola the Builder"_qs,
+                                          u"TEL;CELL:+15557000001"_qs};
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Nilsson;Eva\r\n"
+                                  "TEL;HOME:+15557000009\r\nEND:VCARD\r\n");
+    ASSERT_EQ(run().results, kSucceeded);
+    onPhone([](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+        for (virtualphone::Item& item : store.all(virtualphone::Kind::Contact)) {
+            auto& contact = std::get<virtualphone::Contact>(item.content);
+            for (auto& field : contact.fields) {
+                if (field.text() == u"+15557000001")
+                    field.value = u"+15557000002"_qs;
+            }
+            if (!editor.replace(item.place.number, contact, phone::kFolderRoot))
+                return false;
+        }
+        return true;
+    });
+    const TaskRun edited = run();
+    ASSERT_EQ(edited.results, kSucceeded);
+
+    const QByteArray fromPhone = smlservertest::messagesAsXml(edited.received);
+    EXPECT_TRUE(fromPhone.contains("+15557000002")) << fromPhone.toStdString();
+    EXPECT_FALSE(fromPhone.contains("FN:")) << fromPhone.toStdString();
+    const std::string pc = pcCards();
+    EXPECT_NE(pc.find("FN:Ola the Builder"), std::string::npos) << pc;
+    EXPECT_EQ(pc.find("FN:Eva"), std::string::npos) << pc;
+    EXPECT_EQ(pcNames(), (QStringList{u"Eva Nilsson"_qs, u"Ola Berg"_qs}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, DeclaredLengthsRun,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},

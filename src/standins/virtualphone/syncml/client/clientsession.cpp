@@ -680,8 +680,7 @@ std::set<ItemNumber> ClientSession::heldOnServer(StoreSession& session)
             session.known.contains(number) || (session.hasAnchor && !notGiven.contains(number));
         if (!isHeld)
             continue;
-        const qsizetype size =
-            toData(*session.store, item, m_version, m_settings.timeForm(), m_settings.notes).size();
+        const qsizetype size = sentData(session, item).size();
         if (size <= m_settings.maxObjectSize)
             continue;
         held.insert(number);
@@ -1264,6 +1263,15 @@ bool ClientSession::addChunk(StoreSession& session, Element change, qsizetype& r
     return isLast;
 }
 
+QByteArray ClientSession::sentData(const StoreSession& session, const Item& item) const
+{
+    const QByteArray data =
+        toData(*session.store, item, m_version, m_settings.timeForm(), m_settings.notes);
+    if (!m_settings.declaresSmallLimits)
+        return data;
+    return sentWithinSmallLimits(session.store->kind, m_settings.version, m_settings.notes, data);
+}
+
 std::optional<Element> ClientSession::changeCommand(StoreSession& session, const Change& change)
 {
     const QByteArray name = change.reason == CA_REASON_ITEM_DELETED ? "Delete"
@@ -1280,8 +1288,7 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     if (!item || item->place.kind != session.store->kind)
         return std::nullopt;
     const QByteArray uid = locUriOf(session, item->place.number, item->place.folderId);
-    const QByteArray data =
-        toData(*session.store, *item, m_version, m_settings.timeForm(), m_settings.notes);
+    const QByteArray data = sentData(session, *item);
     if (data.isEmpty())
         return std::nullopt;
     if (const std::optional<qsizetype> limit = serverLimit(session);

@@ -244,6 +244,9 @@ private:
     /// same Target and Source; none when not even one fits.
     std::optional<Element> takeMapItems(Element& map, qsizetype room) const;
     std::optional<Element> changeCommand(StoreSession& session, const Change& change);
+    /// The bytes that carry the item to the server: of a phone of small limits, no more than it
+    /// declares.
+    QByteArray sentData(const StoreSession& session, const Item& item) const;
     /// The Sync of a store without its changes; in a mode that sends none, the whole of it.
     Element syncFrame(StoreSession& session);
     /// Whether a refresh from the server has yet to remove the phone's own items.

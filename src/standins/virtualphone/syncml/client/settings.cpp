@@ -35,7 +35,8 @@ constexpr Setting kSettings[] = {
     {u"capabilities", u"on|off|small",
      u"whether its device information lists what it keeps (on); off: it lists nothing; small: "
      u"few contact properties, short and seldom, and over 1.1 a note's text, or a vNote's summary "
-     u"and body, of 40 characters each, and it cuts what a server sends beyond them",
+     u"and body, of 40 characters each; it sends no other property and cuts what a server sends "
+     u"beyond them",
      [](const QString& value) { return isSwitch(value) || value == u"small"; }},
     {u"notes", u"plain|vnote",
      u"how its notes travel: as plain text, whose first line is the subject (plain), or as vNotes "

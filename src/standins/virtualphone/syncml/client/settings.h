@@ -19,7 +19,7 @@ struct ClientSettings
     QString password;
     bool declaresCapabilities = true; ///< Whether its device information lists properties.
     /// Whether it lists only a few contact properties, with small sizes, and counts from 1.2 on,
-    /// and keeps no more of what a server sends it.
+    /// sends no other, and keeps no more of what a server sends it.
     bool declaresSmallLimits = false;
     NoteForm notes = NoteForm::PlainText;
     bool isFull = false; ///< Whether it refuses every item that it is sent.

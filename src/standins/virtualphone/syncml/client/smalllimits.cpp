@@ -133,6 +133,39 @@ std::optional<QByteArray> keptObject(const std::vector<SmallLimit>& limits, cons
     return kept + versit::plainLine("END", name);
 }
 
+/// Whether the physical line goes on with the next one: a quoted-printable value that ends with
+/// its soft line break.
+bool goesOn(QByteArrayView line, bool isQuotedPrintable)
+{
+    return isQuotedPrintable && line.trimmed().endsWith('=');
+}
+
+/// The text as the lines of its properties, each with the lines that it is folded onto and its
+/// line ends, as they were written.
+QByteArrayList propertyLines(const QByteArray& text)
+{
+    QByteArrayList lines;
+    bool continues = false;
+    bool isQuotedPrintable = false;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = text.indexOf('\n', start);
+        const QByteArray line = text.mid(start, end < 0 ? -1 : end + 1 - start);
+        start = end < 0 ? text.size() : end + 1;
+        // A blank line ends a value of base64 and belongs to it.
+        const bool isFolded =
+            line.startsWith(' ') || line.startsWith('\t') || line.trimmed().isEmpty();
+        if (lines.isEmpty() || !(continues || isFolded)) {
+            const std::optional<versit::Property> property = versit::Property::parse(line);
+            isQuotedPrintable = property && property->isQuotedPrintable();
+            lines.append(line);
+        } else {
+            lines.back() += line;
+        }
+        continues = goesOn(line, isQuotedPrintable);
+    }
+    return lines;
+}
+
 /// A plain-text note's first characters, where its limit names its text.
 QByteArray keptNote(const std::vector<SmallLimit>& limits, const QByteArray& data,
                     versit::Leftovers& leftovers)
@@ -184,6 +217,20 @@ QByteArray keptWithinSmallLimits(Kind kind, Version version, NoteForm notes, con
         return data;
     leftovers.add(objectLeftovers);
     return *kept;
+}
+
+QByteArray sentWithinSmallLimits(Kind kind, Version version, NoteForm notes, const QByteArray& data)
+{
+    const std::vector<SmallLimit> limits = smallLimits(kind, version, notes);
+    if (limits.empty() || (kind == Kind::Note && notes == NoteForm::PlainText))
+        return data;
+    QByteArray sent;
+    for (const QByteArray& line : propertyLines(data)) {
+        const std::optional<versit::Property> property = versit::Property::parse(line);
+        if (!property || limitNamed(limits, property->name))
+            sent += line;
+    }
+    return sent;
 }
 
 } // namespace virtualphone::syncml

@@ -41,4 +41,11 @@ std::vector<SmallLimit> smallLimits(Kind kind, Version version, NoteForm notes);
 QByteArray keptWithinSmallLimits(Kind kind, Version version, NoteForm notes, const QByteArray& data,
                                  versit::Leftovers& leftovers);
 
+/// `data`, an item of the kind that the phone writes, as it sends it: of a card or a vNote only
+/// the lines of the properties that it declares, each as it was written, so that a server learns
+/// of no field that the phone does not declare, such as the formatted name that the phone makes
+/// of a card's name. Other data stays as it is.
+QByteArray sentWithinSmallLimits(Kind kind, Version version, NoteForm notes,
+                                 const QByteArray& data);
+
 } // namespace virtualphone::syncml
