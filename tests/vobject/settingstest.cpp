@@ -92,6 +92,27 @@ TEST(CalendarSettings, FindsTheDefaultCalendar)
     EXPECT_EQ(path, WindowsCalendarFolder() + u"/Übersicht \"Familie\".ics"_qs);
 }
 
+TEST(CalendarSettings, WithoutTheSettingsFileTheFolderCalendarFilesStandForTheList)
+{
+    EXPECT_TRUE(LocalWindowsCalendars().isEmpty());
+    writeCalendar(u"Work"_qs);
+    writeCalendar(u"Home"_qs);
+    support::writeFile(WindowsCalendarFolder() + u"/Home.QuenloBackup"_qs, "BEGIN:VCALENDAR\r\n");
+    support::writeFile(WindowsCalendarFolder() + u"/Old.ICS"_qs, "BEGIN:VCALENDAR\r\n");
+    EXPECT_EQ(LocalWindowsCalendars(), (QStringList{u"Home"_qs, u"Work"_qs}));
+    EXPECT_FALSE(WindowsCalendarListsCalendars());
+    QString path;
+    EXPECT_EQ(CWindowsCalendarFinder().FindDefaultCalendar(path), S_OK);
+    EXPECT_EQ(path, WindowsCalendarFolder() + u"/Home.ics"_qs);
+
+    // Once the settings file lists a calendar of this computer, its list alone counts.
+    support::writeFile(WindowsCalendarFolder() + u"/Settings.xml"_qs, kSettings);
+    EXPECT_EQ(LocalWindowsCalendars(), (QStringList{u"Work"_qs, u"Übersicht \"Familie\""_qs}));
+    EXPECT_TRUE(WindowsCalendarListsCalendars());
+    EXPECT_EQ(CWindowsCalendarFinder().FindDefaultCalendar(path), S_OK);
+    EXPECT_EQ(path, WindowsCalendarFolder() + u"/Work.ics"_qs);
+}
+
 TEST(CalendarSettings, ANameCannotLeadOutOfTheFolder)
 {
     support::writeFile(WindowsCalendarFolder() + u"/Settings.xml"_qs,

@@ -7,11 +7,16 @@
 
 #include "platform/folders.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace syncmodel {
 
 namespace {
+
+const QString kCalendarSuffix = u".ics"_qs;
 
 QString withoutQuotes(const QString& name)
 {
@@ -29,7 +34,7 @@ QString calendarFile(const QString& folder, const QString& name)
 {
     if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
         return {};
-    return folder + u'/' + name + u".ics"_qs;
+    return folder + u'/' + name + kCalendarSuffix;
 }
 
 /// The calendars of the settings file; empty when it is missing or cannot be read.
@@ -47,6 +52,51 @@ void readCalendars(CXMLObjectArray& calendars)
     parser.ParseStream(false, false, false);
 }
 
+struct LocalCalendar
+{
+    QString name;
+    bool enabled = false;
+};
+
+/// The calendars that the settings file lists as kept on this computer, in its order, without
+/// the apostrophes around their names.
+std::vector<LocalCalendar> listedCalendars()
+{
+    CXMLObjectArray calendars;
+    readCalendars(calendars);
+    std::vector<LocalCalendar> listed;
+    for (const auto& object : calendars) {
+        const auto* calendar = static_cast<const CVistaCalSetupObject*>(object.get());
+        if (!calendar->GetSubscribeGUID().isEmpty())
+            continue;
+        const QString name = withoutQuotes(calendar->GetCalendarName());
+        if (!name.isEmpty())
+            listed.push_back({name, calendar->IsEnabled()});
+    }
+    return listed;
+}
+
+/// The calendar files of the folder, by name: where no settings file lists them, these are the
+/// calendars that this computer keeps.
+std::vector<LocalCalendar> calendarFiles()
+{
+    const QDir folder(WindowsCalendarFolder());
+    std::vector<LocalCalendar> found;
+    const QStringList files =
+        folder.entryList({u"*"_qs + kCalendarSuffix}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& file : files) {
+        if (file.endsWith(kCalendarSuffix) && file.size() > kCalendarSuffix.size())
+            found.push_back({file.chopped(kCalendarSuffix.size()), false});
+    }
+    return found;
+}
+
+std::vector<LocalCalendar> localCalendars()
+{
+    std::vector<LocalCalendar> listed = listedCalendars();
+    return listed.empty() ? calendarFiles() : listed;
+}
+
 } // namespace
 
 QString WindowsCalendarFolder()
@@ -62,38 +112,29 @@ QString WindowsCalendarFile(const QString& name)
 
 QStringList LocalWindowsCalendars()
 {
-    CXMLObjectArray calendars;
-    readCalendars(calendars);
     QStringList names;
-    for (const auto& object : calendars) {
-        const auto* calendar = static_cast<const CVistaCalSetupObject*>(object.get());
-        if (!calendar->GetSubscribeGUID().isEmpty())
-            continue;
-        const QString name = withoutQuotes(calendar->GetCalendarName());
-        if (!name.isEmpty())
-            names << name;
-    }
+    for (const LocalCalendar& calendar : localCalendars())
+        names << calendar.name;
     return names;
+}
+
+bool WindowsCalendarListsCalendars()
+{
+    return !listedCalendars().empty();
 }
 
 HRESULT CWindowsCalendarFinder::FindDefaultCalendar(QString& path) const
 {
-    const QString folder = WindowsCalendarFolder();
-    CXMLObjectArray calendars;
-    readCalendars(calendars);
-    if (calendars.IsEmpty())
+    const std::vector<LocalCalendar> calendars = localCalendars();
+    if (calendars.empty())
         return S_OK;
 
     QString fallback;
-    for (const auto& object : calendars) {
-        const auto* calendar = static_cast<const CVistaCalSetupObject*>(object.get());
-        if (!calendar->GetSubscribeGUID().isEmpty())
-            continue;
-        const QString name = withoutQuotes(calendar->GetCalendarName());
-        const QString file = name.isEmpty() ? QString() : calendarFile(folder, name);
+    for (const LocalCalendar& calendar : calendars) {
+        const QString file = WindowsCalendarFile(calendar.name);
         if (file.isEmpty() || !QFileInfo::exists(file))
             continue;
-        if (calendar->IsEnabled()) {
+        if (calendar.enabled) {
             path = file;
             return S_OK;
         }

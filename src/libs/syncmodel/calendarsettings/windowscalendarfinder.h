@@ -16,17 +16,22 @@ KAVREL_EXPORT QString WindowsCalendarFolder();
 KAVREL_EXPORT QString WindowsCalendarFile(const QString& name);
 
 /// The names of the calendars kept on this computer, in the order of the settings file, without
-/// the apostrophes around them: subscribed calendars and empty names are left out. Empty when
-/// the settings file is missing or cannot be read.
+/// the apostrophes around them: subscribed calendars and empty names are left out. Where the
+/// settings file lists none (it is missing, cannot be read or lists only subscribed calendars),
+/// the names of the folder's calendar files, in the order of their names.
 KAVREL_EXPORT QStringList LocalWindowsCalendars();
+
+/// Whether the settings file lists a calendar kept on this computer: Windows Calendar itself then
+/// keeps the list of calendars, and makes new ones.
+KAVREL_EXPORT bool WindowsCalendarListsCalendars();
 
 /// Finds the calendar file that Windows Calendar uses by default.
 class KAVREL_EXPORT CWindowsCalendarFinder
 {
 public:
-    /// The first enabled calendar of the settings file whose file exists, else the first other
-    /// one, with S_OK; E_INVALIDARG when none has a file. Without calendars the path is not
-    /// touched and the answer is S_OK.
+    /// Of the calendars kept on this computer (`LocalWindowsCalendars`), the first enabled one
+    /// whose file exists, else the first other one, with S_OK; E_INVALIDARG when none has a
+    /// file. Without calendars the path is not touched and the answer is S_OK.
     HRESULT FindDefaultCalendar(QString& path) const;
 };
 

@@ -5,10 +5,14 @@
 #include "quenlo2/pimsetup/pimdefaults.h"
 #include "quenlo2/setup/setupcollection.h"
 
+#include "platform/folders.h"
 #include "syncmodel/calendarsettings/windowscalendarfinder.h"
+#include "syncmodel/icalendar/icalhelper.h"
 #include "syncmodel/results.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 
 namespace quenlo2 {
@@ -18,6 +22,7 @@ namespace {
 constexpr std::uint32_t kCalendarTypes = 0x0F;
 constexpr std::uint32_t kStringChooseCalendar = 20094;
 constexpr std::uint32_t kStringNoCalendarFile = 9013;
+constexpr std::uint32_t kStringCalendarFiles = 20058;
 constexpr std::uint32_t kImageBrowse = 9012;
 constexpr std::uint32_t kImageBrowsePressed = 9013;
 constexpr int kLabelFont = 5;
@@ -25,13 +30,52 @@ constexpr int kTextFont = 3;
 /// The characters that the record holds of the calendar's path.
 constexpr int kLongestCalendarPath = 259;
 
-/// The name of the calendar that a stored path names: its file name without ".ics".
-QString calendarNameOf(const QString& path)
+const QString kCalendarSuffix = u".ics"_qs;
+
+/// What the box shows of a stored path: the calendar's name, its file name without ".ics", for a
+/// calendar of Windows Calendar's folder; the whole path for a file elsewhere.
+QString shownCalendarOf(const QString& path)
 {
-    QString name = path;
-    if (name.endsWith(u".ics"_qs))
-        name.chop(4);
-    return name.mid(name.lastIndexOf(u'/') + 1);
+    const QFileInfo file(path);
+    if (path.isEmpty() || file.path() != syncmodel::WindowsCalendarFolder()
+        || !path.endsWith(kCalendarSuffix))
+        return path;
+    return file.fileName().chopped(kCalendarSuffix.size());
+}
+
+/// The file of what the box holds: a full path as it stands, a name as the calendar of that name
+/// in Windows Calendar's folder. Empty for a name that would lead out of the folder.
+QString calendarPathOf(const QString& text)
+{
+    if (QDir::isAbsolutePath(text))
+        return QDir::cleanPath(text);
+    QString name = text;
+    if (name.endsWith(kCalendarSuffix))
+        name.chop(kCalendarSuffix.size());
+    return syncmodel::WindowsCalendarFile(name);
+}
+
+/// Where Browse opens: the folder of the chosen calendar, else Windows Calendar's folder, else the
+/// home folder.
+QString browseFolder(const QString& chosen)
+{
+    QStringList folders;
+    if (!chosen.isEmpty())
+        folders << QFileInfo(chosen).path();
+    folders << syncmodel::WindowsCalendarFolder();
+    for (const QString& folder : folders) {
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return platform::knownFolder(platform::Folder::Home);
+}
+
+/// Makes a calendar that holds no entry yet, written as every calendar is written.
+bool makeCalendar(const QString& path)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    return syncmodel::succeeded(syncmodel::CICalHelper().WriteCalendar(path));
 }
 
 } // namespace
@@ -95,9 +139,13 @@ bool CWindowsContactsPage::OnApply()
 {
     // A partnership of contacts alone, as every Windows 7 one is, needs no calendar: the list is
     // disabled then, and could not give one.
-    if (synchronisesCalendar() && !CheckCalendar())
+    const bool calendar = synchronisesCalendar();
+    if (calendar && !CheckCalendar())
         return false;
-    storeCalendar();
+    if (!storeCalendar() && calendar) {
+        ShowPageMessage(window(), LoadPageString(kStringNoCalendarFile));
+        return false;
+    }
     return CKavrelPropertyPage::OnApply();
 }
 
@@ -133,6 +181,11 @@ void CWindowsContactsPage::RegisterControls()
 {
     AddStaticText(kCalendarLabel, kLabelFont, false);
     AddStaticText(kCalendarText, kTextFont, true);
+    // A calendar may be typed, by its name or as the full path of its file, as well as chosen.
+    if (auto* box = qobject_cast<QComboBox*>(GetDlgItem(kCalendarCombo))) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+    }
     AddComboBox(kCalendarCombo, m_calendars);
     AddButton(kCalendarButton, kImageBrowse, kImageBrowsePressed);
 }
@@ -140,21 +193,31 @@ void CWindowsContactsPage::RegisterControls()
 QString CWindowsContactsPage::chosenPath()
 {
     UpdateData(true);
-    return syncmodel::WindowsCalendarFile(m_calendars.GetSelectedText());
+    const QString text = m_calendars.GetSelectedText().trimmed();
+    return text.isEmpty() ? QString() : calendarPathOf(text);
+}
+
+/// Where Windows Calendar keeps no list of its own, as on a computer where it has never run, a
+/// calendar named for its folder that is not there yet is made, empty, when it is chosen. A file
+/// elsewhere must be there: the page makes none outside that folder.
+bool CWindowsContactsPage::mayMakeCalendar(const QString& path) const
+{
+    return QFileInfo(path).path() == syncmodel::WindowsCalendarFolder()
+           && path.endsWith(kCalendarSuffix) && !syncmodel::WindowsCalendarListsCalendars();
 }
 
 bool CWindowsContactsPage::CheckCalendar()
 {
     UpdateData(true);
-    const QString name = m_calendars.GetSelectedText();
-    if (name.isEmpty()) {
+    const QString text = m_calendars.GetSelectedText().trimmed();
+    if (text.isEmpty()) {
         const QString label = LoadPageString(kCalendarLabel);
-        const QString text = LoadPageString(kStringChooseCalendar);
-        if (!label.isEmpty() && !text.isEmpty())
-            ShowPageMessage(window(), label + u"\n\n"_qs + text);
+        const QString advice = LoadPageString(kStringChooseCalendar);
+        if (!label.isEmpty() && !advice.isEmpty())
+            ShowPageMessage(window(), label + u"\n\n"_qs + advice);
         return false;
     }
-    const QString path = syncmodel::WindowsCalendarFile(name);
+    const QString path = calendarPathOf(text);
     // A path longer than the record holds is refused rather than left unstored.
     if (path.size() > kLongestCalendarPath) {
         ShowTooLongMessage(window(), kLongestCalendarPath);
@@ -162,23 +225,29 @@ bool CWindowsContactsPage::CheckCalendar()
     }
     syncmodel::CPimCalendarSetup* setup = calendarSetup();
     const bool stored = setup && path == setup->GetCalendarName();
-    if (!stored && (path.isEmpty() || !QFileInfo(path).isFile())) {
+    if (!stored && (path.isEmpty() || (!QFileInfo(path).isFile() && !mayMakeCalendar(path)))) {
         ShowPageMessage(window(), LoadPageString(kStringNoCalendarFile));
         return false;
     }
     return true;
 }
 
-void CWindowsContactsPage::storeCalendar()
+bool CWindowsContactsPage::storeCalendar()
 {
     syncmodel::CPimCalendarSetup* setup = calendarSetup();
     const QString path = chosenPath();
     // No choice is no calendar to store: when the settings file could not be read, leaving the
     // page keeps the calendar that it could not list.
-    if (path.isEmpty())
-        return;
-    if (setup && path != setup->GetCalendarName())
-        setup->SetCalendarName(path);
+    if (path.isEmpty() || !setup || path == setup->GetCalendarName())
+        return true;
+    if (path.size() > kLongestCalendarPath)
+        return false;
+    // Only a calendar newly chosen is made: one that has gone since a run read it stays missing,
+    // so that the run fails rather than taking the phone's entries for deleted on the PC.
+    if (!QFileInfo::exists(path) && mayMakeCalendar(path) && !makeCalendar(path))
+        return false;
+    setup->SetCalendarName(path);
+    return true;
 }
 
 void CWindowsContactsPage::loadCalendar()
@@ -186,11 +255,11 @@ void CWindowsContactsPage::loadCalendar()
     syncmodel::CPimCalendarSetup* setup = calendarSetup();
     if (!setup)
         return;
-    const QString name = calendarNameOf(setup->GetCalendarName());
-    if (name.isEmpty())
+    const QString shown = shownCalendarOf(setup->GetCalendarName());
+    if (shown.isEmpty())
         m_calendars.SetCurSel(-1);
-    else
-        m_calendars.SelectExact(0, name);
+    else if (m_calendars.SelectExact(0, shown) < 0)
+        SetDlgItemText(kCalendarCombo, shown);
     UpdateData(false);
 }
 
@@ -198,6 +267,35 @@ void CWindowsContactsPage::onSelectionChanged()
 {
     if (CheckCalendar())
         storeCalendar();
+}
+
+void CWindowsContactsPage::onBrowse()
+{
+    QFileDialog dialog(window());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (const QString filter = LoadPageString(kStringCalendarFiles); !filter.isEmpty())
+        dialog.setNameFilter(filter);
+    const QString chosen = chosenPath();
+    dialog.setDirectory(browseFolder(chosen));
+    if (QFileInfo(chosen).isFile())
+        dialog.selectFile(QFileInfo(chosen).fileName());
+    if (RunChildFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString shown = shownCalendarOf(QDir::cleanPath(dialog.selectedFiles().first()));
+    if (m_calendars.SelectExact(0, shown) < 0)
+        SetDlgItemText(kCalendarCombo, shown);
+    if (CheckCalendar() && storeCalendar())
+        SetModified(true);
+}
+
+bool CWindowsContactsPage::OnCommand(std::uint32_t id, std::uint16_t code)
+{
+    if (id == kCalendarButton) {
+        onBrowse();
+        return true;
+    }
+    return CKavrelPropertyPage::OnCommand(id, code);
 }
 
 } // namespace quenlo2

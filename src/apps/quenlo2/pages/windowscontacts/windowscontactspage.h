@@ -14,8 +14,9 @@ class CPimCalendarSetup;
 namespace quenlo2 {
 
 /// The page of a Windows Contacts partnership: the Windows Calendar calendar that it
-/// synchronises, chosen from the calendars kept on this computer. The two systems' pages differ
-/// only in their template, PC application, engine and data types.
+/// synchronises, chosen from the calendars kept on this computer, typed as a name or a full path,
+/// or browsed for. The two systems' pages differ only in their template, PC application, engine
+/// and data types.
 class CWindowsContactsPage : public syncdialogs::CKavrelPropertyPage
 {
 public:
@@ -31,6 +32,7 @@ public:
     bool OnKillActive() override;
     bool OnApply() override;
     int OnWizardNext() override;
+    bool OnCommand(std::uint32_t id, std::uint16_t code) override;
 
     std::int32_t PrepareSetup(int version, int flags) override;
     std::int32_t AddPropertyRules(int version) override;
@@ -47,9 +49,12 @@ private:
     bool synchronisesCalendar() const;
     void fillCalendarList();
     QString chosenPath();
-    void storeCalendar();
+    bool mayMakeCalendar(const QString& path) const;
+    /// False when the choice could not be stored, or its calendar could not be made.
+    bool storeCalendar();
     void loadCalendar();
     void onSelectionChanged();
+    void onBrowse();
 
     std::uint16_t m_nPimApplication;
     syncdialogs::CKavrelComboBoxCtrl m_calendars;
