@@ -2,8 +2,9 @@
 // notification area: Synchronise runs the program's own wizard, clicked through with xdotool for
 // each PC application over its stand-in, and the run that follows Finish, with the settings that
 // the wizard chose, brings the phone's contacts to the PC application and the PC application's
-// own contact to the phone. Each store is read by its own dump tool; the settings file's streams
-// by python3-olefile.
+// own contact to the phone; for a new user of Windows Contacts and Windows Calendar, who has no
+// calendar yet and names one on its page, the phone's calendar too. Each store is read by its own
+// dump tool, the calendar by python3-icalendar; the settings file's streams by python3-olefile.
 
 #include "keptsheetpages.h"
 #include "wizardclicks.h"
@@ -14,6 +15,7 @@
 #include "quenlo2/config/partnershippages.h"
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/main/quenlo2dlg.h"
+#include "quenlo2/pages/windowscontacts/windowscontactspage.h"
 #include "quenlo2/run/synchhelper.h"
 
 #include "notes/store/seed.h"
@@ -29,14 +31,17 @@
 #include "support/xwindows.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncdialogs/sheets/kavrelpropertysheet.h"
+#include "syncmodel/calendarsettings/windowscalendarfinder.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 
 #include <functional>
 
@@ -87,6 +92,50 @@ void prepareWindowsContacts()
 int windowsContacts()
 {
     return dumped(u"vcontacts"_qs, {u"dump"_qs, desktopContactsFolder()}).array().size();
+}
+
+// A new user of Windows Vista's contacts and calendar: no calendar yet, nor the settings file of
+// Windows Calendar that would list one. The user names a calendar on its page; the run fills it.
+
+const QString kNewCalendar = u"Family"_qs;
+
+void prepareVista()
+{
+    ASSERT_TRUE(platform::Registry::machine().setString(u"Software\\Kavrel"_qs, u"SystemVersion"_qs,
+                                                        u"6.0.6002 Service Pack 2"_qs));
+    prepareWindowsContacts();
+    ASSERT_FALSE(QFileInfo::exists(syncmodel::WindowsCalendarFolder()));
+}
+
+/// Types the name of the new calendar where the Windows Contacts page shows none.
+void nameTheCalendar(QDialog& wizard)
+{
+    auto* box = qobject_cast<QComboBox*>(
+        wizardscreen::item(wizard, quenlo2::CWindowsContactsPage::kCalendarCombo));
+    if (!box || !box->currentText().isEmpty())
+        return;
+    ASSERT_TRUE(box->isEditable());
+    support::clickLater(box->lineEdit());
+    ASSERT_TRUE(support::waitUntil([&] { return box->lineEdit()->hasFocus(); }));
+    ASSERT_TRUE(support::typeText(QString::number(wizard.winId()), kNewCalendar));
+    ASSERT_TRUE(support::waitUntil([&] { return box->currentText() == kNewCalendar; }));
+    support::processPendingEvents();
+    support::saveScreen(u"quenlo2-screen-wizard-program-Vista-calendar-named"_qs);
+}
+
+/// The summaries of the new calendar's events, as python3-icalendar reads its file.
+QStringList newCalendarSummaries()
+{
+    const QString file = syncmodel::WindowsCalendarFile(kNewCalendar);
+    if (!QFileInfo::exists(file))
+        return {};
+    const support::Finished read = support::runPython(
+        u"import sys, icalendar\n"
+        "calendar = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+        "print('\\n'.join(sorted(str(e.get('SUMMARY')) for e in calendar.walk('VEVENT'))))\n"_qs,
+        {file});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
+    return QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
 }
 
 const QString kProfile = u"Work"_qs;
@@ -177,10 +226,15 @@ struct PcStore
     /// The tabs of the partnership's settings: the data types, a page for each that the phone
     /// and the application share and need one, and the application's own.
     int settingsTabs;
+    /// Fills in a page of the wizard, as the user does; none where the defaults do.
+    std::function<void(QDialog&)> fill = {};
+    /// The summaries of the application's calendar entries; none where only contacts are checked.
+    std::function<QStringList()> calendar = {};
 };
 
 const PcStore kStores[] = {
     {"Windows7", 20162, prepareWindowsContacts, windowsContacts, 4},
+    {"Vista", 20116, prepareVista, windowsContacts, 5, nameTheCalendar, newCalendarSummaries},
     {"Outlook", 20096, prepareOutlook, outlookContacts, 6},
     {"Notes8", 20160, prepareNotes, notesContacts, 6},
     {"Organizer6", 20011, prepareOrganizer, organizerContacts, 5},
@@ -237,7 +291,8 @@ TEST_P(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
         platform::Registry::machine().setString(admin, u"Harvane_BkmkSupported"_qs, u"0"_qs));
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
     phone.select();
-    phone.seed(3);
+    // One appointment of today where the calendar is checked, which the partnership's window holds.
+    phone.seed(3, 0, store.calendar ? 1 : 0);
     ASSERT_NO_FATAL_FAILURE(store.prepare());
     ASSERT_EQ(store.contacts(), 1);
     CQuenlo2Dlg dialog(0);
@@ -252,7 +307,8 @@ TEST_P(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
     const QString name = QString::fromLatin1(store.name);
     std::vector<int> steps;
     support::whenModal([&](QDialog& wizard) {
-        steps = wizardscreen::finishWizard(wizard, u"program-"_qs + name, store.listText, messages);
+        steps = wizardscreen::finishWizard(wizard, u"program-"_qs + name, store.listText, messages,
+                                           nullptr, store.fill);
     });
     support::clickLater(synchronise);
     const bool arrived = support::waitUntil([&] { return store.contacts() == 4; }, 120s);
@@ -265,6 +321,10 @@ TEST_P(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
     EXPECT_TRUE(phoneHasContactWith(onThePhone, u"Given1"_qs))
         << "the PC application's contact did not reach the phone";
     EXPECT_TRUE(phoneHasContactWith(onThePhone, u"Family1"_qs));
+    if (store.calendar) {
+        EXPECT_TRUE(support::waitUntil([&] { return !store.calendar().isEmpty(); }));
+        EXPECT_EQ(store.calendar(), QStringList{u"Project review"_qs});
+    }
 
     const QString settings = settingsFile();
     ASSERT_FALSE(settings.isEmpty());

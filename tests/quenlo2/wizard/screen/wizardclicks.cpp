@@ -130,9 +130,11 @@ bool chooseFromList(QComboBox* box, const QString& text)
 }
 
 /// Goes through the wizard to Finish: the application chosen on the first page, back once from
-/// the second page, then Next on every page. The step shown after each click.
+/// the second page, then Next on every page, each filled in first where `fill` is given. The step
+/// shown after each click.
 std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_t listText,
-                              const QStringList& messages, std::vector<int>* counts)
+                              const QStringList& messages, std::vector<int>* counts,
+                              const std::function<void(QDialog&)>& fill)
 {
     std::vector<int> steps;
     const auto note = [&] {
@@ -162,8 +164,11 @@ std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_
     bool going = chosen && step(CKavrelPropertySheet::ID_WIZNEXT)
                  && step(CKavrelPropertySheet::ID_WIZBACK)
                  && step(CKavrelPropertySheet::ID_WIZNEXT);
-    while (going && !item(wizard, CKavrelPropertySheet::ID_WIZFINISH) && messages.isEmpty())
+    while (going && !item(wizard, CKavrelPropertySheet::ID_WIZFINISH) && messages.isEmpty()) {
+        if (fill)
+            fill(wizard);
         going = step(CKavrelPropertySheet::ID_WIZNEXT);
+    }
     going = going && clickButton(wizard, CKavrelPropertySheet::ID_WIZFINISH);
     if (going) {
         going = support::waitUntilClosed(wizard);

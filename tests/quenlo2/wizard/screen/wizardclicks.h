@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -36,9 +37,11 @@ bool chooseFromList(QComboBox* box, const QString& text);
 /// Goes through the wizard to Finish: the application of that list text chosen on the first
 /// page, back once from the second page, then Next on every page, saving a screenshot of each
 /// step named after `name`. The step shown after each click; `counts`, when given, gets the step
-/// count that each of those captions gave.
+/// count that each of those captions gave. `fill`, when given, fills in each page after the second
+/// before Next is clicked there, as the user does.
 std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_t listText,
-                              const QStringList& messages, std::vector<int>* counts = nullptr);
+                              const QStringList& messages, std::vector<int>* counts = nullptr,
+                              const std::function<void(QDialog&)>& fill = {});
 
 /// Shows each page of the sheet in turn and saves a screenshot of each, named after `name` and
 /// the page's place, checking that every tab's whole caption shows; the ids of the pages shown,
