@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/resolver.h"
 #include "platform/storage/compoundfile.h"
+#include "support/calendarfile.h"
 #include "support/files.h"
 #include "support/permissions.h"
 #include "support/phone/phoneedits.h"
@@ -52,6 +53,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using support::calendarSummaries;
 using support::pressKeys;
 using support::waitUntil;
 
@@ -219,21 +221,6 @@ QStringList phoneNames(const support::VirtualPhone& phone)
         names << contact.toObject().value(u"name"_qs).toString();
     names.sort();
     return names;
-}
-
-/// The summaries of the calendar file's events, as python3-icalendar reads them, sorted;
-/// python3-vobject must read the file too.
-QStringList calendarSummaries(const QString& file)
-{
-    const support::Finished read = support::runPython(
-        u"import sys, icalendar, vobject\n"
-        "data = open(sys.argv[1], 'rb').read()\n"
-        "vobject.readOne(data.decode('utf-8'))\n"
-        "calendar = icalendar.Calendar.from_ical(data)\n"
-        "print('\\n'.join(sorted(str(e.get('SUMMARY')) for e in calendar.walk('VEVENT'))))\n"_qs,
-        {file});
-    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
-    return QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
 }
 
 /// The subjects of the phone's calendar entries, sorted.

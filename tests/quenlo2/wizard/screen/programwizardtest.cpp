@@ -4,7 +4,8 @@
 // the wizard chose, brings the phone's contacts to the PC application and the PC application's
 // own contact to the phone; for a new user of Windows Contacts and Windows Calendar, who has no
 // calendar yet and names one on its page, the phone's calendar too. Each store is read by its own
-// dump tool, the calendar by python3-icalendar; the settings file's streams by python3-olefile.
+// dump tool, the calendar by python3-icalendar and python3-vobject; the settings file's streams
+// by python3-olefile.
 
 #include "keptsheetpages.h"
 #include "wizardclicks.h"
@@ -22,6 +23,7 @@
 #include "ostrel/skin/skinmessages.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "support/calendarfile.h"
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
@@ -123,19 +125,11 @@ void nameTheCalendar(QDialog& wizard)
     support::saveScreen(u"quenlo2-screen-wizard-program-Vista-calendar-named"_qs);
 }
 
-/// The summaries of the new calendar's events, as python3-icalendar reads its file.
+/// The summaries of the new calendar's events, read from its file; none before it is made.
 QStringList newCalendarSummaries()
 {
     const QString file = syncmodel::WindowsCalendarFile(kNewCalendar);
-    if (!QFileInfo::exists(file))
-        return {};
-    const support::Finished read = support::runPython(
-        u"import sys, icalendar\n"
-        "calendar = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
-        "print('\\n'.join(sorted(str(e.get('SUMMARY')) for e in calendar.walk('VEVENT'))))\n"_qs,
-        {file});
-    EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
-    return QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
+    return QFileInfo::exists(file) ? support::calendarSummaries(file) : QStringList();
 }
 
 const QString kProfile = u"Work"_qs;
