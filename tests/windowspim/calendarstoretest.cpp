@@ -2,6 +2,7 @@
 
 #include "calendarfixture.h"
 
+#include "support/disk/flushes.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -236,6 +237,40 @@ TEST_F(CalendarTest, AFailedWriteLeavesTheCalendarAlone)
     EXPECT_EQ(m_calendar->WriteCalendar(path), E_ACCESSDENIED);
     EXPECT_EQ(support::readFile(path), before);
     EXPECT_EQ(m_calendar->WriteCalendar({}), E_INVALIDARG);
+}
+
+/// The caller drops the calendar's journal once a write succeeded: by then the new content and
+/// the rename that gave it the calendar's name are on the disk, and a write that could not put
+/// them there fails.
+TEST_F(CalendarTest, AWriteSucceedsOnlyOnceTheNewCalendarIsOnTheDiskUnderItsName)
+{
+    using Kind = support::DiskFlushes::Kind;
+    const QString path = writeCalendarFile(u"flushed.ics"_qs, calendarText({}));
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
+    {
+        support::DiskFlushes flushes;
+        ASSERT_EQ(m_calendar->WriteCalendar(path), S_OK);
+        const std::size_t written = flushes.calls().size();
+        EXPECT_TRUE(flushes.putOnTheDisk(path, 0, written)) << "the new calendar's content";
+        EXPECT_TRUE(flushes.putOnTheDisk(folder, 0, written)) << "the folder, with the rename";
+    }
+
+    // The temporary file's flush is the first; without an old calendar there is no backup, and
+    // the folder's flush follows it.
+    const QByteArray before = support::readFile(path);
+    {
+        support::DiskFlushes flushes;
+        flushes.failNextFlush(Kind::File);
+        EXPECT_EQ(m_calendar->WriteCalendar(path), E_FAIL);
+    }
+    EXPECT_EQ(support::readFile(path), before);
+    EXPECT_FALSE(QFileInfo::exists(support::scratchPath(u"flushed.Quenlo"_qs)));
+
+    const QString newPath = support::scratchPath(u"new.ics"_qs);
+    support::DiskFlushes flushes;
+    flushes.failFlush(Kind::File, 1);
+    EXPECT_EQ(m_calendar->WriteCalendar(newPath), E_FAIL);
 }
 
 TEST_F(CalendarTest, ZonesComeFromTheFileOrTheSystemTable)

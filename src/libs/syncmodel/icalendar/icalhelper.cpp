@@ -7,6 +7,7 @@
 #include "syncmodel/vobject/stream.h"
 
 #include "platform/atomicfile.h"
+#include "platform/disksync.h"
 #include "platform/storage/memorystream.h"
 
 #include <QFile>
@@ -157,7 +158,8 @@ HRESULT failureOf(const QFileDevice& file, qsizetype needed)
     return failureOf(file.error(), file.fileName(), needed);
 }
 
-HRESULT failureOfRename(int error)
+/// Why a call of the system on a file of the calendar failed, by its `errno`.
+HRESULT failureOfCall(int error)
 {
     if (error == ENOSPC)
         return kDiskFull;
@@ -548,12 +550,20 @@ HRESULT CICalHelper::WriteCalendar(const QString& path)
 
     // The new calendar goes to the temporary file first; the old one is copied to the backup;
     // the rename then replaces the calendar in one step, so that it is whole at every moment.
+    // The temporary file is on the disk before the rename, which a power cut could otherwise
+    // keep without the content, leaving an empty calendar.
     const QString temporaryPath = companionPath(path, kTemporarySuffix);
     QFile temporary(temporaryPath);
     if (!temporary.open(QIODevice::ReadWrite | QIODevice::Truncate))
         return failureOf(temporary, bytes.size());
     if (!writeWhole(temporary, bytes)) {
         const HRESULT failure = failureOf(temporary, bytes.size());
+        temporary.close();
+        QFile::remove(temporaryPath);
+        return failure;
+    }
+    if (!platform::syncFile(temporary.handle())) {
+        const HRESULT failure = failureOfCall(errno);
         temporary.close();
         QFile::remove(temporaryPath);
         return failure;
@@ -573,10 +583,14 @@ HRESULT CICalHelper::WriteCalendar(const QString& path)
     if (std::rename(QFile::encodeName(temporaryPath).constData(),
                     QFile::encodeName(path).constData())
         != 0) {
-        const HRESULT failure = failureOfRename(errno);
+        const HRESULT failure = failureOfCall(errno);
         QFile::remove(temporaryPath);
         return failure;
     }
+    // The caller drops what the calendar's journal kept once the write succeeded: the rename
+    // must be on the disk first, or a power cut could bring the old calendar back without it.
+    if (!platform::syncFolder(QFileInfo(path).absolutePath()))
+        return failureOfCall(errno);
     return S_OK;
 }
 

@@ -53,9 +53,11 @@ public:
     /// The VERSION that the last calendar read names, as it stands; empty when it names none.
     const QString& ReadVersion() const { return m_strReadVersion; }
     /// Writes every collection through a temporary file renamed over the calendar, after the
-    /// old calendar was copied to the backup: S_OK, E_INVALIDARG, or with the calendar untouched
-    /// the system's disk-full code, E_ACCESSDENIED for a file or folder that may not be changed,
-    /// or E_FAIL.
+    /// old calendar was copied to the backup: S_OK once the new calendar is on the disk under its
+    /// name, E_INVALIDARG, or with the calendar untouched the system's disk-full code,
+    /// E_ACCESSDENIED for a file or folder that may not be changed, or E_FAIL. E_FAIL too where
+    /// the folder could not be put on the disk after the rename: the new calendar is in place,
+    /// but a power cut may still bring the old one back.
     HRESULT WriteCalendar(const QString& path);
     /// The components in memory that the calendar file at `path` does not give back as they
     /// stand, each once, in the order they are written: after a write, those that the next read
