@@ -371,6 +371,34 @@ TEST(ItemCommands, SeedRepeatsItself)
     EXPECT_EQ(first.dump("calendar").size(), 50);
 }
 
+/// The uids of a dump, in its order.
+QStringList uidsOf(const QJsonArray& rows)
+{
+    QStringList uids;
+    for (const QJsonValue row : rows)
+        uids << row[u"uid"].toString();
+    return uids;
+}
+
+TEST(ItemCommands, DeleteTakesOneItemOfAnyKindAndRefusesAUidThatIsNotThere)
+{
+    const support::VirtualPhone device;
+    device.seed(3, 0, 3);
+    for (const char* what : {"contacts", "calendar"}) {
+        SCOPED_TRACE(what);
+        QStringList uids = uidsOf(device.dump(what));
+        ASSERT_EQ(uids.size(), 3);
+        const QString gone = uids.takeAt(1);
+        EXPECT_EQ(support::run("vphone", {"delete", device.serial(), gone}).exitCode, 0);
+        EXPECT_EQ(uidsOf(device.dump(what)), uids);
+
+        const support::Finished again = support::run("vphone", {"delete", device.serial(), gone});
+        EXPECT_EQ(again.exitCode, 1);
+        EXPECT_TRUE(again.errors.contains("is no uid of this phone")) << again.errors.constData();
+        EXPECT_EQ(uidsOf(device.dump(what)), uids);
+    }
+}
+
 TEST(ItemCommands, AProcessKilledInATransactionLeavesNoneOfIt)
 {
     const support::VirtualPhone device;

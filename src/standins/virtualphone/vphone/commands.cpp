@@ -58,6 +58,12 @@ const std::vector<Command>& commands()
          "sends the change.",
          {},
          runEdit},
+        {"delete",
+         "SERIAL UID",
+         "Deletes an item as the phone's user would: the item of that uid (see dump), a\n"
+         "bookmark folder with all it holds. The next sync sends the deletion.",
+         {},
+         runDelete},
         {"deliver",
          "SERIAL --from NUMBER --text TEXT",
          "Lets a text message arrive.",

@@ -141,6 +141,27 @@ void runEdit(Arguments& arguments)
         throw CommandError(describeRefusedEdit(code) + u"; nothing was changed"_qs);
 }
 
+void runDelete(Arguments& arguments)
+{
+    const PhoneState phone = arguments.nextPhone();
+    const QByteArray uid = arguments.next(u"UID"_qs).toLatin1();
+    arguments.finish();
+
+    ItemStore store(phone.serial);
+    const ItemNumber number = store.numberOf(uid);
+    const std::optional<Item> item = number == 0 ? std::nullopt : store.find(number);
+    store.endReading();
+    if (!item)
+        throw CommandError(u"%1 is no uid of this phone"_qs.arg(QString::fromLatin1(uid)));
+    const phone::Code code = store.transact([&] {
+        Editor editor(store, phone);
+        const Result<ItemPlace> place = editor.remove(number, item->place.kind);
+        return place ? phone::SARV_OK : place.error();
+    });
+    if (phone::failed(code))
+        throw CommandError(u"the phone could not delete the item; nothing was deleted"_qs);
+}
+
 void runDemo(Arguments& arguments)
 {
     arguments.finish();

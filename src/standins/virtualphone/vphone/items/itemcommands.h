@@ -11,5 +11,6 @@ void runDeliver(Arguments& arguments);
 void runSeed(Arguments& arguments);
 void runDemo(Arguments& arguments);
 void runEdit(Arguments& arguments);
+void runDelete(Arguments& arguments);
 
 } // namespace virtualphone
