@@ -465,6 +465,13 @@ QString PcStore::editEveryItem(const QString& text, bool location) const
     return editAsTheUser({kindName(), editorPlace(), u"*"_qs, field, text});
 }
 
+QString PcStore::moveOccurrence(const QString& summary, int days) const
+{
+    if (m_content != Content::Calendar || (m_store != Store::Notes && m_store != Store::Organizer))
+        return u"the user of this store moves no occurrence here"_qs;
+    return editAsTheUser({kindName(), editorPlace(), summary, u"move"_qs, QString::number(days)});
+}
+
 bool PcStore::deliverMail(int count) const
 {
     if (m_store != Store::Outlook)

@@ -4,7 +4,10 @@ minutes before its start, `edit.py STORE PATH SUMMARY no-alarm 0` takes its alar
 `new START` makes an entry of an hour from START, seconds since 1970 in UTC, through the store's
 own tool. In a Windows Calendar file and in Outlook `weekly N` makes the entry repeat weekly N
 times, `count N` makes a series end after N occurrences and `exception N` leaves out its
-occurrence N days after the first. `todo DUE` makes a to-do of high priority, not done, due then:
+occurrence N days after the first. In Notes and the Organizer `move N` moves a series'
+occurrence N days after the first two hours later, as their windows keep a moved occurrence:
+in Notes an appointment of its own, left out of the series, in the Organizer, which keeps each
+occurrence as an entry, the entry of that day. `todo DUE` makes a to-do of high priority, not done, due then:
 in a Windows Calendar file at that moment, starting an hour before; in Outlook, Notes and the
 Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
 before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
@@ -540,8 +543,12 @@ def notes_value(name, kind, value):
 
 
 def new_notes(summary, moment):
+    """An appointment as Notes 8 makes it, of an hour."""
+    return notes_appointment(summary, *hour_from(moment))
+
+
+def notes_appointment(summary, start, end):
     """An appointment as Notes 8 makes it: its times as its one instance and as its range."""
-    start, end = hour_from(moment)
     return {'items': [notes_value('Form', 'text', 'Appointment'),
                       notes_value('AppointmentType', 'text', '0'),
                       notes_value('Subject', 'text', summary),
@@ -784,7 +791,47 @@ def edit_every_notes_entry(database, kind, text):
         save_notes_note(path, note)
 
 
+# How much later a moved occurrence takes place.
+MOVED_LATER = timedelta(hours=2)
+
+
+def move_notes_occurrence(database, summary, days):
+    """The series' occurrence `days` after its first goes from its instances and becomes an
+    appointment of its own, two hours later."""
+    notes = dict(notes_note_files(database))
+    for path, note in notes.items():
+        subject = notes_item(note, 'Subject')
+        parent_unid = notes_item(note, 'ApptUNID')
+        if not subject or subject['value'] != summary or not parent_unid:
+            continue
+        parents = [(other_path, other) for other_path, other in notes.items()
+                   if other['unid'] == parent_unid['value'] and other_path != path]
+        if not parents:
+            continue
+        series = NotesSeries(note, parents[0][1])
+        first = notes_moment(notes_item(series.parent, 'RepeatDates')['value'][0])
+        starts = [notes_moment(one) for one in notes_item(note, 'StartDateTime')['value']]
+        ends = [notes_moment(one) for one in notes_item(note, 'EndDateTime')['value']]
+        moved = first + timedelta(days=days)
+        if moved not in starts:
+            sys.exit('%s has no occurrence %d days after its first' % (summary, days))
+        length = ends[starts.index(moved)] - moved
+        series.leave_out(days)
+        save_notes_note(path, note)
+        save_notes_note(*parents[0])
+        add_with_tool(notes_appointment(summary, moved + MOVED_LATER,
+                                        moved + MOVED_LATER + length),
+                      'vnotes', 'add', '--ini',
+                      os.path.join(os.path.dirname(database), 'notes.ini'),
+                      os.path.basename(database))
+        return
+    sys.exit('no series called %s' % summary)
+
+
 def edit_notes(database, summary, edits):
+    if edits[0][0] == 'move':
+        move_notes_occurrence(database, summary, edits[0][1])
+        return
     if summary == '*' and edits[0][0] in NOTES_TEXTS:
         edit_every_notes_entry(database, *edits[0])
         return
@@ -977,6 +1024,45 @@ def edit_organizer(path, summary, minutes):
     sys.exit('no appointment called %s' % summary)
 
 
+# The Organizer's section of appointments.
+ORGANIZER_CALENDAR_SECTION = 256
+
+
+def move_organizer_occurrence(path, summary, days):
+    """The entry of the series' occurrence `days` after its first, as the Organizer keeps each
+    occurrence, takes place two hours later, its alarm with it."""
+    if os.path.exists(path + '.journal'):
+        sys.exit('the Organizer file has writes in its journal')
+    diary = json.load(open(path, encoding='utf-8'))
+    records = [record for section in diary['sections'] for record in section['records']]
+    occurrences = [record for section in diary['sections']
+                   if section.get('type') == ORGANIZER_CALENDAR_SECTION
+                   for record in section['records']
+                   if organizer_title_alone(record['fields'].get(ORGANIZER_TITLE, {})
+                                            .get('text', '')) == summary]
+
+    def start_of(record):
+        return datetime.strptime(record['fields'][ORGANIZER_FIRST]['date'], ORGANIZER_TIME)
+
+    if not occurrences:
+        sys.exit('no appointment called %s' % summary)
+    first = min(start_of(record).date() for record in occurrences)
+    day = first + timedelta(days=days)
+    moved = [record for record in occurrences if start_of(record).date() == day]
+    if len(moved) != 1:
+        sys.exit('%s has no one occurrence %d days after its first' % (summary, days))
+    fields = moved[0]['fields']
+    for name in (ORGANIZER_FIRST, ORGANIZER_LAST):
+        later = datetime.strptime(fields[name]['date'], ORGANIZER_TIME) + MOVED_LATER
+        fields[name] = {'date': later.strftime(ORGANIZER_TIME)}
+    for reminder in records:
+        if 'alarm' in moved[0] and reminder['id'] == moved[0]['alarm']:
+            ring = reminder['fields'][ORGANIZER_ALARM_TIME]
+            ring['date'] = (datetime.strptime(ring['date'], ORGANIZER_TIME)
+                            + MOVED_LATER).strftime(ORGANIZER_TIME)
+    json.dump(diary, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
+
+
 CONTACT_NAMESPACE = 'http://schemas.kavrel.com/2026/contact'
 
 
@@ -1158,6 +1244,9 @@ def main():
     if store in ('outlook', 'notes'):
         # Outlook and Notes save an appointment whole when its window closes.
         {'outlook': edit_outlook, 'notes': edit_notes}[store](path, summary, edits)
+        return
+    if store == 'organizer' and edits[0][0] == 'move':
+        move_organizer_occurrence(path, summary, edits[0][1])
         return
     if store == 'organizer' and summary == '*' and edits[0][0] == 'description':
         edit_every_organizer_entry(path, edits[0][1])
