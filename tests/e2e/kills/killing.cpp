@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace killing {
@@ -42,6 +44,13 @@ constexpr qsizetype kLongStage = 8;
 /// whatever their number.
 constexpr std::size_t kMostReportMoments = 14;
 
+/// Of a leg killed at every write into the PC store, the most writes into the phone, and into
+/// the partnership, that it is killed at.
+constexpr long kMostOwnWrites = 6;
+
+/// How often a run whose phone is to be cut is looked at: whether the phone holds a call.
+constexpr int kCutPollMilliseconds = 20;
+
 /// The phone's own items beside those that its user imported.
 constexpr int kSeeded = 12;
 
@@ -57,6 +66,11 @@ const QStringList kPhoneCalendars = {u"phone.vcs"_qs};
 const QString kPhoneSeries = u"Weekly on the phone"_qs;
 const QString kPhoneOpenToDo = u"Call the harbour"_qs;
 const QString kPhoneDoneToDo = u"Pay the harbour dues"_qs;
+
+/// The PC's series whose occurrence its user moves, and that occurrence's distance from its
+/// first, in days: one that takes place, neither left out nor moved already.
+const QString kPcSeries = u"Daily with exceptions"_qs;
+constexpr int kMovedDay = 5;
 
 /// What the users give the items that they change between the runs of the edited leg.
 const QString kChangedOnThePc = u"Changed on the PC before the run"_qs;
@@ -189,6 +203,30 @@ QString suffixOf(Content content, bool phone)
 
 } // namespace
 
+namespace {
+
+QString dumpNameOf(Content content)
+{
+    return content == Content::Contacts ? u"contacts"_qs : u"calendar"_qs;
+}
+
+/// Whether the phone's item, as its dump gives it, is one of a series.
+bool isSeries(const QJsonObject& item)
+{
+    return item.value(u"recurrence"_qs).toObject().value(u"type"_qs).toInt() != 0;
+}
+
+/// Whether the phone's own item, as its dump gives it, is one that every PC store holds from
+/// either phone: a contact, or a calendar's meeting, where a reminder of a phone without SyncML
+/// reaches none.
+bool reachesEveryPcStore(const QJsonObject& item)
+{
+    constexpr int kMeeting = 1;
+    return !item.contains(u"type"_qs) || item.value(u"type"_qs).toInt() == kMeeting;
+}
+
+} // namespace
+
 Scenario::Scenario(const KillPath& path)
     : m_path(path)
     , m_model(QString::fromUtf16(path.model))
@@ -203,6 +241,7 @@ QString Scenario::prepare()
     m_phone.seed(contacts ? kSeeded : 0, 0, contacts ? 0 : kSeeded);
     if (!m_phone.importFiles({phoneUsersItems(m_path.content)}))
         return u"the phone refused its user's items"_qs;
+    m_ownItems = m_phone.dump(dumpNameOf(m_path.content)).size();
     if (!m_store.fill(pcInput(m_path.content)))
         return u"the PC store cannot take its user's items"_qs;
     PhoneLink link(m_model, m_phone.serial());
@@ -244,15 +283,18 @@ QProcessEnvironment Scenario::killingAt(const std::optional<Moment>& moment, con
     return environment;
 }
 
-RunOutcome Scenario::run(const QProcessEnvironment& environment) const
+void Scenario::startRun(QProcess& run, const QProcessEnvironment& environment) const
 {
-    QProcess run;
     run.setProcessEnvironment(environment);
     run.setProgram(QCoreApplication::applicationDirPath() + u"/sync-once"_qs);
     run.setArguments({m_model, m_phone.serial(), m_settings});
     run.start();
+}
+
+RunOutcome Scenario::finishRun(QProcess& run) const
+{
     RunOutcome outcome;
-    if (!run.waitForFinished(kRunMilliseconds)) {
+    if (run.state() != QProcess::NotRunning && !run.waitForFinished(kRunMilliseconds)) {
         run.kill();
         run.waitForFinished();
         outcome.output = u"the run did not end\n"_qs;
@@ -261,6 +303,41 @@ RunOutcome Scenario::run(const QProcessEnvironment& environment) const
     outcome.output = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
     outcome.killed = run.exitStatus() == QProcess::CrashExit;
     outcome.succeeded = !outcome.killed && run.exitCode() == 0;
+    return outcome;
+}
+
+RunOutcome Scenario::run(const QProcessEnvironment& environment) const
+{
+    QProcess run;
+    startRun(run, environment);
+    return finishRun(run);
+}
+
+RunOutcome Scenario::runCutAt(long nth, bool* cut) const
+{
+    // From its `nth` call on, whatever it is, the phone holds every call until it is unplugged,
+    // which fails each as a link that was lost.
+    m_phone.fault({u"hang"_qs, u"--nth"_qs, QString::number(nth)});
+    QProcess run;
+    startRun(run, QProcessEnvironment::systemEnvironment());
+    const auto isHolding = [this] {
+        const std::optional<virtualphone::PhoneState> state =
+            virtualphone::loadPhone(m_phone.serial());
+        return state && !state->faults.hanging.isEmpty();
+    };
+    *cut = false;
+    QElapsedTimer running;
+    running.start();
+    while (!run.waitForFinished(kCutPollMilliseconds) && running.elapsed() < kRunMilliseconds) {
+        if (isHolding()) {
+            m_phone.unplug();
+            *cut = true;
+            break;
+        }
+    }
+    const RunOutcome outcome = finishRun(run);
+    m_phone.clearFaults();
+    m_phone.plug();
     return outcome;
 }
 
@@ -274,14 +351,10 @@ QString Scenario::runOnce(const QProcessEnvironment& environment, bool* killed) 
     return u"a run failed:\n"_qs + outcome.output;
 }
 
-QString Scenario::editBothSides() const
+void Scenario::changeFirstPhoneItem() const
 {
-    if (const QString failure = m_store.editEveryItem(kChangedOnThePc); !failure.isEmpty())
-        return u"the PC's user could not change the items: "_qs + failure;
     const bool contacts = m_path.content == Content::Contacts;
-    const QJsonArray items = m_phone.dump(contacts ? u"contacts"_qs : u"calendar"_qs);
-    if (items.isEmpty())
-        return u"the phone holds nothing to change"_qs;
+    const QJsonArray items = m_phone.dump(dumpNameOf(m_path.content));
     const QByteArray day = QDate::currentDate().addDays(3).toString(u"yyyyMMdd"_qs).toLatin1();
     const QByteArray changed =
         contacts ? QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Changed;Phone\r\n"
@@ -294,6 +367,18 @@ QString Scenario::editBothSides() const
     const QString file =
         support::writeFile(support::scratchPath(u"edit/item."_qs + suffix), changed);
     m_phone.run(u"edit"_qs, {items.first().toObject().value(u"uid"_qs).toString(), file});
+}
+
+QString Scenario::editBothSides() const
+{
+    if (const QString failure = m_store.editEveryItem(kChangedOnThePc); !failure.isEmpty())
+        return u"the PC's user could not change the items: "_qs + failure;
+    if (m_phone.dump(dumpNameOf(m_path.content)).isEmpty())
+        return u"the phone holds nothing to change"_qs;
+    changeFirstPhoneItem();
+    const bool contacts = m_path.content == Content::Contacts;
+    const QByteArray day = QDate::currentDate().addDays(3).toString(u"yyyyMMdd"_qs).toLatin1();
+    const QString suffix = contacts ? u"vcf"_qs : u"vcs"_qs;
     const QByteArray added =
         contacts ? QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Added;Later\r\n"
                               "TEL;WORK:+15550191\r\nEND:VCARD\r\n")
@@ -313,6 +398,37 @@ QString Scenario::editBothSides() const
             return failure;
     }
     return {};
+}
+
+QString Scenario::deleteOnThePhone() const
+{
+    const QJsonArray items = m_phone.dump(dumpNameOf(m_path.content));
+    // The phone's own items come first, in the order of its user's import; the first run adds
+    // the PC's after them in an order of its own, so one of those is chosen by what it holds.
+    std::vector<QString> own;
+    std::map<QByteArray, QString> fromThePc;
+    for (qsizetype at = 1; at < items.size(); ++at) {
+        QJsonObject item = items[at].toObject();
+        if (isSeries(item))
+            continue;
+        const QString uid = item.take(u"uid"_qs).toString();
+        item.remove(u"id"_qs);
+        if (at >= m_ownItems)
+            fromThePc.emplace(QJsonDocument(item).toJson(QJsonDocument::Compact), uid);
+        else if (reachesEveryPcStore(item))
+            own.push_back(uid);
+    }
+    if (own.empty() || fromThePc.empty())
+        return u"the phone holds no item of each side's to delete"_qs;
+    for (const QString& uid : {own.front(), fromThePc.begin()->second})
+        m_phone.run(u"delete"_qs, {uid});
+    changeFirstPhoneItem();
+    return {};
+}
+
+QString Scenario::moveOccurrenceOnThePc() const
+{
+    return m_store.moveOccurrence(kPcSeries, kMovedDay);
 }
 
 QString Scenario::changePhoneEntry(const QString& summary,
@@ -434,6 +550,34 @@ QString expectQuietRun(const Scenario& scenario)
     return {};
 }
 
+/// After the phone's user deleted two items and changed a third, each side holds two fewer.
+QString expectTwoFewer(const Sides& before, const Sides& after)
+{
+    if (after.pc.size() == before.pc.size() - 2 && after.phone.size() == before.phone.size() - 2)
+        return {};
+    return u"after the phone's user deleted two items, the PC store holds %1 of %2 and the phone "
+           "%3 of %4"_qs.arg(after.pc.size())
+               .arg(before.pc.size())
+               .arg(after.phone.size())
+               .arg(before.phone.size());
+}
+
+/// What the users change between the first run and the killable one of the leg.
+QString changeBetweenRuns(const Scenario& scenario, Leg leg)
+{
+    switch (leg) {
+    case Leg::Edited:
+        return scenario.editBothSides();
+    case Leg::PhoneDeletions:
+        return scenario.deleteOnThePhone();
+    case Leg::PcOccurrenceMove:
+        return scenario.moveOccurrenceOnThePc();
+    case Leg::First:
+        break;
+    }
+    return {};
+}
+
 Outcome failed(const QString& text, bool killed = false)
 {
     Outcome outcome;
@@ -471,11 +615,15 @@ std::string testName(const KillPath& path)
 
 std::string testName(const KillPath& path, Leg leg)
 {
-    return testName(path) + (leg == Leg::First ? "_FirstRun" : "_AfterEdits");
+    static const char* const suffixes[] = {"_FirstRun", "_AfterEdits", "_AfterPhoneDeletions",
+                                           "_AfterAnOccurrenceMovedOnThePc"};
+    return testName(path) + suffixes[int(leg)];
 }
 
 QString Moment::describe() const
 {
+    if (phoneCut > 0)
+        return u"the phone unplugged at the run's call %1 of it"_qs.arg(phoneCut);
     if (report)
         return u"killed at report %1 (%2)"_qs.arg(nth).arg(stage);
     static const char* const places[] = {"the PC store", "the phone", "the partnership"};
@@ -485,39 +633,89 @@ QString Moment::describe() const
     return u"killed halfway through write %1 into %2"_qs.arg(nth).arg(name);
 }
 
-Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& moment)
-{
-    Scenario scenario(path);
-    if (const QString failure = scenario.prepare(); !failure.isEmpty())
-        return failed(failure);
-    if (leg == Leg::Edited) {
-        if (const QString failure = scenario.runOnce(QProcessEnvironment::systemEnvironment());
-            !failure.isEmpty())
-            return failed(u"the first run: "_qs + failure);
-        if (const QString failure = scenario.editBothSides(); !failure.isEmpty())
-            return failed(failure);
-    }
+namespace {
 
-    Outcome outcome;
+/// Whether the change between the runs is one that the unkilled run shows on the sides it
+/// leaves, beside those of the first run.
+bool isCheckedOnTheSides(Leg leg)
+{
+    return leg == Leg::PhoneDeletions || leg == Leg::PcOccurrenceMove;
+}
+
+/// The users' change between the runs reached the other side: an empty string, or what went
+/// wrong.
+QString expectCarried(Leg leg, const Sides& before, const Sides& after)
+{
+    if (leg == Leg::PhoneDeletions)
+        return expectTwoFewer(before, after);
+    if (leg == Leg::PcOccurrenceMove && after.phone == before.phone)
+        return u"the moved occurrence did not reach the phone"_qs;
+    return {};
+}
+
+/// The run that may be killed, or whose phone may be cut, at the moment; without one it is
+/// counted into the files that `outcome` is filled from. An empty string, or what went wrong.
+QString runKillable(const Scenario& scenario, const std::optional<Moment>& moment, Outcome& outcome)
+{
+    if (moment && moment->phoneCut > 0) {
+        const RunOutcome cut = scenario.runCutAt(moment->phoneCut, &outcome.killed);
+        if (cut.killed)
+            return u"the run whose phone was cut crashed:\n"_qs + cut.output;
+        if (outcome.killed && cut.succeeded)
+            return u"the run whose phone was cut succeeded:\n"_qs + cut.output;
+        if (!outcome.killed && !cut.succeeded)
+            return u"the run ended before the cut and failed:\n"_qs + cut.output;
+        return {};
+    }
     const QString counts = support::scratchPath(u"counts.txt"_qs);
     const QString order = support::scratchPath(u"order.txt"_qs);
     const QString reports = support::scratchPath(u"reports.txt"_qs);
     const QString killable = scenario.runOnce(scenario.killingAt(moment, counts, order, reports),
                                               moment ? &outcome.killed : nullptr);
     if (!killable.isEmpty())
-        return failed(u"the run that might be killed: "_qs + killable);
-    if (moment) {
-        if (const QString failure = scenario.runOnce(QProcessEnvironment::systemEnvironment());
-            !failure.isEmpty())
-            return failed(u"the run after the kill: "_qs + failure, outcome.killed);
-    } else {
+        return u"the run that might be killed: "_qs + killable;
+    if (!moment) {
         outcome.writes = readCounts(counts);
         outcome.orderOfChanges = support::readFile(order);
         outcome.stagesAtReports = readStages(reports);
     }
+    return {};
+}
+
+} // namespace
+
+Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& moment)
+{
+    Scenario scenario(path);
+    if (const QString failure = scenario.prepare(); !failure.isEmpty())
+        return failed(failure);
+    Sides beforeTheChange;
+    if (leg != Leg::First) {
+        if (const QString failure = scenario.runOnce(QProcessEnvironment::systemEnvironment());
+            !failure.isEmpty())
+            return failed(u"the first run: "_qs + failure);
+        if (isCheckedOnTheSides(leg) && !moment)
+            beforeTheChange = readSides(scenario.dumpSides(u"first"_qs));
+        if (const QString failure = changeBetweenRuns(scenario, leg); !failure.isEmpty())
+            return failed(failure);
+    }
+
+    Outcome outcome;
+    if (const QString failure = runKillable(scenario, moment, outcome); !failure.isEmpty())
+        return failed(failure);
+    if (moment) {
+        if (const QString failure = scenario.runOnce(QProcessEnvironment::systemEnvironment());
+            !failure.isEmpty())
+            return failed(u"the run after the kill: "_qs + failure, outcome.killed);
+    }
     if (const QString failure = expectQuietRun(scenario); !failure.isEmpty())
         return failed(failure, outcome.killed);
     outcome.sides = readSides(scenario.dumpSides(u"settled"_qs));
+    if (isCheckedOnTheSides(leg) && !moment) {
+        if (const QString failure = expectCarried(leg, beforeTheChange, outcome.sides);
+            !failure.isEmpty())
+            return failed(failure);
+    }
     return outcome;
 }
 
@@ -536,9 +734,9 @@ std::vector<Moment> evenlyChosen(const std::vector<Moment>& moments, std::size_t
     return chosen;
 }
 
-/// The first report of each stage that the run showed, and, as far as the room allows, the
-/// middle one of a long stage.
-std::vector<Moment> reportMoments(const QStringList& stages)
+/// The first report of each stage that the run showed, and, with `withMiddles` and as far as the
+/// room allows, the middle one of a long stage.
+std::vector<Moment> reportMoments(const QStringList& stages, bool withMiddles)
 {
     std::vector<Moment> moments;
     std::vector<Moment> middles;
@@ -547,7 +745,7 @@ std::vector<Moment> reportMoments(const QStringList& stages)
         while (end < stages.size() && stages[end] == stages[first])
             ++end;
         moments.push_back({true, Place::PcStore, long(first + 1), false, stages[first]});
-        if (end - first >= kLongStage) {
+        if (withMiddles && end - first >= kLongStage) {
             middles.push_back(
                 {true, Place::PcStore, long((first + end) / 2 + 1), false, stages[first]});
         }
@@ -561,15 +759,25 @@ std::vector<Moment> reportMoments(const QStringList& stages)
     return moments;
 }
 
-/// The first, middle and last write into the place, of `written`.
-std::set<long> chosenWrites(long written)
+/// The first, middle and last write into the place, of `written`; with `every`, each of them
+/// into the PC store, and as many as `kMostOwnWrites` of the phone's and the partnership's, evenly
+/// chosen, whose stores write many pages and records of their files for one change.
+std::set<long> chosenWrites(Place place, long written, bool every)
 {
-    return written == 0 ? std::set<long>{} : std::set<long>{1, (written + 1) / 2, written};
+    if (written == 0)
+        return {};
+    if (!every)
+        return {1, (written + 1) / 2, written};
+    const long most = place == Place::PcStore ? written : std::min(written, kMostOwnWrites);
+    std::set<long> chosen;
+    for (long at = 0; at < most; ++at)
+        chosen.insert(most == 1 ? 1 : 1 + at * (written - 1) / (most - 1));
+    return chosen;
 }
 
 /// The change that follows the last one of `place`, where it is not a write that the run is
 /// killed at anyway.
-std::optional<Moment> firstChangeAfter(Place place, const Outcome& unkilled)
+std::optional<Moment> firstChangeAfter(Place place, const Outcome& unkilled, bool everyWrite)
 {
     const QByteArray& order = unkilled.orderOfChanges;
     const char digit = char('0' + int(place));
@@ -580,22 +788,24 @@ std::optional<Moment> firstChangeAfter(Place place, const Outcome& unkilled)
     const long ofItsPlace = long(order.left(last + 2).count(next));
     const int nextPlace = next - '0';
     if (nextPlace >= 0 && nextPlace < kPlaces
-        && chosenWrites(unkilled.writes[std::size_t(nextPlace)]).contains(ofItsPlace))
+        && chosenWrites(Place(nextPlace), unkilled.writes[std::size_t(nextPlace)], everyWrite)
+               .contains(ofItsPlace))
         return std::nullopt;
     return Moment{false, place, long(last + 2), true, {}};
 }
 
 } // namespace
 
-std::vector<Moment> momentsOf(const Outcome& unkilled)
+std::vector<Moment> momentsOf(const Outcome& unkilled, bool everyWrite)
 {
-    std::vector<Moment> moments = reportMoments(unkilled.stagesAtReports);
+    std::vector<Moment> moments = reportMoments(unkilled.stagesAtReports, !everyWrite);
     for (int place = 0; place < kPlaces; ++place) {
-        for (const long nth : chosenWrites(unkilled.writes[std::size_t(place)]))
+        for (const long nth :
+             chosenWrites(Place(place), unkilled.writes[std::size_t(place)], everyWrite))
             moments.push_back({false, Place(place), nth, false, {}});
     }
     for (const Place place : {Place::PcStore, Place::Phone}) {
-        if (const std::optional<Moment> moment = firstChangeAfter(place, unkilled))
+        if (const std::optional<Moment> moment = firstChangeAfter(place, unkilled, everyWrite))
             moments.push_back(*moment);
     }
     return moments;

@@ -9,6 +9,7 @@
 #include "support/phone/virtualphone.h"
 #include "support/surroundings.h"
 
+#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <QString>
@@ -37,8 +38,10 @@ struct KillPath
 std::vector<KillPath> killPaths();
 
 /// Which run is killed: the partnership's first, which carries each side's items to the other,
-/// or the one after both users changed what the first carried.
-enum class Leg { First, Edited };
+/// the one after both users changed what the first carried, the one after the phone's user
+/// deleted two items that the first carried, one of each side's, and changed a third, or the one
+/// after the PC's user moved an occurrence of a series that the first carried.
+enum class Leg { First, Edited, PhoneDeletions, PcOccurrenceMove };
 
 /// "WindowsContactsWithKV500", and with the leg "WindowsContactsWithKV500_FirstRun".
 std::string testName(const KillPath& path);
@@ -60,6 +63,9 @@ struct Moment
     bool afterPlace = false;
     /// What the run showed last at that report.
     QString stage;
+    /// Where it is not 0, the run is not killed: the phone is unplugged as the run makes its
+    /// `phoneCut`th call of the phone, while the PC's run goes on.
+    long phoneCut = 0;
 
     QString describe() const;
 };
@@ -91,6 +97,13 @@ public:
     /// the phone's user adds an item; in a calendar the phone's user also leaves out one more
     /// occurrence of its weekly series, marks its open to-do done and its done one open again.
     QString editBothSides() const;
+    /// The phone's user deletes one item of its own and one that the first run brought from the
+    /// PC, neither of them a series, the same in every scenario of the path, and changes its
+    /// first. An empty string, or what went wrong.
+    QString deleteOnThePhone() const;
+    /// The PC's user moves an occurrence of its daily series two hours later. An empty string,
+    /// or what went wrong.
+    QString moveOccurrenceOnThePc() const;
     /// The phone's user changes the calendar entry of the summary: `change` is given the entry
     /// as the phone exports it and returns it changed. An empty string, or what went wrong.
     QString changePhoneEntry(const QString& summary,
@@ -105,17 +118,28 @@ public:
     QProcessEnvironment killingAt(const std::optional<Moment>& moment, const QString& counts,
                                   const QString& order, const QString& reports) const;
 
+    /// A run of the partnership in a process of its own, whose phone is unplugged as it makes
+    /// its `nth` call of the run, and plugged in again once the run ended; `cut` tells whether
+    /// the run came so far.
+    RunOutcome runCutAt(long nth, bool* cut) const;
+
     const roundtrip::PcStore& store() const { return m_store; }
     const support::VirtualPhone& phone() const { return m_phone; }
 
 private:
+    void startRun(QProcess& run, const QProcessEnvironment& environment) const;
+    RunOutcome finishRun(QProcess& run) const;
     QString placesOfWrites() const;
+    /// The phone's user changes its first item into one of its own making.
+    void changeFirstPhoneItem() const;
 
     const KillPath& m_path;
     QString m_model;
     support::VirtualPhone m_phone;
     roundtrip::PcStore m_store;
     QString m_settings;
+    /// The phone's items before the first run: its own, which come first in its dumps.
+    qsizetype m_ownItems = 0;
 };
 
 /// The phone user's own items before the first run, in a file of the scratch folder: cards, or
@@ -138,7 +162,8 @@ struct Outcome
     /// Something went wrong that fails the test: `text` says what, with the runs' output.
     bool failure = false;
     QString text;
-    /// The run was killed at its moment; false where it ended before the moment came.
+    /// The run was killed at its moment, or failed as its phone was cut there; false where it
+    /// ended before the moment came.
     bool killed = false;
     /// Both sides after the runs.
     Sides sides;
@@ -158,7 +183,9 @@ Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& 
 /// a leg's share of moments allows, the middle one of a long stage; the first, middle and last
 /// write into each place; and the first change after the last one of the PC store and of the
 /// phone, which falls between a store's last write and the partnership's commit of its anchors.
-std::vector<Moment> momentsOf(const Outcome& unkilled);
+/// With `everyWrite`, for a run of few changes, every write into the PC store in place of three,
+/// more of the phone's and the partnership's, and no report in the middle of a stage.
+std::vector<Moment> momentsOf(const Outcome& unkilled, bool everyWrite);
 
 /// Fails the test, naming each item that is missing or more often there, where the items differ.
 void expectSameItems(const QStringList& expected, const QStringList& found, const char* side);

@@ -5,12 +5,15 @@
 // such write ends halfway, a rename or link just before it; and at the change that follows the
 // last one into the PC store and into the phone, before the partnership keeps what they took.
 // The calendars hold series with days left out and a moved day, alarms of each kind, and to-dos
-// done and open on both sides; the phone's user leaves out a day more, marks a to-do done and
-// opens a done one again before the second leg. The next run must succeed and the one after it
-// write nothing; then both stores, read by their own dump tools and by readers that share no code
-// with the suite, hold every item with every field that an unkilled run leaves them, each once.
-// Both sides begin with items of their own, the first run carrying each side's to the other; a
-// second leg kills the run after both users changed what the first run carried.
+// done and open on both sides. Both sides begin with items of their own. The legs kill the
+// partnership's first run, which carries each side's items to the other; the run after both
+// users changed what it carried, where the phone's user also leaves out a day more, marks a to-do
+// done and opens a done one again; the run after the phone's user deleted an item of its own and
+// one of the PC's and changed a third; and, in Notes and the Organizer, the run after the PC's
+// user moved an occurrence of a series. The last two are killed at every write into the PC store.
+// The next run must succeed and the one after it write nothing; then both stores, read by their
+// own dump tools and by readers that share no code with the suite, hold every item with every
+// field that an unkilled run leaves them, each once.
 
 #include "killing.h"
 
@@ -37,7 +40,8 @@ TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRu
     ASSERT_FALSE(unkilled.sides.phone.isEmpty()) << "the phone holds nothing";
     std::printf("unkilled: the PC store holds %d items, the phone %d\n",
                 int(unkilled.sides.pc.size()), int(unkilled.sides.phone.size()));
-    const std::vector<Moment> moments = momentsOf(unkilled);
+    const std::vector<Moment> moments =
+        momentsOf(unkilled, leg == Leg::PhoneDeletions || leg == Leg::PcOccurrenceMove);
     ASSERT_GE(moments.size(), std::size_t(4)) << unkilled.text.toStdString();
 
     // KILL_MOMENTS=TEXT takes only the moments whose description holds it, to look into a fault.
@@ -62,11 +66,29 @@ TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRu
     EXPECT_GE(killed, chosen * 3 / 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, KilledRun,
-                         testing::Combine(testing::ValuesIn(killPaths()),
-                                          testing::Values(Leg::First, Leg::Edited)),
-                         [](const auto& info) {
-                             return testName(std::get<0>(info.param), std::get<1>(info.param));
-                         });
+/// Whether the PC's user of the path moves an occurrence of a series, in a store that keeps it
+/// apart from the series' rule: Notes as an appointment of its own, the Organizer as the entry
+/// of that day among those of each occurrence.
+bool movesOccurrences(const KillPath& path)
+{
+    return path.content == roundtrip::Content::Calendar
+           && (path.store == roundtrip::Store::Notes || path.store == roundtrip::Store::Organizer);
+}
+
+std::vector<std::tuple<KillPath, Leg>> killLegs()
+{
+    std::vector<std::tuple<KillPath, Leg>> legs;
+    for (const KillPath& path : killPaths()) {
+        for (const Leg leg : {Leg::First, Leg::Edited, Leg::PhoneDeletions})
+            legs.emplace_back(path, leg);
+        if (movesOccurrences(path))
+            legs.emplace_back(path, Leg::PcOccurrenceMove);
+    }
+    return legs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, KilledRun, testing::ValuesIn(killLegs()), [](const auto& info) {
+    return testName(std::get<0>(info.param), std::get<1>(info.param));
+});
 
 } // namespace
