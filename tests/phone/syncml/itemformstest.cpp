@@ -164,6 +164,11 @@ TEST(ItemForms, ASyncedVNoteComesBackAsItsUserWroteIt)
         "BODY;ENCODING=QUOTED-PRINTABLE:Shopping=0D=0AMilk\r\nEND:VNOTE\r\nEND:VNOTES\r\n");
     ASSERT_TRUE(fromServer);
     EXPECT_EQ(fromServer->text.toStdString(), "Shopping\nShopping\nMilk");
+    // A server's note without a title: its body follows an empty first line.
+    const std::optional<Note> untitled =
+        versit::readSyncNote("BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY:Milk\r\nEND:VNOTE\r\n");
+    ASSERT_TRUE(untitled);
+    EXPECT_EQ(untitled->text.toStdString(), "\nMilk");
 }
 
 /// The text of the item's one field of that kind.

@@ -67,8 +67,9 @@ std::vector<PcNote> pcNotes()
         {u"escapes"_qs, u"Path C:\\new\\tab; a,b: c"_qs,
          u"back\\slash; semi, comma: colon\n\tand a tab"_qs},
         {u"subjectonly"_qs, u"Only a subject"_qs, QString()},
-        // Lines of the user's own that say what the subject says.
+        // Lines of the user's own that say what the subject says, and a note without a title.
         {u"repeated"_qs, u"Shopping"_qs, u"Shopping\nShopping\nMilk"_qs},
+        {u"untitled"_qs, QString(), u"Milk\nEggs"_qs},
     };
     for (int length = 70; length <= 80; length += 2) {
         notes.push_back({u"fold%1"_qs.arg(length), u"Fold %1"_qs.arg(length),

@@ -50,14 +50,13 @@ std::optional<Date> modifiedOf(const Component& note)
 
 /// The text of a note whose summary is its first line and whose body the lines after it, each
 /// as it came: a body whose first line says what the summary says is a line of its own, and a
-/// summary that is there but empty is an empty first line.
+/// body without a summary, or with an empty one, follows an empty first line, as a PC's note
+/// without a title holds it.
 QString titledText(const Component& note)
 {
     const QString summary = withLineBreaks(note.text("SUMMARY"), u'\n');
     const QString body = withLineBreaks(note.text("BODY"), u'\n');
-    if (!note.property("SUMMARY") || body.isEmpty())
-        return body.isEmpty() ? summary : body;
-    return summary + u'\n' + body;
+    return body.isEmpty() ? summary : summary + u'\n' + body;
 }
 
 } // namespace
