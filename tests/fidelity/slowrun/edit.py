@@ -1135,12 +1135,25 @@ def edit_address_book_contact(folder, family, kind, text):
         sys.exit('no contact of the family name %s' % family)
 
 
+def as_the_store_writes(value):
+    """The value with each whole number of a fraction's type as the store's compact form writes
+    it, "1" and not "1.0", so that the digest of a message that Outlook saved is the store's own."""
+    if isinstance(value, dict):
+        return {key: as_the_store_writes(item) for key, item in value.items()}
+    if isinstance(value, list):
+        return [as_the_store_writes(item) for item in value]
+    if isinstance(value, float) and value.is_integer():
+        return int(value)
+    return value
+
+
 def save_outlook_message(path, message):
     """As Outlook saves a message: its last change now, and the store's own check of its file, a
     digest of its compact form."""
     message['properties'][LAST_MODIFIED] = outlook_time(now())
     message.pop('checksum')
-    compact = json.dumps(message, sort_keys=True, separators=(',', ':'), ensure_ascii=False)
+    compact = json.dumps(as_the_store_writes(message), sort_keys=True, separators=(',', ':'),
+                         ensure_ascii=False)
     message['checksum'] = hashlib.sha256(compact.encode('utf-8')).hexdigest()[:32]
     json.dump(message, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
 
