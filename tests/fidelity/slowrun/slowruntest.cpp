@@ -425,6 +425,14 @@ QString utcText(const QDateTime& moment)
     return moment.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
 }
 
+/// The moment that many days after `moment` at its time of day on the PC's clock, where a series
+/// repeats, on the phone as in each store: a change of summer time between them moves it an hour
+/// in UTC.
+QDateTime daysLaterOnThePc(const QDateTime& moment, int days)
+{
+    return moment.toLocalTime().addDays(days);
+}
+
 bool isTodo(const Case& entry)
 {
     return entry.todoOnThePhone
@@ -536,8 +544,8 @@ QString expectedLine(const Case& entry, Store store, const QDateTime& start, con
     const bool todo = isTodo(entry);
     QStringList days;
     for (const int day : timing.days)
-        days << utcText(todo ? todoTimes(entry, store, start.addDays(day), form).due
-                             : start.addDays(day));
+        days << utcText(todo ? todoTimes(entry, store, daysLaterOnThePc(start, day), form).due
+                             : daysLaterOnThePc(start, day));
     days.sort();
     const QString alarm =
         timing.alarmMinutes < 0
@@ -612,7 +620,8 @@ QString phoneLine(const QJsonObject& entry)
     const int step = repeat[u"type"_qs].toInt() == kPhoneWeekly ? 7 : 1;
     const bool todo = entry[u"type"_qs].toInt() == int(phone::kEntryTodo);
     const qint64 due = todo ? start.secsTo(phoneMoment(entry[u"end"_qs])) : 0;
-    for (QDateTime day = start; day <= last && days.size() < 60; day = day.addDays(step)) {
+    for (QDateTime day = start; day <= last && days.size() < 60;
+         day = daysLaterOnThePc(day, step)) {
         if (!exceptions.contains(utcText(day)))
             days << utcText(day.addSecs(due));
     }
