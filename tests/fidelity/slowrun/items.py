@@ -29,8 +29,14 @@ def zoned(value):
     return value.replace(tzinfo=found) if found else value
 
 
+def in_utc(value):
+    """The moment in UTC, where adding a time counts it in real time: a sum on a zone's clock
+    counts it on that clock, an hour off across a change of summer time."""
+    return value.astimezone(timezone.utc)
+
+
 def utc(value):
-    return value.astimezone(timezone.utc).strftime('%Y%m%dT%H%M%SZ')
+    return in_utc(value).strftime('%Y%m%dT%H%M%SZ')
 
 
 def listed(event, name):
@@ -44,10 +50,10 @@ def listed(event, name):
 
 
 def occurrences(event):
-    """For a to-do the moments that its occurrences are due: as far from each start as its own
-    due is from its own."""
+    """For a to-do the moments that its occurrences are due: as far from each start, in real
+    time, as its own due is from its own, also where a change of summer time lies between."""
     start = zoned(event.decoded('DTSTART' if 'DTSTART' in event else 'DUE'))
-    due = zoned(event.decoded('DUE')) - start if 'DUE' in event else timedelta()
+    due = in_utc(zoned(event.decoded('DUE'))) - in_utc(start) if 'DUE' in event else timedelta()
     starts = {start}
     if 'RRULE' in event:
         rule = event['RRULE'].to_ical().decode()
@@ -57,7 +63,7 @@ def occurrences(event):
             starts.add(moment)
     starts.update(listed(event, 'RDATE'))
     starts.difference_update(listed(event, 'EXDATE'))
-    return {utc(moment + due) for moment in starts}
+    return {utc(in_utc(moment) + due) for moment in starts}
 
 
 def alarm(event):
