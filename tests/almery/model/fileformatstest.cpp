@@ -164,7 +164,11 @@ from vobject.base import parseLine
 # vobject and the texts from its line parser.
 text = re.sub(r"=\r\n", "", open(sys.argv[1], encoding="utf-8", newline="").read())
 calendar = vobject.readOne(text)
-print(len(calendar.vevent_list), calendar.vevent_list[1].dtstart.value.strftime("%Y%m%dT%H%M"))
+# A time in UTC is read on the PC's clock, where the entry was made.
+start = calendar.vevent_list[1].dtstart.value
+if start.tzinfo:
+    start = start.astimezone()
+print(len(calendar.vevent_list), start.strftime("%Y%m%dT%H%M"))
 for line in text.split("\r\n"):
     if not line.startswith("SUMMARY"):
         continue
