@@ -11,6 +11,7 @@
 
 #include "platform/registry.h"
 
+#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 
@@ -211,12 +212,18 @@ QString uidOf(const QString& reply)
     return reply.mid(reply.indexOf(u"UID:"_qs) + 4, 20);
 }
 
+/// Midnight of the day that many days from today: an open task is current only until it is due.
+QString daysFromToday(int days)
+{
+    return QDate::currentDate().addDays(days).toString(u"yyyyMMdd'T000000'"_qs);
+}
+
 TEST_F(Conversion, ATaskDoneOrOpenedAgainSaysSoInItsOwnStatus)
 {
     OrgEngine& engine = fresh();
+    const QString due = daysFromToday(7);
     const QString uid =
-        uidOf(added(engine, kToDos,
-                    u"SUMMARY:Report\r\nDUE:20270305T000000\r\nCOMPLETED:20270305T000000\r\n"_qs));
+        uidOf(added(engine, kToDos, u"SUMMARY:Report\r\nDUE:%1\r\nCOMPLETED:%1\r\n"_qs.arg(due)));
     const auto statusAfter = [&](const QString& completed) {
         EXPECT_EQ(engine.write(kToDos, kSynchAppReplace,
                                u"BEGIN:VTODO\r\nUID:%1\r\nSUMMARY:Report\r\n"
@@ -224,9 +231,9 @@ TEST_F(Conversion, ATaskDoneOrOpenedAgainSaysSoInItsOwnStatus)
                   0);
         return statusOf(storedTask(engine));
     };
-    EXPECT_EQ(statusAfter(u"20270305T000000"_qs), kTaskDone);
+    EXPECT_EQ(statusAfter(due), kTaskDone);
     EXPECT_EQ(statusAfter(QString()), kTaskCurrent);
-    EXPECT_EQ(statusAfter(u"20270306T000000"_qs), kTaskDone);
+    EXPECT_EQ(statusAfter(daysFromToday(8)), kTaskDone);
 }
 
 /// A phone's to-do done with no date says so by its status alone: the task is done in its status
