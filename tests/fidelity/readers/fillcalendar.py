@@ -39,7 +39,6 @@ from outlookzone import PC_CLOCK, clock_of  # noqa: E402
 UTC = datetime.timezone.utc
 LOCATION = edit.APPOINTMENT + '#33288'
 PLAY_SOUND = edit.COMMON + '#34078'
-DURATION = edit.APPOINTMENT + '#33299'
 # The copies that Outlook keeps of a task's state beside its own: done, its status, done again.
 TASK_STATE_COPIES = (edit.TASK + '#33033', edit.TASK + '#33042', edit.TASK + '#33054')
 NEVER_ENDS = 0x2023
@@ -64,25 +63,12 @@ TYPED_AHEAD = datetime.timedelta(days=365)
 SUBJECT_OVERRIDE, REMINDER_DELTA_OVERRIDE, REMINDER_OVERRIDE = 0x0001, 0x0004, 0x0008
 LOCATION_OVERRIDE, ALL_DAY_OVERRIDE = 0x0010, 0x0080
 BODY_OVERRIDE = 0x0200
-# The attachment of an exception: how it is attached, the occurrence's start and end on the
-# appointment's clock, hidden from the user, marked as an exception, and where it is shown.
-ATTACH_METHOD, EMBEDDED_MESSAGE = '37050003', 5
-EXCEPTION_START, EXCEPTION_END = '7FFB0040', '7FFC0040'
-ATTACHMENT_HIDDEN, ATTACHMENT_FLAGS, AN_EXCEPTION = '7FFE000B', '7FFD0003', 2
-RENDERING_POSITION, DISPLAY_NAME = '370B0003', '3001001F'
 # A file attached by value: its bytes, its long name and its type; one of no type is of bytes.
 BY_VALUE, ATTACH_DATA, ATTACH_LONG_NAME, ATTACH_TYPE = 1, '37010102', '3707001F', '370E001F'
 DEFAULT_FILE_TYPE = 'application/octet-stream'
-EXCEPTION_CLASS = 'IPM.OLE.CLASS.{00061055-0000-0000-C000-000000000046}'
 # The writer of an appointment's pattern that Outlook 2003 and later are, which keeps the subject
 # and the place of each exception in their wide form too, after the fields of every exception.
 WIDE_TEXTS_VERSION = 0x3009
-# An empty reserved block, as Outlook leaves each one, by its size.
-EMPTY_BLOCK = struct.pack('<I', 0)
-# The highlight of an exception that the user did not set: its size and its value.
-NO_HIGHLIGHT = struct.pack('<2I', 4, 0)
-# The original start of the occurrence that an exception replaces.
-REPLACED_START = edit.APPOINTMENT + '#33320'
 # The zone whose clock an appointment's pattern counts on.
 ZONE_STRUCTURE = edit.APPOINTMENT + '#33331'
 # The state of an appointment: a meeting, with attendees and an organiser.
@@ -294,8 +280,8 @@ def pattern_bytes(component, start, minutes_long, task, moved, exceptions=(), cl
         blob += struct.pack('<4IH', edit.PATTERN_VERSION2, WIDE_TEXTS_VERSION, offset,
                             offset + minutes_long, len(exceptions))
         blob += b''.join(exception.block() for exception in exceptions)
-        blob += EMPTY_BLOCK + b''.join(exception.wide_block() for exception in exceptions)
-        blob += EMPTY_BLOCK
+        blob += edit.EMPTY_BLOCK + b''.join(exception.wide_block() for exception in exceptions)
+        blob += edit.EMPTY_BLOCK
     return blob, frequency, listed
 
 
@@ -343,9 +329,9 @@ def attached_files(component):
 
 def file_attachment(name, data, kind):
     """A file attached to an Outlook item, as the window attaches it: by value."""
-    return {'properties': {ATTACH_METHOD: BY_VALUE, ATTACH_DATA: base64.b64encode(data).decode(),
-                           ATTACH_LONG_NAME: name, DISPLAY_NAME: name, ATTACH_TYPE: kind,
-                           RENDERING_POSITION: -1}}
+    return {'properties': {edit.ATTACH_METHOD: BY_VALUE, ATTACH_DATA: base64.b64encode(data).decode(),
+                           ATTACH_LONG_NAME: name, edit.DISPLAY_NAME: name, ATTACH_TYPE: kind,
+                           edit.RENDERING_POSITION: -1}}
 
 
 def categories(component):
@@ -417,7 +403,7 @@ def appointment(component, moved):
     item.properties[edit.END_DATE] = edit.outlook_time(moments[1])
     for name, kind, value in ((edit.START, '0040', edit.outlook_time(moments[0])),
                               (edit.END, '0040', edit.outlook_time(moments[1])),
-                              (DURATION, '0003', minutes_between(start, end)),
+                              (edit.DURATION, '0003', minutes_between(start, end)),
                               (edit.BUSY_STATUS, '0003', shown_as(component)),
                               (edit.ALL_DAY, '000B', whole_days),
                               (edit.RECURRING, '000B', False),
@@ -471,18 +457,6 @@ def add_appointment_pattern(item, component, minutes_long, moved):
     item.set(edit.CLIP_END, '0040', edit.outlook_time(clip_end))
 
 
-def eight_bit_text(text):
-    """A text of an exception: its length with and without an end, then its 8-bit bytes."""
-    data = text.encode('cp1252', errors='replace')
-    return struct.pack('<2H', len(data) + 1, len(data)) + data
-
-
-def wide_text(text):
-    """A text of an exception in its wide form: its count of UTF-16 units, then those."""
-    data = text.encode('utf-16-le')
-    return struct.pack('<H', len(data) // 2) + data
-
-
 def reminder_lead(component, start, end):
     """The minutes that an appointment's reminder rings before its start, as the window sets
     them; None without one."""
@@ -525,7 +499,8 @@ class MovedOccurrence:
         """The fields that the exception overrides, by their flag, with their values."""
         fields = []
         if self.differs('SUMMARY'):
-            fields.append((SUBJECT_OVERRIDE, eight_bit_text(str(self.moved.get('SUMMARY', '')))))
+            text = str(self.moved.get('SUMMARY', ''))
+            fields.append((SUBJECT_OVERRIDE, edit.eight_bit_text(text)))
         series_start = wall_start(self.series.decoded('DTSTART'))
         series_lead = reminder_lead(self.series, series_start,
                                     end_of(self.series, series_start))
@@ -535,7 +510,8 @@ class MovedOccurrence:
         if (lead is None) != (series_lead is None):
             fields.append((REMINDER_OVERRIDE, struct.pack('<I', lead is not None)))
         if self.differs('LOCATION'):
-            fields.append((LOCATION_OVERRIDE, eight_bit_text(str(self.moved.get('LOCATION', '')))))
+            text = str(self.moved.get('LOCATION', ''))
+            fields.append((LOCATION_OVERRIDE, edit.eight_bit_text(text)))
         whole_days = is_day(self.moved.decoded('DTSTART'))
         if whole_days != is_day(self.series.decoded('DTSTART')):
             fields.append((ALL_DAY_OVERRIDE, struct.pack('<I', whole_days)))
@@ -545,39 +521,30 @@ class MovedOccurrence:
         fields = self.overrides()
         flags = sum(flag for flag, _ in fields) | (BODY_OVERRIDE if self.differs('DESCRIPTION')
                                                     else 0)
-        return (struct.pack('<3IH', edit.pattern_minutes(self.start),
-                            edit.pattern_minutes(self.end), edit.pattern_minutes(self.original),
-                            flags) + b''.join(value for _, value in fields))
+        return edit.exception_block(*self.minutes(), flags, [value for _, value in fields])
 
     def wide_block(self):
-        """The exception's part after every exception's fields: its highlight, and where it says
-        its own subject or place, its times again and those texts in their wide form."""
+        """The exception's part after every exception's fields, with the subject or place that it
+        says of its own in their wide form."""
         flags = sum(flag for flag, _ in self.overrides())
-        block = NO_HIGHLIGHT + EMPTY_BLOCK
-        if not flags & (SUBJECT_OVERRIDE | LOCATION_OVERRIDE):
-            return block
-        block += struct.pack('<3I', edit.pattern_minutes(self.start),
-                             edit.pattern_minutes(self.end), edit.pattern_minutes(self.original))
-        if flags & SUBJECT_OVERRIDE:
-            block += wide_text(str(self.moved.get('SUMMARY', '')))
-        if flags & LOCATION_OVERRIDE:
-            block += wide_text(str(self.moved.get('LOCATION', '')))
-        return block + EMPTY_BLOCK
+        texts = [str(self.moved.get(name, '')) for flag, name in
+                 ((SUBJECT_OVERRIDE, 'SUMMARY'), (LOCATION_OVERRIDE, 'LOCATION')) if flags & flag]
+        return edit.extended_exception(*self.minutes(), texts)
+
+    def minutes(self):
+        """Its start, its end and the start that it replaces, in minutes on the pattern's clock."""
+        return (edit.pattern_minutes(self.start), edit.pattern_minutes(self.end),
+                edit.pattern_minutes(self.original))
 
     def attachment(self):
         """The attachment of the exception: the occurrence as an appointment, which holds its
         description, found by the occurrence's times on the PC's clock."""
         occurrence = appointment(self.moved, [])
-        occurrence.properties[edit.MESSAGE_CLASS] = EXCEPTION_CLASS
+        occurrence.properties[edit.MESSAGE_CLASS] = edit.EXCEPTION_CLASS
         replaced = utc_of_wall(wall_start(self.moved.decoded('RECURRENCE-ID')))
-        occurrence.set(REPLACED_START, '0040', edit.outlook_time(replaced))
-        properties = {ATTACH_METHOD: EMBEDDED_MESSAGE,
-                      EXCEPTION_START: edit.outlook_time(self.start),
-                      EXCEPTION_END: edit.outlook_time(self.end),
-                      ATTACHMENT_HIDDEN: True, ATTACHMENT_FLAGS: AN_EXCEPTION,
-                      RENDERING_POSITION: -1,
-                      DISPLAY_NAME: str(self.moved.get('SUMMARY', ''))}
-        return {'properties': properties, 'message': occurrence.message()}
+        occurrence.set(edit.REPLACED_START, '0040', edit.outlook_time(replaced))
+        return edit.exception_attachment(self.start, self.end, str(self.moved.get('SUMMARY', '')),
+                                         occurrence.message())
 
 
 def task(component):

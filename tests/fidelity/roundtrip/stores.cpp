@@ -467,7 +467,9 @@ QString PcStore::editEveryItem(const QString& text, bool location) const
 
 QString PcStore::moveOccurrence(const QString& summary, int days) const
 {
-    if (m_content != Content::Calendar || (m_store != Store::Notes && m_store != Store::Organizer))
+    const bool movesOccurrences =
+        m_store == Store::Outlook || m_store == Store::Notes || m_store == Store::Organizer;
+    if (m_content != Content::Calendar || !movesOccurrences)
         return u"the user of this store moves no occurrence here"_qs;
     return editAsTheUser({kindName(), editorPlace(), summary, u"move"_qs, QString::number(days)});
 }

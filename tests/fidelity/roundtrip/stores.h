@@ -54,7 +54,7 @@ public:
     QString editEveryItem(const QString& text, bool location = false) const;
     /// The store's user moves the occurrence of the series `summary` that falls `days` after its
     /// first two hours later, in the store's own window: an empty string, or why it could not.
-    /// Only Notes and the Organizer.
+    /// Only Outlook, Notes and the Organizer.
     QString moveOccurrence(const QString& summary, int days) const;
     /// Gives the store's inbox that many messages, as if they had come from the network. False
     /// when this store keeps no mail.

@@ -4,13 +4,14 @@ minutes before its start, `edit.py STORE PATH SUMMARY no-alarm 0` takes its alar
 `new START` makes an entry of an hour from START, seconds since 1970 in UTC, through the store's
 own tool. In a Windows Calendar file and in Outlook `weekly N` makes the entry repeat weekly N
 times, `count N` makes a series end after N occurrences and `exception N` leaves out its
-occurrence N days after the first. In Notes and the Organizer `move N` moves a series'
+occurrence N days after the first. In Outlook, Notes and the Organizer `move N` moves a series'
 occurrence N days after the first two hours later, as their windows keep a moved occurrence:
-in Notes an appointment of its own, left out of the series, in the Organizer, which keeps each
-occurrence as an entry, the entry of that day. `todo DUE` makes a to-do of high priority, not done, due then:
-in a Windows Calendar file at that moment, starting an hour before; in Outlook, Notes and the
-Organizer, which keep a to-do's days, on that moment's day on the PC's clock, starting the day
-before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
+in Outlook an exception of the series' pattern with an attachment that holds the occurrence, in
+Notes an appointment of its own, left out of the series, in the Organizer, which keeps each
+occurrence as an entry, the entry of that day. `todo DUE` makes a to-do of high priority, not
+done, due then: in a Windows Calendar file at that moment, starting an hour before; in Outlook,
+Notes and the Organizer, which keep a to-do's days, on that moment's day on the PC's clock,
+starting the day before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
 2 normal, 3 low), `due N` makes it due N days later, `done 1` marks it done today and `done 0`
 opens it again, as one not yet started, in every store; `alarm MINUTES` gives a to-do of a
 Windows Calendar file, Outlook or Notes an alarm that many minutes before it starts, and
@@ -271,8 +272,127 @@ def weekly_pattern(start, count):
             + struct.pack('<4IH', PATTERN_VERSION2, PATTERN_VERSION2, offset, offset + 60, 0))
 
 
+# The exceptions of an appointment's pattern: what an exception overrides, by its flag, and the
+# size of each value, a text's being its length after two of its own.
+SUBJECT_OVERRIDE, LOCATION_OVERRIDE = 0x0001, 0x0010
+OVERRIDE_SIZES = ((0x0001, None), (0x0002, 4), (0x0004, 4), (0x0008, 4), (0x0010, None),
+                  (0x0020, 4), (0x0040, 4), (0x0080, 4), (0x0100, 4))
+# The first writer of a pattern that keeps each exception's texts in their wide form too, after
+# every exception's fields, and the first that gives each exception a highlight before them.
+WIDE_TEXTS_VERSION, HIGHLIGHT_VERSION = 0x3008, 0x3009
+# An empty reserved block, as Outlook leaves each one, by its size.
+EMPTY_BLOCK = struct.pack('<I', 0)
+# The highlight of an exception that the user did not set: its size and its value.
+NO_HIGHLIGHT = struct.pack('<2I', 4, 0)
+MINUTES_PER_DAY = 1440
+
+
+def eight_bit_text(text):
+    """A text of an exception: its length with and without an end, then its 8-bit bytes."""
+    data = text.encode('cp1252', errors='replace')
+    return struct.pack('<2H', len(data) + 1, len(data)) + data
+
+
+def wide_text(text):
+    """A text of an exception in its wide form: its count of UTF-16 units, then those."""
+    data = text.encode('utf-16-le')
+    return struct.pack('<H', len(data) // 2) + data
+
+
+def exception_block(start, end, original, flags, values):
+    """An exception among the pattern's: its start, its end and the start that it replaces, in
+    minutes on the pattern's clock, the flags of what it overrides and those values in their
+    order."""
+    return struct.pack('<3IH', start, end, original, flags) + b''.join(values)
+
+
+def extended_exception(start, end, original, wide_texts):
+    """An exception's part after every exception's fields, as a writer of highlights keeps it: its
+    highlight, and with a subject or place of its own its times again and `wide_texts`, those
+    texts in their wide form."""
+    block = NO_HIGHLIGHT + EMPTY_BLOCK
+    if not wide_texts:
+        return block
+    return (block + struct.pack('<3I', start, end, original)
+            + b''.join(wide_text(text) for text in wide_texts) + EMPTY_BLOCK)
+
+
+def sized_block(blob, at):
+    """Where a block given by its size ends."""
+    size, = struct.unpack_from('<I', blob, at)
+    return at + 4 + size
+
+
+class Exceptions:
+    """The tail of an appointment's pattern: its times of day and its exceptions, each its block
+    and its part after them as they were stored."""
+
+    def __init__(self, tail):
+        self.versions = tail[:8]
+        writer, = struct.unpack_from('<I', tail, 4)
+        self.start_offset, self.end_offset, count = struct.unpack_from('<2IH', tail, 8)
+        self.blocks, at = [], 18
+        for _ in range(count):
+            end = self.block_end(tail, at)
+            self.blocks.append(tail[at:end])
+            at = end
+        self.extended = [] if writer >= WIDE_TEXTS_VERSION else None
+        self.highlights = writer >= HIGHLIGHT_VERSION
+        if self.extended is not None:
+            first = sized_block(tail, at)
+            self.reserved_first, at = tail[at:first], first
+            for block in self.blocks:
+                end = self.extended_end(tail, at, block)
+                self.extended.append(tail[at:end])
+                at = end
+        self.rest = tail[at:]
+
+    @staticmethod
+    def block_end(tail, at):
+        flags, = struct.unpack_from('<H', tail, at + 12)
+        at += 14
+        for flag, size in OVERRIDE_SIZES:
+            if flags & flag:
+                at += size if size else 4 + struct.unpack_from('<H', tail, at + 2)[0]
+        return at
+
+    def extended_end(self, tail, at, block):
+        flags, = struct.unpack_from('<H', block, 12)
+        if self.highlights:
+            at = sized_block(tail, at)
+        at = sized_block(tail, at)
+        if not flags & (SUBJECT_OVERRIDE | LOCATION_OVERRIDE):
+            return at
+        at += 12
+        for flag in (SUBJECT_OVERRIDE, LOCATION_OVERRIDE):
+            if flags & flag:
+                at += 2 + 2 * struct.unpack_from('<H', tail, at)[0]
+        return sized_block(tail, at)
+
+    @staticmethod
+    def original_of(block):
+        return struct.unpack_from('<I', block, 8)[0]
+
+    def add(self, start, end, original):
+        """An exception that moves the occurrence of `original` and overrides nothing else, among
+        the others in the order of the starts that they replace."""
+        at = sum(1 for block in self.blocks if self.original_of(block) < original)
+        self.blocks.insert(at, exception_block(start, end, original, 0, []))
+        if self.extended is not None:
+            part = extended_exception(start, end, original, [])
+            self.extended.insert(at, part if self.highlights else part[len(NO_HIGHLIGHT):])
+
+    def encode(self):
+        tail = (self.versions + struct.pack('<2IH', self.start_offset, self.end_offset,
+                                            len(self.blocks)) + b''.join(self.blocks))
+        if self.extended is not None:
+            tail += self.reserved_first + b''.join(self.extended)
+        return tail + self.rest
+
+
 class Pattern:
-    """A stored pattern's count and left-out days, changed in place; the rest stays as it is."""
+    """A stored pattern's end, left-out days and exceptions, changed in place; the rest stays as it
+    is."""
 
     def __init__(self, blob):
         self.blob = blob
@@ -282,22 +402,47 @@ class Pattern:
         # A day's period counts minutes, a week's weeks.
         self.step = period if frequency & 0xFF == 0x0A else period * MINUTES_PER_WEEK
         self.range_at = HEAD_SIZE + PATTERN_BLOCK[kind]
-        _, self.count, _, deleted = struct.unpack_from('<4I', blob, self.range_at)
+        self.end_type, self.count, _, deleted = struct.unpack_from('<4I', blob, self.range_at)
         self.deleted = list(struct.unpack_from('<%dI' % deleted, blob, self.range_at + 16))
         modified_at = self.range_at + 16 + 4 * deleted
         modified, = struct.unpack_from('<I', blob, modified_at)
-        self.modified = blob[modified_at:modified_at + 4 + 4 * modified]
+        self.modified = list(struct.unpack_from('<%dI' % modified, blob, modified_at + 4))
         dates_at = modified_at + 4 + 4 * modified
-        self.first_day, _ = struct.unpack_from('<2I', blob, dates_at)
-        self.tail = blob[dates_at + 8:]
+        self.first_day, self.last_day = struct.unpack_from('<2I', blob, dates_at)
+        # A task's pattern ends after its dates.
+        tail = blob[dates_at + 8:]
+        self.exceptions = Exceptions(tail) if tail else None
+
+    def end_after(self, count):
+        """The series ends after `count` occurrences."""
+        self.end_type, self.count = END_AFTER_COUNT, count
+        self.last_day = self.first_day + (count - 1) * self.step
+
+    def move(self, days, later):
+        """The occurrence `days` after the first takes place `later` minutes later, as an
+        exception of the pattern: the minutes of its start, its end and the start that it
+        replaces, or None where the series has no such occurrence."""
+        day = self.first_day + days * MINUTES_PER_DAY
+        within = self.first_day <= day <= self.last_day
+        if self.exceptions is None or day in self.deleted or not within:
+            return None
+        original = day + self.exceptions.start_offset
+        start = original + later
+        end = start + self.exceptions.end_offset - self.exceptions.start_offset
+        self.exceptions.add(start, end, original)
+        self.deleted.append(day)
+        self.modified.append(start - start % MINUTES_PER_DAY)
+        return start, end, original
 
     def encode(self):
         head = bytearray(self.blob[:self.range_at + 16])
-        struct.pack_into('<2I', head, self.range_at, END_AFTER_COUNT, self.count)
+        struct.pack_into('<2I', head, self.range_at, self.end_type, self.count)
         struct.pack_into('<I', head, self.range_at + 12, len(self.deleted))
-        last = self.first_day + (self.count - 1) * self.step
+        modified = sorted(self.modified)
         return (bytes(head) + b''.join(struct.pack('<I', day) for day in sorted(self.deleted))
-                + self.modified + struct.pack('<2I', self.first_day, last) + self.tail)
+                + struct.pack('<I%dI' % len(modified), len(modified), *modified)
+                + struct.pack('<2I', self.first_day, self.last_day)
+                + (self.exceptions.encode() if self.exceptions else b''))
 
 
 class OutlookItem:
@@ -314,6 +459,10 @@ class OutlookItem:
 
     def get(self, name, kind):
         return self.properties[self.key(name, kind)]
+
+    def has(self, name, kind):
+        named = self.names is None or name in self.names
+        return named and self.key(name, kind) in self.properties
 
     def set(self, name, kind, value):
         self.properties[self.key(name, kind)] = value
@@ -367,7 +516,7 @@ def change_outlook(item, kind, value):
     elif kind in ('count', 'exception'):
         pattern = Pattern(base64.b64decode(item.get(RECURRENCE, '0102')))
         if kind == 'count':
-            pattern.count = value
+            pattern.end_after(value)
         else:
             day = item.local_start().replace(hour=0, minute=0, second=0)
             pattern.deleted.append(pattern_minutes(day + timedelta(days=value)))
@@ -455,7 +604,7 @@ def change_outlook_task(item, kind, value):
         item.set(TASK_RECURRING, '000B', True)
     elif kind == 'count':
         pattern = Pattern(base64.b64decode(item.get(TASK_RECURRENCE, '0102')))
-        pattern.count = value
+        pattern.end_after(value)
         item.set(TASK_RECURRENCE, '0102', base64.b64encode(pattern.encode()).decode())
     else:
         sys.exit('Outlook makes no edit %s of a task here' % kind)
@@ -481,6 +630,11 @@ def edit_outlook(folder, summary, edits):
             continue
         item = OutlookItem(message['properties'], names)
         is_task = message['properties'].get(MESSAGE_CLASS) == 'IPM.Task'
+        if edits[0][0] == 'move':
+            if not is_task and is_outlook_series(item):
+                move_outlook_occurrence(path, message, names, edits[0][1])
+                return
+            continue
         # A task has no place: Outlook's task window changes none.
         if is_task and summary == '*' and edits[0][0] == 'location':
             continue
@@ -497,6 +651,84 @@ def edit_outlook(folder, summary, edits):
     # Every entry of a calendar that holds tasks alone changes no place.
     if not changed and summary != '*':
         sys.exit('no appointment called %s' % summary)
+
+
+# The attachment of an exception: how it is attached, the occurrence's start and end on the
+# appointment's clock, hidden from the user, marked as an exception, where it is shown and its
+# name; and the class of the appointment that it holds, with the start that the occurrence
+# replaces and how long it lasts.
+ATTACH_METHOD, EMBEDDED_MESSAGE = '37050003', 5
+EXCEPTION_START, EXCEPTION_END = '7FFB0040', '7FFC0040'
+ATTACHMENT_HIDDEN, ATTACHMENT_FLAGS, AN_EXCEPTION = '7FFE000B', '7FFD0003', 2
+RENDERING_POSITION, DISPLAY_NAME = '370B0003', '3001001F'
+EXCEPTION_CLASS = 'IPM.OLE.CLASS.{00061055-0000-0000-C000-000000000046}'
+REPLACED_START = APPOINTMENT + '#33320'
+DURATION = APPOINTMENT + '#33299'
+
+
+def exception_attachment(start, end, summary, occurrence):
+    """The attachment of an exception, which holds the occurrence, `occurrence` its message, as an
+    appointment of its own; `start` and `end` are on the clock of the appointment's pattern."""
+    properties = {ATTACH_METHOD: EMBEDDED_MESSAGE,
+                  EXCEPTION_START: outlook_time(start), EXCEPTION_END: outlook_time(end),
+                  ATTACHMENT_HIDDEN: True, ATTACHMENT_FLAGS: AN_EXCEPTION,
+                  RENDERING_POSITION: -1, DISPLAY_NAME: summary}
+    return {'properties': properties, 'message': occurrence}
+
+
+def moved_occurrence(series, start, end, replaced):
+    """The appointment that an exception's attachment holds: the series' texts, reminder and
+    busy status at the occurrence's own times, moments in UTC, and the start that it replaces."""
+    occurrence = OutlookItem({}, series.names)
+    for tag in (SUBJECT, BODY):
+        if tag in series.properties:
+            occurrence.properties[tag] = series.properties[tag]
+    occurrence.properties[MESSAGE_CLASS] = EXCEPTION_CLASS
+    occurrence.properties[START_DATE] = outlook_time(start)
+    occurrence.properties[END_DATE] = outlook_time(end)
+    for name, kind in ((LOCATION, '001F'), (BUSY_STATUS, '0003'), (ALL_DAY, '000B'),
+                       (REMINDER_SET, '000B'), (REMINDER_MINUTES, '0003')):
+        if series.has(name, kind):
+            occurrence.set(name, kind, series.get(name, kind))
+    for name, kind, value in ((START, '0040', outlook_time(start)),
+                              (END, '0040', outlook_time(end)),
+                              (DURATION, '0003', int((end - start).total_seconds()) // 60),
+                              (RECURRING, '000B', False),
+                              (REPLACED_START, '0040', outlook_time(replaced))):
+        occurrence.set(name, kind, value)
+    return {'properties': occurrence.properties, 'recipients': [], 'attachments': []}
+
+
+def is_outlook_series(item):
+    return item.has(RECURRENCE, '0102')
+
+
+def move_outlook_occurrence(path, message, names, days):
+    """As Outlook's window saves an occurrence of a series moved two hours later: an exception of
+    the series' pattern, which leaves the occurrence's day out and moves it, and an attachment
+    that holds it as an appointment of its own."""
+    series = OutlookItem(message['properties'], names)
+    unnamed = [name for name in (DURATION, REPLACED_START) if name not in names]
+    if unnamed:
+        sys.exit('the profile has no name for %s' % ', '.join(unnamed))
+    pattern = Pattern(base64.b64decode(series.get(RECURRENCE, '0102')))
+    moved = pattern.move(days, int(MOVED_LATER.total_seconds()) // 60)
+    if moved is None:
+        sys.exit('%s has no occurrence %d days after its first'
+                 % (message['properties'][SUBJECT], days))
+    start, end, original = (PATTERN_EPOCH + timedelta(minutes=one) for one in moved)
+    # The pattern counts on the series' clock, which keeps the offset from UTC of its first
+    # occurrence within a season.
+    first = PATTERN_EPOCH + timedelta(minutes=pattern.first_day + pattern.exceptions.start_offset)
+    offset = series.start().replace(tzinfo=None) - first
+    occurrence = moved_occurrence(series, (start + offset).replace(tzinfo=timezone.utc),
+                                  (end + offset).replace(tzinfo=timezone.utc),
+                                  (original + offset).replace(tzinfo=timezone.utc))
+    attachment = exception_attachment(start, end, message['properties'][SUBJECT], occurrence)
+    attachment['number'] = 1 + max((one['number'] for one in message['attachments']), default=0)
+    message['attachments'].append(attachment)
+    series.set(RECURRENCE, '0102', base64.b64encode(pattern.encode()).decode())
+    save_outlook_message(path, message)
 
 
 def edit_every_outlook_note(folder, text):
