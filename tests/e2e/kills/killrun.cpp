@@ -9,10 +9,10 @@
 // partnership's first run, which carries each side's items to the other; the run after both
 // users changed what it carried, where the phone's user also leaves out a day more, marks a to-do
 // done and opens a done one again; the run after the phone's user deleted an item of its own and
-// one of the PC's and changed a third; and, in Notes and the Organizer, the run after the PC's
-// user moved an occurrence of a series. The last two are killed at every write into the PC store.
-// The next run must succeed and the one after it write nothing; then both stores, read by their
-// own dump tools and by readers that share no code with the suite, hold every item with every
+// one of the PC's and changed a third; and, in Outlook, Notes and the Organizer, the run after
+// the PC's user moved an occurrence of a series. The last two are killed at every write into the PC
+// store. The next run must succeed and the one after it write nothing; then both stores, read by
+// their own dump tools and by readers that share no code with the suite, hold every item with every
 // field that an unkilled run leaves them, each once.
 
 #include "killing.h"
@@ -67,12 +67,14 @@ TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRu
 }
 
 /// Whether the PC's user of the path moves an occurrence of a series, in a store that keeps it
-/// apart from the series' rule: Notes as an appointment of its own, the Organizer as the entry
-/// of that day among those of each occurrence.
+/// apart from the series' rule: Outlook as an exception of the series' pattern with an attachment
+/// that holds the occurrence, Notes as an appointment of its own, the Organizer as the entry of
+/// that day among those of each occurrence.
 bool movesOccurrences(const KillPath& path)
 {
     return path.content == roundtrip::Content::Calendar
-           && (path.store == roundtrip::Store::Notes || path.store == roundtrip::Store::Organizer);
+           && (path.store == roundtrip::Store::Outlook || path.store == roundtrip::Store::Notes
+               || path.store == roundtrip::Store::Organizer);
 }
 
 std::vector<std::tuple<KillPath, Leg>> killLegs()
