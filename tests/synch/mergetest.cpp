@@ -159,7 +159,8 @@ TEST_F(MergeTest, AnUpdateGivesTheNewValueToTheLineThatTheReceiverHoldsRatherTha
 /// own.
 TEST_F(MergeTest, AnUpdateHoldsANumberOnceThatTheReceiverGaveBackWithoutAToken)
 {
-    const QByteArray held = "N:Doe;Jane\r\nTEL:+15550002\r\nTEL;WORK:+15550003\r\n";
+    const QByteArray held =
+        "N:Doe;Jane\r\nTEL:+15550002\r\nTEL;WORK:+15550003\r\nTEL;2:+15550004\r\n";
     const struct
     {
         const char* name;
@@ -170,6 +171,7 @@ TEST_F(MergeTest, AnUpdateHoldsANumberOnceThatTheReceiverGaveBackWithoutAToken)
         {"at work", {u"TEL;WORK;VOICE"_qs, u"+15550003"_qs}, held},
         {"in a list", {u"TEL;TYPE=WORK,VOICE"_qs, u"+15550003"_qs}, held},
         {"preferred", {u"TEL;PREF"_qs, u"+15550002"_qs}, held},
+        {"the second of its kind", {u"TEL;VOICE"_qs, u"+15550004"_qs}, held},
         {"another number", {u"TEL;VOICE"_qs, u"+15550009"_qs}, held + "TEL;VOICE:+15550009\r\n"},
         {"another kind",
          {u"TEL;HOME;VOICE"_qs, u"+15550002"_qs},
@@ -177,7 +179,8 @@ TEST_F(MergeTest, AnUpdateHoldsANumberOnceThatTheReceiverGaveBackWithoutAToken)
     };
     auto copy = dataOf({{u"N"_qs, u"Doe;Jane"_qs},
                         {u"TEL"_qs, u"+15550002"_qs},
-                        {u"TEL;WORK"_qs, u"+15550003"_qs}});
+                        {u"TEL;WORK"_qs, u"+15550003"_qs},
+                        {u"TEL;2"_qs, u"+15550004"_qs}});
     for (const auto& update : cases) {
         SCOPED_TRACE(update.name);
         auto data = dataOf(

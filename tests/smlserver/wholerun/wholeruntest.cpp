@@ -1328,7 +1328,8 @@ TEST_P(WholeRun, APcEditOfACardWithVoiceNumbersGivesThePhoneEachNumberOnce)
         const char* name;
         int delivered;
     } cases[] = {{"after a run that ended well", -1}, {"after a run cut short", 3}};
-    const std::string numbers = "Val Voice +15557000011,+15557000012; Wil Work +15557000031";
+    const std::string numbers = "Tia Twice +15557000041,+15557000042; Val Voice "
+                                "+15557000011,+15557000012; Wil Work +15557000031";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         onPhone([](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
@@ -1343,7 +1344,9 @@ TEST_P(WholeRun, APcEditOfACardWithVoiceNumbersGivesThePhoneEachNumberOnce)
         engine(u"MEMB"_qs).store = {
             {u"v1"_qs,
              {u"N:Voice;Val"_qs, u"TEL;VOICE:+15557000011"_qs, u"TEL;CELL:+15557000012"_qs}},
-            {u"v2"_qs, {u"N:Work;Wil"_qs, u"TEL;WORK;VOICE:+15557000031"_qs}}};
+            {u"v2"_qs, {u"N:Work;Wil"_qs, u"TEL;WORK;VOICE:+15557000031"_qs}},
+            {u"v3"_qs,
+             {u"N:Twice;Tia"_qs, u"TEL;VOICE:+15557000041"_qs, u"TEL;VOICE:+15557000042"_qs}}};
         const TaskRun first = run(c.delivered);
         ASSERT_EQ(first.results[0] == 0, c.delivered < 0);
         ASSERT_EQ(phoneNumbers(), numbers);

@@ -334,16 +334,26 @@ bool isHeldOnce(const CvProperty& property)
     return kOnce.contains(property.GetName());
 }
 
+/// The kind of the line's value in one form, without the number that tells its place among the
+/// lines of its kind, which one side's copy holds where the other's has none: the phone's
+/// TEL;CELL;2 is the second TEL;CELL of the PC.
+QString kindOf(const CvProperty& line)
+{
+    CvProperty unplaced(line.GetName(), line.GetParameters());
+    SetPositionIndex(unplaced, 1);
+    return line.GetName() + QChar(0x1F) + KindInOneForm(unplaced);
+}
+
 /// The line of the list that holds the value of `property` under parameters that tell no other
 /// kind of value, such as the phone's TEL for the PC's TEL;VOICE of the same number; null for
 /// none.
 CvProperty* sameValueOfItsKind(CvPropertyArray& list, const CvProperty& property)
 {
-    const QString kind = KindInOneForm(property);
+    const QString kind = kindOf(property);
     const QString value = ValueInSubstance(property);
     for (const auto& candidate : list) {
-        if (candidate->GetName() == property.GetName() && !candidate->GetValue().isEmpty()
-            && KindInOneForm(*candidate) == kind && ValueInSubstance(*candidate) == value)
+        if (!candidate->GetValue().isEmpty() && kindOf(*candidate) == kind
+            && ValueInSubstance(*candidate) == value)
             return candidate.get();
     }
     return nullptr;
