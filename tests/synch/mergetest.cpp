@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <vector>
 
 using namespace synch;
 using namespace syncmodel;
@@ -29,7 +29,7 @@ struct Line
     bool valued = false;
 };
 
-std::unique_ptr<CvData> dataOf(std::initializer_list<Line> lines)
+std::unique_ptr<CvData> dataOf(const std::vector<Line>& lines)
 {
     auto data = std::make_unique<CvData>(kVCard);
     for (const Line& line : lines) {
@@ -172,7 +172,9 @@ TEST_F(MergeTest, AnUpdateHoldsANumberOnceThatTheReceiverGaveBackWithoutAToken)
         {"in a list", {u"TEL;TYPE=WORK,VOICE"_qs, u"+15550003"_qs}, held},
         {"preferred", {u"TEL;PREF"_qs, u"+15550002"_qs}, held},
         {"the second of its kind", {u"TEL;VOICE"_qs, u"+15550004"_qs}, held},
-        {"another number", {u"TEL;VOICE"_qs, u"+15550009"_qs}, held + "TEL;VOICE:+15550009\r\n"},
+        {"another number",
+         {u"TEL;VOICE"_qs, u"+15550009"_qs},
+         "N:Doe;Jane\r\nTEL:+15550009\r\nTEL;WORK:+15550003\r\nTEL;2:+15550004\r\n"},
         {"another kind",
          {u"TEL;HOME;VOICE"_qs, u"+15550002"_qs},
          held + "TEL;HOME;VOICE:+15550002\r\n"},
@@ -189,6 +191,54 @@ TEST_F(MergeTest, AnUpdateHoldsANumberOnceThatTheReceiverGaveBackWithoutAToken)
         request.data = data.get();
         request.targetCopy = copy.get();
         EXPECT_EQ(write(request).toStdString(), update.written.toStdString());
+    }
+}
+
+/// An update holds the whole of the sender's entry: a changed or removed line takes the place of
+/// the line of its form, or else of its kind, whose value the sender no longer gives, so that the
+/// values that it still gives stay; with none, a new value is a line of its own.
+TEST_F(MergeTest, AnUpdateChangesTheLineWhoseValueTheSenderNoLongerGives)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<Line> held;
+        std::vector<Line> sent;
+        QByteArray written;
+    } cases[] = {
+        {"the second of two numbers of a kind changed",
+         {{u"TEL;CELL"_qs, u"+15550001"_qs}, {u"TEL;CELL"_qs, u"+15550002"_qs}},
+         {{u"TEL;CELL"_qs, u"+15550001"_qs}, {u"TEL;CELL"_qs, u"+15550009"_qs, -1, true}},
+         "TEL;CELL:+15550001\r\nTEL;CELL:+15550009\r\n"},
+        {"the second of two numbers of a kind removed",
+         {{u"TEL;CELL"_qs, u"+15550001"_qs}, {u"TEL;CELL"_qs, u"+15550002"_qs}},
+         {{u"TEL;CELL"_qs, u"+15550001"_qs}, {u"TEL;CELL"_qs, QString(), -1, true}},
+         "TEL;CELL:+15550001\r\nTEL;CELL:\r\n"},
+        {"a second number of a kind added",
+         {{u"TEL;CELL"_qs, u"+15550001"_qs}},
+         {{u"TEL;CELL"_qs, u"+15550001"_qs}, {u"TEL;CELL"_qs, u"+15550009"_qs, -1, true}},
+         "TEL;CELL:+15550001\r\nTEL;CELL:+15550009\r\n"},
+        {"the second number for the voice changed, held without the token",
+         {{u"TEL"_qs, u"+15550001"_qs}, {u"TEL"_qs, u"+15550002"_qs}},
+         {{u"TEL;VOICE"_qs, u"+15550001"_qs}, {u"TEL;VOICE"_qs, u"+15550009"_qs, -1, true}},
+         "TEL:+15550001\r\nTEL:+15550009\r\n"},
+        {"a number given in another form of its kind",
+         {{u"TEL;CELL"_qs, QString()}, {u"TEL;TYPE=CELL"_qs, u"+15550001"_qs}},
+         {{u"TEL;CELL"_qs, u"+15550009"_qs, -1, true}},
+         "TEL;CELL:\r\nTEL;TYPE=CELL:+15550009\r\n"},
+        {"a number taking the place of one removed before",
+         {{u"TEL;CELL"_qs, u"+15550001"_qs}, {u"TEL;CELL"_qs, QString()}},
+         {{u"TEL;CELL"_qs, u"+15550001"_qs}, {u"TEL;CELL"_qs, u"+15550009"_qs, -1, true}},
+         "TEL;CELL:+15550001\r\nTEL;CELL:+15550009\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto copy = dataOf(c.held);
+        auto data = dataOf(c.sent);
+        MergeRequest request;
+        request.data = data.get();
+        request.targetCopy = copy.get();
+        EXPECT_EQ(write(request).toStdString(), c.written.toStdString());
     }
 }
 

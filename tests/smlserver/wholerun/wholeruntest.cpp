@@ -1386,6 +1386,35 @@ TEST_P(WholeRun, ACardThatThePhoneGetsAgainCarriesNoLineForAFieldRemovedOnThePc)
         EXPECT_FALSE(sent.contains(line)) << line << " in " << sent.toStdString();
 }
 
+/// A PC user's edit of one of a card's numbers of a kind reaches the phone as that number's
+/// change alone: a second number added, the second of two removed or changed, the phone holding
+/// the numbers for the voice without the token; the numbers that the PC kept stay.
+TEST_P(WholeRun, APcEditOfOneOfACardsNumbersOfAKindLeavesThePhoneTheOthers)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"v1"_qs, {u"N:Add;Al"_qs, u"TEL;CELL:+15557000011"_qs}},
+        {u"v2"_qs, {u"N:Less;Lou"_qs, u"TEL;CELL:+15557000021"_qs, u"TEL;CELL:+15557000022"_qs}},
+        {u"v3"_qs,
+         {u"N:Voice;Val"_qs, u"TEL;VOICE:+15557000031"_qs, u"TEL;VOICE:+15557000032"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    ASSERT_EQ(phoneNumbers(), "Al Add +15557000011; Lou Less +15557000021,+15557000022; "
+                              "Val Voice +15557000031,+15557000032");
+
+    engine(u"MEMB"_qs).store = {
+        {u"v1"_qs, {u"N:Add;Al"_qs, u"TEL;CELL:+15557000011"_qs, u"TEL;CELL:+15557000019"_qs}},
+        {u"v2"_qs, {u"N:Less;Lou"_qs, u"TEL;CELL:+15557000021"_qs}},
+        {u"v3"_qs,
+         {u"N:Voice;Val"_qs, u"TEL;VOICE:+15557000031"_qs, u"TEL;VOICE:+15557000039"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    const std::string edited = "Al Add +15557000011,+15557000019; Lou Less +15557000021; "
+                               "Val Voice +15557000031,+15557000039";
+    EXPECT_EQ(phoneNumbers(), edited);
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(phoneNumbers(), edited);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.at(u"v1"_qs).size(), 3);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.at(u"v2"_qs).size(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},

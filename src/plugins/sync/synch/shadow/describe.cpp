@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QSet>
 #include <QTime>
 
 #include <utility>
@@ -344,6 +345,17 @@ QString kindOf(const CvProperty& line)
     return line.GetName() + QChar(0x1F) + KindInOneForm(unplaced);
 }
 
+/// Whether the two lines are the same property in the same form, wherever each stands among the
+/// lines of its kind.
+bool sameForm(const CvProperty& a, const CvProperty& b)
+{
+    CvProperty first(a.GetName(), a.GetParameters());
+    CvProperty second(b.GetName(), b.GetParameters());
+    SetPositionIndex(first, 1);
+    SetPositionIndex(second, 1);
+    return PropertyEquals(first, second) != 0;
+}
+
 /// The line of the list that holds the value of `property` under parameters that tell no other
 /// kind of value, such as the phone's TEL for the PC's TEL;VOICE of the same number; null for
 /// none.
@@ -359,11 +371,87 @@ CvProperty* sameValueOfItsKind(CvPropertyArray& list, const CvProperty& property
     return nullptr;
 }
 
+/// The values that the sender's lines hold, each of its kind in one form: a line of the receiving
+/// side's copy whose value is among them is one that the sender still gives.
+class ValuesSent
+{
+public:
+    explicit ValuesSent(const CvData& sent)
+    {
+        for (const auto& line : sent.Properties()) {
+            if (!line->GetValue().isEmpty())
+                m_values.insert(keyOf(*line));
+        }
+    }
+
+    bool holds(const CvProperty& line) const { return m_values.contains(keyOf(line)); }
+
+private:
+    static QString keyOf(const CvProperty& line)
+    {
+        return kindOf(line) + QChar(0x1F) + ValueInSubstance(line);
+    }
+
+    QSet<QString> m_values;
+};
+
+/// The first line of the list, of the form of `property` or else of its kind, that holds a value
+/// that the sender no longer gives: the value that a changed or removed line of the sender held
+/// before. Another line of that form holds a value that the sender still gives beside the change,
+/// which would be lost under it.
+CvProperty* lineNoLongerSent(CvPropertyArray& list, const CvProperty& property,
+                             const ValuesSent& sent)
+{
+    const auto gone = [&](const CvProperty& candidate) {
+        return !candidate.GetValue().isEmpty() && !sent.holds(candidate);
+    };
+    for (const auto& candidate : list) {
+        if (gone(*candidate) && sameForm(*candidate, property))
+            return candidate.get();
+    }
+    const QString kind = kindOf(property);
+    for (const auto& candidate : list) {
+        if (gone(*candidate) && kindOf(*candidate) == kind)
+            return candidate.get();
+    }
+    return nullptr;
+}
+
+/// The first emptied line of the list in the form of `property`: the removal of a value that the
+/// receiving side held in that form, which a new value can take.
+CvProperty* emptiedLineOf(CvPropertyArray& list, const CvProperty& property)
+{
+    for (const auto& candidate : list) {
+        if (candidate->GetValue().isEmpty() && sameForm(*candidate, property))
+            return candidate.get();
+    }
+    return nullptr;
+}
+
+/// The line of the receiving side's copy that a changed or removed line of the sender merges
+/// into: the one that holds its value in the receiving side's form of its kind, else the one that
+/// held its value before, else an emptied line of its form; null for none, where every value of
+/// that form is one that the sender still gives.
+CvProperty* lineThatTheChangeReplaces(CvPropertyArray& list, const CvProperty& property,
+                                      const ValuesSent& sent)
+{
+    if (CvProperty* held = sameValueOfItsKind(list, property))
+        return held;
+    if (CvProperty* before = lineNoLongerSent(list, property, sent))
+        return before;
+    return emptiedLineOf(list, property);
+}
+
 /// The line of the receiving side's copy that `property` merges into: the one that it is, the
 /// one that holds its value in the receiving side's form of its kind, or for a property that a
-/// card holds once, the one of its name in whatever form; null for none.
-CvProperty* lineToMergeInto(CvPropertyArray& list, const CvProperty& property)
+/// card holds once, the one of its name in whatever form; null for none. A changed or removed
+/// line of a property that a card may hold several times takes the place of the value that the
+/// sender no longer gives.
+CvProperty* lineToMergeInto(CvPropertyArray& list, const CvProperty& property,
+                            const ValuesSent& sent)
 {
+    if (carriesValue(property) && !isHeldOnce(property))
+        return lineThatTheChangeReplaces(list, property, sent);
     if (CvProperty* held = heldLine(list, property))
         return held;
     if (CvProperty* held = sameValueOfItsKind(list, property))
@@ -391,6 +479,7 @@ bool marksAnAlarmThatSoundsThere(const CvProperty& property, const MergeRequest&
 
 int writeUpdate(CvStream& stream, const MergeRequest& request)
 {
+    const ValuesSent sent(*request.data);
     CvData list(request.data->GetType());
     for (int index = 0; index < request.targetCopy->GetCount(); ++index) {
         const CvProperty& kept = *request.targetCopy->GetAt(index);
@@ -399,7 +488,7 @@ int writeUpdate(CvStream& stream, const MergeRequest& request)
     }
     for (int index = 0; index < request.data->GetCount(); ++index) {
         const CvProperty& property = *request.data->GetAt(index);
-        CvProperty* present = lineToMergeInto(list.Properties(), property);
+        CvProperty* present = lineToMergeInto(list.Properties(), property, sent);
         if (property.GetName() == u"X-VOSSA-PARENT-UID") {
             if (!present)
                 list.AddProperty(std::make_unique<CvProperty>(
