@@ -108,6 +108,28 @@ protected:
         ASSERT_EQ(m_root->commit(), 0);
     }
 
+    /// The shadow of the run after one that was cut short with `left` on file, as that run wrote
+    /// it: read again, given what the PC and the phone hold now, and reconciled.
+    std::unique_ptr<CShadow> reconciledAfterACutRun(int type, std::unique_ptr<CEntity> left,
+                                                    std::unique_ptr<CEntry> pcGives,
+                                                    std::unique_ptr<CEntry> phoneGives)
+    {
+        QFile::remove(m_path);
+        reopen();
+        {
+            auto written = shadow();
+            written->entities().add(std::move(left));
+            written->setDirty();
+            writeAndCommit(*written);
+        }
+        auto read = shadow();
+        EXPECT_EQ(read->ReadShadow(nullptr), 0);
+        read->FileEntry(1, pcGives, type);
+        read->FileEntry(0, phoneGives, type);
+        EXPECT_EQ(read->Reconcile(nullptr, 0), 0);
+        return read;
+    }
+
     /// The streams of the contacts' sub-storage with their sizes, as an independent reader sees
     /// them.
     QStringList storedStreams()
@@ -652,6 +674,16 @@ std::unique_ptr<CEntry> toDo(const QString& uid, std::int16_t action, const QStr
     return calendarEntry(syncmodel::kVTodo, uid, action, lines);
 }
 
+/// A calendar entity of the data type and object kind with the phone's and the PC's entries.
+std::unique_ptr<CEntity> pairOf(int type, std::int16_t kind, std::unique_ptr<CEntry> phone,
+                                std::unique_ptr<CEntry> pc)
+{
+    auto entity = std::make_unique<CEntity>(type, QString(), kind);
+    entity->entry[0] = std::move(phone);
+    entity->entry[1] = std::move(pc);
+    return entity;
+}
+
 } // namespace
 
 TEST_F(ShadowTest, APhonesFormOfAnAmendmentThatACutRunMayHaveWrittenIsNoChangeOfThePhone)
@@ -695,26 +727,13 @@ TEST_F(ShadowTest, APhonesFormOfAnAmendmentThatACutRunMayHaveWrittenIsNoChangeOf
     m_setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        QFile::remove(m_path);
-        reopen();
-        {
-            auto written = shadow();
-            auto entity =
-                std::make_unique<CEntity>(syncmodel::kAppointments, QString(), syncmodel::kVEvent);
-            entity->entry[0] = appointment(u"p1"_qs, kAsItStands, before);
-            entity->entry[1] =
-                appointment(u"c1"_qs, kAmended, {moved[0] + u'*', moved[1] + u'*', moved[2]});
-            written->entities().add(std::move(entity));
-            written->setDirty();
-            writeAndCommit(*written);
-        }
-        auto read = shadow();
-        ASSERT_EQ(read->ReadShadow(nullptr), 0);
-        std::unique_ptr<CEntry> pc = appointment(u"c1"_qs, kAsItStands, moved);
-        read->FileEntry(1, pc, syncmodel::kAppointments);
-        std::unique_ptr<CEntry> phone = appointment(u"p1"_qs, kAsItStands, test.phoneGives);
-        read->FileEntry(0, phone, syncmodel::kAppointments);
-        ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
+        const auto read = reconciledAfterACutRun(
+            syncmodel::kAppointments,
+            pairOf(syncmodel::kAppointments, syncmodel::kVEvent,
+                   appointment(u"p1"_qs, kAsItStands, before),
+                   appointment(u"c1"_qs, kAmended, {moved[0] + u'*', moved[1] + u'*', moved[2]})),
+            appointment(u"c1"_qs, kAsItStands, moved),
+            appointment(u"p1"_qs, kAsItStands, test.phoneGives));
 
         ASSERT_EQ(read->entities().size(), 1);
         const CEntity& pair = *read->entities().at(0);
@@ -752,25 +771,13 @@ TEST_F(ShadowTest, ACutRunsAmendmentsOfBothSidesKeepEachSidesOwnChangeOfAnotherL
     m_setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        QFile::remove(m_path);
-        reopen();
-        {
-            auto written = shadow();
-            auto entity =
-                std::make_unique<CEntity>(syncmodel::kAppointments, QString(), syncmodel::kVEvent);
-            entity->entry[0] = appointment(u"p1"_qs, kAmended, {newStart + u'*', oldEnd, summary});
-            entity->entry[1] = appointment(u"c1"_qs, kAmended, {oldStart, newEnd + u'*', summary});
-            written->entities().add(std::move(entity));
-            written->setDirty();
-            writeAndCommit(*written);
-        }
-        auto read = shadow();
-        ASSERT_EQ(read->ReadShadow(nullptr), 0);
-        std::unique_ptr<CEntry> pc = appointment(u"c1"_qs, kAsItStands, test.pcGives);
-        read->FileEntry(1, pc, syncmodel::kAppointments);
-        std::unique_ptr<CEntry> phone = appointment(u"p1"_qs, kAsItStands, test.phoneGives);
-        read->FileEntry(0, phone, syncmodel::kAppointments);
-        ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
+        const auto read = reconciledAfterACutRun(
+            syncmodel::kAppointments,
+            pairOf(syncmodel::kAppointments, syncmodel::kVEvent,
+                   appointment(u"p1"_qs, kAmended, {newStart + u'*', oldEnd, summary}),
+                   appointment(u"c1"_qs, kAmended, {oldStart, newEnd + u'*', summary})),
+            appointment(u"c1"_qs, kAsItStands, test.pcGives),
+            appointment(u"p1"_qs, kAsItStands, test.phoneGives));
 
         ASSERT_EQ(read->entities().size(), 1);
         const CEntity& pair = *read->entities().at(0);
@@ -808,27 +815,13 @@ TEST_F(ShadowTest, APcsFormOfAReopeningThatACutRunMayHaveWrittenIsNoChangeOfTheP
     m_setup.SetDataTypeEnabled(syncmodel::kToDos, 1);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        QFile::remove(m_path);
-        reopen();
-        {
-            auto written = shadow();
-            auto entity =
-                std::make_unique<CEntity>(syncmodel::kToDos, QString(), syncmodel::kVTodo);
-            entity->entry[0] =
-                toDo(u"p1"_qs, kAmended, {phoneStart, phoneDue, priority, u"COMPLETED:*"_qs});
-            entity->entry[1] = toDo(u"c1"_qs, kAmended, {done, priority, described + u'*'});
-            written->entities().add(std::move(entity));
-            written->setDirty();
-            writeAndCommit(*written);
-        }
-        auto read = shadow();
-        ASSERT_EQ(read->ReadShadow(nullptr), 0);
-        std::unique_ptr<CEntry> pc = toDo(u"c1"_qs, kAsItStands, test.pcGives);
-        read->FileEntry(1, pc, syncmodel::kToDos);
-        std::unique_ptr<CEntry> phone =
-            toDo(u"p1"_qs, kAsItStands, {phoneStart, phoneDue, priority});
-        read->FileEntry(0, phone, syncmodel::kToDos);
-        ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
+        const auto read = reconciledAfterACutRun(
+            syncmodel::kToDos,
+            pairOf(syncmodel::kToDos, syncmodel::kVTodo,
+                   toDo(u"p1"_qs, kAmended, {phoneStart, phoneDue, priority, u"COMPLETED:*"_qs}),
+                   toDo(u"c1"_qs, kAmended, {done, priority, described + u'*'})),
+            toDo(u"c1"_qs, kAsItStands, test.pcGives),
+            toDo(u"p1"_qs, kAsItStands, {phoneStart, phoneDue, priority}));
 
         ASSERT_EQ(read->entities().size(), 1);
         const CEntity& pair = *read->entities().at(0);
