@@ -499,6 +499,11 @@ int writeUpdate(CvStream& stream, const MergeRequest& request)
                 takeValue(*present, property, request.parentUid);
             continue;
         }
+        // A removal of a value that the receiving side does not hold in that form removes
+        // nothing there: the values of that form that it holds are the sender's still.
+        if (!present && carriesValue(property) && property.GetValue().isEmpty()
+            && heldLine(list.Properties(), property))
+            continue;
         if (present) {
             const bool emptyAttachment = request.data->GetType() == kMailObject
                                          && request.mailMode != 0 && property.GetName() == u"ATTACH"
