@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -324,6 +325,25 @@ TEST_F(NewUsersCalendarPage, ATypedNameIsMadeAnEmptyCalendarOfWindowsCalendarsFo
     sheet.PressButton(CKavrelPropertySheet::ID_WIZBACK);
     EXPECT_TRUE(page.OnApply());
     EXPECT_FALSE(QFile::exists(family));
+}
+
+TEST_F(NewUsersCalendarPage, ANameThatWouldLeadOutOfTheFolderIsRefusedAndMakesNothing)
+{
+    const QString folder = syncmodel::WindowsCalendarFolder();
+    ASSERT_TRUE(sheet.Create());
+    for (const QString& name :
+         {u".."_qs, u"../Elsewhere"_qs, u"Trips/Family"_qs, u"."_qs, u"...ics"_qs}) {
+        SCOPED_TRACE(name.toStdString());
+        messages.clear();
+        type(name);
+        sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+        EXPECT_EQ(sheet.GetActivePage(), &page);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.first().contains(u"could not be found"_qs));
+        EXPECT_TRUE(stored().isEmpty());
+    }
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/../Elsewhere.ics"_qs));
 }
 
 TEST_F(NewUsersCalendarPage, BrowseOpensInTheCalendarsFolderAndTakesTheFileChosen)

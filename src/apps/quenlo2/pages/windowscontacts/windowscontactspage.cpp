@@ -223,8 +223,9 @@ bool CWindowsContactsPage::CheckCalendar()
         ShowTooLongMessage(window(), kLongestCalendarPath);
         return false;
     }
+    // A name that would lead out of the folder names no calendar, even where none is stored yet.
     syncmodel::CPimCalendarSetup* setup = calendarSetup();
-    const bool stored = setup && path == setup->GetCalendarName();
+    const bool stored = setup && !path.isEmpty() && path == setup->GetCalendarName();
     if (!stored && (path.isEmpty() || (!QFileInfo(path).isFile() && !mayMakeCalendar(path)))) {
         ShowPageMessage(window(), LoadPageString(kStringNoCalendarFile));
         return false;
