@@ -327,6 +327,28 @@ TEST_F(NewUsersCalendarPage, ATypedNameIsMadeAnEmptyCalendarOfWindowsCalendarsFo
     EXPECT_FALSE(QFile::exists(family));
 }
 
+TEST_F(NewUsersCalendarPage, TheEmptyCalendarsMadeForNamesLeftOrACancelledWizardGoAgain)
+{
+    const QString folder = syncmodel::WindowsCalendarFolder();
+    support::writeFile(folder + u"/Work.ics"_qs, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    ASSERT_TRUE(sheet.Create());
+    const auto files = [&] { return QDir(folder).entryList(QDir::Files, QDir::Name); };
+
+    // A mistyped name, put right on coming back: only the calendar of the name kept stays.
+    for (const QString& name : {u"Famly"_qs, u"Family"_qs}) {
+        type(name);
+        sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &next);
+        sheet.PressButton(CKavrelPropertySheet::ID_WIZBACK);
+    }
+    EXPECT_EQ(files(), (QStringList{u"Family.ics"_qs, u"Work.ics"_qs}));
+
+    // Cancelled, the wizard takes its new calendar away; one that was there before stays.
+    sheet.PressButton(syncdialogs::IDCANCEL);
+    EXPECT_EQ(files(), QStringList{u"Work.ics"_qs});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
 TEST_F(NewUsersCalendarPage, ANameThatWouldLeadOutOfTheFolderIsRefusedAndMakesNothing)
 {
     const QString folder = syncmodel::WindowsCalendarFolder();

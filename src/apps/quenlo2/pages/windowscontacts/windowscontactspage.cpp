@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -76,6 +77,13 @@ bool makeCalendar(const QString& path)
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
     return syncmodel::succeeded(syncmodel::CICalHelper().WriteCalendar(path));
+}
+
+/// The bytes of the file; empty when it cannot be read.
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -245,10 +253,29 @@ bool CWindowsContactsPage::storeCalendar()
         return false;
     // Only a calendar newly chosen is made: one that has gone since a run read it stays missing,
     // so that the run fails rather than taking the phone's entries for deleted on the PC.
-    if (!QFileInfo::exists(path) && mayMakeCalendar(path) && !makeCalendar(path))
-        return false;
+    if (!QFileInfo::exists(path) && mayMakeCalendar(path)) {
+        if (!makeCalendar(path))
+            return false;
+        m_madeCalendars[path] = contentOf(path);
+    }
     setup->SetCalendarName(path);
+    // A name that the user mistyped and then put right leaves no calendar of its own behind.
+    removeCalendarsMade(path);
     return true;
+}
+
+void CWindowsContactsPage::removeCalendarsMade(const QString& kept)
+{
+    for (auto made = m_madeCalendars.begin(); made != m_madeCalendars.end();) {
+        if (made->first == kept) {
+            ++made;
+            continue;
+        }
+        // A calendar that something wrote into since is no longer the page's to take away.
+        if (contentOf(made->first) == made->second)
+            QFile::remove(made->first);
+        made = m_madeCalendars.erase(made);
+    }
 }
 
 void CWindowsContactsPage::loadCalendar()
@@ -288,6 +315,13 @@ void CWindowsContactsPage::onBrowse()
         SetDlgItemText(kCalendarCombo, shown);
     if (CheckCalendar() && storeCalendar())
         SetModified(true);
+}
+
+void CWindowsContactsPage::OnCancel()
+{
+    // A partnership that the user gave up keeps no calendar that its page made for it.
+    removeCalendarsMade();
+    CKavrelPropertyPage::OnCancel();
 }
 
 bool CWindowsContactsPage::OnCommand(std::uint32_t id, std::uint16_t code)

@@ -3,9 +3,11 @@
 #include "syncdialogs/base/kavrelcomboboxctrl.h"
 #include "syncdialogs/sheets/kavrelpropertypage.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 namespace syncmodel {
 class CPimCalendarSetup;
@@ -33,6 +35,7 @@ public:
     bool OnApply() override;
     int OnWizardNext() override;
     bool OnCommand(std::uint32_t id, std::uint16_t code) override;
+    void OnCancel() override;
 
     std::int32_t PrepareSetup(int version, int flags) override;
     std::int32_t AddPropertyRules(int version) override;
@@ -52,12 +55,17 @@ private:
     bool mayMakeCalendar(const QString& path) const;
     /// False when the choice could not be stored, or its calendar could not be made.
     bool storeCalendar();
+    /// Takes away the calendars that the page made but the one at `kept`, where each still holds
+    /// only what the page wrote into it.
+    void removeCalendarsMade(const QString& kept = {});
     void loadCalendar();
     void onSelectionChanged();
     void onBrowse();
 
     std::uint16_t m_nPimApplication;
     syncdialogs::CKavrelComboBoxCtrl m_calendars;
+    /// The new, empty calendars that the page made for the names chosen, each with its content.
+    std::map<QString, QByteArray> m_madeCalendars;
 };
 
 } // namespace quenlo2
