@@ -112,8 +112,10 @@ struct Case
 {
     const char* title;
     /// The entry's alarm and repeat lines on the phone before the first run; a "%1" in them is
-    /// the start's day, "%2" its second day after, "%3" its weekday, "%4" and "%5" its days one
-    /// and two weeks after, all on the phone's clock, UTC. Empty for an entry made on the PC.
+    /// the start's day on the phone's clock, UTC, "%3" its weekday, and "%2", "%4" and "%5" the
+    /// moments, in UTC, of its occurrences two days, one week and two weeks after, at the start's
+    /// time of day on the PC's clock, where the phone repeats it. Empty for an entry made on the
+    /// PC.
     const char* first;
     /// The same lines after the phone's user changed them; of a to-do, the lines that the
     /// phone's user changed in it, "%6" the moment a day after it was due, UTC.
@@ -258,7 +260,7 @@ const Case kCases[] = {
      true},
     {"Exception added on the phone",
      "RRULE:D1 #5\r\n",
-     "RRULE:D1 #5\r\nEXDATE:%2T210000Z\r\n",
+     "RRULE:D1 #5\r\nEXDATE:%2\r\n",
      {},
      {-1, {0, 1, 3, 4}},
      std::nullopt,
@@ -397,7 +399,7 @@ const Case kCases[] = {
      .todoOnThePhone = true},
     {"Weekly made on the PC given an exception on the phone",
      "",
-     "RRULE:W1 %3 #4\r\nEXDATE:%4T210000Z;%5T210000Z\r\n",
+     "RRULE:W1 %3 #4\r\nEXDATE:%4;%5\r\n",
      {},
      {-1, {0, 21}},
      std::nullopt,
@@ -706,7 +708,7 @@ protected:
         return !(newAlarm && store == Store::Organizer);
     }
 
-    /// The case's lines of the phone, its days in place of "%1" to "%5".
+    /// The case's lines of the phone, its days and moments in place of "%1" to "%5".
     static QString phoneTiming(int index, const char* lines)
     {
         const QDateTime start = startOf(index);
@@ -714,10 +716,10 @@ protected:
                                                     u"FR", u"SA", u"SU"};
         return QString::fromUtf8(lines)
             .replace(u"%1"_qs, start.toString(u"yyyyMMdd"_qs))
-            .replace(u"%2"_qs, start.addDays(2).toString(u"yyyyMMdd"_qs))
+            .replace(u"%2"_qs, utcText(daysLaterOnThePc(start, 2)))
             .replace(u"%3"_qs, QString::fromUtf16(kWeekdays[start.date().dayOfWeek() - 1]))
-            .replace(u"%4"_qs, start.addDays(7).toString(u"yyyyMMdd"_qs))
-            .replace(u"%5"_qs, start.addDays(14).toString(u"yyyyMMdd"_qs));
+            .replace(u"%4"_qs, utcText(daysLaterOnThePc(start, 7)))
+            .replace(u"%5"_qs, utcText(daysLaterOnThePc(start, 14)));
     }
 
     /// The event of the case as the phone holds it: `lines` for its alarm and repeat.
