@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <map>
 
 using namespace duzezudaruzi;
 using smlservertest::ScriptedTransport;
@@ -134,6 +135,8 @@ protected:
                 if (m_eachTick && engine->GetSyncSessions()
                     && engine->GetSyncSessions()->GetSize() > 0)
                     m_eachTick(*engine->GetSyncSessions()->GetAt(0));
+                if (m_eachStoresTick && engine->GetSyncSessions())
+                    m_eachStoresTick(*engine->GetSyncSessions());
                 if (!queued && engine->GetSyncSessions()
                     && engine->GetSyncSessions()->GetSize() > 0) {
                     if (m_queueChanges)
@@ -192,6 +195,8 @@ protected:
     std::function<void(CSMLController&)> m_phoneApplication;
     /// What the test looks at in the session's store after each step of the session.
     std::function<void(CSMLSyncSession&)> m_eachTick;
+    /// What the test looks at in every store of the session after each step of the session.
+    std::function<void(CSMLSyncSessionArray&)> m_eachStoresTick;
     /// How far the synchronizer takes the session's stores before it returns.
     smlservertest::StoresTaken m_storesTaken;
     /// The task's progress, when the test gives one.
@@ -348,6 +353,33 @@ TEST_F(ScriptedSession, AfterARepeatedReadTheProfileMarksEveryDataTypeForANewSha
             m_profile, [&](syncmodel::CSynchSetup& setup) { marks = setup.GetNewShadow(); }));
         EXPECT_EQ(marks == 0xFFFF, repeated) << marks;
     }
+}
+
+/// An Alert of a slow sync of the phone's store `phoneStore` with the server's contacts.
+QByteArray slowAlertOf(const QByteArray& phoneStore)
+{
+    QByteArray alert = kSlowAlert;
+    return alert.replace("./Contacts", phoneStore);
+}
+
+TEST_F(ScriptedSession, OfTwoStoresOfOneKindAlertedInTwoMessagesOnlyTheFirstAlertedIsSetUp)
+{
+    // The profile keeps a second store of contacts after the first: a phone that named its
+    // store anew. Its Alert comes first, in a message of its own.
+    ASSERT_TRUE(smlservertest::keepClientStore(m_profile, 2, u"./Cards"_qs, 0x2));
+    std::map<std::string, bool> setUp;
+    m_eachStoresTick = [&](CSMLSyncSessionArray& stores) {
+        for (const auto& store : stores)
+            setUp[store->m_strClientURI.toStdString()] |= store->m_bInClientDevInf != 0;
+    };
+    Header first;
+    Header second = first;
+    second.message = 2;
+    ScriptedTransport transport({clientMessage(first, slowAlertOf("./Cards"), false),
+                                 clientMessage(second, kSlowAlert), "garbage to end the test"});
+    run(transport);
+    const std::map<std::string, bool> expected{{"./Cards", true}, {"./Contacts", false}};
+    EXPECT_EQ(setUp, expected);
 }
 
 TEST_F(ScriptedSession, AChunkedObjectIsRefusedOnceItPassesItsSize)

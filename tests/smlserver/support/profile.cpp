@@ -82,6 +82,16 @@ bool editSynchSettings(const QString& path,
     return saved;
 }
 
+bool keepClientStore(const QString& path, int store, const QString& database,
+                     std::uint16_t dataType)
+{
+    return editSyncMLSettings(path, [&](syncmodel::CSyncMLSetup& syncml) {
+        auto& client = syncml.editBlock().clientDataStore[store];
+        setText(client.clientDatabase, std::size(client.clientDatabase), database);
+        client.dataType = dataType;
+    });
+}
+
 bool writeContactsProfile(const QString& path)
 {
     const bool enabled = editSynchSettings(path, [](syncmodel::CSynchSetup& setup) {

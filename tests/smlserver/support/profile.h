@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -29,5 +30,9 @@ std::optional<QString> storedClientAnchor(const QString& path, int store);
 /// the next task of each store compares every item of both sides. False when the profile could
 /// not be written.
 bool forgetClientAnchors(const QString& path, std::initializer_list<int> stores);
+/// The phone's store `database` of `dataType` kept at that place of the profile's SyncML
+/// settings. False when the profile could not be written.
+bool keepClientStore(const QString& path, int store, const QString& database,
+                     std::uint16_t dataType);
 
 } // namespace smlservertest

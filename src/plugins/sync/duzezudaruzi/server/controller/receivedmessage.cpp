@@ -373,7 +373,9 @@ void CSMLController::configureStores()
     const syncmodel::SyncMLSetupBlock& block = engine.m_SyncMLSetup.GetSetup().block();
     const syncmodel::SynchSetupBlock& synch = engine.m_SynchSetup.block();
     const std::uint16_t resetMask = synch.newShadow | synch.newSource;
-    std::uint16_t handled = 0;
+    // A store that an earlier message of the package set up holds its data type, whatever its
+    // place in the profile: a store of that type alerted later is not set up beside it.
+    std::uint16_t& handled = engine.m_wDataTypesSetUp;
 
     for (int store = 0; store < kStoreCount; ++store) {
         const syncmodel::ClientDataStoreEntry& client = block.clientDataStore[store];
@@ -382,10 +384,8 @@ void CSMLController::configureStores()
             CSMLSyncSession* session = engine.FindSyncSession(text(client.clientDatabase));
             if (!session)
                 continue;
-            if (session->m_bSetUpFromProfile) {
-                handled |= session->m_wDataType;
+            if (session->m_bSetUpFromProfile)
                 continue;
-            }
             session->m_bSetUpFromProfile = 1;
             session->m_wDataType = client.dataType;
             for (int other = 0; session->m_wDataType == 0 && other < kStoreCount; ++other) {

@@ -22,6 +22,7 @@ void CSMLEngineSession::Reset()
     m_bOutgoingWritten = 0;
     m_bSetupFileFound = 0;
     m_bProfileRead = 0;
+    m_wDataTypesSetUp = 0;
     m_bReadDone = 0;
     m_bUIDsReady = 0;
     m_wSynchState = kSynchNotStarted;

@@ -73,6 +73,9 @@ public:
     std::int32_t m_bSetupFileFound = 0;
     /// The profile was read at package #1, into the two setups below.
     std::int32_t m_bProfileRead = 0;
+    /// The data types whose client store the profile has set up in this session, by the message
+    /// of package #1 that brought its Alert: one store each.
+    std::uint16_t m_wDataTypesSetUp = 0;
     std::atomic<std::int32_t> m_bReadDone = 0;
     std::atomic<std::int32_t> m_bUIDsReady = 0;
     std::atomic<std::uint16_t> m_wSynchState = kSynchNotStarted;
