@@ -203,8 +203,7 @@ TEST_F(AddressBookStoreFaults, AFullDiskFailsTheRunOnceAsAFullDiskAndTheRunAfter
 TEST_F(AddressBookStoreFaults, ASlowAddressBookKilledInTheMiddleStaysReadableAndTheNextRunEndsIt)
 {
     setFault({u"slow"_qs, u"5"_qs});
-    ASSERT_TRUE(killRunWhen([] { return contactFiles() >= 20; }))
-        << "the run ended before it could be killed";
+    ASSERT_TRUE(killRunWhen([] { return contactFiles() >= 20; }));
     EXPECT_LT(contacts(), kContactCount);
 
     setFault({u"clear"_qs});

@@ -97,9 +97,8 @@ TEST_F(AddressBookWholeRun, AnAddressBookWhoseListingFailsEndsTheRunAndThePhoneK
 
 TEST_F(AddressBookWholeRun, ARunKilledWhileWritingLeavesWholeContactsAndTheNextRunEndsIt)
 {
-    ASSERT_TRUE(killRunWhen([] {
-        return QDir(sharedContacts()).entryList(QDir::Files).size() >= kContactCount / 3;
-    })) << "the run ended before it could be killed";
+    ASSERT_TRUE(killRunWhen(
+        [] { return QDir(sharedContacts()).entryList(QDir::Files).size() >= kContactCount / 3; }));
     // Every file that is there is a whole contact, as vwab and an independent reader find it.
     const Finished dump = run(u"vwab"_qs, {u"dump"_qs, u"--file"_qs, addressBook()});
     ASSERT_EQ(dump.exitCode, 0) << dump.errors.constData();

@@ -133,8 +133,7 @@ TEST_F(NotesStoreFaults, ASlowDatabaseKilledInTheMiddleStaysReadableAndTheNextRu
 {
     setFault(u"slow"_qs, u"names.nsf"_qs, {u"5"_qs});
     const int filesBefore = noteFiles(u"names.nsf"_qs);
-    ASSERT_TRUE(killRunWhen([&] { return noteFiles(u"names.nsf"_qs) >= filesBefore + 20; }))
-        << "the run ended before it could be killed";
+    ASSERT_TRUE(killRunWhen([&] { return noteFiles(u"names.nsf"_qs) >= filesBefore + 20; }));
     EXPECT_LT(persons(), kContactCount);
 
     setFault(u"clear"_qs, u"names.nsf"_qs);

@@ -166,9 +166,8 @@ TEST_F(NotesWholeRun, ADatabaseThatCannotBeOpenedEndsTheRunAndThePhoneKeepsEvery
 TEST_F(NotesWholeRun, ARunKilledWhileWritingLeavesReadableDatabasesAndTheNextRunEndsIt)
 {
     const QDir contacts(database(u"names.nsf"_qs) + u"/notes"_qs);
-    ASSERT_TRUE(killRunWhen([&] {
-        return int(contacts.entryList(QDir::Files).size()) >= kContactCount / 3;
-    })) << "the run ended before it could be killed";
+    ASSERT_TRUE(killRunWhen(
+        [&] { return int(contacts.entryList(QDir::Files).size()) >= kContactCount / 3; }));
 
     const int written = formCountByPython(database(u"names.nsf"_qs), u"Person"_qs);
     EXPECT_GT(written, 0);

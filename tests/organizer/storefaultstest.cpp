@@ -163,8 +163,7 @@ TEST_F(OrganizerStoreFaults, APhoneChangeThatAFullFileDidNotTakeIsWrittenByTheNe
 TEST_F(OrganizerStoreFaults, ASlowFileKilledInTheMiddleStaysReadableAndTheNextRunEqualsTheStores)
 {
     setFault({u"slow"_qs, u"5"_qs});
-    ASSERT_TRUE(killRunWhen([&] { return journalLines() >= 20; }))
-        << "the run ended before it could be killed";
+    ASSERT_TRUE(killRunWhen([&] { return journalLines() >= 20; }));
     const int written = addresses();
     EXPECT_LT(written, kContactCount);
 

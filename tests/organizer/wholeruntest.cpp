@@ -268,8 +268,7 @@ TEST_F(OrganizerWholeRun, ARunKilledWhileWritingLeavesAReadableFileAndTheNextRun
         QFile lines(journal);
         return lines.open(QIODevice::ReadOnly) ? lines.readAll().count('\n') : 0;
     };
-    ASSERT_TRUE(killRunWhen([&] { return journalLines() >= kContactCount / 3; }))
-        << "the run ended before it could be killed";
+    ASSERT_TRUE(killRunWhen([&] { return journalLines() >= kContactCount / 3; }));
 
     const std::map<QString, int> counts = countsByPython(file);
     const int written = counts.at(u"Address"_qs) + counts.at(u"Calendar"_qs)

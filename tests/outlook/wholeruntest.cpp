@@ -419,8 +419,7 @@ TEST_F(OutlookWholeRun, CalendarItemsWhoseClassCannotBeReadAreKeptOnBothSidesAnd
 TEST_F(OutlookWholeRun, ARunKilledWhileWritingLeavesAReadableProfileAndTheNextRunEndsIt)
 {
     const QString contacts = profileFolder() + u"/Contacts"_qs;
-    ASSERT_TRUE(killRunWhen([&] { return messageFiles(contacts) >= kContactCount / 3; }))
-        << "the run ended before it could be killed";
+    ASSERT_TRUE(killRunWhen([&] { return messageFiles(contacts) >= kContactCount / 3; }));
 
     EXPECT_GT(classCountByPython(profileFolder() + u"/Contacts"_qs, u"IPM.Contact"_qs), 0);
     EXPECT_GT(stored(u"Contacts"_qs), 0);
@@ -482,8 +481,7 @@ TEST_F(OutlookWholeRun, ASlowProfileKilledInTheMiddleStaysReadableAndTheNextRunE
 {
     const QString contacts = profileFolder() + u"/Contacts"_qs;
     setFault({u"slow"_qs, u"5"_qs});
-    ASSERT_TRUE(killRunWhen([&] { return messageFiles(contacts) >= 20; }))
-        << "the run ended before it could be killed";
+    ASSERT_TRUE(killRunWhen([&] { return messageFiles(contacts) >= 20; }));
     setFault({u"clear"_qs});
     EXPECT_EQ(classCountByPython(contacts, u"IPM.Contact"_qs), stored(u"Contacts"_qs));
     EXPECT_LT(stored(u"Contacts"_qs), kContactCount);

@@ -126,14 +126,15 @@ std::string PhoneWholeRun::warnings() const
     return lines.join(u'\n').toStdString();
 }
 
-bool PhoneWholeRun::killRunWhen(const std::function<bool()>& reached) const
+testing::AssertionResult PhoneWholeRun::killRunWhen(const std::function<bool()>& reached) const
 {
     QProcess killed;
     killed.setProgram(QCoreApplication::applicationDirPath() + u"/synch_run"_qs);
     killed.setArguments({profile});
+    killed.setProcessChannelMode(QProcess::MergedChannels);
     killed.start();
     if (!killed.waitForStarted())
-        return false;
+        return testing::AssertionFailure() << "the run did not start";
     QElapsedTimer waited;
     waited.start();
     while (!reached() && waited.elapsed() < kKillWaitMilliseconds
@@ -143,7 +144,16 @@ bool PhoneWholeRun::killRunWhen(const std::function<bool()>& reached) const
     if (running)
         ::kill(pid_t(killed.processId()), SIGKILL);
     killed.waitForFinished();
-    return running && reached();
+    const bool writesMade = reached();
+    if (!running)
+        return testing::AssertionFailure()
+               << "the run ended before it could be killed, "
+               << (writesMade ? "after the writes" : "short of the writes") << ": "
+               << killed.readAll().constData();
+    if (!writesMade)
+        return testing::AssertionFailure() << "the run was killed short of the writes, "
+                                           << kKillWaitMilliseconds << " ms after it started";
+    return testing::AssertionSuccess();
 }
 
 QByteArray PhoneWholeRun::phoneDump() const

@@ -15,6 +15,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -55,9 +57,11 @@ public:
     /// The last run's warnings in its log, a line each.
     std::string warnings() const;
 
-    /// Starts a run in a process of its own and kills it once `reached` holds. False when the
-    /// run ended, or five minutes went by, before that.
-    bool killRunWhen(const std::function<bool()>& reached) const;
+    /// Starts a run in a process of its own and kills it once `reached` holds. A failure when the
+    /// run ended, or five minutes went by, before that: it says whether `reached` held once the
+    /// run had ended, so that a run that ended too soon after its writes is told from one that
+    /// never made them.
+    testing::AssertionResult killRunWhen(const std::function<bool()>& reached) const;
 
     /// The phone's contacts and calendar as vphone dumps them.
     QByteArray phoneDump() const;
