@@ -13,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using namespace platform;
@@ -194,6 +196,53 @@ TEST_F(SynchTest, FailedCallsAndTimingsAreLoggedOnlyWhenTheLevelAsks)
             EXPECT_EQ(trace->text, u"Failed with code : 0xFFFFFFFA"_qs);
         }
     }
+}
+
+/// The timing report as text, a tab for each of its tags.
+QString plainTimings(QString report)
+{
+    return report.replace(QRegularExpression(u"<[^>]*>"_qs), u"\t"_qs);
+}
+
+/// The calls of the step that a timing report names, or -1 where it names none.
+int callsOf(const QString& report, const QString& step)
+{
+    const QRegularExpression row(u"\t"_qs + QRegularExpression::escape(step) + u"\t+(\\d+)\t"_qs);
+    const QRegularExpressionMatch found = row.match(plainTimings(report));
+    return found.hasMatch() ? found.captured(1).toInt() : -1;
+}
+
+/// The timing report of a run of `synch`, before whose end `meanwhile` is done.
+QString timingsOfARun(ISynch2& synch, const QString& profile,
+                      const std::function<void()>& meanwhile)
+{
+    auto sink = make<RecordingSink>();
+    EXPECT_EQ(synch.Init2(profile, 0, nullptr), 0);
+    EXPECT_EQ(synch.Synchronise2(0, sink.get()), 0);
+    meanwhile();
+    EXPECT_EQ(synch.Term2(), 1);
+    const auto report = std::ranges::find(sink->log, 14, &LogRecord::type);
+    return report == sink->log.end() ? QString() : report->text;
+}
+
+TEST_F(SynchTest, ALookAtTheSettingsDuringARunIsTimedAmongTheRunsStepsAndTheNextRunBeginsAfresh)
+{
+    writeProfile(enableTwoTypes);
+    Registry::user().setValue(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs, u"LoggingLevel"_qs, 0x2000);
+    const QString run = timingsOfARun(*createSynch2().get(), m_profile, [this] {
+        // The run holds the file: the look finds it held, as the server's looks during a run
+        // may, and ends.
+        auto look = createSynch();
+        look->Init(m_profile, 0);
+        look->Term();
+    });
+    EXPECT_EQ(callsOf(run, u"CSynch::Synchronise"_qs), 1) << plainTimings(run).toStdString();
+    EXPECT_EQ(callsOf(run, u"MEMA::Open"_qs), 1) << plainTimings(run).toStdString();
+    EXPECT_EQ(callsOf(run, u"CSynch::Init"_qs), 2) << "the run's and the look's";
+
+    const QString next = timingsOfARun(*createSynch2().get(), m_profile, [] {});
+    EXPECT_EQ(callsOf(next, u"CSynch::Synchronise"_qs), 1) << plainTimings(next).toStdString();
+    EXPECT_EQ(callsOf(next, u"CSynch::Init"_qs), 1) << plainTimings(next).toStdString();
 }
 
 TEST_F(SynchTest, ThePhoneSideIsCalledInTheOrderOfARun)

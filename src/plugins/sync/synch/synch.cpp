@@ -43,7 +43,10 @@ std::int32_t CSynch::Init2(const QString& path, std::int32_t parentWindow, ISync
 
 std::int32_t CSynch::initialise(const QString& path, std::int32_t parentWindow, HolderWait wait)
 {
-    CSynchApp::instance().timer().Reset();
+    if (!m_opened) {
+        CSynchApp::instance().synchronizerOpened();
+        m_opened = true;
+    }
     CSynchApp::instance().environment().GetLoggingLevel(true);
     auto timing = timed(u"CSynch"_qs, u"Init"_qs);
     const std::int32_t result = Open(path, parentWindow, wait);
@@ -62,6 +65,16 @@ std::int32_t CSynch::Synchronise2(std::int16_t mode, IProgress3* sink)
 }
 
 std::int32_t CSynch::Term()
+{
+    const std::int32_t result = terminate();
+    if (m_opened) {
+        CSynchApp::instance().synchronizerClosed();
+        m_opened = false;
+    }
+    return result;
+}
+
+std::int32_t CSynch::terminate()
 {
     try {
         auto timing = timed(u"CSynch"_qs, u"Term"_qs);

@@ -229,6 +229,9 @@ private:
     static syncmodel::CFunctionTimer timed(const QString& component, const QString& function);
     QString engineKey(int application, int type) const;
     void reportTimings();
+    /// Ends the run and closes the engines and the settings; `Term` without the count of open
+    /// synchronizers.
+    std::int32_t terminate();
 
     /// `item` names the entry that a failed write was for, when it has a name.
     void TraceFailure(int application, const QString& operation, int type, int entryState,
@@ -277,6 +280,8 @@ private:
     bool m_failureNamed = false;
     platform::ComponentPtr<syncmodel::CWatchedSink> m_watchedSink{new syncmodel::CWatchedSink};
     bool m_bShadowRead = false;
+    /// Counted among the process's open synchronizers, from `Init` until `Term`.
+    bool m_opened = false;
     /// By side, the data types whose read in this run did not give the side's entries.
     std::array<std::uint16_t, kApplications> m_notGiven{};
     std::unique_ptr<CShadow> m_pShadow;
