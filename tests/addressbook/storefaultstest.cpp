@@ -8,10 +8,13 @@
 #include "support/permissions.h"
 #include "support/phone/wholerun/wholerun.h"
 #include "support/process.h"
+#include "support/wait.h"
 
 #include "syncapi/logtypes.h"
 
 #include "syncmodel/setup/wadrbsetup.h"
+
+#include "sync/engines/addressbook/store/wab.h"
 
 #include "mapi/api/codes.h"
 
@@ -27,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace support;
 using namespace syncmodel;
@@ -36,6 +41,13 @@ namespace {
 
 constexpr int kContactCount = 300;
 
+/// Gives the test's address book a fault, as `vwab` does.
+void setFault(const QStringList& command)
+{
+    const Finished finished = run(u"vwab"_qs, command + QStringList{u"--file"_qs, addressBook()});
+    ASSERT_EQ(finished.exitCode, 0) << finished.errors.constData();
+}
+
 class AddressBookStoreFaults : public ::testing::Test, protected PhoneWholeRun
 {
 protected:
@@ -43,13 +55,6 @@ protected:
     {
         seedPhone(kContactCount, 0);
         writeProfile(u"WADRB"_qs, {kContacts}, engineSettings());
-    }
-
-    static void setFault(const QStringList& command)
-    {
-        const Finished finished =
-            run(u"vwab"_qs, command + QStringList{u"--file"_qs, addressBook()});
-        ASSERT_EQ(finished.exitCode, 0) << finished.errors.constData();
     }
 
     /// The contacts that `vwab dump` finds.
@@ -210,4 +215,30 @@ TEST_F(AddressBookStoreFaults, ASlowAddressBookKilledInTheMiddleStaysReadableAnd
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(contacts(), kContactCount);
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+/// A slow address book holds a call that writes to it as long again once the write is done, so
+/// that a test that kills a run after the run's last write still finds the run alive.
+TEST(SlowAddressBook, HoldsTheCallThatDeletesAContactOnceItsFileIsGone)
+{
+    wadrb::CWab addressBookOfTheRun(addressBook(), 1);
+    ASSERT_TRUE(addressBookOfTheRun.IsOpen());
+    wadrb::CContact contact;
+    contact.givenName = u"Held"_qs;
+    contact.surname = u"After its write"_qs;
+    ASSERT_EQ(addressBookOfTheRun.AddContact(contact), mapi::S_OK);
+    const qsizetype before = QDir(sharedContacts()).entryList(QDir::Files).size();
+    ASSERT_GT(before, 0);
+    setFault({u"slow"_qs, u"2000"_qs});
+
+    std::atomic<bool> returned = false;
+    std::thread deleter([&] {
+        addressBookOfTheRun.DeleteContact(contact.identifier);
+        returned = true;
+    });
+    const bool deleted = waitUntil(
+        [&] { return QDir(sharedContacts()).entryList(QDir::Files).size() < before || returned; });
+    EXPECT_TRUE(deleted && !returned) << "the call returned as soon as its contact was deleted";
+    deleter.join();
+    setFault({u"clear"_qs});
 }

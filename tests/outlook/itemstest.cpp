@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"
+#include "support/wait.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace outlooktest {
 namespace {
@@ -316,6 +319,29 @@ TEST_F(ItemsTest, AHeldFullOrDamagedProfileAnswersBusyNoRoomOrCorrupt)
     ASSERT_TRUE(vmapi({u"clear"_qs, kProfile}));
     EXPECT_EQ(listFolder().size(), 1u);
     EXPECT_EQ(message->SaveChanges(0), S_OK);
+}
+
+/// A slow profile holds a call that writes to it as long again once the write is done, so that a
+/// test that kills a run after the run's last write still finds the run alive.
+TEST_F(ItemsTest, ASlowProfileHoldsTheCallThatSavesAMessageOnceItsFileIsWritten)
+{
+    openFolder(FolderKind::Contacts);
+    platform::ComponentPtr<IMessage> message;
+    ASSERT_EQ(m_helper->CreateMessage(message, u"IPM.Contact"_qs), S_OK);
+    const QDir folder(profileFolder() + u"/Contacts"_qs);
+    const qsizetype before = folder.entryList({u"*.msg"_qs}, QDir::Files).size();
+    ASSERT_TRUE(vmapi({u"slow"_qs, kProfile, u"2000"_qs}));
+
+    std::atomic<bool> returned = false;
+    std::thread saver([&] {
+        message->SaveChanges(0);
+        returned = true;
+    });
+    const bool written = support::waitUntil(
+        [&] { return folder.entryList({u"*.msg"_qs}, QDir::Files).size() > before || returned; });
+    EXPECT_TRUE(written && !returned) << "the call returned as soon as its message was written";
+    saver.join();
+    ASSERT_TRUE(vmapi({u"clear"_qs, kProfile}));
 }
 
 TEST_F(ItemsTest, AnItemIsAddedWithItsRecipientsAttachmentsAndTheMessagesTheyHold)

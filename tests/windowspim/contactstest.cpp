@@ -12,6 +12,7 @@
 #include "support/process.h"
 #include "support/smalldisk.h"
 #include "support/surroundings.h"
+#include "support/wait.h"
 
 #include "syncapi/synchappu.h"
 
@@ -43,6 +44,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace platform;
 using namespace support;
@@ -244,6 +247,52 @@ TEST(Contacts, AFolderThatCannotBeReadIsToldAsContactsThatCannotBeRead)
                 && warning->text.endsWith(u" cannot be read."_qs))
         << warning->text.toStdString();
     QFile::remove(folder);
+}
+
+/// The one contact of the store, through the store's own interfaces.
+ComponentPtr<wincontacts::IContact> theOneContact()
+{
+    auto manager =
+        createComponent(wincontacts::kContactManagerClass).as<wincontacts::IContactManager>();
+    EXPECT_TRUE(manager);
+    if (!manager || manager->Initialize(u"tests", u"1") != 0)
+        return {};
+    wincontacts::IContactCollection* contacts = nullptr;
+    EXPECT_EQ(manager->GetContacts(&contacts), 0);
+    const ComponentPtr<wincontacts::IContactCollection> held(contacts);
+    if (contacts)
+        contacts->release();
+    wincontacts::IContact* contact = nullptr;
+    if (!held || held->Next() != 0 || held->GetCurrent(&contact) != 0)
+        return {};
+    const ComponentPtr<wincontacts::IContact> one(contact);
+    contact->release();
+    return one;
+}
+
+/// A slow Contacts folder holds a call that writes to it as long again once the write is done, so
+/// that a test that kills a run after the run's last write still finds the run alive.
+TEST(Contacts, ASlowFolderHoldsTheCallThatCommitsAContactOnceItsFileIsWritten)
+{
+    ContactsEngine engine;
+    ASSERT_TRUE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jane\r\nEND:VCARD\r\n"));
+    const ComponentPtr<wincontacts::IContact> contact = theOneContact();
+    ASSERT_TRUE(contact);
+    const auto properties = contact.as<wincontacts::IContactProperties>();
+    ASSERT_EQ(properties->SetString(u"Notes", 0, u"Held after its write"), 0);
+    const QString file = contactsFolder() + u"/Jane Doe.contact"_qs;
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"slow"_qs, contactsFolder(), u"2000"_qs}).exitCode, 0);
+
+    std::atomic<bool> returned = false;
+    std::thread committer([&] {
+        contact->CommitChanges(0);
+        returned = true;
+    });
+    const bool written = waitUntil(
+        [&] { return support::readFile(file).contains("Held after its write") || returned; });
+    EXPECT_TRUE(written && !returned) << "the call returned as soon as its contact was written";
+    committer.join();
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"clear"_qs, contactsFolder()}).exitCode, 0);
 }
 
 TEST(Contacts, AContactWhoseFileDoesNotReadBackIsNotAnsweredAsWrittenAndLeavesNoFile)
