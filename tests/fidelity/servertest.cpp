@@ -541,7 +541,8 @@ TEST_P(EditedOnThePhone, TheServerKeepsEveryFieldButTheChangedOne)
     const QString edit = sync(u"two-way"_qs);
     EXPECT_TRUE(edit.contains(u": two-way, %1 sent, 0 received"_qs.arg(items.size())))
         << edit.toStdString();
-    expectSame(wanted(items), serverItems(), stores());
+    // The server held the items first: what it lost of a card that the phone changed is its own.
+    expectSame(wanted(items), serverItems(), stores() << u"--from=SyncEvolution server"_qs);
 }
 
 /// "wide30_vcf_1_1_wbxml"

@@ -791,6 +791,45 @@ TEST(TableOfFieldsMade, ADueDayMadeIntoTheTimeItWasDoneIsItsMidnightOnThePcsCloc
     }
 }
 
+// A field that stores drop is named as the loss of the first store along the way whose output may
+// lack it, whatever the order of the table, as a server that takes back a card that the phone
+// changed without what it has no place for, beside the phone that never held it. Where the way is
+// not told, it is the loss of the first store of the table that drops it.
+TEST(TableOfFieldsBlame, AFieldLostIsTheLossOfTheStoreWhoseOutputFirstLacksIt)
+{
+    constexpr const char* kBothDrop = "| Phone | `NOTE` | dropped | no place |\n"
+                                      "| PC | `NOTE` | dropped | no place |\n";
+    const struct
+    {
+        const char* name;
+        const char* from;
+        const char* middle;
+        const char* report;
+    } cases[] = {
+        {"the way not told", nullptr, nullptr, "NOTE not held by Phone: [] (allowed)"},
+        {"lost by the PC that the items come from", "--from=PC", nullptr,
+         "NOTE not held by PC: [] (allowed)"},
+        {"kept by the phone, lost by the PC after it", nullptr, "NOTE:mine\r\n",
+         "NOTE not held by PC: [] (allowed)"},
+        {"lost by the phone before the PC", nullptr, "", "NOTE not held by Phone: [] (allowed)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString after = itemFile("lost-after", Format::Card, "");
+        QStringList stores{u"Phone"_qs, u"PC"_qs};
+        if (c.from)
+            stores << QString::fromLatin1(c.from);
+        if (c.middle)
+            stores << u"--output=Phone="_qs + itemFile("lost-middle", Format::Card, c.middle)
+                   << u"--output=PC="_qs + after;
+        const support::Finished compared = compareWithRows(
+            kBothDrop, itemFile("lost-before", Format::Card, "NOTE:mine\r\n"), after, stores);
+        EXPECT_EQ(compared.exitCode, 0)
+            << compared.output.constData() << compared.errors.constData();
+        EXPECT_TRUE(compared.output.contains(c.report)) << compared.output.constData();
+    }
+}
+
 // A field that stores write of their own is named as the store's that wrote it: the first along
 // the way whose output may hold it, whatever the order of the table. What the store that the items
 // come from sent is not seen.

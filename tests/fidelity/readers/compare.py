@@ -532,6 +532,19 @@ def writer_of(key, values, adding, outputs):
     return adding[0]
 
 
+def loser_of(key, values, dropping, outputs):
+    """The store that lost values of a field that the item held, of those whose rows let it go
+    (`dropping`, in the table's order): the first along the way whose output may lack one of
+    them, `outputs` as writer_of takes them; a store that a later one follows on the way hands
+    on only what it holds. Where none of those is on the way, the first of `dropping`."""
+    for store, _, items in outputs:
+        lacks = items is None or any(not any((key, value) in fields for fields in items)
+                                     for value in values)
+        if lacks and store in dropping:
+            return store
+    return dropping[0]
+
+
 def compare_item(name, before, after, rules, report, made_as_kept=None, outputs=()):
     """Compares one item with its fields as the stores keep them; answers the count of fields
     that differ where no rule allows it. `made_as_kept` holds the values of the fields that a store
@@ -582,8 +595,9 @@ def compare_item(name, before, after, rules, report, made_as_kept=None, outputs=
             # What a store cannot hold does not come back, or comes back as it makes it from
             # what the item said: a field the item lacked comes only as a row says a store makes
             # or adds it.
-            report.append('%s: %s not held by %s: %s (allowed)' % (name, key, allowing[0],
-                                                                 describe(new)))
+            lost = list((Counter(old) - Counter(new)).elements())
+            report.append('%s: %s not held by %s: %s (allowed)' % (
+                name, key, loser_of(key, lost, allowing, outputs), describe(new)))
             continue
         faults += 1
         if not new:
