@@ -220,13 +220,15 @@ TEST_P(VNoteStoreRun, APhoneOfSmallLimitsKeepsANotesSubjectAndItsBodyWithinThem)
     const QString body = u"Flour, eggs, butter, milk, sugar, lemons, yeast and salt"_qs;
     engine(u"MEMC"_qs).store[u"n1"_qs] = {u"SUBJECT:Shopping"_qs, u"BODY:"_qs + body,
                                           u"CATEGORIES:Errands"_qs};
-    // Over 1.1 the phone declares the length of a note's summary and body, which it cuts; over
-    // 1.2, which gives a note's store no length, what its notes keep, as a phone of no small
-    // limits does, so that the PC names the categories that it keeps none of.
+    // Over 1.1 the phone declares the length of a note's summary and body, to which the PC cuts
+    // them, naming the cut; over 1.2, which gives a note's store no length, what its notes keep,
+    // as a phone of no small limits does, so that the PC names the categories that it keeps none
+    // of.
     const bool over11 = GetParam().version == 0x11;
     const QStringList warnings = run();
     EXPECT_EQ(warnings.join(u" | "_qs).toStdString(),
-              over11 ? ""
+              over11 ? "The phone has no place for these fields of the note, which the PC "
+                       "keeps: BODY beyond 40 characters."
                      : "The phone has no place for these fields of the note, which the PC "
                        "keeps: CATEGORIES.");
     const QString kept = u"Shopping\n"_qs + (over11 ? body.left(40) : body);
@@ -247,9 +249,9 @@ TEST_P(VNoteStoreRun, APhoneOfSmallLimitsKeepsANotesSubjectAndItsBodyWithinThem)
     EXPECT_EQ(engine(u"MEMC"_qs).store, before);
     EXPECT_EQ(phoneNotes().begin()->first.toStdString(), kept.toStdString());
 
-    // The phone's user changes the subject. Over 1.2 the PC keeps the rest of the body and the
+    // The phone's user changes the subject. The PC keeps the rest of the body, and over 1.2 the
     // categories; over 1.1, which keeps no declaration of a note's fields, it takes the phone to
-    // keep the note whole, and its body as the phone cut it.
+    // keep every other field.
     const QString edited = QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"edit.vnt"_qs);
     support::writeFile(edited, "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY;ENCODING=QUOTED-PRINTABLE:"
                                "Errands=0D=0A"
@@ -259,7 +261,7 @@ TEST_P(VNoteStoreRun, APhoneOfSmallLimitsKeepsANotesSubjectAndItsBodyWithinThem)
     QStringList onPc = engine(u"MEMC"_qs).store.at(u"n1"_qs);
     onPc.sort();
     EXPECT_EQ(onPc.join(u" | "_qs).toStdString(),
-              over11 ? "BODY:" + body.left(40).toStdString() + " | SUBJECT:Errands"
+              over11 ? "BODY:" + body.toStdString() + " | SUBJECT:Errands"
                      : "BODY:" + body.toStdString() + " | CATEGORIES:Errands | SUBJECT:Errands");
 }
 

@@ -167,4 +167,21 @@ std::int32_t CSynchApp2::AddPropertyWithLimits(syncmodel::CvData* data,
     return 0;
 }
 
+void CSynchApp2::CutNoteToDeclaredSize(syncmodel::CEntry& converted)
+{
+    const int size = m_pSyncSession ? m_pSyncSession->m_nMaxPropertySize[kNotePropertySize] : 0;
+    if (size <= 0)
+        return;
+    syncmodel::CvData& data = *converted.GetData();
+    for (int i = 0; i < data.GetCount(); ++i) {
+        syncmodel::CvProperty& property = *data.GetAt(i);
+        const QString& name = property.GetName();
+        if ((name != u"SUMMARY" && name != u"BODY") || property.GetValue().size() <= size)
+            continue;
+        NoteCutShort(name, size);
+        property.SetValue(cutAtCharacter(property.GetValue(), size));
+    }
+    data.UpdateHash();
+}
+
 } // namespace duzezudaruzi

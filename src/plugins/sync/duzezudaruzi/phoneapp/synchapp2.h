@@ -338,6 +338,10 @@ private:
     /// synchronizer learns the note as the phone keeps it: a field that only the PC holds is then
     /// no field that the phone's next report of the note lacks, which would remove it on the PC.
     void DropNoteFieldsNotTaken(syncmodel::CEntry& converted) const;
+    /// Cuts the summary and the body of a note converted for a vNote store each to the size that
+    /// the phone declares for its notes, as the phone keeps them, and names each cut: over SyncML
+    /// 1.0 and 1.1 the settings keep that size alone of a note's fields.
+    void CutNoteToDeclaredSize(syncmodel::CEntry& converted);
     /// Names the fields of the `note` written that the phone has no place for, with the field
     /// of a plain-text note that went cut to the `bytes` that the phone keeps when `kept` is
     /// given, as it shows: the subject, or the body after it. Forgets the fields counted.

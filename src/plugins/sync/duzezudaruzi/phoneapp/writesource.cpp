@@ -636,6 +636,7 @@ void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& p
         if (kept)
             converted = std::move(kept);
     } else {
+        CutNoteToDeclaredSize(*converted);
         data = vNoteDocument(*converted, GetClientOptions());
         LogNoteNotHeld(*converted, nullptr, 0);
         // The synchronizer learns the note as the phone will keep it, as of a plain-text store.
