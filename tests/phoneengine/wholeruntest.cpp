@@ -1351,6 +1351,22 @@ TEST_P(PhoneWholeRun, ASeriesThatThePhoneKeepsOnItsItemServerKeepsItsEndThroughA
     EXPECT_EQ(icsTimes(calendar, summaries), before);
 }
 
+TEST_P(PhoneWholeRun, ACalendarFileThatBeginsWithAByteOrderMarkIsSynchronisedAndWrittenWithout)
+{
+    const QByteArray start = icsValueOf("2027-01-04T10:00:00");
+    const QByteArray end = icsValueOf("2027-01-04T11:00:00");
+    support::writeFile(calendar, "\xEF\xBB\xBF"
+                                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Other//EN\r\n"
+                                 "BEGIN:VEVENT\r\nUID:marked\r\nDTSTAMP:20270101T000000Z\r\n"
+                                 "SUMMARY:Written by another program\r\nDTSTART"
+                                     + start + "\r\nDTEND" + end
+                                     + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_FALSE(support::readFile(calendar).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(icsSummaries().contains(u"Written by another program"_qs));
+    expectEachRecordOnce();
+}
+
 /// The phone's user gives a meeting an hour, which the item server keeps; the PC's user then
 /// changes its end, and the phone takes the new one, where it kept the hour and the PC the
 /// other end without a word.

@@ -2,6 +2,7 @@
 
 #include "calendarfixture.h"
 
+#include "support/calendarfile.h"
 #include "support/disk/flushes.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -96,6 +97,31 @@ TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
                   writeCalendarFile(u"none.ics"_qs, QString(whole).remove(u"VERSION:2.0\n"_qs))),
               S_OK);
     EXPECT_EQ(m_calendar->Collection(0).GetSize(), 1);
+}
+
+TEST_F(CalendarTest, AByteOrderMarkAtTheStartIsNoPartOfTheCalendarAndAWriteLeavesItOut)
+{
+    // Some programs begin the file with UTF-8's byte-order mark; anywhere else it is a line's
+    // bytes, and a line that is no property fails the read.
+    const QString mark = u"\uFEFF"_qs;
+    const QString text = calendarText(event(u"a"_qs, u"SUMMARY:Marked\n"_qs)
+                                      + event(u"b"_qs, u"SUMMARY:Second\n"_qs));
+    const QString path = writeCalendarFile(u"marked.ics"_qs, mark + text);
+    ASSERT_TRUE(support::readFile(path).startsWith("\xEF\xBB\xBF"));
+    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
+    EXPECT_EQ(m_calendar->ReadVersion(), u"2.0"_qs);
+    EXPECT_EQ(m_calendar->Collection(0).GetSize(), 2);
+
+    ASSERT_EQ(m_calendar->WriteCalendar(path), S_OK);
+    EXPECT_TRUE(support::readFile(path).startsWith("BEGIN:VCALENDAR\r\n"));
+    EXPECT_EQ(support::calendarSummaries(path), (QStringList{u"Marked"_qs, u"Second"_qs}));
+
+    const QString later =
+        QString(text).replace(u"BEGIN:VEVENT\nUID:b"_qs, mark + u"BEGIN:VEVENT\nUID:b"_qs);
+    EXPECT_EQ(m_calendar->ReadCalendar(writeCalendarFile(u"later.ics"_qs, later)), E_FAIL);
+    EXPECT_EQ(m_calendar->ReadCalendar(writeCalendarFile(u"twice.ics"_qs, mark + mark + text)),
+              E_FAIL);
+    EXPECT_EQ(m_calendar->ReadCalendarText(mark.toUtf8()), S_FALSE);
 }
 
 TEST_F(CalendarTest, ComponentsAreSortedByDataType)

@@ -50,6 +50,14 @@ QString companionPath(const QString& path, const QString& suffix)
     return (calendarSuffix ? path.chopped(kCalendarSuffix.size()) : path) + suffix;
 }
 
+/// The text without the UTF-8 byte-order mark that some programs write at the start of a file: it
+/// is no part of the calendar's first line. A mark anywhere else stays, as the bytes of a line.
+QByteArray withoutUtf8Mark(const QByteArray& bytes)
+{
+    static constexpr QByteArrayView kUtf8Mark = "\xEF\xBB\xBF";
+    return bytes.startsWith(kUtf8Mark) ? bytes.sliced(kUtf8Mark.size()) : bytes;
+}
+
 /// True when the text holds a BEGIN:VCALENDAR line and, after it, an END:VCALENDAR line.
 bool isWholeCalendar(const QByteArray& bytes)
 {
@@ -427,8 +435,9 @@ HRESULT CICalHelper::ReadCalendar(const QString& path)
     return ReadCalendarText(bytes);
 }
 
-HRESULT CICalHelper::ReadCalendarText(const QByteArray& bytes)
+HRESULT CICalHelper::ReadCalendarText(const QByteArray& text)
 {
+    const QByteArray bytes = withoutUtf8Mark(text);
     for (CComponentList* list : calendarCollections())
         list->DeleteAll();
     m_OtherComponents.DeleteAll();

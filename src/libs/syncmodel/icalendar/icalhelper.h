@@ -45,11 +45,13 @@ public:
     /// E_INVALIDARG for an empty path; E_HANDLE when there is no such file; E_ACCESSDENIED when
     /// it cannot be opened for reading and writing; E_FAIL for a file that is not a whole
     /// calendar (no BEGIN:VCALENDAR, or no END:VCALENDAR after it), which is left as it is;
-    /// kOtherCalendarVersion for a whole calendar whose VERSION is not 2.0.
+    /// kOtherCalendarVersion for a whole calendar whose VERSION is not 2.0. A UTF-8 byte-order
+    /// mark at the start of the file is no part of the calendar.
     HRESULT ReadCalendar(const QString& path);
     /// The same for a calendar's bytes: S_OK, S_FALSE for no bytes, E_FAIL for a calendar that is
-    /// not whole, kOtherCalendarVersion for one of another version.
-    HRESULT ReadCalendarText(const QByteArray& bytes);
+    /// not whole, kOtherCalendarVersion for one of another version. A UTF-8 byte-order mark at
+    /// the start is no part of the text.
+    HRESULT ReadCalendarText(const QByteArray& text);
     /// The VERSION that the last calendar read names, as it stands; empty when it names none.
     const QString& ReadVersion() const { return m_strReadVersion; }
     /// Writes every collection through a temporary file renamed over the calendar, after the
