@@ -16,6 +16,10 @@ import versit
 
 UTC = datetime.timezone.utc
 PC_ZONE = tz.tzlocal()
+DAY = 86400
+# The seconds by which a zone's changes of summer time move an occurrence on another zone's clock,
+# at most.
+SHIFTS_OF_SUMMER_TIME = 3 * 3600
 OCCURRENCES = 12
 KINDS = {'VEVENT': 'event', 'VTODO': 'to-do', 'VJOURNAL': 'journal'}
 TEXTS = ('SUMMARY', 'DESCRIPTION', 'LOCATION', 'CLASS', 'PRIORITY', 'STATUS', 'TRANSP', 'URL',
@@ -97,11 +101,7 @@ def _occurrence_times(start, rule_text, exceptions):
     rule_text = re.sub(r'UNTIL=(\d{8}T\d{6})Z', lambda found: _wall_until(found, zone), rule_text)
     rule = rrules.rrulestr(rule_text, dtstart=start.replace(tzinfo=None), forceset=True)
     for exception in exceptions:
-        if not isinstance(exception, datetime.datetime):
-            exception = datetime.datetime.combine(exception, datetime.time())
-        if exception.tzinfo is not None:
-            exception = _wall_time(exception, zone)
-        rule.exdate(exception)
+        rule.exdate(_zone_wall(exception, zone))
     found = []
     for occurrence in rule:
         found.append(occurrence.date() if whole_days else in_zone(occurrence, zone))
@@ -127,14 +127,37 @@ def _listed_repeats_on_a_phone(component):
     return str(rule) != LISTED_DATES and phone_repeats(str(rule))
 
 
+def _listed_by_its_rule(component, start):
+    """Whether a series lists the dates that its rule gives in the zone of its start, as a store's
+    reader writes a series that the store keeps in a zone of its own."""
+    return component.get(LISTED_RULE) is not None and isinstance(start, datetime.datetime) \
+        and start.tzinfo is not None
+
+
+def _listed_on_this_pc(start, when):
+    """A listed occurrence of a series by its rule as a phone keeps it: on its day, at the start's
+    time of day on this PC's clock. The days count from the start, which a change of summer time
+    in the series' zone moves by an hour or two; one at another time of day stays as it is."""
+    days, rest = divmod((when - start).total_seconds() + SHIFTS_OF_SUMMER_TIME, DAY)
+    if rest > 2 * SHIFTS_OF_SUMMER_TIME:
+        return when
+    return in_zone(_wall_time(start, PC_ZONE) + datetime.timedelta(days=days), PC_ZONE)
+
+
 def _listed_fields(fields, component, start, exceptions):
     """A series that lists its dates, as a rule's would be: its `occurrences`, or where a phone
     cannot repeat its rule, its first occurrence that takes place and the ones after it,
-    `occurrences;LATER`."""
+    `occurrences;LATER`. Those of a series that lists the dates of its rule in a zone are on this
+    PC's clock, and where they differ, those in the zone are `occurrences;ZONE`."""
     dates = _listed_times(start, component, exceptions)
     if _listed_repeats_on_a_phone(component):
-        return fields + [('occurrences', ' '.join(_moment(when)
-                                                  for when in dates[:OCCURRENCES]))]
+        in_its_zone = ' '.join(_moment(when) for when in dates[:OCCURRENCES])
+        if not _listed_by_its_rule(component, start):
+            return fields + [('occurrences', in_its_zone)]
+        on_this_pc = ' '.join(_moment(_listed_on_this_pc(start, when))
+                              for when in dates[:OCCURRENCES])
+        fields = fields + [('occurrences', on_this_pc)]
+        return fields + ([('occurrences;ZONE', in_its_zone)] if in_its_zone != on_this_pc else [])
     if not dates:
         return fields
     moved_by = dates[0] - start
@@ -149,35 +172,92 @@ UTC_UNTIL = re.compile(r'\bUNTIL=(\d{8}T\d{6})Z')
 
 def _pc_wall(when):
     """An exception as a time of this PC's clock; a date is its midnight, a floating time stays."""
+    return _zone_wall(when, PC_ZONE)
+
+
+def _zone_wall(when, zone):
+    """An exception as a time of the zone's clock, None being this PC's; a date is its midnight,
+    a floating time stays."""
     if not isinstance(when, datetime.datetime):
         return datetime.datetime.combine(when, datetime.time())
-    return _wall_time(when, PC_ZONE) if when.tzinfo is not None else when
+    return _wall_time(when, zone) if when.tzinfo is not None else when
 
 
-def _on_the_clock_of_this_pc(start, rule_text, exceptions):
+def _utc_until(rule_text):
+    """A rule's end in UTC as a moment, and the rule without it; None where it has none."""
+    found_until = UTC_UNTIL.search(rule_text)
+    if not found_until:
+        return None, rule_text
+    until = datetime.datetime.strptime(found_until.group(1), '%Y%m%dT%H%M%S').replace(tzinfo=UTC)
+    return until, ';'.join(part for part in rule_text.split(';') if not part.startswith('UNTIL='))
+
+
+def _days_on_this_pc(start, rule_text):
+    """The occurrences of a series whose start has a zone, without its end, as a phone keeps
+    them: each as (its time on the clock of the start's zone, its time on this PC's clock), the
+    days that the zone's clock gives, each at the start's time of day on this PC's clock."""
+    own_start = start.replace(tzinfo=None)
+    first = _wall_time(start, PC_ZONE)
+    for occurrence in rrules.rrulestr(rule_text, dtstart=own_start):
+        days = (occurrence.date() - own_start.date()).days
+        yield occurrence, first + datetime.timedelta(days=days)
+
+
+def _names(exception, occurrence, zone, by_its_zone):
+    """Whether an exception names the occurrence, (its time on the clock of the start's zone, its
+    time on this PC's clock): a phone, which has no zones, holds it at the occurrence's time on
+    this PC's clock; a file that gives the series a zone (`by_its_zone`) names it at its time on
+    that zone's clock, which after a change of summer time that the PC does not share is an hour
+    away from it."""
+    in_its_zone, on_this_pc = occurrence
+    if _pc_wall(exception) == on_this_pc:
+        return True
+    return by_its_zone and _zone_wall(exception, zone) == in_its_zone
+
+
+def _named_occurrence(exception, start, rule_text, by_its_zone):
+    """The occurrence that an exception names, as `_days_on_this_pc` gives it; None where it
+    names none up to the day after its own."""
+    zone = start.tzinfo
+    last = _zone_wall(exception, zone) + datetime.timedelta(days=1)
+    for occurrence in _days_on_this_pc(start, _utc_until(rule_text)[1]):
+        if occurrence[0] > last:
+            return None
+        if _names(exception, occurrence, zone, by_its_zone):
+            return occurrence
+    return None
+
+
+def exceptions_on_this_pc(start, rule_text, exceptions, by_its_zone):
+    """A series' exceptions as `EXDATE`s, each at the moment on this PC's clock of the occurrence
+    that it cancels, where a phone holds it: a series in a zone whose summer time changes on other
+    days than the PC's names an occurrence after that change an hour away from where a phone,
+    rightly, keeps the same exception. An exception that names no occurrence stays as it is, and
+    so do those of a series of dates or floating times, which repeats on this PC's clock."""
+    fields = []
+    for exception in exceptions:
+        named = None
+        if isinstance(start, datetime.datetime) and start.tzinfo is not None:
+            named = _named_occurrence(exception, start, rule_text, by_its_zone)
+        when = in_zone(named[1], PC_ZONE) if named else exception
+        fields.append(('EXDATE', _moment(when)))
+    return fields
+
+
+def _on_the_clock_of_this_pc(start, rule_text, exceptions, by_its_zone):
     """A series as a phone, which has no zones, keeps it: on the days that its own clock gives,
-    each at its start's time of day on this PC's clock. An end in UTC and the exceptions are
-    moments, which end and cancel occurrences on this PC's clock."""
+    each at its start's time of day on this PC's clock. An end in UTC ends occurrences on this
+    PC's clock, and an exception cancels the occurrence that it names (`_names`)."""
     if not isinstance(start, datetime.datetime) or start.tzinfo is None:
         return _occurrences(start, rule_text, exceptions)
-    found_until = UTC_UNTIL.search(rule_text)
-    until = None
-    if found_until:
-        until = datetime.datetime.strptime(found_until.group(1), '%Y%m%dT%H%M%S')
-        until = until.replace(tzinfo=UTC)
-        rule_text = ';'.join(part for part in rule_text.split(';')
-                             if not part.startswith('UNTIL='))
-    own_start = start.replace(tzinfo=None)
-    rule = rrules.rrulestr(rule_text, dtstart=own_start)
-    first = _wall_time(start, PC_ZONE)
-    cancelled = {_pc_wall(exception) for exception in exceptions}
+    until, rule_text = _utc_until(rule_text)
     found = []
-    for occurrence in rule:
-        wall = first + datetime.timedelta(days=(occurrence.date() - own_start.date()).days)
-        moment = in_zone(wall, PC_ZONE)
+    for occurrence in _days_on_this_pc(start, rule_text):
+        moment = in_zone(occurrence[1], PC_ZONE)
         if until is not None and moment > until:
             break
-        if wall not in cancelled:
+        if not any(_names(exception, occurrence, start.tzinfo, by_its_zone)
+                   for exception in exceptions):
             found.append(_moment(moment))
         if len(found) == OCCURRENCES:
             break
@@ -275,13 +355,14 @@ def _rule_fields(start, rule, text, exceptions, phone_form=False):
     the start's day named or not. `occurrences` are those on this PC's clock, and where the
     start's own zone changes to summer time on other days, those in that zone are
     `occurrences;ZONE`. A series that a phone cannot repeat is its start and the occurrences
-    after it, `occurrences;LATER`, which a phone drops and a calendar keeps; a phone's own rule
-    (`phone_form`) is one that it repeats by."""
+    after it, `occurrences;LATER`, which a phone drops and a calendar keeps. A phone's own rule
+    (`phone_form`) is one that it repeats by, on this PC's clock, whose exceptions name their
+    occurrences there alone."""
     if start is None:
         return [('RRULE', text)]
     if not phone_form and not phone_repeats(rule):
         return [('occurrences;LATER', _later_occurrences(start, rule, exceptions))]
-    on_this_pc = _on_the_clock_of_this_pc(start, rule, exceptions)
+    on_this_pc = _on_the_clock_of_this_pc(start, rule, exceptions, by_its_zone=not phone_form)
     fields = [('occurrences', on_this_pc)]
     in_its_zone = _occurrences(start, rule, exceptions)
     if in_its_zone != on_this_pc:
@@ -352,10 +433,10 @@ def _ical_component(component, moved, texts):
     exceptions = list(dict.fromkeys(exceptions))
     repeats_on_a_phone = (phone_repeats(rule.to_ical().decode()) if rule is not None
                           else _listed_repeats_on_a_phone(component))
+    start = component.decoded('DTSTART') if component.get('DTSTART') is not None else None
     if repeats_on_a_phone:
         # A series that a phone cannot repeat counts its exceptions in its later occurrences.
-        fields += [('EXDATE', _moment(when)) for when in exceptions]
-    start = component.decoded('DTSTART') if component.get('DTSTART') is not None else None
+        fields += _exception_fields(component, start, rule, exceptions)
     if rule is not None and start is not None and not phone_repeats(rule.to_ical().decode()):
         fields = _on_first_taking_place(fields, component, rule.to_ical().decode(), exceptions)
     if rule is not None:
@@ -366,6 +447,22 @@ def _ical_component(component, moved, texts):
         fields += _ical_alarm(alarm, component, start)
     summary = _text(texts.get('SUMMARY', component.get('SUMMARY', '')))
     return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))
+
+
+def _exception_fields(component, start, rule, exceptions):
+    """The exceptions of a series at the occurrences that they cancel on this PC's clock: by its
+    rule, or by the rule whose dates it lists in a zone; those of a series of other dates as they
+    stand."""
+    if rule is not None and start is not None:
+        return exceptions_on_this_pc(start, rule.to_ical().decode(), exceptions, by_its_zone=True)
+    if _listed_by_its_rule(component, start):
+        return [('EXDATE', _moment(_listed_on_this_pc(start, when) if _is_moment(when) else when))
+                for when in exceptions]
+    return [('EXDATE', _moment(when)) for when in exceptions]
+
+
+def _is_moment(when):
+    return isinstance(when, datetime.datetime) and when.tzinfo is not None
 
 
 def _end_by_duration(kind, component):
@@ -670,6 +767,7 @@ def _vcal_component(component):
     exceptions = []
     for prop in component.all('EXDATE'):
         exceptions += [_vcal_time(t) for t in re.split(r'[;,]', prop.value) if t.strip()]
+    # A phone gives each exception at the moment of its occurrence on this PC's clock.
     fields += [('EXDATE', _moment(when)) for when in exceptions]
     rule = component.first('RRULE')
     if rule is not None:

@@ -254,6 +254,8 @@ def unlike_occurrences(name, occurrences):
 # The field of a series' occurrences: all of them, or where a phone cannot repeat its rule, those
 # after its first that takes place.
 SERIES_OCCURRENCES = ('occurrences', 'occurrences;LATER')
+# The fields of all of a series' occurrences: on the PC's clock, and in its own zone.
+ZONED_OCCURRENCES = ('occurrences', 'occurrences;ZONE')
 
 
 def occurrences_key(fields):
@@ -296,14 +298,33 @@ def one_occurrence_in_window(series, new, window_end):
     return len(times_of(in_window(dict(series)[key], window_end))) == later
 
 
-def as_series(name, old, new, window_end):
+def at_the_times_of_its_zone(name, series, folded, window_end, report):
+    """A series in the window as a store that keeps it as its occurrences may hold it: each at
+    its time in the series' own zone, `occurrences;ZONE`, where nothing on the way put the series
+    on the PC's clock, as its user types it or as a store that keeps zones gives it. Those are
+    then the occurrences wanted of it; the ones on the PC's clock, an hour away after a change of
+    summer time that the PC does not share, are how a store without zones, such as a phone, keeps
+    the series. Where it holds them on the PC's clock, the series stays as it is."""
+    series = [(field, in_window(value, window_end) if field in ZONED_OCCURRENCES else value)
+              for field, value in series]
+    in_its_zone = dict(series).get('occurrences;ZONE')
+    held = dict(folded).get('occurrences')
+    if in_its_zone is None or held != in_its_zone or held == dict(series).get('occurrences'):
+        return series
+    report.append('%s: kept as its occurrences at their times in its own zone (allowed)' % name)
+    return [('occurrences', in_its_zone) if field == 'occurrences' else (field, value)
+            for field, value in series if field != 'occurrences;ZONE']
+
+
+def as_series(name, old, new, window_end, report):
     """The items of one name from a store that keeps a series as its occurrences: those that
     are not items of their own in the original, such as a moved occurrence, are the series again,
     with the fields of the first and the starts of all as its `occurrences`, or of those after
     the first as its `occurrences;LATER`; the original keeps the occurrences of its series that
-    lie in the window. A series of one occurrence in the window is one item there, as a single
-    entry is. Items that do not fold stay as they are. Also the lines for occurrences that differ
-    from the first in more than their day."""
+    lie in the window, on the PC's clock or in its own zone as the store holds them. A series of
+    one occurrence in the window is one item there, as a single entry is. Items that do not fold
+    stay as they are. Also the lines for occurrences that differ from the first in more than
+    their day."""
     series = [fields for fields in old if occurrences_key(fields)]
     if len(series) != 1 or len(new) < len(old) or not new:
         return old, new, []
@@ -319,9 +340,11 @@ def as_series(name, old, new, window_end):
             occurrences.remove(same[0])
     occurrences.sort(key=start_of)
     folded = folded_occurrences(key, occurrences)
-    kept = from_its_first_taking_place(
-        [(field, in_window(value, window_end) if field == key else value)
-         for field, value in series[0]], key)
+    windowed = [(field, in_window(value, window_end) if field == key else value)
+                for field, value in series[0]]
+    if key == 'occurrences':
+        windowed = at_the_times_of_its_zone(name, series[0], folded, window_end, report)
+    kept = from_its_first_taking_place(windowed, key)
     singles = [fields for fields in new if not any(fields is one for one in occurrences)]
     return ([kept if fields is series[0] else fields for fields in old], [folded] + singles,
             unlike_occurrences(name, occurrences))
@@ -468,6 +491,15 @@ def made_and_kept(before, after, rules, formats):
     return found
 
 
+def is_a_zone_of_utc(key):
+    """Whether a field that the item lacked and a store on the way drops is the occurrences of a
+    series in its own zone: a store without zones, such as a phone, gives the series that it
+    repeats on the PC's clock with its times in UTC, which the reader takes for a series in UTC
+    with occurrences of their own there after a change of the PC's summer time. That is no zone
+    of the item's; its occurrences on the PC's clock are compared all the same."""
+    return key == 'occurrences;ZONE'
+
+
 def new_from_nothing_allowed(allowing):
     """Whether a field that the item lacked may come where only rows that drop it name it: a
     caller's --allow lets its field differ every way."""
@@ -591,6 +623,10 @@ def compare_item(name, before, after, rules, report, made_as_kept=None, outputs=
                 name, key, writer_of(key, new, adding, outputs), describe(new)))
             continue
         allowing = [store for store, pattern in dropped if matches(pattern, key)]
+        if allowing and not old and is_a_zone_of_utc(key):
+            report.append('%s: %s of its times in UTC after %s: %s (allowed)'
+                          % (name, key, allowing[0], describe(new)))
+            continue
         if allowing and (old or new_from_nothing_allowed(allowing)):
             # What a store cannot hold does not come back, or comes back as it makes it from
             # what the item said: a field the item lacked comes only as a row says a store makes
@@ -864,7 +900,7 @@ def main():
     for name in sorted(set(before) | set(after)):
         old, new = before.get(name, []), after.get(name, [])
         if folds:
-            old, new, unlike = as_series(name, old, new, window_end)
+            old, new, unlike = as_series(name, old, new, window_end, report)
             faults += len(unlike)
             report += unlike
         if module is calendars:
