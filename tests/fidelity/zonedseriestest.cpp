@@ -184,3 +184,27 @@ TEST(ZonedSeries, ItsOccurrencesAsEntriesOfTheirOwnAreAtItsZonesTimesOrOnThePcsC
             << result.output.constData() << result.errors.constData();
     }
 }
+
+// A store without zones gives a series that it repeats on the PC's clock with its times in UTC,
+// which the reader takes for a series in UTC: after the PC's change of summer time, on 4 April
+// 2027 in Sydney, its occurrences there are an hour away from those on the PC's clock. That is
+// no zone of the item's, and comes only after such a store.
+TEST(ZonedSeries, ASeriesThatAStoreWithoutZonesGivesInUtcHasNoZoneOfTheItems)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    const QByteArray onThePcsClock = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//tests//EN\r\n"
+                                     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:Weekly\r\n"
+                                     "DTSTART;TZID=Australia/Sydney:20270325T090000\r\n"
+                                     "DTEND;TZID=Australia/Sydney:20270325T100000\r\n"
+                                     "RRULE:FREQ=WEEKLY;COUNT=4\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QByteArray inUtc = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nPRODID:-//tests//EN\r\n"
+                             "BEGIN:VEVENT\r\nSUMMARY:Weekly\r\nDTSTART:20270324T220000Z\r\n"
+                             "DTEND:20270324T230000Z\r\nRRULE:W1 #4\r\n"
+                             "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    for (const char* rows : {kNoZones, ""}) {
+        SCOPED_TRACE(rows);
+        const support::Finished result = compared(onThePcsClock, inUtc, u"after.vcs"_qs, rows);
+        EXPECT_EQ(result.exitCode, *rows ? 0 : 1)
+            << result.output.constData() << result.errors.constData();
+    }
+}
