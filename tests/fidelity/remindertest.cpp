@@ -1,8 +1,10 @@
-// A phone's reminders, along each path from the phone through a PC calendar to a new phone: the
-// calendar holds each as an appointment that lasts no time and rings at its start, and the new
-// phone gets it back as a reminder at its time; a run with nothing changed writes neither side.
+// A phone's reminders and calls, along each path from the phone through a PC calendar to a new
+// phone: the calendar holds each as an appointment that lasts no time, a reminder ringing at its
+// start and a call with its number, and the new phone gets it back of its kind at its time; a run
+// with nothing changed writes neither side.
 
 #include "support/files.h"
+#include "support/printers.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
@@ -15,8 +17,9 @@
 namespace {
 
 /// Three reminders of the phone's user, dated after today so that they lie in the calendar
-/// window: one that rings, one that rings every day for a week, one whose alarm is off.
-QByteArray phoneReminders()
+/// window: one that rings, one that rings every day for a week, one whose alarm is off; and two
+/// calls, one that rings a quarter of an hour before.
+QByteArray phoneEntries()
 {
     const QDate today = QDate::currentDate();
     const auto day = [&](int days) {
@@ -29,14 +32,24 @@ QByteArray phoneReminders()
                + (rings ? "AALARM:" + at + ";;;\r\n" : QByteArray())
                + (rule.isEmpty() ? QByteArray() : "RRULE:" + rule + "\r\n") + "END:VEVENT\r\n";
     };
+    const auto call = [](const QByteArray& summary, const QByteArray& number, const QByteArray& at,
+                         const QByteArray& alarm) {
+        return "BEGIN:VEVENT\r\nX-VELOAGENDAENTRYTYPE:CALL\r\nSUMMARY:" + summary
+               + "\r\nDESCRIPTION:" + number + "\r\nDTSTART:" + at + "\r\nDTEND:" + at + "\r\n"
+               + (alarm.isEmpty() ? QByteArray() : "AALARM:" + alarm + ";;;\r\n")
+               + "END:VEVENT\r\n";
+    };
     return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"
+           + call("Ring the garage", "+44 20 7946 0018", day(4) + "T110000Z", day(4) + "T104500Z")
+           + call("Ring Grandma", "0049 30 1234567", day(6) + "T180000Z", {})
            + reminder("Call the dentist", day(3) + "T143000Z", true, {})
            + reminder("Water the plants", day(5) + "T170000Z", true, "D1 " + day(12) + "T170000Z")
            + reminder("Renew the passport", day(8) + "T090000Z", false, {}) + "END:VCALENDAR\r\n";
 }
 
 /// Each entry of the phone's export, as python3-vobject reads it: its summary, its mark, the
-/// time of day of its start in UTC, and when it rings, once for each kind of entry.
+/// time of day of its start in UTC, when it rings and its description, once for each kind of
+/// entry.
 constexpr auto kPhoneEntries = R"(
 import sys, vobject, datetime
 def moment(text):
@@ -48,15 +61,19 @@ for calendar in vobject.readComponents(open(sys.argv[1], 'rb').read().decode('ut
         end = event.dtend.value if 'dtend' in event.contents else start
         alarms = [moment(alarm.value.split(';')[0])
                   for name in ('aalarm', 'dalarm') for alarm in event.contents.get(name, [])]
-        rings = 'silent' if not alarms else 'rings at its start' if alarms == [start] else 'other'
-        seen.add('%s: %s at %s, %s, %s' % (event.summary.value,
+        leads = sorted(int((start - alarm).total_seconds() // 60) for alarm in alarms)
+        rings = 'silent' if not leads else 'rings at its start' if leads == [0] else \
+                'rings %s minutes before' % leads
+        described = ', ' + event.description.value if 'description' in event.contents else ''
+        seen.add('%s: %s at %s, %s, %s%s' % (event.summary.value,
                  event.contents['x-veloagendaentrytype'][0].value, start.strftime('%H:%M'),
-                 'no length' if end == start else 'a length', rings))
+                 'no length' if end == start else 'a length', rings, described))
 print('\n'.join(sorted(seen)))
 )";
 
 /// Each event of the PC calendar's file, as python3-icalendar reads it: its summary, the time
-/// of day of its start in UTC, its length and the lead of its alarm, once for each kind.
+/// of day of its start in UTC, its length, the lead of its alarm and its description, once for
+/// each kind.
 constexpr auto kCalendarEvents = R"(
 import sys, icalendar, datetime
 calendar = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
@@ -70,9 +87,11 @@ for event in calendar.walk('VEVENT'):
         if isinstance(trigger, datetime.datetime):
             trigger = trigger.astimezone(datetime.timezone.utc) - start
         leads.append(int(trigger.total_seconds() // 60))
-    rings = 'silent' if not leads else 'rings at its start' if leads == [0] else 'other'
-    seen.add('%s at %s, %d minutes, %s' % (event['SUMMARY'], start.strftime('%H:%M'),
-             (end - start).total_seconds() // 60, rings))
+    rings = 'silent' if not leads else 'rings at its start' if leads == [0] else \
+            'rings %s minutes before' % sorted(-lead for lead in leads)
+    described = ', ' + str(event['DESCRIPTION']) if 'DESCRIPTION' in event else ''
+    seen.add('%s at %s, %d minutes, %s%s' % (event['SUMMARY'], start.strftime('%H:%M'),
+             (end - start).total_seconds() // 60, rings, described))
 print('\n'.join(sorted(seen)))
 )";
 
@@ -83,10 +102,10 @@ QStringList readWith(const char* script, const QString& file)
     return QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
 }
 
-TEST(PhoneReminders, ReachEachPcCalendarAsAppointmentsThatRingAtTheirStartAndComeBackAsReminders)
+TEST(PhoneRemindersAndCalls, ReachEachPcCalendarAsAppointmentsOfNoLengthAndComeBackOfTheirKind)
 {
     const QString input =
-        support::writeFile(support::scratchPath(u"reminders.vcs"_qs), phoneReminders());
+        support::writeFile(support::scratchPath(u"reminders.vcs"_qs), phoneEntries());
     for (const char* store : {"wincalendar", "outlook", "notes", "organizer"}) {
         SCOPED_TRACE(store);
         const QString path = u"phone-%1-phone"_qs.arg(QString::fromLatin1(store));
@@ -104,11 +123,17 @@ TEST(PhoneReminders, ReachEachPcCalendarAsAppointmentsThatRingAtTheirStartAndCom
         EXPECT_EQ(readWith(kCalendarEvents, QDir(output).filePath(u"middle.ics"_qs)),
                   (QStringList{u"Call the dentist at 14:30, 0 minutes, rings at its start"_qs,
                                u"Renew the passport at 09:00, 0 minutes, silent"_qs,
+                               u"Ring Grandma at 18:00, 0 minutes, silent, 0049 30 1234567"_qs,
+                               u"Ring the garage at 11:00, 0 minutes, rings [15] minutes before, "
+                               u"+44 20 7946 0018"_qs,
                                u"Water the plants at 17:00, 0 minutes, rings at its start"_qs}));
         EXPECT_EQ(readWith(kPhoneEntries, QDir(output).filePath(u"last.vcs"_qs)),
                   (QStringList{
                       u"Call the dentist: REMINDER at 14:30, no length, rings at its start"_qs,
                       u"Renew the passport: REMINDER at 09:00, no length, silent"_qs,
+                      u"Ring Grandma: CALL at 18:00, no length, silent, 0049 30 1234567"_qs,
+                      u"Ring the garage: CALL at 11:00, no length, rings [15] minutes before, "
+                      u"+44 20 7946 0018"_qs,
                       u"Water the plants: REMINDER at 17:00, no length, rings at its start"_qs}));
     }
 }

@@ -251,13 +251,30 @@ TEST_F(CalendarTest, APhonesReminderReachesThePcAsAnAppointmentAtItsTime)
     EXPECT_EQ(fromPhone(kAnniversaries, reminder), QStringList{u"(none)"_qs});
 }
 
-TEST_F(CalendarTest, AnAppointmentOfNoLengthOrPlaceThatRingsAtItsStartGoesBackAsAReminder)
+TEST_F(CalendarTest, APhonesCallReachesThePcAsAnAppointmentWithItsNumber)
 {
-    declare({u"SUMMARY"_qs, u"LOCATION"_qs, u"DTSTART"_qs, u"DTEND"_qs, u"AALARM"_qs, u"DALARM"_qs},
+    const Lines call{{u"X-VELOAGENDAENTRYTYPE"_qs, u"CALL"_qs},
+                     {u"SUMMARY"_qs, u"Ring the garage"_qs},
+                     {u"DESCRIPTION"_qs, u"+44 20 7946 0018"_qs},
+                     {u"DTSTART"_qs, u"20080101T153000"_qs},
+                     {u"AALARM"_qs, u"20080101T151500;;;"_qs}};
+    EXPECT_EQ(fromPhone(kAppointments, call),
+              (QStringList{u"SUMMARY:Ring the garage"_qs, u"DESCRIPTION:+44 20 7946 0018"_qs,
+                           u"DTSTART:20080101T153000"_qs, u"DTEND:20080101T153000"_qs,
+                           u"AALARM:20080101T151500;;;"_qs}));
+    EXPECT_EQ(fromPhone(kEvents, call), QStringList{u"(none)"_qs});
+    EXPECT_EQ(fromPhone(kAnniversaries, call), QStringList{u"(none)"_qs});
+}
+
+TEST_F(CalendarTest, AnAppointmentOfNoLengthOrPlaceGoesBackAsACallOrAReminderByItsShape)
+{
+    declare({u"SUMMARY"_qs, u"LOCATION"_qs, u"DESCRIPTION"_qs, u"DTSTART"_qs, u"DTEND"_qs,
+             u"AALARM"_qs, u"DALARM"_qs},
             {u"X-VELOAGENDAENTRYTYPE"_qs});
     const std::pair<QString, QString> start{u"DTSTART"_qs, u"20080601T153000"_qs};
     const std::pair<QString, QString> sameEnd{u"DTEND"_qs, u"20080601T153000"_qs};
     const std::pair<QString, QString> alarmAtStart{u"AALARM"_qs, u"20080601T153000;;;"_qs};
+    const std::pair<QString, QString> number{u"DESCRIPTION"_qs, u"(0)30 1234-567 #2"_qs};
     struct Case
     {
         const char* what;
@@ -283,6 +300,23 @@ TEST_F(CalendarTest, AnAppointmentOfNoLengthOrPlaceThatRingsAtItsStartGoesBackAs
         {"has a place",
          kAppointments,
          {start, sameEnd, alarmAtStart, {u"LOCATION"_qs, u"Room 5"_qs}},
+         u"APPOINTMENT"},
+        {"holds a number to ring", kAppointments, {start, sameEnd, number}, u"CALL"},
+        {"holds a number and rings before",
+         kAppointments,
+         {start, number, {u"AALARM"_qs, u"20080601T151500;;;"_qs}},
+         u"CALL"},
+        {"holds words",
+         kAppointments,
+         {start, sameEnd, {u"DESCRIPTION"_qs, u"Ask for Tom"_qs}},
+         u"REMINDER"},
+        {"holds a number and lasts an hour",
+         kAppointments,
+         {start, {u"DTEND"_qs, u"20080601T163000"_qs}, number},
+         u"APPOINTMENT"},
+        {"holds a number and has a place",
+         kAppointments,
+         {start, sameEnd, number, {u"LOCATION"_qs, u"Room 5"_qs}},
          u"APPOINTMENT"},
         {"a whole day's",
          kEvents,

@@ -35,11 +35,13 @@ using namespace calendar;
 
 constexpr int kYearDigits = 4;
 
-/// The phone's marks of each data type. A reminder is an entry at a time that rings then: the PC's
-/// stores hold it as an appointment with its alarm, which every one of them keeps at its start,
-/// where an event lasts whole days and would ring before its day began.
-const std::array<QStringList, 3> kMarkers{QStringList{u"APPOINTMENT"_qs, u"REMINDER"_qs},
-                                          QStringList{u"EVENT"_qs}, QStringList{u"ANNIVERSARY"_qs}};
+/// The phone's marks of each data type. A call is a number to ring at a time, and a reminder an
+/// entry at a time that rings then: the PC's stores hold both as appointments, a reminder with its
+/// alarm, which every one of them keeps at its start, where an event lasts whole days and would
+/// ring before its day began.
+const std::array<QStringList, 3> kMarkers{
+    QStringList{u"APPOINTMENT"_qs, u"CALL"_qs, u"REMINDER"_qs}, QStringList{u"EVENT"_qs},
+    QStringList{u"ANNIVERSARY"_qs}};
 const std::array<QStringList, 3> kCategories{
     QStringList{u"MEETING"_qs, u"PHONE CALL"_qs}, QStringList{u"REMINDER"_qs, u"MISCELLANEOUS"_qs},
     QStringList{u"SPECIAL OCCASION"_qs, u"ANNIVERSARY"_qs}};

@@ -13,8 +13,8 @@
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/datetime/timezoneinfo.h"
-#include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/alarmkind.h"
+#include "syncmodel/vobject/appointmentkind.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -45,7 +45,8 @@ constexpr std::uint16_t kSyncML12 = 4;
 
 const std::array<QString, 4> kMarkers{u"APPOINTMENT"_qs, u"EVENT"_qs, u"ANNIVERSARY"_qs,
                                       u"TODO"_qs};
-/// The phone's mark of a reminder, an appointment of the PC's stores (see isReminder).
+/// The phone's marks of a call and a reminder, appointments of the PC's stores.
+const QString kCallMarker = u"CALL"_qs;
 const QString kReminderMarker = u"REMINDER"_qs;
 const std::array<QString, 4> kAgendaTypes{u"Appointment"_qs, u"Event"_qs, u"Anniversary"_qs,
                                           u"Todo"_qs};
@@ -311,34 +312,19 @@ void shapeForTimeKeepingPhone(CvData& data, const CvData& source, std::int16_t d
     }
 }
 
-/// Whether every alarm of the entry rings at `start`, as a reminder's does; an entry without one
-/// is a reminder whose alarm is off.
-bool ringsOnlyAt(const CvData& source, const QString& start)
+/// The phone's mark of an appointment: a call or a reminder of the phone reaches the PC's stores
+/// as an appointment that lasts no time, and such an appointment goes back as one.
+QString appointmentMarker(const CvData& source)
 {
-    for (const QString& name : {u"AALARM"_qs, u"DALARM"_qs}) {
-        const CvProperty* alarm = source.Find(name);
-        if (!alarm || alarm->GetValue().isEmpty())
-            continue;
-        const syncmodel::CvAAlarm parsed(&alarm->GetValue());
-        if (DateOfText(parsed.runTime) != DateOfText(start)
-            || IsUtcText(parsed.runTime) != IsUtcText(start))
-            return false;
+    switch (syncmodel::AppointmentKindOf(source)) {
+    case syncmodel::AppointmentKind::Call:
+        return kCallMarker;
+    case syncmodel::AppointmentKind::Reminder:
+        return kReminderMarker;
+    case syncmodel::AppointmentKind::Meeting:
+        break;
     }
-    return true;
-}
-
-/// A phone's reminder is an entry at a time, which rings then if its alarm is on; it reaches the
-/// PC's stores as an appointment that lasts no time, with its alarm at its start. Such an
-/// appointment, without a place, which a reminder has none of, goes back as one.
-bool isReminder(const CvData& source)
-{
-    const CvProperty* start = source.Find(u"DTSTART"_qs);
-    if (!start || !HasTimeOfDay(start->GetValue()))
-        return false;
-    const CvProperty* end = source.Find(u"DTEND"_qs);
-    const CvProperty* place = source.Find(u"LOCATION"_qs);
-    return (!end || end->GetValue().isEmpty() || end->GetValue() == start->GetValue())
-           && (!place || place->GetValue().isEmpty()) && ringsOnlyAt(source, start->GetValue());
+    return kMarkers[kAppointments];
 }
 
 void markEntryType(CvData& data, const CvData& source, std::int16_t dataType,
@@ -347,10 +333,10 @@ void markEntryType(CvData& data, const CvData& source, std::int16_t dataType,
     const std::size_t type = std::size_t(dataType);
     if (application.IsPropertySupported(u"X-VELOAGENDAENTRYTYPE"_qs, nullptr, dataType)
         || (settings.extensions & kEntryTypeDeclared)) {
-        const bool reminder = dataType == kAppointments && isReminder(source);
+        const QString marker =
+            dataType == kAppointments ? appointmentMarker(source) : kMarkers[type];
         data.Properties().InsertAt(
-            0, std::make_unique<CvProperty>(u"X-VELOAGENDAENTRYTYPE"_qs, QString(),
-                                            reminder ? kReminderMarker : kMarkers[type]));
+            0, std::make_unique<CvProperty>(u"X-VELOAGENDAENTRYTYPE"_qs, QString(), marker));
     } else if (application.IsPropertySupported(u"X-VELO-AGENDA-TYPE"_qs, nullptr, dataType)) {
         data.AddProperty(
             std::make_unique<CvProperty>(u"X-VELO-AGENDA-TYPE"_qs, QString(), kAgendaTypes[type]));

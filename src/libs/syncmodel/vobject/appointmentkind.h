@@ -1,0 +1,28 @@
+#pragma once
+
+// Which of a phone's kinds of appointment a PC appointment stands for. Beside its meetings, a
+// phone keeps calls, a number to ring at a time, and reminders, a text at a time that rings then
+// if its alarm is on. Every PC calendar holds both as appointments that last no time, a call with
+// its number as the description; that shape tells them apart again on the way back.
+
+#include "syncmodel/vobject/data.h"
+
+#include "platform/export.h"
+
+#include <QString>
+
+namespace syncmodel {
+
+enum class AppointmentKind { Meeting, Call, Reminder };
+
+/// Whether the text is a number that a phone can dial: digits, at least one, with the signs that
+/// numbers are written with (a leading "+", blanks, "-", ".", "/", brackets) and the keys "*" and
+/// "#", and "p" or "w" for a pause.
+KAVREL_EXPORT bool IsDialledNumber(const QString& text);
+
+/// The kind of the appointment: a call or a reminder when it starts at a time of day, lasts no
+/// time and has no place; a call when its description is a number to dial, a reminder when every
+/// alarm that it has rings at its start; a meeting otherwise.
+KAVREL_EXPORT AppointmentKind AppointmentKindOf(const CvData& data);
+
+} // namespace syncmodel
