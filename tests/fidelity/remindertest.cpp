@@ -1,7 +1,8 @@
 // A phone's reminders and calls, along each path from the phone through a PC calendar to a new
-// phone: the calendar holds each as an appointment that lasts no time, a reminder ringing at its
-// start and a call with its number, and the new phone gets it back of its kind at its time; a run
-// with nothing changed writes neither side.
+// phone of the same kind, one synchronised by SyncML and one without: the calendar holds each as
+// an appointment that lasts no time, a reminder ringing at its start and a call with its number,
+// and the new phone gets it back of its kind at its time; a run with nothing changed writes
+// neither side.
 
 #include "support/files.h"
 #include "support/printers.h"
@@ -102,39 +103,65 @@ QStringList readWith(const char* script, const QString& file)
     return QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
 }
 
+/// A phone kind, and the numbers of the two calls as it writes them: a phone synchronised without
+/// SyncML keeps of a number what it dials.
+struct TripPhone
+{
+    const char16_t* model;
+    const char16_t* garage;
+    const char16_t* grandma;
+};
+constexpr TripPhone kPhones[] = {
+    {u"KV-500", u"+44 20 7946 0018", u"0049 30 1234567"},
+    {u"KV-40", u"+442079460018", u"0049301234567"},
+};
+
+/// What each store's file holds after each run, with the phone that started it.
+void expectTravelled(const TripPhone& phone, const QString& output)
+{
+    for (const char* result : {"result1.txt", "result2.txt", "result3.txt"}) {
+        const QByteArray text =
+            support::readFile(QDir(output).filePath(QString::fromLatin1(result)));
+        EXPECT_TRUE(text.contains("\nresult: 0x00000000\n")) << result << text.constData();
+    }
+    EXPECT_EQ(readWith(kCalendarEvents, QDir(output).filePath(u"middle.ics"_qs)),
+              (QStringList{u"Call the dentist at 14:30, 0 minutes, rings at its start"_qs,
+                           u"Renew the passport at 09:00, 0 minutes, silent"_qs,
+                           u"Ring Grandma at 18:00, 0 minutes, silent, 0049 30 1234567"_qs,
+                           u"Ring the garage at 11:00, 0 minutes, rings [15] minutes before, "
+                           u"+44 20 7946 0018"_qs,
+                           u"Water the plants at 17:00, 0 minutes, rings at its start"_qs}));
+    const QString grandma = QString::fromUtf16(phone.grandma);
+    const QString garage = QString::fromUtf16(phone.garage);
+    EXPECT_EQ(
+        readWith(kPhoneEntries, QDir(output).filePath(u"last.vcs"_qs)),
+        (QStringList{u"Call the dentist: REMINDER at 14:30, no length, rings at its start"_qs,
+                     u"Renew the passport: REMINDER at 09:00, no length, silent"_qs,
+                     u"Ring Grandma: CALL at 18:00, no length, silent, "_qs + grandma,
+                     u"Ring the garage: CALL at 11:00, no length, rings [15] minutes before, "_qs
+                         + garage,
+                     u"Water the plants: REMINDER at 17:00, no length, rings at its start"_qs}));
+}
+
 TEST(PhoneRemindersAndCalls, ReachEachPcCalendarAsAppointmentsOfNoLengthAndComeBackOfTheirKind)
 {
     const QString input =
         support::writeFile(support::scratchPath(u"reminders.vcs"_qs), phoneEntries());
-    for (const char* store : {"wincalendar", "outlook", "notes", "organizer"}) {
-        SCOPED_TRACE(store);
-        const QString path = u"phone-%1-phone"_qs.arg(QString::fromLatin1(store));
-        const QString output = support::scratchPath(path);
-        QDir(output).removeRecursively();
-        const support::Finished travelled = support::run(
-            QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs, {path, input, output});
-        ASSERT_EQ(travelled.exitCode, 0)
-            << travelled.output.constData() << travelled.errors.constData();
-        for (const char* result : {"result1.txt", "result2.txt", "result3.txt"}) {
-            const QByteArray text =
-                support::readFile(QDir(output).filePath(QString::fromLatin1(result)));
-            EXPECT_TRUE(text.contains("\nresult: 0x00000000\n")) << result << text.constData();
+    for (const TripPhone& phone : kPhones) {
+        const QString model = QString::fromUtf16(phone.model);
+        SCOPED_TRACE(model.toStdString());
+        for (const char* store : {"wincalendar", "outlook", "notes", "organizer"}) {
+            SCOPED_TRACE(store);
+            const QString path = u"phone-%1-phone"_qs.arg(QString::fromLatin1(store));
+            const QString output = support::scratchPath(model + u'-' + path);
+            QDir(output).removeRecursively();
+            const support::Finished travelled =
+                support::run(QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                             {u"--phone="_qs + model, path, input, output});
+            ASSERT_EQ(travelled.exitCode, 0)
+                << travelled.output.constData() << travelled.errors.constData();
+            expectTravelled(phone, output);
         }
-        EXPECT_EQ(readWith(kCalendarEvents, QDir(output).filePath(u"middle.ics"_qs)),
-                  (QStringList{u"Call the dentist at 14:30, 0 minutes, rings at its start"_qs,
-                               u"Renew the passport at 09:00, 0 minutes, silent"_qs,
-                               u"Ring Grandma at 18:00, 0 minutes, silent, 0049 30 1234567"_qs,
-                               u"Ring the garage at 11:00, 0 minutes, rings [15] minutes before, "
-                               u"+44 20 7946 0018"_qs,
-                               u"Water the plants at 17:00, 0 minutes, rings at its start"_qs}));
-        EXPECT_EQ(readWith(kPhoneEntries, QDir(output).filePath(u"last.vcs"_qs)),
-                  (QStringList{
-                      u"Call the dentist: REMINDER at 14:30, no length, rings at its start"_qs,
-                      u"Renew the passport: REMINDER at 09:00, no length, silent"_qs,
-                      u"Ring Grandma: CALL at 18:00, no length, silent, 0049 30 1234567"_qs,
-                      u"Ring the garage: CALL at 11:00, no length, rings [15] minutes before, "
-                      u"+44 20 7946 0018"_qs,
-                      u"Water the plants: REMINDER at 17:00, no length, rings at its start"_qs}));
     }
 }
 

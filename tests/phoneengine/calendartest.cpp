@@ -18,6 +18,7 @@
 #include "platform/componentfactory.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -113,6 +114,16 @@ protected:
 
     /// Adds a meeting and makes it weekly through the phone's own server, as another way to the
     /// phone would, since the engine writes no repeat of an expanded type; answers its key.
+    /// A reminder that the phone's user made, which rings at its time.
+    void importReminder() const
+    {
+        device.importData(u"vcs"_qs,
+                          "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                          "X-VELOAGENDAENTRYTYPE:REMINDER\r\nSUMMARY:Call the dentist\r\n"
+                          "DTSTART:20270303T143000Z\r\nAALARM:20270303T143000Z;;;\r\n"
+                          "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+
     QString addWeeklyMeeting(const QString& start, const QString& end)
     {
         std::vector<std::unique_ptr<CEntry>> reply;
@@ -191,6 +202,97 @@ TEST_P(Calendar, EntriesComeBackAsThePhoneKeepsThemWithTheirPlaceAndRepeat)
     ASSERT_EQ(write(kAppointments, 3, vEvent(meetingUid, u"SUMMARY:Lunch\r\n"_qs)), 0);
     EXPECT_TRUE(read(kAppointments).empty());
     EXPECT_EQ(read(kAnniversaries).size(), 1u);
+}
+
+/// The entry of the summary, or null.
+const CEntry* findSummary(const std::vector<std::unique_ptr<CEntry>>& entries,
+                          const QString& summary)
+{
+    const auto found = std::ranges::find_if(
+        entries, [&](const auto& entry) { return valueOf(*entry, u"SUMMARY"_qs) == summary; });
+    return found == entries.end() ? nullptr : found->get();
+}
+
+/// The type of the phone's entry of the subject, 0 when it has none.
+int phoneTypeOf(const support::VirtualPhone& device, const QString& subject)
+{
+    for (const QJsonValue entry : device.dump(u"calendar"_qs)) {
+        if (entry[u"subject"_qs].toString() == subject)
+            return entry[u"type"_qs].toInt();
+    }
+    return 0;
+}
+
+/// With "Use Reminders" the phone's reminders, which only its calendar item server holds, come
+/// beside the calendar server's entries; a reminder and a call are appointments at their time,
+/// and the PC's appointments of that shape go back of their kind.
+TEST_P(Calendar, RemindersAndCallsAreAppointmentsAtTheirTimeAndGoBackOfTheirKind)
+{
+    constexpr std::uint16_t kUseReminders = 0x1000;
+    constexpr int kPhoneCall = 2;
+    constexpr int kPhoneReminder = 5;
+    const std::uint16_t options = GetParam() | kUseReminders;
+    importReminder();
+    start(kCalendarTypes,
+          [options](CKavrelSetup& limits) { limits.ModifyDataOptions(options, 0); });
+    const auto appointments = read(kAppointments);
+    const CEntry* dentist = findSummary(appointments, u"Call the dentist"_qs);
+    ASSERT_TRUE(dentist);
+    const QString at = valueOf(*dentist, u"DTSTART"_qs);
+    // At its moment on the PC's clock.
+    EXPECT_EQ(at, QDateTime(QDate(2027, 3, 3), QTime(14, 30), Qt::UTC)
+                      .toLocalTime()
+                      .toString(u"yyyyMMdd'T'HHmmss"_qs));
+    EXPECT_EQ(valueOf(*dentist, u"DTEND"_qs), at);
+    EXPECT_EQ(valueOf(*dentist, u"AALARM"_qs), at + u";;;"_qs);
+    EXPECT_FALSE(findSummary(read(kEvents), u"Call the dentist"_qs));
+
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kAppointments, 1,
+                    vEvent({}, u"SUMMARY:Pay the rent\r\nDTSTART:20270301T083000\r\n"
+                               "DTEND:20270301T083000\r\nAALARM:20270301T083000;;;\r\n"_qs),
+                    &reply),
+              0);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(valueOf(*reply.front(), u"DTSTART"_qs), u"20270301T083000");
+    EXPECT_EQ(valueOf(*reply.front(), u"DTEND"_qs), u"20270301T083000");
+    EXPECT_EQ(valueOf(*reply.front(), u"AALARM"_qs), u"20270301T083000;;;");
+    EXPECT_EQ(phoneTypeOf(device, u"Pay the rent"_qs), kPhoneReminder);
+
+    ASSERT_EQ(write(kAppointments, 1,
+                    vEvent({}, u"SUMMARY:Ring the garage\r\nDESCRIPTION:+44 20 7946 0018\r\n"
+                               "DTSTART:20270302T110000\r\nDTEND:20270302T110000\r\n"
+                               "AALARM:20270302T104500;;;\r\n"_qs),
+                    &reply),
+              0);
+    ASSERT_EQ(reply.size(), 1u);
+    // The phone keeps a number's digits and signs that it dials.
+    EXPECT_EQ(valueOf(*reply.front(), u"DESCRIPTION"_qs), u"+442079460018");
+    EXPECT_EQ(valueOf(*reply.front(), u"DTEND"_qs), u"20270302T110000");
+    EXPECT_EQ(valueOf(*reply.front(), u"AALARM"_qs), u"20270302T104500;;;");
+    EXPECT_EQ(phoneTypeOf(device, u"Ring the garage"_qs), kPhoneCall);
+
+    runAgain();
+    const auto again = read(kAppointments);
+    EXPECT_TRUE(findSummary(again, u"Pay the rent"_qs));
+    EXPECT_TRUE(findSummary(again, u"Ring the garage"_qs));
+}
+
+/// Without "Use Reminders" the phone's reminders stay on it, each named as a warning.
+TEST_P(Calendar, WithoutUseRemindersEachReminderOfThePhoneIsNamedAsLeftOnIt)
+{
+    constexpr std::uint16_t kUseReminders = 0x1000;
+    importReminder();
+    const std::uint16_t options = GetParam() & ~kUseReminders;
+    start(kCalendarTypes,
+          [options](CKavrelSetup& limits) { limits.ModifyDataOptions(options, 0); });
+    EXPECT_FALSE(findSummary(read(kAppointments), u"Call the dentist"_qs));
+    const auto named = std::ranges::find(sink->log, u"Phone Appointment\nCall the dentist"_qs,
+                                         &support::LogRecord::title);
+    ASSERT_NE(named, sink->log.end());
+    EXPECT_EQ(named->type, 8);
+    EXPECT_TRUE(named->text.contains(u"\"Use Reminders\" is off"_qs)) << named->text.toStdString();
+    EXPECT_EQ(phoneTypeOf(device, u"Call the dentist"_qs), 5);
 }
 
 /// A memo's place, which the phone keeps apart from its text, reaches the PC and comes back from it

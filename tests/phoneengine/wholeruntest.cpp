@@ -60,6 +60,8 @@ using namespace syncmodel;
 
 namespace {
 
+/// The phone's setting that its configuration gives: the PC reads and writes its reminders.
+constexpr std::uint16_t kUseReminders = 0x1000;
 constexpr int kContacts = 300;
 constexpr int kEvents = 300;
 
@@ -90,7 +92,7 @@ protected:
         setup.SetDeleteThreshold(30000);
         ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
         CKavrelSetup phoneLimits;
-        phoneLimits.ModifyDataOptions(GetParam(), 0);
+        phoneLimits.ModifyDataOptions(GetParam() | kUseReminders, 0);
         CVistaPIMSetup pim;
         pim.SetCalendarName(calendar);
         const QByteArray own[] = {support::setupBytes(phoneLimits), support::setupBytes(pim)};
@@ -161,7 +163,7 @@ protected:
             setup.SetMaxSize(kind, kEarlierLengths[kind]);
         ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
         CKavrelSetup phoneLimits;
-        phoneLimits.ModifyDataOptions(GetParam(), 0);
+        phoneLimits.ModifyDataOptions(GetParam() | kUseReminders, 0);
         phones(phoneLimits);
         const QByteArray limits = support::setupBytes(phoneLimits);
         IStream* stream = ComponentPtr<IComponent>(synch->ReadSetup(0)).as<IStream>().get();
@@ -230,10 +232,8 @@ protected:
         EXPECT_EQ(QSet<QString>(contents.begin(), contents.end()).size(), contents.size());
         const QJsonArray phoneCalendar = device.dump(u"calendar"_qs);
         QStringList subjects;
-        for (const QJsonValue entry : phoneCalendar) {
-            if (GetParam() != 0 || entry[u"type"_qs].toInt() != 5)
-                subjects << entry[u"subject"_qs].toString();
-        }
+        for (const QJsonValue entry : phoneCalendar)
+            subjects << entry[u"subject"_qs].toString();
         subjects.sort();
         EXPECT_EQ(icsSummaries(), subjects);
     }
@@ -348,7 +348,7 @@ StoredContacts xmlContacts(const QString& folder)
     return found;
 }
 
-/// The phone's reminders, which only the calendar item server shows.
+/// The phone's reminders, which only the calendar item server holds.
 int remindersOf(const QJsonArray& calendar)
 {
     constexpr int kPhoneReminder = 5;
@@ -378,14 +378,11 @@ TEST_P(PhoneWholeRun, ThePhonesContactsAndCalendarReachThePcAndASecondRunWritesN
         EXPECT_TRUE(onPhone.emails.contains(address)) << address.toStdString();
     const QJsonArray phoneCalendar = device.dump(u"calendar"_qs);
     const QStringList summaries = icsSummaries();
-    const int shown = GetParam() == 0 ? int(phoneCalendar.size()) - remindersOf(phoneCalendar)
-                                      : int(phoneCalendar.size());
-    EXPECT_EQ(summaries.size(), shown);
+    // The phone's reminders are among them, beside the calendar server's entries.
+    EXPECT_GT(remindersOf(phoneCalendar), 0);
     QStringList subjects;
-    for (const QJsonValue entry : phoneCalendar) {
-        if (GetParam() != 0 || entry[u"type"_qs].toInt() != 5)
-            subjects << entry[u"subject"_qs].toString();
-    }
+    for (const QJsonValue entry : phoneCalendar)
+        subjects << entry[u"subject"_qs].toString();
     subjects.sort();
     EXPECT_EQ(summaries, subjects);
     EXPECT_GT(summaries.size(), 0);
@@ -1172,7 +1169,8 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
         /// The end that the phone holds through each server: the calendar server keeps none of
         /// its own and gives a meeting half an hour; the item server ends one on its start's day.
         /// A day-long event is a memo there, whose day the phone shows as its own; the calendar
-        /// server holds a memo on its first day alone.
+        /// server holds a memo on its first day alone. An appointment that lasts no time and has
+        /// no place is a reminder, which the item server alone holds, at its time.
         const char* phoneEnd;
         const char* itemPhoneEnd;
         /// Whether the run names the end that the phone did not keep, through each server.
@@ -1189,8 +1187,8 @@ TEST_P(PhoneWholeRun, ThePcsEventsKeepTheirLengthOnThePcAndWhereThePhoneHoldsAnE
          false},
         {"Three days", "2027-01-17", "2027-01-20", "2027-01-18T00:00:00", "2027-01-20T12:00:00",
          true, false},
-        {"No time at all", "2027-01-14T12:00:00", "2027-01-14T12:00:00", "2027-01-14T12:30:00",
-         "2027-01-14T12:00:00", true, false},
+        {"No time at all", "2027-01-14T12:00:00", "2027-01-14T12:00:00", "2027-01-14T12:00:00",
+         "2027-01-14T12:00:00", false, false},
         {"Past midnight", "2027-01-15T23:00:00", "2027-01-16T01:00:00", "2027-01-15T23:30:00",
          "2027-01-15T23:59:00", true, true},
     };

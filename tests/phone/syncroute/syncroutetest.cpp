@@ -64,6 +64,19 @@ TEST(SyncRoute, CapabilityKeysComeFromTheModelUnlessThePhoneHasItsOwn)
     EXPECT_EQ(value(u"111111111111111"_qs, u"Harvane_ConSupported"_qs), u"1");
 }
 
+TEST(SyncRoute, APhoneWithoutSyncMLHasThePcUseItsRemindersWhileItKeepsACalendar)
+{
+    const CConfServerClient server(u"Kavrel"_qs);
+    const support::VirtualPhone basic({u"--model"_qs, u"KV-40"_qs});
+    EXPECT_EQ(server.getDeviceValue(u"KV-40"_qs, basic.serial(), u"Harvane_DataOptions"_qs), u"11");
+    basic.set({u"feature"_qs, u"calendar"_qs, u"off"_qs});
+    EXPECT_TRUE(
+        server.getDeviceValue(u"KV-40"_qs, basic.serial(), u"Harvane_DataOptions"_qs).isEmpty());
+    const support::VirtualPhone smart({u"--model"_qs, u"KV-500"_qs});
+    EXPECT_TRUE(
+        server.getDeviceValue(u"KV-500"_qs, smart.serial(), u"Harvane_DataOptions"_qs).isEmpty());
+}
+
 TEST(SyncRoute, ThePhonesDesktopSyncServiceValueIsWhatItWasSet)
 {
     const support::VirtualPhone device;

@@ -87,6 +87,15 @@ std::optional<QString> calendarKept(const Described& described)
     return flag(described.has(Calendar));
 }
 
+/// A phone synchronised without SyncML keeps its reminders on its calendar item server alone:
+/// option 11, "Use Reminders", has the PC read and write them there.
+std::optional<QString> dataOptions(const Described& described)
+{
+    if (described.model->syncKind != SyncKind::Direct || !described.has(Calendar))
+        return std::nullopt;
+    return u"11"_qs;
+}
+
 const Capability kCapabilities[] = {
     {u"Harvane_MinStartTime",
      [](const Described&) { return std::optional(u"19800101T000000"_qs); }},
@@ -108,6 +117,7 @@ const Capability kCapabilities[] = {
      [](const Described& described) {
          return described.has(Mail) ? std::optional(u"1,2,3,4"_qs) : std::nullopt;
      }},
+    {u"Harvane_DataOptions", dataOptions},
     {u"Harvane_BookmarkMaxNestingLevel",
      [](const Described& described) {
          return described.has(Bookmarks) ? std::optional(u"4"_qs) : std::nullopt;

@@ -87,7 +87,10 @@ void PhoneWholeRun::writeProfile(const QString& engineKey,
     if (adjust)
         adjust(setup);
     ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+    // The phone's reminders are read and written, as the configuration sets a phone of this kind.
+    constexpr std::uint16_t kUseReminders = 0x1000;
     CKavrelSetup phone;
+    phone.ModifyDataOptions(kUseReminders, 0);
     if (phoneLimits)
         phoneLimits(phone);
     writeNodeSettings(synch.get(), 0, setupBytes(phone));

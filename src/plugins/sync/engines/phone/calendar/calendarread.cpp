@@ -244,13 +244,19 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
             readRepeat(start);
             break;
         }
-        case kReminderEntry:
-            add(*entry, u"DTSTART"_qs, DateText(start.GetDate()));
-            add(*entry, u"DTEND"_qs, DateText(start.GetDate()));
+        case kReminderEntry: {
+            // A reminder is an appointment at its time, or the day of an event where the phone
+            // holds the PC's events as reminders.
+            const bool atItsTime =
+                SyncTypeOf(kReminderEntry, phoneLimits().GetDataOptions()) == kAppointments;
+            const CDateTime at = atItsTime ? start : start.GetDate();
+            add(*entry, u"DTSTART"_qs, DateText(at));
+            add(*entry, u"DTEND"_qs, DateText(at));
             if (alarmOn)
                 addAlarm(*entry, start);
             readRepeat(start);
             break;
+        }
         case kBirthdayEntry: {
             std::int32_t year = start.GetYear();
             const bool known = phone::succeeded(item->yearOfBirth(year));

@@ -448,14 +448,16 @@ void writeItemText(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::u
     write.put(item.setText(write.composed()));
 }
 
-/// DTSTART: memos start at noon, reminders at nine; a birthday also keeps its year of birth.
+/// DTSTART: memos start at noon, and reminders that are the PC's events at nine; a reminder that
+/// is an appointment keeps its time. A birthday also keeps its year of birth.
 void writeItemStart(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::uint32_t entryType,
                     const QString& value)
 {
     CDateTime begins = write.start(value, write.setup.GetMinStartTime());
     if (entryType == kMemoEntry)
         begins = AtTime(begins, 12, 0, 0);
-    else if (entryType == kReminderEntry)
+    else if (entryType == kReminderEntry
+             && SyncTypeOf(kReminderEntry, write.limits.GetDataOptions()) != kAppointments)
         begins = AtTime(begins, 9, 0, 0);
     if (entryType != kBirthdayEntry) {
         write.put(item.setStart(PhoneDateOf(begins)));

@@ -317,8 +317,12 @@ private:
     /// the failure to fetch it.
     HRESULT ReadCalendarServerEntry(std::uint32_t entryType, phone::IPhoneCalendarEntry& phoneEntry,
                                     KeptCalendarEntry& read);
-    static std::unique_ptr<CalEntryInfo> ListedCalendarEntry(std::uint32_t entryType,
-                                                             KeptCalendarEntry read);
+    /// Names as a warning each reminder of the phone, which only its calendar item server holds,
+    /// where the partnership's phone setting "Use Reminders" is off, so that they stay on the
+    /// phone: a partnership that carries appointments would else leave them without a word.
+    void NameRemindersLeft();
+    std::unique_ptr<CalEntryInfo> ListedCalendarEntry(std::uint32_t entryType,
+                                                      KeptCalendarEntry read);
     /// The call of a calendar write that failed, and whether it was the one that adds.
     struct CalendarCallFailure
     {

@@ -354,7 +354,9 @@ std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int
     }
 
     const std::uint32_t entryType =
-        adding ? EntryTypeForNew(dataType, phoneLimits().GetDataOptions()) : info->m_dwEntryType;
+        adding ? EntryTypeForNew(dataType, phoneLimits().GetDataOptions(), *record.GetData(),
+                                 UsesCalendarItemServer(kReminderEntry))
+               : info->m_dwEntryType;
     // A meeting that the item server holds with an end of its own is changed there, where its
     // end can be: the calendar server would leave it as it was.
     const bool byItem = UsesCalendarItemServer(entryType) || !m_pCalendarServer

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kReadingCalendarString = 12004;
 constexpr int kRefusedString = 12022;
+constexpr int kReminderLeftString = 12037;
 constexpr std::int32_t kListedTypes = 0x0F;
 constexpr std::int32_t kReminderType = 0x200;
 constexpr std::uint16_t kUseReminders = 0x1000;
@@ -90,9 +91,32 @@ std::unique_ptr<CalEntryInfo> CSynchApp::ListedCalendarEntry(std::uint32_t entry
     auto listed = std::make_unique<CalEntryInfo>(
         read.id, entryType, std::move(read.entry), std::uint32_t(read.calendarRepeat),
         std::uint32_t(read.itemRepeat), std::uint32_t(read.count));
+    listed->m_nSyncType = SyncTypeOf(entryType, phoneLimits().GetDataOptions());
     listed->m_bRepeatUnread = read.repeatUnread;
     listed->m_bIncomplete = read.incomplete;
     return listed;
+}
+
+void CSynchApp::NameRemindersLeft()
+{
+    if (phoneLimits().GetDataOptions() & kUseReminders)
+        return;
+    if (!mainSettings().IsAnyDataTypeEnabled(1u << kAppointments) || !OpenCalendarItemServer())
+        return;
+    std::vector<std::int32_t> ids;
+    if (m_pCalendarItemServer->list(kReminderType, ids) < 0)
+        return;
+    for (const std::int32_t id : ids) {
+        platform::ComponentPtr<phone::IPhoneCalendarItem> item;
+        if (m_pCalendarItemServer->fetch(id, item) < 0 || !item)
+            continue;
+        KeptCalendarEntry read;
+        read.entry = std::make_unique<CEntry>(0, kVEvent);
+        read.id = std::uint32_t(id);
+        ReadCalendarItem(kReminderEntry, item.get(), read.entry.get(), &read.id, &read.itemRepeat,
+                         &read.count, &read.incomplete);
+        LogPhoneMessage(kReminderLeftString, {}, kAppointments, read.entry.get());
+    }
 }
 
 HRESULT CSynchApp::ReadCalendarList(bool withProgress)
@@ -108,12 +132,16 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
     const std::int32_t mask =
         kListedTypes | ((phoneLimits().GetDataOptions() & kUseReminders) ? kReminderType : 0);
     std::vector<std::int32_t> ids;
+    // The reminders, which the calendar server does not hold, follow its own entries.
+    std::vector<std::int32_t> reminders;
     HRESULT status = S_OK;
     if (byCalendarServer) {
         std::int16_t count = 0;
         status = m_pCalendarServer->count(count);
         if (status >= 0 && count > 0)
             status = m_pCalendarServer->list(ids);
+        if (status >= 0 && UsesCalendarItemServer(kReminderEntry))
+            status = m_pCalendarItemServer->list(kReminderType, reminders);
     } else {
         for (int attempt = 0; attempt < kListAttempts; ++attempt) {
             if (attempt > 0)
@@ -123,6 +151,8 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
                 break;
         }
     }
+    const std::size_t ownCount = byCalendarServer ? ids.size() : 0;
+    ids.insert(ids.end(), reminders.begin(), reminders.end());
     if (withProgress)
         StartListProgress(kReadingCalendarString, ids.size());
     if (status < 0)
@@ -135,7 +165,7 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
         std::int32_t type = 0;
         HRESULT read = S_FALSE;
         std::uint32_t entryType = kMeetingEntry;
-        if (byCalendarServer) {
+        if (at < ownCount) {
             platform::ComponentPtr<phone::IPhoneCalendarEntry> phoneEntry;
             if (const HRESULT fetched = m_pCalendarServer->fetch(ids[at], phoneEntry); fetched < 0)
                 return failed(fetched);
@@ -159,6 +189,7 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
     }
     if (Cancelled())
         return E_ABORT;
+    NameRemindersLeft();
     m_calendarList.loaded = true;
     return S_OK;
 }

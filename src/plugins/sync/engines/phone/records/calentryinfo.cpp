@@ -2,6 +2,7 @@
 
 #include "sync/engines/phone/engine/dates.h"
 
+#include "syncmodel/vobject/appointmentkind.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/occurrence.h"
 
@@ -13,8 +14,10 @@ namespace {
 
 constexpr EntryTypeInfo kEntryTypes[] = {
     {kMeetingEntry, 0, 4, 0x20}, {kCallEntry, 0, 5, 0x40},       {kBirthdayEntry, 2, 7, 0x100},
-    {kMemoEntry, 1, 6, 0x80},    {kReminderEntry, 1, 6, 0x1000},
+    {kMemoEntry, 1, 6, 0x80},    {kReminderEntry, 0, 6, 0x1000},
 };
+constexpr std::uint16_t kNewAppointmentsAsCalls = 0x800;
+constexpr std::uint16_t kEventsAsReminders = 0x2000;
 constexpr EntryTypeInfo kUnknownEntryType = {0, 0, 4, 0};
 
 enum class Step { None, Days, Months, Years };
@@ -106,13 +109,31 @@ std::uint32_t EntryTypeOfCode(std::int32_t code)
     }
 }
 
-std::uint32_t EntryTypeForNew(std::int16_t dataType, std::uint16_t dataOptions)
+std::int16_t SyncTypeOf(std::uint32_t type, std::uint16_t dataOptions)
+{
+    if (type == kReminderEntry && (dataOptions & kEventsAsReminders))
+        return 1;
+    return EntryTypeOf(type).syncType;
+}
+
+std::uint32_t EntryTypeForNew(std::int16_t dataType, std::uint16_t dataOptions,
+                              const CvData& record, bool keepsReminders)
 {
     if (dataType == 1)
-        return (dataOptions & 0x2000) ? kReminderEntry : kMemoEntry;
+        return (dataOptions & kEventsAsReminders) ? kReminderEntry : kMemoEntry;
     if (dataType == 2)
         return kBirthdayEntry;
-    return (dataOptions & 0x800) ? kCallEntry : kMeetingEntry;
+    switch (AppointmentKindOf(record)) {
+    case AppointmentKind::Call:
+        return kCallEntry;
+    case AppointmentKind::Reminder:
+        if (keepsReminders && SyncTypeOf(kReminderEntry, dataOptions) == dataType)
+            return kReminderEntry;
+        break;
+    case AppointmentKind::Meeting:
+        break;
+    }
+    return (dataOptions & kNewAppointmentsAsCalls) ? kCallEntry : kMeetingEntry;
 }
 
 CalEntryInfo::CalEntryInfo(std::uint32_t id, std::uint32_t entryType, std::unique_ptr<CEntry> entry,

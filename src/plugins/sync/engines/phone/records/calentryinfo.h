@@ -4,6 +4,8 @@
 
 #include "sync/engines/phone/records/entryinfo.h"
 
+#include "syncmodel/vobject/data.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,8 +36,15 @@ struct EntryTypeInfo
 const EntryTypeInfo& EntryTypeOf(std::uint32_t type);
 /// The entry type of a calendar server's code.
 std::uint32_t EntryTypeOfCode(std::int32_t code);
-/// The entry type of a new record of the data type.
-std::uint32_t EntryTypeForNew(std::int16_t dataType, std::uint16_t dataOptions);
+/// The data type towards the synchronizer of an entry of the type. A reminder is a text at a
+/// time that rings then: an appointment that lasts no time, as every PC calendar holds it, unless
+/// the phone is set to write the PC's events as reminders, which then are its events.
+std::int16_t SyncTypeOf(std::uint32_t type, std::uint16_t dataOptions);
+/// The entry type of a new record of the data type. An appointment that lasts no time and has no
+/// place is a call when its description is a number to dial, and a reminder when it rings only
+/// at its start and the phone keeps reminders where `keepsReminders` says.
+std::uint32_t EntryTypeForNew(std::int16_t dataType, std::uint16_t dataOptions,
+                              const syncmodel::CvData& record, bool keepsReminders);
 
 struct CalEntryInfo
 {
