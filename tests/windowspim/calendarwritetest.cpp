@@ -1116,6 +1116,40 @@ TEST_F(CalendarTest, AReplaceThatChangesNothingLeavesTheFileUnwritten)
     EXPECT_EQ(engine.read(kAppointments).value(0), moved);
 }
 
+// Another program's calendar names itself and its zone: a run that writes the file keeps both,
+// the long name's fold too, beside the header that every write gives the file.
+TEST_F(CalendarTest, AWriteKeepsTheCalendarsOwnPropertiesBesideItsHeader)
+{
+    const QString path = windowspimtest::writeCalendarFile(
+        u"named.ics"_qs,
+        u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another program//EN\r\n"
+        u"X-WR-CALNAME:Porto\r\nX-WR-TIMEZONE:Europe/Lisbon\r\n"
+        u"X-WR-CALDESC:The wine cellar's visits and tastings, kept apart from the\r\n"
+        u"  rest\r\nBEGIN:VEVENT\r\nUID:tasting\r\nDTSTAMP:20270101T000000Z\r\n"
+        u"DTSTART:20270106T150000Z\r\nDTEND:20270106T163000Z\r\n"
+        u"SUMMARY:Tasting\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_qs);
+    windowspimtest::CalendarEngine engine(path);
+    const QList<QByteArray> records = engine.read(kAppointments);
+    ASSERT_EQ(records.size(), 1);
+    QByteArray changed = records[0];
+    changed.replace("SUMMARY:Tasting", "SUMMARY:Tasting of the new port");
+    ASSERT_NE(changed, records[0]);
+    EXPECT_EQ(engine.write(kAppointments, kSynchAppReplace, changed), 0);
+    EXPECT_EQ(engine.close(), 0);
+
+    const QByteArray written = support::readFile(path);
+    EXPECT_TRUE(written.contains("SUMMARY:Tasting of the new port")) << written.constData();
+    for (const QByteArray& kept :
+         {QByteArray("\r\nX-WR-CALNAME:Porto\r\n"),
+          QByteArray("\r\nX-WR-TIMEZONE:Europe/Lisbon\r\n"),
+          QByteArray("\r\nX-WR-CALDESC:The wine cellar's visits and tastings, kept apart from "
+                     "the\r\n  rest\r\n")})
+        EXPECT_EQ(written.count(kept), 1) << kept.constData() << " in:\n" << written.constData();
+    EXPECT_EQ(written.count("PRODID:"), 1) << written.constData();
+    EXPECT_EQ(written.count("VERSION:"), 1) << written.constData();
+    EXPECT_LT(written.indexOf("X-WR-CALNAME"), written.indexOf("BEGIN:VEVENT"));
+}
+
 // A series kept in UTC repeats on UTC's days: east of UTC its occurrences fall on the PC's next
 // day, and the phone, which repeats on the PC's days, gets the days after. What it gives back
 // is on UTC's days again.

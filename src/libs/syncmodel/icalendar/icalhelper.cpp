@@ -137,6 +137,49 @@ QString calendarVersion(const QByteArray& bytes)
     return {};
 }
 
+/// The properties of the calendar itself that every write puts in its header.
+const QByteArrayList kHeaderProperties = {"VERSION", "PRODID", "CALSCALE", "METHOD"};
+
+/// The name of a property line, in upper case.
+QByteArray propertyName(const QByteArray& line)
+{
+    qsizetype end = 0;
+    while (end < line.size() && line[end] != ':' && line[end] != ';')
+        ++end;
+    return line.left(end).trimmed().toUpper();
+}
+
+/// The lines of the calendar's own properties beside its components but those of the header,
+/// each with its folds, as it came and ended by CR LF: the calendar's name and zone that another
+/// program wrote into the file, which a write keeps.
+QString calendarPropertyLines(const QByteArray& bytes)
+{
+    QByteArray kept;
+    int depth = 0;
+    bool keeping = false;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        const QByteArray upper = line.trimmed().toUpper();
+        if (depth > 0 && (line.startsWith(' ') || line.startsWith('\t'))) {
+            if (keeping)
+                kept += line + "\r\n";
+            continue;
+        }
+        keeping = false;
+        if (upper.startsWith("BEGIN:")) {
+            ++depth;
+        } else if (upper.startsWith("END:")) {
+            if (--depth <= 0)
+                break;
+        } else if (depth == 1 && !upper.isEmpty()
+                   && !kHeaderProperties.contains(propertyName(line))) {
+            keeping = true;
+            kept += line + "\r\n";
+        }
+    }
+    return QString::fromUtf8(kept);
+}
+
 /// Lines ended by CR LF, as the reader takes them; other programs end them by LF alone.
 QByteArray withCrLf(QByteArray bytes)
 {
@@ -421,6 +464,7 @@ HRESULT CICalHelper::ReadCalendar(const QString& path)
         list->DeleteAll();
     m_OtherComponents.DeleteAll();
     m_strReadVersion.clear();
+    m_calendarLines.clear();
     if (path.isEmpty())
         return E_INVALIDARG;
     if (!QFileInfo(path).isFile())
@@ -442,6 +486,7 @@ HRESULT CICalHelper::ReadCalendarText(const QByteArray& text)
         list->DeleteAll();
     m_OtherComponents.DeleteAll();
     m_strReadVersion.clear();
+    m_calendarLines.clear();
     if (bytes.isEmpty())
         return S_FALSE;
     if (!isWholeCalendar(bytes))
@@ -459,6 +504,7 @@ HRESULT CICalHelper::ReadCalendarText(const QByteArray& text)
         const short index = ClassifyComponent(component.get());
         Collection(index).Add(std::move(component));
     }
+    m_calendarLines = calendarPropertyLines(bytes);
     return S_OK;
 }
 
@@ -544,7 +590,7 @@ HRESULT CICalHelper::WriteCalendar(const QString& path)
     writer.SetOption(VSF_DECODE_QP, false);
     writer.SetOption(kWriteOptions, true);
     CvWriteRequest header;
-    header.prefix = kHeaderLines;
+    header.prefix = kHeaderLines + m_calendarLines;
     writer.WriteValue(header);
     for (const CComponentList* list : writtenCollections()) {
         for (const auto& component : *list) {

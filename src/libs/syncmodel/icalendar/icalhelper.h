@@ -228,6 +228,9 @@ private:
     CComponentList m_Todos;
     CComponentList m_OtherComponents;
     QString m_strReadVersion;
+    /// The calendar's own properties that the header does not write, such as its name, as the
+    /// last calendar read holds them; a write puts them after the header.
+    QString m_calendarLines;
 };
 
 /// Parameter items "NAME=value" of a parameter text; names in upper case.
