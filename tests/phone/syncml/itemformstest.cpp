@@ -4,6 +4,7 @@
 #include "phone/api/conversions.h"
 #include "support/pczone.h"
 #include "support/phone/virtualphone.h"
+#include "virtualphone/pellucar/versit/times.h"
 #include "virtualphone/pellucar/versit/versit.h"
 
 #include <QJsonObject>
@@ -356,4 +357,46 @@ TEST(ItemForms, AnAlarmGivenAsALeadCountsItsDaysOnThePhonesClockAcrossAChangeOfS
         EXPECT_EQ(std::get<CalendarEntry>(read[0]).alarm, toDateRecord(c.rings))
             << c.zone << " " << c.lead << " before " << c.start;
     }
+}
+
+/// A lead's weeks and days count as days, its hours, minutes and seconds as seconds; one whose
+/// numbers or whole length in seconds do not fit in 64 bits is no duration, however a server
+/// writes it.
+TEST(ItemForms, ALeadThatDoesNotFitIn64BitsIsNoDuration)
+{
+    constexpr qint64 kMost = std::numeric_limits<qint64>::max();
+    const struct
+    {
+        const char* text;
+        std::optional<std::pair<qint64, qint64>> daysAndSeconds;
+    } cases[] = {
+        {"-PT15M", std::pair{0, -900}},
+        {"P1W2DT3H4M5S", std::pair{9, 3 * 3600 + 4 * 60 + 5}},
+        {"-P106751991167300DT55807S", std::pair{-106751991167300, -55807}},
+        {"PT9223372036854775807S", std::pair{0, kMost}},
+        {"-P106751991167300DT55808S", std::nullopt},
+        {"P106751991167301D", std::nullopt},
+        {"P1317624576693539401W", std::nullopt},
+        {"-PT2562047788015216H", std::nullopt},
+        {"PT153722867280912931M", std::nullopt},
+        {"PT1M9223372036854775807S", std::nullopt},
+        {"-PT9223372036854775808S", std::nullopt},
+        {"-P99999999999999999999999999D", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<versit::Duration> lead =
+            versit::parseDuration(QString::fromLatin1(c.text));
+        ASSERT_EQ(lead.has_value(), c.daysAndSeconds.has_value()) << c.text;
+        if (lead) {
+            EXPECT_EQ(std::pair(lead->days, lead->seconds), *c.daysAndSeconds) << c.text;
+        }
+    }
+
+    // Such a lead gives the entry no alarm, where it rang at some moment of the overflow.
+    const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Fair\r\n"
+                            "DTSTART:20270328T070000Z\r\nDTEND:20270328T080000Z\r\n"
+                            "AALARM:-P1317624576693539401W;;;\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const std::vector<Content> read = versit::readClassic(Kind::CalendarEntry, text);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_TRUE(std::get<CalendarEntry>(read[0]).alarm.isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QtNumeric>
 
 namespace virtualphone::versit {
 namespace {
@@ -15,6 +16,28 @@ enum DurationCapture { DurationSign = 1, Weeks, Days, Hours, Minutes, Seconds };
 
 constexpr qint64 kDaysInWeek = 7;
 constexpr qint64 kSecondsInDay = 24 * 3600;
+constexpr qint64 kSecondsInHour = 3600;
+constexpr qint64 kSecondsInMinute = 60;
+
+/// Adds the digits' count of units to `total`: false once the count, its units or the sum do not
+/// fit in 64 bits. No digits add nothing.
+bool addUnits(QStringView digits, qint64 unit, qint64& total)
+{
+    if (digits.isEmpty())
+        return true;
+    bool isNumber = false;
+    const qint64 count = digits.toLongLong(&isNumber);
+    qint64 units = 0;
+    return isNumber && !qMulOverflow(count, unit, &units) && !qAddOverflow(total, units, &total);
+}
+
+/// Whether the whole duration, every day taken as 86,400 seconds, fits in 64 bits.
+bool fitsInSeconds(const Duration& duration)
+{
+    qint64 nominal = 0;
+    return !qMulOverflow(duration.days, kSecondsInDay, &nominal)
+           && !qAddOverflow(nominal, duration.seconds, &nominal);
+}
 
 } // namespace
 
@@ -54,13 +77,20 @@ std::optional<Duration> parseDuration(QStringView text)
     const QRegularExpressionMatch match = pattern.match(trimmed);
     if (!match.hasMatch() || trimmed.endsWith(u'P') || trimmed.endsWith(u'T'))
         return std::nullopt;
-    const auto number = [&](DurationCapture capture) {
-        return match.capturedView(capture).toLongLong();
+    const auto add = [&](DurationCapture capture, qint64 unit, qint64& total) {
+        return addUnits(match.capturedView(capture), unit, total);
     };
-    const qint64 sign = match.capturedView(DurationSign) == u"-" ? -1 : 1;
     Duration duration;
-    duration.days = sign * (number(Weeks) * kDaysInWeek + number(Days));
-    duration.seconds = sign * (number(Hours) * 3600 + number(Minutes) * 60 + number(Seconds));
+    const bool fits = add(Weeks, kDaysInWeek, duration.days) && add(Days, 1, duration.days)
+                      && add(Hours, kSecondsInHour, duration.seconds)
+                      && add(Minutes, kSecondsInMinute, duration.seconds)
+                      && add(Seconds, 1, duration.seconds) && fitsInSeconds(duration);
+    if (!fits)
+        return std::nullopt;
+    if (match.capturedView(DurationSign) == u"-") {
+        duration.days = -duration.days;
+        duration.seconds = -duration.seconds;
+    }
     return duration;
 }
 

@@ -26,7 +26,8 @@ struct Duration
     qint64 nominalSeconds() const;
 };
 
-/// The duration of the text; none for anything else.
+/// The duration of the text; none for anything else, and for one whose numbers or whole length in
+/// seconds do not fit in 64 bits, so that `nominalSeconds` always does.
 std::optional<Duration> parseDuration(QStringView text);
 
 /// An empty record for a moment that is invalid or that a record cannot hold.
