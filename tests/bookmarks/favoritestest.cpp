@@ -273,6 +273,36 @@ TEST_F(Favorites, ANewFolderOfANameThatAnotherFolderHoldsIsMadeBesideItAndItsBoo
     EXPECT_TRUE(QDir(support::root() + u"/outside"_qs).isEmpty());
 }
 
+TEST_F(Favorites, AFolderDeletedFreesItsNameAndThoseOfTheFoldersInItInAnyCaseButNoOther)
+{
+    QDir().mkpath(favorites() + u"/Trips/Maps"_qs);
+    QDir().mkpath(favorites() + u"/Trips2"_qs);
+    QDir().mkpath(favorites() + u"/Trips (old)"_qs);
+    start(5);
+    const std::vector<Record> read = m_engine->read();
+    ASSERT_EQ(m_engine->write(kSynchAppDelete, requestOf(titled(read, u"Trips"_qs).uid, {})), 0);
+
+    const Record trips = written(*m_engine, kSynchAppAdd, {}, folderLines(u"trips"_qs));
+    EXPECT_EQ(trips.uid, favorites() + u"/trips"_qs);
+    const Record maps = written(*m_engine, kSynchAppAdd, {},
+                                {u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENTPATH:\\trips"_qs,
+                                 u"X-VOSSA-PARENT-UID:"_qs + trips.uid, u"TITLE:MAPS"_qs});
+    EXPECT_EQ(maps.uid, favorites() + u"/trips/MAPS"_qs);
+    // The folders beside the deleted one stand for their entries still, and so does the folder
+    // that a write answered with since.
+    const struct
+    {
+        QString title;
+        QString made;
+    } cases[] = {
+        {u"TRIPS2"_qs, u"/TRIPS2(1)"_qs},
+        {u"trips (OLD)"_qs, u"/trips (OLD)(1)"_qs},
+        {u"Trips"_qs, u"/Trips(1)"_qs},
+    };
+    for (const auto& [title, made] : cases)
+        EXPECT_EQ(written(*m_engine, kSynchAppAdd, {}, folderLines(title)).uid, favorites() + made);
+}
+
 TEST_F(Favorites, RecordsNeverReachOutsideTheRoot)
 {
     const QString outside = support::writeFile(support::root() + u"/outside/Secret.url"_qs,

@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace bookmarks {
 
 using syncmodel::E_FAIL;
@@ -49,13 +47,6 @@ QString freeNumberedName(const QString& folder, const QString& name,
     for (int n = 1; numbered.isEmpty() || taken.contains(numbered.toLower()); ++n)
         numbered = QStringLiteral("%1(%2)").arg(name).arg(n);
     return numbered;
-}
-
-/// Whether one of `paths` is `path` in any letter case, as two names of a folder collide.
-bool holdsInAnyCase(const QSet<QString>& paths, const QString& path)
-{
-    return std::ranges::any_of(
-        paths, [&](const QString& held) { return held.compare(path, Qt::CaseInsensitive) == 0; });
 }
 
 QStringList listed(const QString& folder, QDir::Filters kind, bool* ok)
@@ -252,7 +243,7 @@ std::optional<FavoritePlace> CFavoritesStore::placeOf(const QString& parentPath,
 
 FavoriteWrite CFavoritesStore::AddFolder(const QString& title, const QString& parentPath,
                                          const QString& parentKey,
-                                         const QSet<QString>& others) const
+                                         const FavoriteFolders& others) const
 {
     FavoriteWrite write;
     QString name = CleanFavoriteName(title);
@@ -260,7 +251,7 @@ FavoriteWrite CFavoritesStore::AddFolder(const QString& title, const QString& pa
         placeOf(CleanFavoriteParentPath(parentPath), parentKey);
     if (name.isEmpty() || IsDotName(name) || !place)
         return write;
-    if (holdsInAnyCase(others, place->folder + u'/' + name))
+    if (others.contains(place->folder + u'/' + name))
         name = freeNumberedName(place->folder, name);
     const QString path = place->folder + u'/' + name;
     if (!QFileInfo(path).isDir() && !QDir().mkpath(path))

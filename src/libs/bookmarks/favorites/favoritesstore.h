@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookmarks/favorites/favoritefolders.h"
 #include "bookmarks/records/bookmarkrecord.h"
 
 #include "syncmodel/results.h"
@@ -79,7 +80,7 @@ public:
     /// then stands for another entry, and the new folder takes the first free name of the form
     /// "Twin(1)", as a second shortcut of one name does.
     FavoriteWrite AddFolder(const QString& title, const QString& parentPath,
-                            const QString& parentKey, const QSet<QString>& others) const;
+                            const QString& parentKey, const FavoriteFolders& others) const;
     /// Where another entry bears the new name, the folder takes the first free name of that form.
     FavoriteWrite MoveFolder(const QString& key, const QString& title, const QString& parentPath,
                              const QString& parentKey) const;

@@ -35,7 +35,7 @@ void CInternetExplorerStore::Reset()
 {
     m_store.reset();
     m_keys.clear();
-    m_writtenFolders.clear();
+    m_knownFolders.clear();
     m_feeds.Close();
     m_feeds.forgetKeys();
     m_feedsOn = false;
@@ -59,7 +59,7 @@ syncmodel::HRESULT CInternetExplorerStore::Read(syncmodel::CvStream& stream,
                                                 CEngineLog& log)
 {
     m_keys.clear();
-    m_writtenFolders.clear();
+    m_knownFolders.clear();
     // A favourites folder that has gone is a store that cannot be read. Made again it would read
     // as empty, and every bookmark of the phone would count as deleted.
     if (!existingFavorites()) {
@@ -82,6 +82,8 @@ syncmodel::HRESULT CInternetExplorerStore::Read(syncmodel::CvStream& stream,
             bookmarks::WriteBookmarkRecord(stream, record, bookmarks::FeedAddress::UrlFirst);
         },
         m_keys);
+    for (const QString& folder : std::as_const(m_keys.folders))
+        m_knownFolders.insert(folder);
     if (syncmodel::failed(favorites) || !m_feedsOn || !m_feeds.isOpen())
         return favorites;
     return m_feeds.Read(stream, log);
@@ -148,17 +150,12 @@ StoreAnswer CInternetExplorerStore::writeFolder(const IncomingRecord& record, bo
     const QString parentKey = record.parentUid.value_or(QString());
     const bookmarks::FavoriteWrite write =
         replace ? m_store->MoveFolder(record.uid, title, parentPath, parentKey)
-                : m_store->AddFolder(title, parentPath, parentKey, knownFolders());
+                : m_store->AddFolder(title, parentPath, parentKey, m_knownFolders);
     if (write.moveFailed)
         log.MoveFailure(entry);
     if (write.stored)
-        m_writtenFolders.insert(write.stored->key);
+        m_knownFolders.insert(write.stored->key);
     return {write.result, write.stored};
-}
-
-QSet<QString> CInternetExplorerStore::knownFolders() const
-{
-    return m_keys.folders + m_writtenFolders;
 }
 
 StoreAnswer CInternetExplorerStore::writeBookmark(const IncomingRecord& record, bool replace) const
@@ -188,12 +185,7 @@ syncmodel::HRESULT CInternetExplorerStore::remove(const QString& key)
 
 void CInternetExplorerStore::forgetFolders(const QString& key)
 {
-    const QString below = key + u'/';
-    const auto gone = [&](const QString& folder) {
-        return folder == key || folder.startsWith(below);
-    };
-    m_keys.folders.removeIf(gone);
-    m_writtenFolders.removeIf(gone);
+    m_knownFolders.removeWithin(key);
 }
 
 } // namespace pindle

@@ -8,7 +8,6 @@
 #include "bookmarks/favorites/favoritesstore.h"
 #include "bookmarks/records/bookmarkrecord.h"
 
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -44,9 +43,6 @@ private:
     StoreAnswer writeFolder(const bookmarks::IncomingRecord& record, bool replace,
                             const syncmodel::CEntry& entry, CEngineLog& log);
     StoreAnswer writeBookmark(const bookmarks::IncomingRecord& record, bool replace) const;
-    /// The folders that stand for an entry of their own: those that the last read delivered and
-    /// those that answered a write since.
-    QSet<QString> knownFolders() const;
     syncmodel::HRESULT remove(const QString& key);
     /// A deleted folder and the folders in it stand for no entry any more: a new folder of one
     /// of their names takes that name.
@@ -55,8 +51,9 @@ private:
 
     std::optional<bookmarks::CFavoritesStore> m_store;
     bookmarks::FavoriteKeys m_keys;
-    /// The folders that answered a write since the last read, which its keys leave out.
-    QSet<QString> m_writtenFolders;
+    /// The folders that stand for an entry of their own: those that the last read delivered and
+    /// those that answered a write since, but those deleted since.
+    bookmarks::FavoriteFolders m_knownFolders;
     CFeedListStore m_feeds;
     bool m_feedsOn = false;
 };
