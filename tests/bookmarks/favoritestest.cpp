@@ -303,6 +303,34 @@ TEST_F(Favorites, AFolderDeletedFreesItsNameAndThoseOfTheFoldersInItInAnyCaseBut
         EXPECT_EQ(written(*m_engine, kSynchAppAdd, {}, folderLines(title)).uid, favorites() + made);
 }
 
+TEST_F(Favorites, AFolderMovedOrRenamedOntoAnotherNameInOtherLetterCaseTakesANumber)
+{
+    QDir().mkpath(favorites() + u"/Travel"_qs);
+    QDir().mkpath(favorites() + u"/Old/Trips"_qs);
+    QDir().mkpath(favorites() + u"/Plans"_qs);
+    start(5);
+    const std::vector<Record> read = m_engine->read();
+
+    // Names collide in any letter case there, as the numbering has them; a folder's own name
+    // in other letters is no other's.
+    const struct
+    {
+        QString title;
+        QString renamed;
+        QString made;
+    } cases[] = {
+        {u"Trips"_qs, u"travel"_qs, u"/travel(1)"_qs},
+        {u"Plans"_qs, u"PLANS"_qs, u"/PLANS"_qs},
+    };
+    for (const auto& [title, renamed, made] : cases) {
+        const Record moved =
+            written(*m_engine, kSynchAppReplace, titled(read, title).uid, folderLines(renamed));
+        EXPECT_EQ(moved.uid, favorites() + made) << title.toStdString();
+    }
+    EXPECT_EQ(QDir(favorites()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{u"Old"_qs, u"PLANS"_qs, u"Travel"_qs, u"travel(1)"_qs}));
+}
+
 TEST_F(Favorites, RecordsNeverReachOutsideTheRoot)
 {
     const QString outside = support::writeFile(support::root() + u"/outside/Secret.url"_qs,

@@ -443,3 +443,33 @@ TEST_F(SeededFavoritesRun,
     expectBothSidesToHold(expected);
     expectTheNextRunToWriteNothing();
 }
+
+TEST_F(SeededFavoritesRun, AFolderThatThePhonesUserNamesAsAnotherInOtherLetterCaseTakesANumber)
+{
+    syncOnce();
+    shortcut(u"Work/Wiki.url"_qs, "http://wiki.example/");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    // The favourites' folder names collide in any letter case, as the numbering of a new folder
+    // has them: the renamed folder takes a number beside Work, and the phone keeps its name.
+    using virtualphone::Bookmark;
+    onPhone([](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+        Bookmark news = std::get<Bookmark>(items.at(u"News"_qs).content);
+        news.title = u"work"_qs;
+        return bool(editor.replace(items.at(u"News"_qs).place.number, news, phone::kFolderRoot));
+    });
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(foldersByPython(), (QStringList{u"Work"_qs, u"work(1)"_qs, u"work(1)/Travel"_qs}));
+    const Tree phone = phoneTree();
+    EXPECT_EQ(phone.at(u"work"_qs), QString());
+    EXPECT_EQ(phone.at(u"Travel"_qs), u"work"_qs);
+    EXPECT_EQ(phone.at(u"Wiki"_qs), u"Work"_qs);
+    EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+
+    const Tree favoritesBefore = favoritesTree();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(foldersByPython(), (QStringList{u"Work"_qs, u"work(1)"_qs, u"work(1)/Travel"_qs}));
+    EXPECT_EQ(describe(phoneTree()), describe(phone));
+    EXPECT_EQ(describe(favoritesTree()), describe(favoritesBefore));
+    EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+}

@@ -49,6 +49,14 @@ QString freeNumberedName(const QString& folder, const QString& name,
     return numbered;
 }
 
+/// Whether an entry of the folder but `own` bears the name in any letter case.
+bool heldByAnother(const QString& folder, const QString& name, const QString& own)
+{
+    QSet<QString> taken = lowerCaseNames(folder);
+    taken.remove(own.toLower());
+    return taken.contains(name.toLower());
+}
+
 QStringList listed(const QString& folder, QDir::Filters kind, bool* ok)
 {
     QDir directory(folder);
@@ -272,12 +280,12 @@ FavoriteWrite CFavoritesStore::MoveFolder(const QString& key, const QString& tit
     if (name.isEmpty() || IsDotName(name) || !place || !old)
         return write;
     QString path = place->folder + u'/' + name;
-    // Another folder of that name is there: this one takes a number, as a new one would.
-    if (path != *old && QFileInfo::exists(path)) {
-        const QFileInfo was(*old);
-        const QString ownName = was.path() == place->folder ? was.fileName() : QString();
+    const QFileInfo was(*old);
+    const QString ownName = was.path() == place->folder ? was.fileName() : QString();
+    // Another entry bears that name there in some letter case: this folder takes a number, as a
+    // new one would. Its own name in other letters is no other's.
+    if (path != *old && heldByAnother(place->folder, name, ownName))
         path = place->folder + u'/' + freeNumberedName(place->folder, name, ownName);
-    }
     if (path != *old && !QDir().rename(*old, path)) {
         write.moveFailed = true;
         return write;

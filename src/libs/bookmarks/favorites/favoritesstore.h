@@ -81,7 +81,8 @@ public:
     /// "Twin(1)", as a second shortcut of one name does.
     FavoriteWrite AddFolder(const QString& title, const QString& parentPath,
                             const QString& parentKey, const FavoriteFolders& others) const;
-    /// Where another entry bears the new name, the folder takes the first free name of that form.
+    /// Where another entry bears the new name in any letter case, the folder takes the first free
+    /// name of that form; its own name in other letters is free.
     FavoriteWrite MoveFolder(const QString& key, const QString& title, const QString& parentPath,
                              const QString& parentKey) const;
     FavoriteWrite AddBookmark(const QString& title, const QString& url, const QString& parentPath,
