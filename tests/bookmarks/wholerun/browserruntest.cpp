@@ -1,8 +1,9 @@
 // Bookmarks between the virtual phone and the browser stand-in, whose bookmarks the engine
 // reaches through the browser's extension: a slow run after the first pairs the folders, and a
 // fast run carries what each side changed, a bookmark that the phone's user moves out of a folder
-// before deleting the folder among it. The browser's side is read by its own dump and its
-// store file by Python's json.
+// before deleting the folder among it, and two folders that the two sides move into each other stay
+// as each side moved them. The browser's side is read by its own dump and its store file by
+// Python's json.
 
 #include "wholerunfixture.h"
 
@@ -455,4 +456,77 @@ TEST_F(BrowserWholeRun, ABookmarkMovedOutOfAFolderThatThePhonesUserThenDeletesEn
     expectNothingWritten();
     EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
     EXPECT_EQ(describe(expectBrowserEqualToPhone()), describe(expected));
+}
+
+namespace {
+
+/// Each warning of the last run by its text and the title of the record that it names.
+QStringList warningsByTitle(const std::vector<support::LogRecord>& log)
+{
+    QStringList warnings;
+    for (const support::LogRecord& entry : log) {
+        for (const QString& line : entry.text.split(u'\n')) {
+            if (entry.type == kLogWrnUpd && line.startsWith(u"TITLE:"))
+                warnings.append(entry.title + u' ' + line.mid(6).trimmed());
+        }
+    }
+    return warnings;
+}
+
+class CrossedFoldersRun : public BrowserWholeRun
+{
+protected:
+    /// The browser's user puts Work into `into`, which News holds or is, and the phone's user
+    /// News into Work: each side's move would take the other's folder inside itself. Each side
+    /// keeps its own, and the run names the folder that the phone keeps where it was.
+    void expectEachSideToKeepItsOwnMove(const QString& into)
+    {
+        syncOnce();
+        std::map<QString, int> counts;
+        Tree browserExpected = browserTree(counts);
+        Tree phoneExpected = browserExpected;
+        BrowserStoreEdit browser;
+        browser.move(u"Work"_qs, into);
+        ASSERT_TRUE(browser.save());
+        browserExpected[u"Work"_qs] = into;
+        using virtualphone::Bookmark;
+        onPhone([](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+            Bookmark news = std::get<Bookmark>(items.at(u"News"_qs).content);
+            news.parent = items.at(u"Work"_qs).place.number;
+            return bool(
+                editor.replace(items.at(u"News"_qs).place.number, news, phone::kFolderRoot));
+        });
+        phoneExpected[u"News"_qs] = u"Work"_qs;
+
+        const auto expectEachSideToKeepItsOwn = [&] {
+            counts.clear();
+            EXPECT_EQ(describe(browserTree(counts)), describe(browserExpected));
+            for (const auto& [title, count] : counts)
+                EXPECT_EQ(count, 1) << title.toStdString();
+            EXPECT_EQ(describe(phoneTree()), describe(phoneExpected));
+            EXPECT_EQ(phoneUrls(m_phone), urlsByPythonJson());
+        };
+        runToTheEnd();
+        expectEachSideToKeepItsOwn();
+        EXPECT_EQ(warningsByTitle(m_log),
+                  (QStringList{u"This folder was not moved on the phone. Work"_qs}));
+
+        const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+        runToTheEnd();
+        expectNothingWritten();
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+        expectEachSideToKeepItsOwn();
+    }
+};
+
+} // namespace
+
+TEST_F(CrossedFoldersRun, FoldersMovedIntoEachOtherOnTheTwoSidesStayAsEachSideMovedThem)
+{
+    expectEachSideToKeepItsOwnMove(u"News"_qs);
+}
+
+TEST_F(CrossedFoldersRun, AFolderMovedDeepIntoOneThatTheOtherSideMovedIntoItStaysAsEachSideMovedIt)
+{
+    expectEachSideToKeepItsOwnMove(u"Travel"_qs);
 }

@@ -18,6 +18,8 @@
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
 
+#include <QSet>
+
 namespace duzezudaruzi {
 namespace {
 
@@ -190,6 +192,55 @@ void CSynchApp2::RegisterBookmarkParent(const BookmarkPlace& place)
     folders.AddFolder(place.parentUid, place.parentPath, feed ? kFeedFolderType : kFolderType);
 }
 
+namespace {
+
+/// The parent that a folder's Replace names: its parent identifier, else the folder of its parent
+/// path; empty when it names none that the hierarchy knows.
+QString replacedParent(CSyncMLHierarchyFolders& folders, const BookmarkPlace& place)
+{
+    if (!place.parentUid.isEmpty())
+        return place.parentUid;
+    if (place.parentPath == kRootPath)
+        return place.kind == BookmarkKind::kFeedFolder ? kFeedRoot : kRoot;
+    if (place.parentPath.isEmpty())
+        return {};
+    const QString found = folders.ResolvePathFrom(place.parentPath, kRoot, false);
+    return found == kRoot ? QString() : found;
+}
+
+/// Whether the folder `uid` is `parent` or holds it at some depth. Parents that already go
+/// round a loop end the walk.
+bool holdsOrIs(CSyncMLHierarchyFolders& folders, const QString& uid, const QString& parent)
+{
+    QSet<QString> passed;
+    for (QString id = parent; !id.isEmpty() && id != kRoot && id != kFeedRoot;) {
+        if (id == uid)
+            return true;
+        if (passed.contains(id))
+            return false;
+        passed.insert(id);
+        const CSyncMLFolderInfo* step = folders.FindByUID(id);
+        if (!step)
+            return false;
+        id = step->ParentUID;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CSynchApp2::KeepFolderOutOfItself(BookmarkPlace& place, const QString& uid)
+{
+    CSyncMLHierarchyFolders* folders =
+        HierarchyFor(*m_pSyncSession, place.kind == BookmarkKind::kFeedFolder, false);
+    const CSyncMLFolderInfo* folder = folders ? folders->FindByUID(uid) : nullptr;
+    if (!folder || !holdsOrIs(*folders, uid, replacedParent(*folders, place)))
+        return false;
+    place.parentUid = folder->ParentUID;
+    place.parentPath.clear();
+    return true;
+}
+
 void CSynchApp2::UpdateReplacedFolder(const BookmarkPlace& place, const QString& uid)
 {
     CSyncMLHierarchyFolders* folders =
@@ -199,15 +250,8 @@ void CSynchApp2::UpdateReplacedFolder(const BookmarkPlace& place, const QString&
         return;
     if (place.hasTitle)
         folder->FolderName = place.title;
-    if (!place.parentUid.isEmpty()) {
-        folder->ParentUID = place.parentUid;
-    } else if (place.parentPath == kRootPath) {
-        folder->ParentUID = place.kind == BookmarkKind::kFeedFolder ? kFeedRoot : kRoot;
-    } else if (!place.parentPath.isEmpty()) {
-        const QString found = folders->ResolvePathFrom(place.parentPath, kRoot, false);
-        if (!found.isEmpty() && found != kRoot)
-            folder->ParentUID = found;
-    }
+    if (const QString parent = replacedParent(*folders, place); !parent.isEmpty())
+        folder->ParentUID = parent;
     folders->Reindex();
 }
 

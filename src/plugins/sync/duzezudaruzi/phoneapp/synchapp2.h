@@ -351,11 +351,18 @@ private:
                         std::int16_t dataType);
     /// Tells the log that a new record was not sent, as no name was left for it.
     void LogNoLocalName(const syncmodel::CEntry& record, std::int16_t dataType);
+    /// Tells the log that a folder stays in its folder on the phone, where the record would
+    /// have put it inside itself.
+    void LogFolderNotMoved(const syncmodel::CEntry& record);
     /// A folder added here becomes a folder of its hierarchy under the parent it names.
     void RegisterNewFolder(const BookmarkPlace& place, const QString& localId,
                            syncml::CSMLItemObject& item);
     /// A parent that the phone knows, named by a bookmark, becomes a folder of its hierarchy.
     void RegisterBookmarkParent(const BookmarkPlace& place);
+    /// A folder's Replace that would put it inside itself, or inside a folder that it holds on
+    /// the phone, leaves it in its folder there: the place names that folder instead. Whether
+    /// it did so.
+    bool KeepFolderOutOfItself(BookmarkPlace& place, const QString& uid);
     void UpdateReplacedFolder(const BookmarkPlace& place, const QString& uid);
     void PlaceTargetParent(const BookmarkPlace& place, syncml::CSMLItemObject& item,
                            syncml::CEntryStatusObject& change);

@@ -65,6 +65,8 @@ constexpr int kStringNotChanged = 4025;
 constexpr int kStringNoLocalName = 4080;
 constexpr int kStringRepeatNotKept = 4085;
 constexpr int kStringRepeatNotKeptReason = 4086;
+constexpr int kStringFolderNotMoved = 4101;
+constexpr int kStringFolderNotMovedReason = 4102;
 
 const QString kUpdateEvent = u"%COMPANY%.%PRODUCT%.SyncML.UpdateSource2.Event"_qs;
 const QString kFolderMetaType = u"application/vnd.omads-folder+xml"_qs;
@@ -428,7 +430,7 @@ void CSynchApp2::QueueBookmark(const CEntry& record, std::unique_ptr<CEntry> con
                                std::int16_t action, std::uint16_t flags,
                                platform::IComponent* answer)
 {
-    const BookmarkPlace place = PlaceOfBookmark(record);
+    BookmarkPlace place = PlaceOfBookmark(record);
     const QString metaType = BookmarkMetaType(record);
     const QString uid = record.GetUid() ? record.GetUid()->GetValue() : QString();
     std::unique_ptr<syncml::CSMLARDBaseObject> command;
@@ -462,10 +464,13 @@ void CSynchApp2::QueueBookmark(const CEntry& record, std::unique_ptr<CEntry> con
             item.SetData(syncmodel::CByteStream(document.constData(), int(document.size())));
         if (action == kAdd && !place.title.isEmpty())
             RegisterNewFolder(place, localId, item);
-        if (action != kAdd && uid == kFeedRootId)
+        if (action != kAdd && uid == kFeedRootId) {
             send = false;
-        else if (action != kAdd)
+        } else if (action != kAdd) {
+            if (KeepFolderOutOfItself(place, uid))
+                LogFolderNotMoved(record);
             UpdateReplacedFolder(place, uid);
+        }
     } else if (place.kind != BookmarkKind::kNone) {
         item.SetData(vBookmarkDocument(*converted));
         RegisterBookmarkParent(place);
@@ -526,6 +531,11 @@ void CSynchApp2::LogRecordWarning(const CEntry& record, std::int16_t dataType, i
 void CSynchApp2::LogNoLocalName(const CEntry& record, std::int16_t dataType)
 {
     LogNotWritten(record, dataType, kAdd, kStringNoLocalName);
+}
+
+void CSynchApp2::LogFolderNotMoved(const CEntry& record)
+{
+    LogRecordWarning(record, kBookmarks, kStringFolderNotMoved, kStringFolderNotMovedReason);
 }
 
 std::int32_t CSynchApp2::EndWrites()
