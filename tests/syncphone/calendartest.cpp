@@ -275,6 +275,9 @@ TEST_F(CalendarTest, AnAppointmentOfNoLengthOrPlaceGoesBackAsACallOrAReminderByI
     const std::pair<QString, QString> sameEnd{u"DTEND"_qs, u"20080601T153000"_qs};
     const std::pair<QString, QString> alarmAtStart{u"AALARM"_qs, u"20080601T153000;;;"_qs};
     const std::pair<QString, QString> number{u"DESCRIPTION"_qs, u"(0)30 1234-567 #2"_qs};
+    const std::pair<QString, QString> alarmBefore{u"AALARM"_qs, u"20080601T151500;;;"_qs};
+    const std::pair<QString, QString> endAnHourLater{u"DTEND"_qs, u"20080601T163000"_qs};
+    const std::pair<QString, QString> place{u"LOCATION"_qs, u"Room 5"_qs};
     struct Case
     {
         const char* what;
@@ -289,34 +292,22 @@ TEST_F(CalendarTest, AnAppointmentOfNoLengthOrPlaceGoesBackAsACallOrAReminderByI
          kAppointments,
          {start, sameEnd, {u"DALARM"_qs, u"20080601T153000;;;"_qs}},
          u"REMINDER"},
-        {"rings before its start",
-         kAppointments,
-         {start, sameEnd, {u"AALARM"_qs, u"20080601T151500;;;"_qs}},
-         u"APPOINTMENT"},
-        {"lasts an hour",
-         kAppointments,
-         {start, {u"DTEND"_qs, u"20080601T163000"_qs}, alarmAtStart},
-         u"APPOINTMENT"},
-        {"has a place",
-         kAppointments,
-         {start, sameEnd, alarmAtStart, {u"LOCATION"_qs, u"Room 5"_qs}},
-         u"APPOINTMENT"},
+        {"rings before its start", kAppointments, {start, sameEnd, alarmBefore}, u"APPOINTMENT"},
+        {"lasts an hour", kAppointments, {start, endAnHourLater, alarmAtStart}, u"APPOINTMENT"},
+        {"has a place", kAppointments, {start, sameEnd, alarmAtStart, place}, u"APPOINTMENT"},
         {"holds a number to ring", kAppointments, {start, sameEnd, number}, u"CALL"},
-        {"holds a number and rings before",
-         kAppointments,
-         {start, number, {u"AALARM"_qs, u"20080601T151500;;;"_qs}},
-         u"CALL"},
+        {"holds a number and rings before", kAppointments, {start, number, alarmBefore}, u"CALL"},
         {"holds words",
          kAppointments,
          {start, sameEnd, {u"DESCRIPTION"_qs, u"Ask for Tom"_qs}},
          u"REMINDER"},
         {"holds a number and lasts an hour",
          kAppointments,
-         {start, {u"DTEND"_qs, u"20080601T163000"_qs}, number},
+         {start, endAnHourLater, number},
          u"APPOINTMENT"},
         {"holds a number and has a place",
          kAppointments,
-         {start, sameEnd, number, {u"LOCATION"_qs, u"Room 5"_qs}},
+         {start, sameEnd, number, place},
          u"APPOINTMENT"},
         {"a whole day's",
          kEvents,
