@@ -15,6 +15,7 @@
 #include "support/engines/engineconformance.h"
 #include "support/files.h"
 #include "support/printers.h"
+#include "support/process.h"
 #include "support/surroundings.h"
 
 #include <QCoreApplication>
@@ -108,8 +109,7 @@ protected:
     {
         const QString record = support::writeFile(u"series.vcs"_qs, text.toUtf8());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"LD_PRELOAD"_qs,
-                           QCoreApplication::applicationDirPath() + u"/libkillpoint.so"_qs);
+        support::preloadKillPoint(environment);
         environment.insert(u"KAVREL_KILL_PLACES"_qs,
                            kMailGroup + u' ' + dataFolder() + u"/mail.nsf"_qs);
         if (counts.isEmpty())

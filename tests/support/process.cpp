@@ -187,11 +187,18 @@ std::string describeEnding(const Finished& finished)
     return "exit code " + std::to_string(finished.exitCode);
 }
 
+void preloadKillPoint(QProcessEnvironment& environment)
+{
+    const QString killPoint = QCoreApplication::applicationDirPath() + u"/libkillpoint.so"_qs;
+    const QString others = environment.value(u"LD_PRELOAD"_qs);
+    environment.insert(u"LD_PRELOAD"_qs, others.isEmpty() ? killPoint : killPoint + u':' + others);
+}
+
 bool runKilledAtChange(const QString& path, const QStringList& arguments, const QString& folder,
                        int nth)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LD_PRELOAD", QCoreApplication::applicationDirPath() + "/libkillpoint.so");
+    preloadKillPoint(environment);
     environment.insert("KAVREL_KILL_PLACES", "0 " + QDir(folder).absolutePath() + '/');
     environment.insert("KAVREL_KILL_AT", "0 " + QString::number(nth));
     QProcess process;

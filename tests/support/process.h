@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <memory>
@@ -23,6 +24,10 @@ std::string describeEnding(const Finished& finished);
 
 /// Runs a program of the suite ("vphone") or, when the suite has none of that name, of the system.
 Finished run(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+
+/// Adds the kill point (libkillpoint.so, beside the test) before the libraries that `environment`
+/// already preloads, such as a faked clock's, which the program and those it starts keep.
+void preloadKillPoint(QProcessEnvironment& environment);
 
 /// Runs the program at `path`, killed through the preloaded kill point (libkillpoint.so, beside
 /// the test) just before its `nth` change of a file under `folder`: a write, which goes half way

@@ -265,8 +265,7 @@ QProcessEnvironment Scenario::killingAt(const std::optional<Moment>& moment, con
                                         const QString& order, const QString& reports) const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LD_PRELOAD"_qs,
-                       QCoreApplication::applicationDirPath() + u"/libkillpoint.so"_qs);
+    support::preloadKillPoint(environment);
     environment.insert(u"KAVREL_KILL_PLACES"_qs, placesOfWrites());
     if (!moment) {
         environment.insert(u"KAVREL_KILL_COUNTS"_qs, counts);

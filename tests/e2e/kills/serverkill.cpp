@@ -146,8 +146,7 @@ public:
     QProcessEnvironment killingAt(long nth, const QString& counts) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"LD_PRELOAD"_qs,
-                           QCoreApplication::applicationDirPath() + u"/libkillpoint.so"_qs);
+        support::preloadKillPoint(environment);
         environment.insert(
             u"KAVREL_KILL_PLACES"_qs,
             u"%1 %2"_qs.arg(int(Place::Phone)).arg(virtualphone::phoneFolder(m_phone.serial())));

@@ -12,8 +12,9 @@
 //     KAVREL_KILL_ORDER    a file into which, as the program exits, the group of each change
 //                          goes, one digit a change in the order of the changes
 //
-// The variables, with LD_PRELOAD, are taken out of the program's environment as it starts, so
-// that the programs that it starts in turn count nothing.
+// The variables, and this library's own entry of LD_PRELOAD, are taken out of the program's
+// environment as it starts, so that the programs that it starts in turn count nothing; the other
+// libraries that LD_PRELOAD names, such as a faked clock's, stay for them.
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <dlfcn.h>
@@ -110,6 +112,40 @@ void readTheMoment(const char* at)
     }
 }
 
+/// Whether an entry of LD_PRELOAD names this library.
+bool isThisLibrary(const std::string& entry)
+{
+    static constexpr std::string_view kName = "libkillpoint.so";
+    const std::string_view name = std::string_view(entry).substr(entry.rfind('/') + 1);
+    return name == kName;
+}
+
+/// Leaves in LD_PRELOAD the libraries that it names beside this one, or takes it out when it
+/// names no other. Its entries are parted by colons or blanks, as the loader reads them.
+void dropThisLibraryFromThePreload()
+{
+    const char* preload = std::getenv("LD_PRELOAD");
+    if (!preload)
+        return;
+    std::string kept;
+    std::string entry;
+    for (const char* c = preload;; ++c) {
+        if (*c && *c != ':' && *c != ' ') {
+            entry += *c;
+            continue;
+        }
+        if (!entry.empty() && !isThisLibrary(entry))
+            kept += (kept.empty() ? "" : ":") + entry;
+        entry.clear();
+        if (!*c)
+            break;
+    }
+    if (kept.empty())
+        unsetenv("LD_PRELOAD");
+    else
+        setenv("LD_PRELOAD", kept.c_str(), 1);
+}
+
 __attribute__((constructor)) void takeTheSettings()
 {
     readPlaces(std::getenv("KAVREL_KILL_PLACES"));
@@ -123,9 +159,10 @@ __attribute__((constructor)) void takeTheSettings()
         order = new char[kMostOrdered];
         std::atexit(writeOrder);
     }
-    for (const char* name : {"KAVREL_KILL_PLACES", "KAVREL_KILL_AT", "KAVREL_KILL_COUNTS",
-                             "KAVREL_KILL_ORDER", "LD_PRELOAD"})
+    for (const char* name :
+         {"KAVREL_KILL_PLACES", "KAVREL_KILL_AT", "KAVREL_KILL_COUNTS", "KAVREL_KILL_ORDER"})
         unsetenv(name);
+    dropThisLibraryFromThePreload();
 }
 
 /// The group of the places that the path lies in; -1 for none.
