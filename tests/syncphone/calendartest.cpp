@@ -591,6 +591,29 @@ TEST_F(CalendarTest, AnExceptionMovedByTheSeriesOwnSummerTimeLeavesOutThePhonesO
         << lines.join(u" | ").toStdString();
 }
 
+TEST_F(CalendarTest, AnExceptionThatTheSeriesOwnSummerTimeMovesOntoMidnightIsNoDayOfItsOwn)
+{
+    // 09:00 in New York each Thursday is 23:00 on Friday in Sydney until Sydney's summer time
+    // begins on 3 October, then 00:00 on Saturday: the Saturday at midnight that the PC's record
+    // leaves out is no day of the series but the moment of the Friday's occurrence, which the
+    // phone repeats at 23:00. Friday 22 October, a day of the series, given at midnight, is that
+    // day's occurrence.
+    const support::PcZone zone("Australia/Sydney");
+    const QStringList weekly =
+        toPhone(kAppointments, {{u"DTSTART"_qs, u"20270917T230000"_qs},
+                                {u"DTEND"_qs, u"20270918T000000"_qs},
+                                {u"RRULE"_qs, u"W1 FR #10"_qs},
+                                {u"EXDATE"_qs, u"20271009T000000;20271022T000000"_qs}});
+    EXPECT_TRUE(weekly.contains(u"EXDATE:20271008T230000;20271022T230000"_qs))
+        << weekly.join(u" | ").toStdString();
+    // Every day of a daily series is a day of its own: midnight names that day's occurrence.
+    const QStringList daily = toPhone(kAppointments, {{u"DTSTART"_qs, u"20270917T230000"_qs},
+                                                      {u"DTEND"_qs, u"20270918T000000"_qs},
+                                                      {u"RRULE"_qs, u"D1 #40"_qs},
+                                                      {u"EXDATE"_qs, u"20271009T000000"_qs}});
+    EXPECT_TRUE(daily.contains(u"EXDATE:20271009T230000"_qs)) << daily.join(u" | ").toStdString();
+}
+
 TEST_F(CalendarTest, ThePhoneGetsOnlyWhatItDeclaresAndItsMarker)
 {
     declare({u"DTSTART"_qs, u"SUMMARY"_qs, u"PRIORITY"_qs}, {u"X-VELOAGENDAENTRYTYPE"_qs});

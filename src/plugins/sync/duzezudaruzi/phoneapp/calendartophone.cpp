@@ -25,6 +25,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -191,20 +192,39 @@ QString occurrenceNamedBy(const QString& exception, const QString& start)
     return DateText(occurrence, false);
 }
 
+/// Whether an exception at midnight names its day: the series repeats on that day, or has no
+/// occurrence near it. A midnight on a day without an occurrence, after a day with one, is the
+/// moment of that occurrence that the series' own summer time moved past the day's end.
+bool namesItsDay(const QString& midnight, const QString& start, const CvProperty* rule)
+{
+    if (!rule)
+        return true;
+    syncmodel::CvRepeat repeat;
+    repeat.Parse(rule->GetValue());
+    const syncmodel::CDateTime day = DateOfText(midnight);
+    const QStringList near = repeat.Occurrences(start, DateText(day.AddDays(-1), false),
+                                                DateText(day.AddDays(1), false));
+    return near.isEmpty() || std::ranges::any_of(near, [&](const QString& occurrence) {
+               return occurrence.left(8) == midnight.left(8);
+           });
+}
+
 /// The PC's records name a series' exceptions by their days, at midnight, or by the moments of
 /// the occurrences in the series' own zone; the phone leaves out only the occurrence at the
 /// moment it is given, so each such day gets the time of the entry's own start, and each such
 /// moment that of its occurrence on the PC's clock, in the PC's time as both are.
-void exceptionsAtTheStartsTime(CvProperty& exceptions, const CvProperty* start)
+void exceptionsAtTheStartsTime(CvProperty& exceptions, const CvProperty* start,
+                               const CvProperty* rule)
 {
     if (!start || !HasTimeOfDay(start->GetValue()) || IsUtcText(start->GetValue()))
         return;
+    const QString& first = start->GetValue();
     QStringList days = exceptions.GetValue().split(u';');
     for (QString& day : days) {
         if (!HasTimeOfDay(day) || IsUtcText(day))
             continue;
-        day = IsMidnight(day) ? WithTimeOf(day, start->GetValue())
-                              : occurrenceNamedBy(day, start->GetValue());
+        day = IsMidnight(day) && namesItsDay(day, first, rule) ? WithTimeOf(day, first)
+                                                               : occurrenceNamedBy(day, first);
     }
     exceptions.SetValue(days.join(u';'));
 }
@@ -628,7 +648,7 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
         if (name == u"RRULE")
             endRuleAtItsStartsTime(*property, pcStart);
         if (name == u"EXDATE")
-            exceptionsAtTheStartsTime(*property, pcStart);
+            exceptionsAtTheStartsTime(*property, pcStart, source.Find(u"RRULE"_qs));
         // A series' end and its exceptions are moments as much as its start: written in the
         // PC's time, they would be read in the zone that the document names.
         if (!keepTimes && syncmodel::IsDateTimeProperty(name, true))
