@@ -61,7 +61,7 @@ TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
     // A file cut short, or one that is no calendar, is refused and left as it is.
     const QString whole = calendarText(event(u"a"_qs, u"SUMMARY:A\nDTSTART:20080301T090000\n"_qs));
     // So is one that a fault of the disk garbled in part, which would read as the entries that
-    // survive: a component's END without its BEGIN, a line that is no property, a component
+    // survive: a component's END without its BEGIN, a line of bytes that are no text, a component
     // that the calendar's END cuts off.
     const QString second = event(u"b"_qs, u"SUMMARY:B\nDTSTART:20080302T090000\n"_qs);
     const QString two = calendarText(event(u"a"_qs, u"SUMMARY:A\n"_qs) + second);
@@ -85,6 +85,25 @@ TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
             QString(two).replace(u"SUMMARY:B\n"_qs, u"SUMMARY:Be\n ginning\n\nLOCATION:X\n"_qs))),
         S_OK);
     EXPECT_EQ(m_calendar->Collection(0).GetSize(), 2);
+
+    // A value whose writer left its line breaks unfolded keeps them, blank lines among them: its
+    // lines are no garbled part of the file.
+    const QString path = writeCalendarFile(
+        u"unfolded.ics"_qs,
+        QString(two).replace(u"SUMMARY:B\n"_qs,
+                             u"SUMMARY:B\nDESCRIPTION:First line\r\nat 9: the hall\n\nEnd\n"
+                             "LOCATION:X\n"_qs));
+    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
+    ASSERT_EQ(m_calendar->Collection(0).GetSize(), 2);
+    const auto description = [&] {
+        const CvProperty* found =
+            m_calendar->Collection(0).GetAt(1)->GetData()->Find(u"DESCRIPTION"_qs);
+        return found ? found->GetValue() : QString();
+    };
+    EXPECT_EQ(description(), u"First line\r\nat 9: the hall\r\n\r\nEnd"_qs);
+    ASSERT_EQ(m_calendar->WriteCalendar(path), S_OK);
+    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
+    EXPECT_EQ(description(), u"First line\r\nat 9: the hall\r\n\r\nEnd"_qs);
 
     // A whole calendar of another version is refused by its version, which stays to be named;
     // one that names no version is read.

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QUuid>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -83,6 +84,55 @@ bool isPropertyLine(const QByteArray& line)
                || line[end] == '_'))
         ++end;
     return end > 0 && end < line.size() && (line[end] == ':' || line[end] == ';');
+}
+
+/// Whether a property line holds a value, where a component's BEGIN and END lines hold none.
+bool isValueLine(const QByteArray& line)
+{
+    const QByteArray upper = line.trimmed().toUpper();
+    return isPropertyLine(line) && !upper.startsWith("BEGIN:") && !upper.startsWith("END:");
+}
+
+/// Whether a line that is no property is text that its writer broke out of the value before it,
+/// as some programs leave a line break of a value unfolded: UTF-8 with no control character but
+/// a tab, which the bytes of a garbled part of a disk seldom are.
+bool isBrokenOffText(const QByteArray& line)
+{
+    const auto control = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    };
+    return !isPropertyLine(line) && line.isValidUtf8() && std::ranges::none_of(line, control);
+}
+
+/// The calendar with each line that its writer broke out of a value, after the value's own line
+/// and any blank lines, joined back to the value as the line breaks that they stood for.
+QByteArray withBrokenLinesJoined(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype blanks = 0;
+    bool afterValue = false;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        if (afterValue && line.trimmed().isEmpty()) {
+            ++blanks;
+            continue;
+        }
+        const bool folded = line.startsWith(' ') || line.startsWith('\t');
+        if (afterValue && !folded && isBrokenOffText(line)) {
+            lines.last() += QByteArray("\\n").repeated(blanks + 1) + line;
+            blanks = 0;
+            continue;
+        }
+        for (; blanks > 0; --blanks)
+            lines.push_back({});
+        if (!folded)
+            afterValue = isValueLine(line);
+        lines.push_back(line);
+    }
+    for (; blanks > 0; --blanks)
+        lines.push_back({});
+    return lines.join('\n');
 }
 
 /// True when every line of the calendar, from its BEGIN:VCALENDAR to the END:VCALENDAR that
@@ -481,7 +531,7 @@ HRESULT CICalHelper::ReadCalendar(const QString& path)
 
 HRESULT CICalHelper::ReadCalendarText(const QByteArray& text)
 {
-    const QByteArray bytes = withoutUtf8Mark(text);
+    const QByteArray bytes = withBrokenLinesJoined(withoutUtf8Mark(text));
     for (CComponentList* list : calendarCollections())
         list->DeleteAll();
     m_OtherComponents.DeleteAll();
