@@ -282,6 +282,10 @@ TEST_F(CalendarTest, DurationsGiveEnds)
         {u"DTSTART;TZID=America/New_York:20270314T013000", u"PT2H",
          u"DTEND;VALUE=DATE-TIME;TZID=\"America/New_York\":20270314T043000"},
         {u"DTSTART:20270328T013000", u"PT2H", u"DTEND;VALUE=DATE-TIME:20270328T043000"},
+        // A TZID that the file defines nowhere and no zone of the PC bears: the start is a time
+        // of the PC's clock, and so is its end.
+        {u"DTSTART;TZID=Nowhere/Undefined:20270328T013000", u"PT2H",
+         u"DTEND;VALUE=DATE-TIME;TZID=\"Nowhere/Undefined\":20270328T043000"},
         {u"DTSTART:20270328T003000Z", u"PT2H", u"DTEND;VALUE=DATE-TIME:20270328T023000Z"},
     };
     for (const auto& test : cases) {
