@@ -16,7 +16,9 @@
 
 #include <QDir>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -283,6 +285,47 @@ TEST(Timing, TwoThreadsTimingAtOnceLoseNoCall)
     for (const auto& entry : timer.GetStatistics())
         calls[entry->component] += entry->calls;
     EXPECT_EQ(calls, (std::map<QString, int>{{u"Look"_qs, kSteps}, {u"Run"_qs, kSteps}}));
+}
+
+TEST(Timing, AThreadLeavesItsOwnStepWhileAnotherTimesOneBeside)
+{
+    // A run's step is open when a look at the settings enters one of its own on another thread;
+    // the run leaves its step before the look ends. Each leave ends the thread's own step, and
+    // the innermost step open is charged: the run until the look begins, the look from then on.
+    std::uint32_t now = 0;
+    CDebugTimer timer([&now] { return now; });
+    timer.Switch(u"Run"_qs, u"Step"_qs, true);
+    std::mutex lock;
+    std::condition_variable changed;
+    int stage = 0;
+    const auto reach = [&](int next) {
+        const std::lock_guard guard(lock);
+        stage = next;
+        changed.notify_all();
+    };
+    const auto await = [&](int wanted) {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return stage == wanted; });
+    };
+    now = 10;
+    std::thread look([&] {
+        timer.Switch(u"Look"_qs, u"Settings"_qs, true);
+        reach(1);
+        await(2);
+        timer.Leave();
+    });
+    await(1);
+    now = 20;
+    timer.Leave();
+    now = 50;
+    reach(2);
+    look.join();
+
+    EXPECT_EQ(timer.GetDepth(), 0);
+    std::map<QString, std::uint32_t> times;
+    for (const auto& entry : timer.GetStatistics())
+        times[entry->component] = entry->timeTaken;
+    EXPECT_EQ(times, (std::map<QString, std::uint32_t>{{u"Look"_qs, 40u}, {u"Run"_qs, 10u}}));
 }
 
 TEST(Html, Builders)

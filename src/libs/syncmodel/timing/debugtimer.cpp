@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -81,13 +82,19 @@ void CDebugTimer::Reset()
     m_statistics.DeleteAll();
     m_lastTick = 0;
     m_stack.DeleteAll();
+    m_owners.clear();
 }
 
-void CDebugTimer::pop(QString& component, QString& function)
+void CDebugTimer::pop(std::thread::id owner, QString& component, QString& function)
 {
-    // An empty stack is left alone: a step that was left already is not left again.
-    if (!m_stack.IsEmpty())
-        m_stack.RemoveAt(m_stack.GetSize() - 1);
+    // A thread without a step open leaves none: a step that was left already is not left
+    // again, and another thread's steps stay open.
+    const auto own = std::find(m_owners.rbegin(), m_owners.rend(), owner);
+    if (own != m_owners.rend()) {
+        const auto index = std::distance(m_owners.begin(), own.base()) - 1;
+        m_stack.RemoveAt(int(index));
+        m_owners.erase(m_owners.begin() + index);
+    }
     if (const CFuncInfo* top = m_stack.GetAt(m_stack.GetSize() - 1)) {
         component = top->component;
         function = top->function;
@@ -116,20 +123,21 @@ int CDebugTimer::GetDepth() const
 int CDebugTimer::Switch(const QString& component, const QString& function, bool enter)
 {
     const std::lock_guard guard(m_lock);
-    return switchStep(component, function, enter);
+    return switchStep(component, function, enter, std::this_thread::get_id());
 }
 
 /// Under the lock.
-int CDebugTimer::switchStep(const QString& componentName, const QString& functionName, bool enter)
+int CDebugTimer::switchStep(const QString& componentName, const QString& functionName, bool enter,
+                            std::thread::id owner)
 {
     const std::uint32_t now = m_ticks();
     QString component = componentName;
     QString function = functionName;
     if (component.isEmpty() && function.isEmpty()) {
-        pop(component, function);
+        pop(owner, component, function);
         enter = false;
     } else if (!enter) {
-        pop(component, function);
+        pop(owner, component, function);
     }
     CFuncInfo* chosen = nullptr;
     if (!component.isEmpty() && !function.isEmpty()) {
@@ -137,6 +145,7 @@ int CDebugTimer::switchStep(const QString& componentName, const QString& functio
         if (enter) {
             ++chosen->calls;
             m_stack.Add(std::make_unique<CFuncInfo>(component, function));
+            m_owners.push_back(owner);
         }
     }
     if (chosen != m_current) {
@@ -151,16 +160,17 @@ int CDebugTimer::switchStep(const QString& componentName, const QString& functio
 int CDebugTimer::LeaveAndEnter(const QString& component, const QString& function, bool enter)
 {
     const std::lock_guard guard(m_lock);
-    switchStep({}, {}, false);
-    return switchStep(component, function, enter);
+    const std::thread::id thread = std::this_thread::get_id();
+    switchStep({}, {}, false, thread);
+    return switchStep(component, function, enter, thread);
 }
 
 bool CDebugTimer::GetReport(QString& html)
 {
     const std::lock_guard guard(m_lock);
     const bool nothingTimed = m_stack.IsEmpty() && m_statistics.IsEmpty();
-    while (!m_stack.IsEmpty())
-        switchStep({}, {}, false);
+    while (!m_owners.empty())
+        switchStep({}, {}, false, m_owners.back());
 
     html = HtmlBold(u"Function Timings..."_qs) + HtmlBreaks(1) + HtmlTableStart(100, 10, 0)
            + headerRow({u"Function"_qs, u"Calls"_qs, u"Time Taken"_qs});

@@ -9,14 +9,16 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace syncmodel {
 
 /// Exclusive wall-clock time of nested steps: the innermost step open is charged. Each program
 /// owns one for its run, which times its steps from the thread that runs the sync. Another
 /// thread of the program may time a step of its own meanwhile, as a look at the settings does
-/// while a run holds them: each call is whole before the next begins, and the step is charged
-/// among the run's.
+/// while a run holds them: each call is whole before the next begins, a leave ends the innermost
+/// step of the thread that leaves, and the step is charged among the run's.
 class KAVREL_EXPORT CDebugTimer
 {
 public:
@@ -42,8 +44,11 @@ public:
     int GetDepth() const;
 
 private:
-    int switchStep(const QString& component, const QString& function, bool enter);
-    void pop(QString& component, QString& function);
+    int switchStep(const QString& component, const QString& function, bool enter,
+                   std::thread::id owner);
+    /// Ends the innermost step that `owner` entered, if any; the names become those of the
+    /// innermost step still open.
+    void pop(std::thread::id owner, QString& component, QString& function);
     CFuncInfo* entryOf(const QString& component, const QString& function);
 
     mutable std::mutex m_lock;
@@ -53,6 +58,8 @@ private:
     CFuncArray m_statistics;
     std::uint32_t m_lastTick = 0;
     CFuncArray m_stack;
+    /// The thread that entered each step of the stack, in its order.
+    std::vector<std::thread::id> m_owners;
 };
 
 } // namespace syncmodel
