@@ -497,6 +497,21 @@ TEST_F(Partnership, TheDefaultsFollowThePhonesSyncModes)
     }
 }
 
+// The phone's data servers work on the selected phone, which may be another than the one that the
+// user chose in the program: the phone engine refuses a phone that the partnership does not name.
+TEST_F(Partnership, ANewPartnershipOfAPhoneWithoutSyncMLNamesItsPhone)
+{
+    m_device.kind = kKindProprietary;
+    m_device.typeDesignator = m_device.modelName = u"KV-40"_qs;
+    makePartnership();
+    EXPECT_EQ(open(), 0);
+    constexpr int kCancelled = 2;
+    m_pages.answer = kCancelled;
+    m_config.ShowSettings(nullptr);
+    EXPECT_EQ(m_config.GetSetupCollection()->GetKavrelSetup()->GetPhoneIMEI(),
+              m_device.serialNumber);
+}
+
 TEST_F(Partnership, ANewPartnershipsBookmarksGoToTheFirstBrowserWithFeedsWhenThePhoneHasThem)
 {
     for (const std::uint32_t phoneOptions : {0x80000000u, 0u}) {

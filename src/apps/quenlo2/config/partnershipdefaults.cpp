@@ -118,8 +118,13 @@ void applySyncMLDefaults(CSetupCollection& setups)
     setup.SetCleanTime(syncmodel::kNotes, 1, kWindowYears);
 }
 
-void applyPhoneEngineDefaults(CSynchSetup& setup)
+/// The partnership names its phone from the start: the phone's data servers work on the phone
+/// that is selected, which need not be the one that this partnership was made for, and the phone
+/// engine takes the first phone that it meets for a partnership that names none.
+void applyPhoneEngineDefaults(CSetupCollection& setups, const QString& serial)
 {
+    CSynchSetup& setup = setups.m_SynchSetup;
+    setups.GetKavrelSetup()->SetPhoneIMEI(serial);
     setup.SetApplicationNodes(0, 0x9F, u"DRAVEK"_qs);
     setup.SetUnsupFlags(0, setup.GetUnsupFlags(0) | 0x18);
     for (int node = 0; node <= 1; ++node)
@@ -229,7 +234,7 @@ HRESULT CKavrelConfig::ApplyNewPartnershipDefaults()
         if (m_nProtocol == kProtocolSyncML)
             applySyncMLDefaults(*m_pSetups);
         else if (m_nProtocol == kProtocolPhoneEngine)
-            applyPhoneEngineDefaults(setup);
+            applyPhoneEngineDefaults(*m_pSetups, m_strDeviceId);
         const CDeviceDetails* record = FindDeviceDetails();
         if (record)
             applyCapabilityRecord(*record);
