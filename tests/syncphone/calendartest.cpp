@@ -55,7 +55,18 @@ constexpr std::uint32_t kToDosWithoutRepeats = 0x400000;
 constexpr std::uint32_t kPrioritiesOfThree = 0x800000;
 constexpr std::uint32_t kPrioritiesOfFive = 0x2000000;
 
-using Lines = std::initializer_list<std::pair<QString, QString>>;
+using Line = std::pair<QString, QString>;
+using Lines = std::initializer_list<Line>;
+
+/// The lines of an appointment at 15:30 on 1 June 2008 that tell of its kind on the phone.
+const Line kStart{u"DTSTART"_qs, u"20080601T153000"_qs};
+const Line kSameEnd{u"DTEND"_qs, u"20080601T153000"_qs};
+const Line kEndAnHourLater{u"DTEND"_qs, u"20080601T163000"_qs};
+const Line kAlarmAtStart{u"AALARM"_qs, u"20080601T153000;;;"_qs};
+const Line kAlarmBefore{u"AALARM"_qs, u"20080601T151500;;;"_qs};
+const Line kNumber{u"DESCRIPTION"_qs, u"(0)30 1234-567 #2"_qs};
+const Line kWords{u"DESCRIPTION"_qs, u"Ask for Tom"_qs};
+const Line kPlace{u"LOCATION"_qs, u"Room 5"_qs};
 
 class CalendarTest : public ::testing::Test
 {
@@ -104,6 +115,14 @@ protected:
             }
             m_session.m_SyncMLSetup.GetDataStores()->Add(std::move(store));
         }
+    }
+
+    /// The phone declares the fields of its appointments, and its mark of their kinds.
+    void declareAppointments()
+    {
+        declare({u"SUMMARY"_qs, u"LOCATION"_qs, u"DESCRIPTION"_qs, u"DTSTART"_qs, u"DTEND"_qs,
+                 u"AALARM"_qs, u"DALARM"_qs},
+                {u"X-VELOAGENDAENTRYTYPE"_qs});
     }
 
     /// The phone keeps only these values of a property that it declares.
@@ -244,9 +263,11 @@ TEST_F(CalendarTest, APhonesReminderReachesThePcAsAnAppointmentAtItsTime)
                          {u"SUMMARY"_qs, u"Call the dentist"_qs},
                          {u"DTSTART"_qs, u"20080101T153000"_qs},
                          {u"AALARM"_qs, u"20080101T153000;;;"_qs}};
+    // The partnership's record of the phone's entry keeps its kind, as the phone marks it.
     EXPECT_EQ(fromPhone(kAppointments, reminder),
-              (QStringList{u"SUMMARY:Call the dentist"_qs, u"DTSTART:20080101T153000"_qs,
-                           u"DTEND:20080101T153000"_qs, u"AALARM:20080101T153000;;;"_qs}));
+              (QStringList{u"X-VELOAGENDAENTRYTYPE:REMINDER"_qs, u"SUMMARY:Call the dentist"_qs,
+                           u"DTSTART:20080101T153000"_qs, u"DTEND:20080101T153000"_qs,
+                           u"AALARM:20080101T153000;;;"_qs}));
     EXPECT_EQ(fromPhone(kEvents, reminder), QStringList{u"(none)"_qs});
     EXPECT_EQ(fromPhone(kAnniversaries, reminder), QStringList{u"(none)"_qs});
 }
@@ -259,25 +280,16 @@ TEST_F(CalendarTest, APhonesCallReachesThePcAsAnAppointmentWithItsNumber)
                      {u"DTSTART"_qs, u"20080101T153000"_qs},
                      {u"AALARM"_qs, u"20080101T151500;;;"_qs}};
     EXPECT_EQ(fromPhone(kAppointments, call),
-              (QStringList{u"SUMMARY:Ring the garage"_qs, u"DESCRIPTION:+44 20 7946 0018"_qs,
-                           u"DTSTART:20080101T153000"_qs, u"DTEND:20080101T153000"_qs,
-                           u"AALARM:20080101T151500;;;"_qs}));
+              (QStringList{u"X-VELOAGENDAENTRYTYPE:CALL"_qs, u"SUMMARY:Ring the garage"_qs,
+                           u"DESCRIPTION:+44 20 7946 0018"_qs, u"DTSTART:20080101T153000"_qs,
+                           u"DTEND:20080101T153000"_qs, u"AALARM:20080101T151500;;;"_qs}));
     EXPECT_EQ(fromPhone(kEvents, call), QStringList{u"(none)"_qs});
     EXPECT_EQ(fromPhone(kAnniversaries, call), QStringList{u"(none)"_qs});
 }
 
 TEST_F(CalendarTest, AnAppointmentOfNoLengthOrPlaceGoesBackAsACallOrAReminderByItsShape)
 {
-    declare({u"SUMMARY"_qs, u"LOCATION"_qs, u"DESCRIPTION"_qs, u"DTSTART"_qs, u"DTEND"_qs,
-             u"AALARM"_qs, u"DALARM"_qs},
-            {u"X-VELOAGENDAENTRYTYPE"_qs});
-    const std::pair<QString, QString> start{u"DTSTART"_qs, u"20080601T153000"_qs};
-    const std::pair<QString, QString> sameEnd{u"DTEND"_qs, u"20080601T153000"_qs};
-    const std::pair<QString, QString> alarmAtStart{u"AALARM"_qs, u"20080601T153000;;;"_qs};
-    const std::pair<QString, QString> number{u"DESCRIPTION"_qs, u"(0)30 1234-567 #2"_qs};
-    const std::pair<QString, QString> alarmBefore{u"AALARM"_qs, u"20080601T151500;;;"_qs};
-    const std::pair<QString, QString> endAnHourLater{u"DTEND"_qs, u"20080601T163000"_qs};
-    const std::pair<QString, QString> place{u"LOCATION"_qs, u"Room 5"_qs};
+    declareAppointments();
     struct Case
     {
         const char* what;
@@ -285,29 +297,29 @@ TEST_F(CalendarTest, AnAppointmentOfNoLengthOrPlaceGoesBackAsACallOrAReminderByI
         Lines lines;
         const char16_t* marker;
     } cases[] = {
-        {"rings at its start", kAppointments, {start, sameEnd, alarmAtStart}, u"REMINDER"},
-        {"its alarm off", kAppointments, {start, sameEnd}, u"REMINDER"},
-        {"no end", kAppointments, {start, alarmAtStart}, u"REMINDER"},
+        {"rings at its start", kAppointments, {kStart, kSameEnd, kAlarmAtStart}, u"REMINDER"},
+        {"its alarm off", kAppointments, {kStart, kSameEnd}, u"REMINDER"},
+        {"no end", kAppointments, {kStart, kAlarmAtStart}, u"REMINDER"},
         {"shows its text at its start",
          kAppointments,
-         {start, sameEnd, {u"DALARM"_qs, u"20080601T153000;;;"_qs}},
+         {kStart, kSameEnd, {u"DALARM"_qs, u"20080601T153000;;;"_qs}},
          u"REMINDER"},
-        {"rings before its start", kAppointments, {start, sameEnd, alarmBefore}, u"APPOINTMENT"},
-        {"lasts an hour", kAppointments, {start, endAnHourLater, alarmAtStart}, u"APPOINTMENT"},
-        {"has a place", kAppointments, {start, sameEnd, alarmAtStart, place}, u"APPOINTMENT"},
-        {"holds a number to ring", kAppointments, {start, sameEnd, number}, u"CALL"},
-        {"holds a number and rings before", kAppointments, {start, number, alarmBefore}, u"CALL"},
-        {"holds words",
+        {"rings before its start", kAppointments, {kStart, kSameEnd, kAlarmBefore}, u"APPOINTMENT"},
+        {"lasts an hour", kAppointments, {kStart, kEndAnHourLater, kAlarmAtStart}, u"APPOINTMENT"},
+        {"has a place", kAppointments, {kStart, kSameEnd, kAlarmAtStart, kPlace}, u"APPOINTMENT"},
+        {"holds a number to ring", kAppointments, {kStart, kSameEnd, kNumber}, u"CALL"},
+        {"holds a number and rings before",
          kAppointments,
-         {start, sameEnd, {u"DESCRIPTION"_qs, u"Ask for Tom"_qs}},
-         u"REMINDER"},
+         {kStart, kNumber, kAlarmBefore},
+         u"CALL"},
+        {"holds words", kAppointments, {kStart, kSameEnd, kWords}, u"REMINDER"},
         {"holds a number and lasts an hour",
          kAppointments,
-         {start, endAnHourLater, number},
+         {kStart, kEndAnHourLater, kNumber},
          u"APPOINTMENT"},
         {"holds a number and has a place",
          kAppointments,
-         {start, sameEnd, number, place},
+         {kStart, kSameEnd, kNumber, kPlace},
          u"APPOINTMENT"},
         {"a whole day's",
          kEvents,
@@ -318,6 +330,51 @@ TEST_F(CalendarTest, AnAppointmentOfNoLengthOrPlaceGoesBackAsACallOrAReminderByI
         const QStringList lines = toPhone(each.dataType, each.lines);
         EXPECT_EQ(lines.value(0), u"X-VELOAGENDAENTRYTYPE:"_qs + QString::fromUtf16(each.marker))
             << each.what;
+    }
+}
+
+TEST_F(CalendarTest, AnAppointmentThatThePhoneHeldGoesBackOfItsKindWhereItCanStillBeOne)
+{
+    declareAppointments();
+    const auto held = [](const char16_t* kind) {
+        return Line{u"X-VELOAGENDAENTRYTYPE"_qs, QString::fromUtf16(kind)};
+    };
+    struct Case
+    {
+        const char* what;
+        Lines lines;
+        const char16_t* marker;
+    } cases[] = {
+        {"a meeting of no length or place",
+         {held(u"APPOINTMENT"), kStart, kSameEnd},
+         u"APPOINTMENT"},
+        {"a meeting that holds a number",
+         {held(u"APPOINTMENT"), kStart, kSameEnd, kNumber},
+         u"APPOINTMENT"},
+        {"a call given a length", {held(u"CALL"), kStart, kEndAnHourLater, kNumber}, u"CALL"},
+        {"a call given a place", {held(u"CALL"), kStart, kSameEnd, kNumber, kPlace}, u"CALL"},
+        {"a call without its number", {held(u"CALL"), kStart, kSameEnd}, u"CALL"},
+        {"a call given words for its number",
+         {held(u"CALL"), kStart, kSameEnd, kWords},
+         u"APPOINTMENT"},
+        {"a reminder given a number", {held(u"REMINDER"), kStart, kSameEnd, kNumber}, u"REMINDER"},
+        {"a reminder given words", {held(u"REMINDER"), kStart, kSameEnd, kWords}, u"REMINDER"},
+        {"a reminder that rings",
+         {held(u"REMINDER"), kStart, kSameEnd, kAlarmAtStart},
+         u"REMINDER"},
+        {"a reminder given a length", {held(u"REMINDER"), kStart, kEndAnHourLater}, u"APPOINTMENT"},
+        {"a reminder given a place", {held(u"REMINDER"), kStart, kSameEnd, kPlace}, u"APPOINTMENT"},
+        {"a reminder given an earlier alarm",
+         {held(u"REMINDER"), kStart, kSameEnd, kNumber, kAlarmBefore},
+         u"APPOINTMENT"},
+        {"a kind in other letters", {held(u"Call"), kStart, kEndAnHourLater}, u"CALL"},
+        {"a kind that no appointment has", {held(u"MEMO"), kStart, kSameEnd, kNumber}, u"CALL"},
+    };
+    for (const Case& each : cases) {
+        const QStringList lines = toPhone(kAppointments, each.lines);
+        EXPECT_EQ(lines.value(0), u"X-VELOAGENDAENTRYTYPE:"_qs + QString::fromUtf16(each.marker))
+            << each.what;
+        EXPECT_EQ(lines.filter(u"X-VELOAGENDAENTRYTYPE:"_qs).size(), 1) << each.what;
     }
 }
 

@@ -66,6 +66,26 @@ bool RingsOnlyAtItsStart(const CvData& data)
     return true;
 }
 
+/// Its description, where it has one, is a number to dial, as a call's is.
+bool HoldsANumberOrNothing(const CvData& data)
+{
+    const CvProperty* description = data.Find(kDescription);
+    return IsEmpty(description) || IsDialledNumber(description->GetValue());
+}
+
+bool CanBe(AppointmentKind kind, const CvData& data)
+{
+    switch (kind) {
+    case AppointmentKind::Call:
+        return HoldsANumberOrNothing(data);
+    case AppointmentKind::Reminder:
+        return IsAtAMoment(data) && RingsOnlyAtItsStart(data);
+    case AppointmentKind::Meeting:
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
 bool IsDialledNumber(const QString& text)
@@ -82,6 +102,11 @@ AppointmentKind AppointmentKindOf(const CvData& data)
     if (description && IsDialledNumber(description->GetValue()))
         return AppointmentKind::Call;
     return RingsOnlyAtItsStart(data) ? AppointmentKind::Reminder : AppointmentKind::Meeting;
+}
+
+AppointmentKind AppointmentKindKept(const CvData& data, AppointmentKind held)
+{
+    return CanBe(held, data) ? held : AppointmentKind::Meeting;
 }
 
 } // namespace syncmodel

@@ -147,18 +147,33 @@ struct CalendarFields
     CvProperty* priority;
 };
 
+const QString kEntryTypeName = u"X-VELOAGENDAENTRYTYPE"_qs;
+
 /// Takes the phone's entry-type marker out of the record, upper-cased; empty without one.
 QString takeMarker(CvData& data)
 {
     for (int i = 0; i < data.GetCount(); ++i) {
         const QString& name = data.GetAt(i)->GetName();
-        if (name == u"X-VELOAGENDAENTRYTYPE" || name == u"X-VELO-AGENDA-TYPE") {
+        if (name == kEntryTypeName || name == u"X-VELO-AGENDA-TYPE") {
             const QString marker = data.GetAt(i)->GetValue().toUpper();
             data.Properties().RemoveAt(i);
             return marker;
         }
     }
     return {};
+}
+
+/// The phone's kind of an appointment, a meeting, a call or a reminder, goes with the record as
+/// its first line, so that the partnership's record of the phone's entry keeps it: no PC calendar
+/// does, and a change that the PC's user makes goes back of the kind that the phone gave it, where
+/// the appointment's shape alone may fit another.
+void keepAppointmentKind(CvData& data, const QString& marker, std::int16_t dataType,
+                         std::uint32_t options)
+{
+    if (dataType != kAppointments || (options & kTypesInCategories)
+        || !kMarkers[kAppointments].contains(marker))
+        return;
+    data.Properties().InsertAt(0, std::make_unique<CvProperty>(kEntryTypeName, QString(), marker));
 }
 
 QString formatRule(const CvRepeat& repeat, QString* exceptions, bool toLocalDate)
@@ -485,6 +500,7 @@ std::unique_ptr<CEntry> NormaliseCalendarFromPhone(const CEntry* entry, std::int
         if (endFix)
             fixWholeDayEnd(kept.end, kept.start);
     }
+    keepAppointmentKind(data, marker, dataType, options);
     data.UpdateHash();
     return copy;
 }

@@ -29,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace duzezudaruzi {
 namespace {
@@ -44,11 +45,22 @@ constexpr std::uint32_t kEntryTypeDeclared = 0x2;
 constexpr std::uint32_t kTodoListDeclared = 0x4;
 constexpr std::uint16_t kSyncML12 = 4;
 
+const QString kEntryTypeName = u"X-VELOAGENDAENTRYTYPE"_qs;
 const std::array<QString, 4> kMarkers{u"APPOINTMENT"_qs, u"EVENT"_qs, u"ANNIVERSARY"_qs,
                                       u"TODO"_qs};
-/// The phone's marks of a call and a reminder, appointments of the PC's stores.
-const QString kCallMarker = u"CALL"_qs;
-const QString kReminderMarker = u"REMINDER"_qs;
+
+/// The phone's marks of its kinds of appointment: a meeting, a call and a reminder are all
+/// appointments of the PC's stores.
+struct KindMarker
+{
+    syncmodel::AppointmentKind kind;
+    const char16_t* marker;
+};
+constexpr KindMarker kKindMarkers[] = {
+    {syncmodel::AppointmentKind::Meeting, u"APPOINTMENT"},
+    {syncmodel::AppointmentKind::Call, u"CALL"},
+    {syncmodel::AppointmentKind::Reminder, u"REMINDER"},
+};
 const std::array<QString, 4> kAgendaTypes{u"Appointment"_qs, u"Event"_qs, u"Anniversary"_qs,
                                           u"Todo"_qs};
 
@@ -332,17 +344,32 @@ void shapeForTimeKeepingPhone(CvData& data, const CvData& source, std::int16_t d
     }
 }
 
+/// The kind that the phone gave the appointment, as the partnership's record of the phone's entry
+/// keeps its mark; none for an appointment that the phone never held.
+std::optional<syncmodel::AppointmentKind> heldKindOf(const CvData& source)
+{
+    const CvProperty* mark = source.Find(kEntryTypeName);
+    if (!mark)
+        return std::nullopt;
+    const QString marker = mark->GetValue().toUpper();
+    for (const KindMarker& row : kKindMarkers) {
+        if (marker == QStringView(row.marker))
+            return row.kind;
+    }
+    return std::nullopt;
+}
+
 /// The phone's mark of an appointment: a call or a reminder of the phone reaches the PC's stores
-/// as an appointment that lasts no time, and such an appointment goes back as one.
+/// as an appointment that lasts no time, and such an appointment that the phone never held goes
+/// to it as one. One that it held keeps the kind that it had there wherever it can still be one.
 QString appointmentMarker(const CvData& source)
 {
-    switch (syncmodel::AppointmentKindOf(source)) {
-    case syncmodel::AppointmentKind::Call:
-        return kCallMarker;
-    case syncmodel::AppointmentKind::Reminder:
-        return kReminderMarker;
-    case syncmodel::AppointmentKind::Meeting:
-        break;
+    const std::optional<syncmodel::AppointmentKind> held = heldKindOf(source);
+    const syncmodel::AppointmentKind kind =
+        held ? syncmodel::AppointmentKindKept(source, *held) : syncmodel::AppointmentKindOf(source);
+    for (const KindMarker& row : kKindMarkers) {
+        if (row.kind == kind)
+            return QString::fromUtf16(row.marker);
     }
     return kMarkers[kAppointments];
 }
@@ -351,12 +378,12 @@ void markEntryType(CvData& data, const CvData& source, std::int16_t dataType,
                    const PhoneSettings& settings, const CSynchApp2& application)
 {
     const std::size_t type = std::size_t(dataType);
-    if (application.IsPropertySupported(u"X-VELOAGENDAENTRYTYPE"_qs, nullptr, dataType)
+    if (application.IsPropertySupported(kEntryTypeName, nullptr, dataType)
         || (settings.extensions & kEntryTypeDeclared)) {
         const QString marker =
             dataType == kAppointments ? appointmentMarker(source) : kMarkers[type];
-        data.Properties().InsertAt(
-            0, std::make_unique<CvProperty>(u"X-VELOAGENDAENTRYTYPE"_qs, QString(), marker));
+        data.Properties().InsertAt(0,
+                                   std::make_unique<CvProperty>(kEntryTypeName, QString(), marker));
     } else if (application.IsPropertySupported(u"X-VELO-AGENDA-TYPE"_qs, nullptr, dataType)) {
         data.AddProperty(
             std::make_unique<CvProperty>(u"X-VELO-AGENDA-TYPE"_qs, QString(), kAgendaTypes[type]));
@@ -631,7 +658,8 @@ std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16
     for (const auto& original : source.Properties()) {
         const QString& name = original->GetName();
         const QString plain = syncmodel::StripTransferParameters(*original);
-        if (name == u"TZ" || name == u"DAYLIGHT")
+        // The entry's type is marked afresh below, from the kind that the phone gave it.
+        if (name == u"TZ" || name == u"DAYLIGHT" || name == kEntryTypeName)
             continue;
         if (!application.IsPropertyTaken(name, plain, dataType)) {
             application.NoteNotHeld(*original, plain, dataType);
