@@ -11,8 +11,9 @@ Notes an appointment of its own, left out of the series, in the Organizer, which
 occurrence as an entry, the entry of that day. `todo DUE` makes a to-do of high priority, not
 done, due then: in a Windows Calendar file at that moment, starting an hour before; in Outlook,
 Notes and the Organizer, which keep a to-do's days, on that moment's day on the PC's clock,
-starting the day before. `description TEXT` gives it that description, `priority N` makes its priority N (1 high,
-2 normal, 3 low), `due N` makes it due N days later, `done 1` marks it done today and `done 0`
+starting the day before. `description TEXT` gives a to-do, or an appointment, that description,
+`length MINUTES` makes an appointment end that many minutes after its start, in every store,
+`priority N` makes its priority N (1 high, 2 normal, 3 low), `due N` makes it due N days later, `done 1` marks it done today and `done 0`
 opens it again, as one not yet started, in every store; `alarm MINUTES` gives a to-do of a
 Windows Calendar file, Outlook or Notes an alarm that many minutes before it starts, and
 `weekly N` and `count N` repeat one of a Windows Calendar file, Outlook or Notes; in a Windows
@@ -178,6 +179,10 @@ def edit_ics(path, summary, kind, value):
                 event.subcomponents.remove(component)
     if kind in ('description', 'priority', 'due', 'done'):
         change_ics_todo(event, kind, value)
+    elif kind == 'length':
+        event.pop('DURATION', None)
+        event.pop('DTEND', None)
+        event.add('DTEND', event.decoded('DTSTART') + timedelta(minutes=value))
     elif kind == 'exception':
         event.add('EXDATE', event.decoded('DTSTART') + timedelta(days=value))
     elif kind == 'zone':
@@ -498,6 +503,12 @@ def change_outlook(item, kind, value):
         item.properties[BODY] = value.replace('\n', '\r\n')
     elif kind == 'location':
         item.set(LOCATION, '001F', value)
+    elif kind == 'length':
+        end = item.start() + timedelta(minutes=value)
+        item.properties[END_DATE] = outlook_time(end)
+        item.set(END, '0040', outlook_time(end))
+        if item.has(DURATION, '0003'):
+            item.set(DURATION, '0003', value)
     elif kind in ('alarm', 'no-alarm'):
         item.set(REMINDER_SET, '000B', kind == 'alarm')
         if kind == 'alarm':
@@ -975,9 +986,27 @@ def add_notes_series(database, series):
     add_with_tool(series.entry, *tool)
 
 
+def notes_length(note, series, minutes):
+    """Each instance of the appointment ends that many minutes after its start, and so does the
+    appointment in its parent, where a series has one."""
+    start = notes_item(note, 'StartDateTime')
+    # The engine writes a time of one instance as a time, Notes' window as a list of one.
+    starts = start['value'] if isinstance(start['value'], list) else [start['value']]
+    ends = [notes_time(notes_moment(one) + timedelta(minutes=minutes)) for one in starts]
+    set_notes_item(note, 'EndDateTime', start['type'],
+                   ends if isinstance(start['value'], list) else ends[0])
+    for document in (note, series.parent if series else note):
+        set_notes_item(document, 'EndDate', 'time', ends[0])
+
+
 def change_notes(note, series, kind, value):
     if kind in ('alarm', 'no-alarm'):
         notes_alarm(note, value if kind == 'alarm' else None)
+    elif kind == 'description':
+        note['items'] = [item for item in note['items'] if item['name'] != 'Body']
+        note['items'].append(notes_rich_text('Body', value))
+    elif kind == 'length':
+        notes_length(note, series, value)
     elif kind == 'weekly':
         return NotesSeries.weekly(note, value)
     elif kind == 'exception':
@@ -1162,12 +1191,31 @@ def change_organizer_task(record, summary, kind, value):
         sys.exit('Organizer makes no edit %s of a task here' % kind)
 
 
+def change_organizer_appointment(record, summary, kind, value):
+    """One edit, as Organizer's appointment window makes it."""
+    fields = record['fields']
+    if kind == 'description':
+        fields[ORGANIZER_TITLE] = {'text': organizer_title(summary, value)}
+    elif kind == 'length':
+        start = datetime.strptime(fields[ORGANIZER_FIRST]['date'], ORGANIZER_TIME)
+        fields[ORGANIZER_LAST] = {'date': (start + timedelta(minutes=value))
+                                  .strftime(ORGANIZER_TIME)}
+    else:
+        sys.exit('Organizer makes no edit %s of an appointment here' % kind)
+
+
 def is_organizer_title(record, summary):
     text = record['fields'].get(ORGANIZER_TITLE, {}).get('text', '')
     return text == summary or text.startswith(summary + ' [')
 
 
-def edit_organizer_task(path, summary, edits):
+# The edits of a task, and of an appointment, by the Organizer's section that holds each.
+ORGANIZER_EDITS_BY_SECTION = (('To Do', change_organizer_task),
+                              ('Calendar', change_organizer_appointment))
+
+
+def edit_organizer_titled(path, summary, edits):
+    """Makes a task, or edits the task or the appointment of that title."""
     if edits[0][0] == 'todo':
         record = new_organizer_task(summary, edits[0][1])
         for kind, value in edits[1:]:
@@ -1175,17 +1223,19 @@ def edit_organizer_task(path, summary, edits):
         add_with_tool(record, 'vorganizer', 'add', path, 'To Do')
         return
     diary = json.load(open(path, encoding='utf-8'))
+    changes = dict(ORGANIZER_EDITS_BY_SECTION)
     for section in diary['sections']:
+        change = changes.get(section.get('name'))
         for record in section['records']:
-            if section.get('name') != 'To Do' or not is_organizer_title(record, summary):
+            if not change or not is_organizer_title(record, summary):
                 continue
             for kind, value in edits:
-                change_organizer_task(record, summary, kind, value)
+                change(record, summary, kind, value)
             if os.path.exists(path + '.journal'):
                 os.remove(path + '.journal')
             json.dump(diary, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
             return
-    sys.exit('no task called %s' % summary)
+    sys.exit('no task or appointment called %s' % summary)
 
 
 # The Organizer's sections that hold entries with a title and a description: appointments, planner
@@ -1472,8 +1522,9 @@ def edit(store, path, summary, kind, value):
         edit_organizer(path, summary, value if kind == 'alarm' else None)
 
 
-# The edits of a to-do of every store.
+# The edits of a to-do of every store, and of the title and times of an Organizer appointment.
 TODO_EDITS = ('todo', 'description', 'priority', 'due', 'done')
+ORGANIZER_TITLED_EDITS = TODO_EDITS + ('length',)
 
 
 def main():
@@ -1496,8 +1547,8 @@ def main():
     if store == 'organizer' and summary == '*' and edits[0][0] == 'description':
         edit_every_organizer_entry(path, edits[0][1])
         return
-    if store == 'organizer' and edits[0][0] in TODO_EDITS:
-        edit_organizer_task(path, summary, edits)
+    if store == 'organizer' and edits[0][0] in ORGANIZER_TITLED_EDITS:
+        edit_organizer_titled(path, summary, edits)
         return
     for kind, value in edits:
         edit(store, path, summary, kind, value)
