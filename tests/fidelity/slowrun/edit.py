@@ -714,6 +714,58 @@ def is_outlook_series(item):
     return item.has(RECURRENCE, '0102')
 
 
+# The time zone structure of a series of a zone's own (PidLidTimeZoneStruct): the zone's bias
+# from UTC, the biases of its standard and its summer time from that, and each change of its
+# clock as a SYSTEMTIME of no year, the change to standard time first.
+ZONE_STRUCTURE = APPOINTMENT + '#33331'
+ZONE_BIASES, TO_STANDARD_AT, TO_SUMMER_AT = 0, 14, 32
+DAYS_PER_WEEK = 7
+
+
+def change_of_clock(year, when):
+    """The time on the clock before it at which a zone's clock changes in the year, from its
+    SYSTEMTIME of no year: the month, the weekday (Sunday 0), the week of the month (5 for the
+    last) and the time of day."""
+    _, month, weekday, week, hour, minute = struct.unpack_from('<6H', when)
+    first = datetime(year, month, 1, hour, minute)
+    day = first + timedelta(days=(weekday - (first.weekday() + 1)) % DAYS_PER_WEEK
+                            + DAYS_PER_WEEK * (week - 1))
+    while day.month != month:
+        day -= timedelta(weeks=1)
+    return day
+
+
+def on_the_zones_clock(structure):
+    """A time of the zone's clock as the moment in UTC, by the zone's time zone structure."""
+    bias, standard_bias, summer_bias = struct.unpack_from('<3i', structure, ZONE_BIASES)
+    to_standard = structure[TO_STANDARD_AT:TO_STANDARD_AT + 16]
+    to_summer = structure[TO_SUMMER_AT:TO_SUMMER_AT + 16]
+
+    def in_utc(wall):
+        minutes = bias + standard_bias
+        if struct.unpack_from('<H', to_summer, 2)[0]:
+            summer, standard = (change_of_clock(wall.year, when) for when in (to_summer, to_standard))
+            in_summer = summer <= wall < standard if summer < standard \
+                else not standard <= wall < summer
+            if in_summer:
+                minutes = bias + summer_bias
+        return (wall + timedelta(minutes=minutes)).replace(tzinfo=timezone.utc)
+    return in_utc
+
+
+def on_the_pcs_clock(wall):
+    return wall.astimezone(timezone.utc)
+
+
+def series_clock(series):
+    """How a time of the series' pattern, on its own clock, becomes the moment in UTC: the
+    clock of its zone where it has one of its own, the PC's otherwise, each at that time's
+    season."""
+    if series.has(ZONE_STRUCTURE, '0102'):
+        return on_the_zones_clock(base64.b64decode(series.get(ZONE_STRUCTURE, '0102')))
+    return on_the_pcs_clock
+
+
 def move_outlook_occurrence(path, message, names, days):
     """As Outlook's window saves an occurrence of a series moved two hours later: an exception of
     the series' pattern, which leaves the occurrence's day out and moves it, and an attachment
@@ -728,13 +780,10 @@ def move_outlook_occurrence(path, message, names, days):
         sys.exit('%s has no occurrence %d days after its first'
                  % (message['properties'][SUBJECT], days))
     start, end, original = (PATTERN_EPOCH + timedelta(minutes=one) for one in moved)
-    # The pattern counts on the series' clock, which keeps the offset from UTC of its first
-    # occurrence within a season.
-    first = PATTERN_EPOCH + timedelta(minutes=pattern.first_day + pattern.exceptions.start_offset)
-    offset = series.start().replace(tzinfo=None) - first
-    occurrence = moved_occurrence(series, (start + offset).replace(tzinfo=timezone.utc),
-                                  (end + offset).replace(tzinfo=timezone.utc),
-                                  (original + offset).replace(tzinfo=timezone.utc))
+    # The pattern counts on the series' clock, whose offset from UTC is that of the moved
+    # occurrence's own season, which may differ from its first occurrence's.
+    in_utc = series_clock(series)
+    occurrence = moved_occurrence(series, in_utc(start), in_utc(end), in_utc(original))
     attachment = exception_attachment(start, end, message['properties'][SUBJECT], occurrence)
     attachment['number'] = 1 + max((one['number'] for one in message['attachments']), default=0)
     message['attachments'].append(attachment)
