@@ -66,11 +66,6 @@ BODY_OVERRIDE = 0x0200
 # A file attached by value: its bytes, its long name and its type; one of no type is of bytes.
 BY_VALUE, ATTACH_DATA, ATTACH_LONG_NAME, ATTACH_TYPE = 1, '37010102', '3707001F', '370E001F'
 DEFAULT_FILE_TYPE = 'application/octet-stream'
-# The writer of an appointment's pattern that Outlook 2003 and later are, which keeps the subject
-# and the place of each exception in their wide form too, after the fields of every exception.
-WIDE_TEXTS_VERSION = 0x3009
-# The zone whose clock an appointment's pattern counts on.
-ZONE_STRUCTURE = edit.APPOINTMENT + '#33331'
 # The state of an appointment: a meeting, with attendees and an organiser.
 STATE_FLAGS, MEETING = edit.APPOINTMENT + '#33303', 0x1
 # The categories of an item, and whether it is private.
@@ -277,7 +272,9 @@ def pattern_bytes(component, start, minutes_long, task, moved, exceptions=(), cl
     blob += struct.pack('<2I', edit.pattern_minutes(day), last)
     if not task:
         offset = edit.pattern_minutes(start) - edit.pattern_minutes(day)
-        blob += struct.pack('<4IH', edit.PATTERN_VERSION2, WIDE_TEXTS_VERSION, offset,
+        # Written as Outlook 2003 and later write it, which give each exception a highlight and
+        # keep its subject and place in their wide form too, after the fields of every exception.
+        blob += struct.pack('<4IH', edit.PATTERN_VERSION2, edit.HIGHLIGHT_VERSION, offset,
                             offset + minutes_long, len(exceptions))
         blob += b''.join(exception.block() for exception in exceptions)
         blob += edit.EMPTY_BLOCK + b''.join(exception.wide_block() for exception in exceptions)
@@ -443,7 +440,7 @@ def add_appointment_pattern(item, component, minutes_long, moved):
                                             exceptions, clock)
     structure = clock.structure(start.year)
     if structure is not None:
-        item.set(ZONE_STRUCTURE, '0102', base64.b64encode(structure).decode())
+        item.set(edit.ZONE_STRUCTURE, '0102', base64.b64encode(structure).decode())
     item.attachments = [exception.attachment() for exception in exceptions]
     item.set(edit.RECURRENCE, '0102', base64.b64encode(blob).decode())
     item.set(edit.RECURRING, '000B', True)
