@@ -867,4 +867,39 @@ TEST(TableOfFieldsBlame, AFieldWrittenOfItsOwnIsTheStoresWhoseOutputFirstHoldsIt
     }
 }
 
+/// A file that begins with UTF-8's byte-order mark, as some programs write one, is read whole, its
+/// first item too, in each of the formats that the readers take.
+TEST(TableOfFieldsReaders, ReadAFileThatBeginsWithAByteOrderMarkWhole)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray card21 = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Row;Rita\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lane;Lee\r\nEND:VCARD\r\n";
+    const QByteArray card30 = card("N:Row;Rita\r\n") + card("N:Lane;Lee\r\n");
+    const char* events = "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:One\r\nDTSTART:20270105T090000Z\r\n"
+                         "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:2\r\nSUMMARY:Two\r\n"
+                         "DTSTART:20270106T090000Z\r\nEND:VEVENT\r\n";
+    const struct
+    {
+        const char* name;
+        const char* suffix;
+        QByteArray items;
+    } cases[] = {
+        {"vCard 2.1", ".vcf", card21},
+        {"vCard 3.0", ".vcf", card30},
+        {"vCalendar 1.0", ".vcs", calendar("1.0", events)},
+        {"iCalendar 2.0", ".ics", calendar("2.0", events)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString suffix = QString::fromLatin1(c.suffix);
+        const QString marked = written(u"marked"_qs + suffix, mark + c.items);
+        const QString plain = written(u"plain"_qs + suffix, c.items);
+        const support::Finished compared = compareWithRows("", marked, plain, {u"Store"_qs});
+        EXPECT_EQ(compared.exitCode, 0)
+            << compared.output.constData() << compared.errors.constData();
+        EXPECT_TRUE(compared.output.contains("2 item(s) compared, 0 field(s) differ"))
+            << compared.output.constData() << compared.errors.constData();
+    }
+}
+
 } // namespace

@@ -822,7 +822,7 @@ def _is_vcal(data):
 
 def is_vcalendar(path):
     """Whether the file holds vCalendar 1.0, or a phone's vNotes."""
-    return _is_vcal(open(path, encoding='utf-8', newline='').read())
+    return _is_vcal(open(path, encoding='utf-8-sig', newline='').read())
 
 
 def day_of(moment):
@@ -845,7 +845,7 @@ def starts_after(fields, window_end):
 
 
 def read(path):
-    data = open(path, encoding='utf-8', newline='').read()
+    data = open(path, encoding='utf-8-sig', newline='').read()
     if not data.strip():
         return []
     items = _read_vcal(data) if _is_vcal(data) else _read_ical(data)

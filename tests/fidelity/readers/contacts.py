@@ -132,7 +132,7 @@ def _card30(card):
 def read(path, ordered=False):
     """Each card of the file as its list of (key, value) fields, sorted; `ordered`, in the order of
     the card, each part of a name or an address after the part before it."""
-    data = open(path, encoding='utf-8', newline='').read()
+    data = open(path, encoding='utf-8-sig', newline='').read()
     if not data.strip():
         return []
     arranged = list if ordered else sorted

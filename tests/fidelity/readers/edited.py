@@ -127,7 +127,7 @@ def start_of(fields):
 
 def picture_formats(path):
     """The format that each card of a vCard 3.0 file names its pictures by, by its identity."""
-    data = open(path, encoding='utf-8', newline='').read()
+    data = open(path, encoding='utf-8-sig', newline='').read()
     if not path.lower().endswith('.vcf') or 'VERSION:3.0' not in data.upper():
         return {}
     found = {}
@@ -140,7 +140,7 @@ def picture_formats(path):
 
 def card_uids(path):
     """Each card's UID by its identity; None for a card without one."""
-    data = open(path, encoding='utf-8', newline='').read()
+    data = open(path, encoding='utf-8-sig', newline='').read()
     if not path.lower().endswith('.vcf') or not data.strip():
         return {}
     if 'VERSION:2.1' in data.upper():

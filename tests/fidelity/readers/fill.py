@@ -175,7 +175,7 @@ def categories(fields):
 def photos(path):
     """The bytes of each card's first picture, by the card's identity."""
     found = {}
-    data = open(path, encoding='utf-8', newline='').read()
+    data = open(path, encoding='utf-8-sig', newline='').read()
     if 'VERSION:2.1' in data.upper():
         for card in versit.read(data):
             pictures = [prop.value for prop in card.properties

@@ -9,7 +9,7 @@ import syncevolution
 
 def main():
     folder, out = sys.argv[1:3]
-    items = [open(os.path.join(folder, name), encoding='utf-8', newline='').read()
+    items = [open(os.path.join(folder, name), encoding='utf-8-sig', newline='').read()
              for name in sorted(os.listdir(folder))]
     with open(out, 'w', encoding='utf-8', newline='') as written:
         if out.lower().endswith('.vcf'):

@@ -55,7 +55,7 @@ def main():
     source, out = sys.argv[1:3]
     suffix = os.path.splitext(source)[1].lower()
     store, mime, _ = KINDS[suffix]
-    data = open(source, encoding='utf-8', newline='').read()
+    data = open(source, encoding='utf-8-sig', newline='').read()
     with tempfile.TemporaryDirectory() as home:
         first, second = os.path.join(home, 'first'), os.path.join(home, 'second')
         os.makedirs(first)
@@ -70,7 +70,7 @@ def main():
         run(home, '--configure', '--template', 'SyncEvolution_Client', 'syncURL=local://@target',
             'sync=two-way', *settings, 'database=file://' + first, 'client@source', store)
         run(home, '--sync', 'slow', 'client@source', store)
-        items = [open(os.path.join(second, name), encoding='utf-8', newline='').read()
+        items = [open(os.path.join(second, name), encoding='utf-8-sig', newline='').read()
                  for name in sorted(os.listdir(second))]
         with open(out, 'w', encoding='utf-8', newline='') as written:
             if suffix == '.vcf':

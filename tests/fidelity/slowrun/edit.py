@@ -86,8 +86,9 @@ def with_backslashes(value):
 
 
 def read_calendar(data):
-    """The calendar of an iCalendar file's bytes, each text as the file escapes it."""
-    unfolded = FOLD.sub(b'', data).decode('utf-8')
+    """The calendar of an iCalendar file's bytes, each text as the file escapes it, without the
+    byte-order mark that some programs begin the file with."""
+    unfolded = FOLD.sub(b'', data).decode('utf-8-sig')
     marked = unfolded.replace('\\\\', BACKSLASH_MARK).replace('\\,', COMMA_MARK)
     calendar = Calendar.from_ical(marked)
     for component in calendar.walk():
