@@ -61,8 +61,8 @@ TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
     // A file cut short, or one that is no calendar, is refused and left as it is.
     const QString whole = calendarText(event(u"a"_qs, u"SUMMARY:A\nDTSTART:20080301T090000\n"_qs));
     // So is one that a fault of the disk garbled in part, which would read as the entries that
-    // survive: a component's END without its BEGIN, a line of bytes that are no text, a component
-    // that the calendar's END cuts off.
+    // survive: a component's END without its BEGIN, a line of bytes that are no text, a line of
+    // text after a value that holds no free text, a component that the calendar's END cuts off.
     const QString second = event(u"b"_qs, u"SUMMARY:B\nDTSTART:20080302T090000\n"_qs);
     const QString two = calendarText(event(u"a"_qs, u"SUMMARY:A\n"_qs) + second);
     for (const QString& broken :
@@ -70,6 +70,10 @@ TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
           u"SUMMARY:A\nEND:VCALENDAR\n"_qs,
           QString(two).replace(u"BEGIN:VEVENT\nUID:a"_qs, u"\u00e9\u0001\u00ff%:a"_qs),
           QString(two).replace(u"SUMMARY:A\n"_qs, u"SUMMARY:A\n\u00ff\u00fe\u0007 \u00e0\n"_qs),
+          QString(two).replace(u"UID:a\n"_qs, u"UID:a\nthe rain in Spain\n"_qs),
+          QString(two).replace(u"20080302T090000\n"_qs, u"20080302T090000\n\nstays mainly\n"_qs),
+          QString(two).replace(u"SUMMARY:A\n"_qs,
+                               u"SUMMARY:A\nATTACH;ENCODING=BASE64;VALUE=BINARY:QUJD\nREVG\n"_qs),
           QString(two).replace(u"SUMMARY:A\nEND:VEVENT\n"_qs, u"SUMMARY:A\n"_qs)}) {
         const QString path = writeCalendarFile(u"broken.ics"_qs, broken);
         const QByteArray before = support::readFile(path);

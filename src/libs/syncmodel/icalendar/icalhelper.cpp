@@ -86,11 +86,26 @@ bool isPropertyLine(const QByteArray& line)
     return end > 0 && end < line.size() && (line[end] == ':' || line[end] == ';');
 }
 
-/// Whether a property line holds a value, where a component's BEGIN and END lines hold none.
-bool isValueLine(const QByteArray& line)
+/// The name of a property line, in upper case.
+QByteArray propertyName(const QByteArray& line)
 {
-    const QByteArray upper = line.trimmed().toUpper();
-    return isPropertyLine(line) && !upper.startsWith("BEGIN:") && !upper.startsWith("END:");
+    qsizetype end = 0;
+    while (end < line.size() && line[end] != ':' && line[end] != ';')
+        ++end;
+    return line.left(end).trimmed().toUpper();
+}
+
+/// The properties whose values are free text, the only values in which a writer may leave a
+/// line break unfolded. A line that is no property after any other value, such as a start, a
+/// rule, a UID or encoded bytes, is a garbled part of the file: joined to that value, it would
+/// leave the entry without a start, a changed UID or an attachment of other bytes.
+const QByteArrayList kFreeTextProperties = {"SUMMARY", "DESCRIPTION", "LOCATION",
+                                            "COMMENT", "CONTACT",     "RESOURCES"};
+
+/// Whether a property line holds a value of free text.
+bool isTextValueLine(const QByteArray& line)
+{
+    return isPropertyLine(line) && kFreeTextProperties.contains(propertyName(line));
 }
 
 /// Whether a line that is no property is text that its writer broke out of the value before it,
@@ -105,8 +120,9 @@ bool isBrokenOffText(const QByteArray& line)
     return !isPropertyLine(line) && line.isValidUtf8() && std::ranges::none_of(line, control);
 }
 
-/// The calendar with each line that its writer broke out of a value, after the value's own line
-/// and any blank lines, joined back to the value as the line breaks that they stood for.
+/// The calendar with each line that its writer broke out of a value of free text, after the
+/// value's own line and any blank lines, joined back to the value as the line breaks that they
+/// stood for.
 QByteArray withBrokenLinesJoined(const QByteArray& bytes)
 {
     QList<QByteArray> lines;
@@ -127,7 +143,7 @@ QByteArray withBrokenLinesJoined(const QByteArray& bytes)
         for (; blanks > 0; --blanks)
             lines.push_back({});
         if (!folded)
-            afterValue = isValueLine(line);
+            afterValue = isTextValueLine(line);
         lines.push_back(line);
     }
     for (; blanks > 0; --blanks)
@@ -189,15 +205,6 @@ QString calendarVersion(const QByteArray& bytes)
 
 /// The properties of the calendar itself that every write puts in its header.
 const QByteArrayList kHeaderProperties = {"VERSION", "PRODID", "CALSCALE", "METHOD"};
-
-/// The name of a property line, in upper case.
-QByteArray propertyName(const QByteArray& line)
-{
-    qsizetype end = 0;
-    while (end < line.size() && line[end] != ':' && line[end] != ';')
-        ++end;
-    return line.left(end).trimmed().toUpper();
-}
 
 /// The lines of the calendar's own properties beside its components but those of the header,
 /// each with its folds, as it came and ended by CR LF: the calendar's name and zone that another
