@@ -833,3 +833,92 @@ TEST_F(ShadowTest, APcsFormOfAReopeningThatACutRunMayHaveWrittenIsNoChangeOfTheP
         EXPECT_EQ(pair.entry[1]->GetAction(), kAmended);
     }
 }
+
+namespace {
+
+/// A bookmark of the favourites, keyed by its path below "/f", in the folder `folder` ("" at the
+/// top), or a folder where `url` is empty.
+std::unique_ptr<CEntry> favorite(const QString& key, std::int16_t action, const QString& title,
+                                 const QString& folder, const QString& url = {})
+{
+    std::unique_ptr<CEntry> entry =
+        bookmark(key, action, title, folder.isEmpty() ? u"\\"_qs : u"\\"_qs + folder, url);
+    if (!folder.isEmpty())
+        entry->GetData()->AddProperty(
+            std::make_unique<CvProperty>(u"X-VOSSA-PARENT-UID"_qs, QString(), u"/f/"_qs + folder));
+    entry->GetData()->UpdateHash();
+    return entry;
+}
+
+} // namespace
+
+TEST_F(ShadowTest, AFavoriteMovedAloneIsFoundUnderItsNewKeyAndTwoAlikeMovedAreNot)
+{
+    // Side 1 is the favourites, whose keys are paths. Its user moved Solo from A to B, and two
+    // bookmarks Twin of one address, one from each folder, to new folders C and D.
+    m_setup.SetDataTypeEnabled(syncmodel::kBookmarks, 1);
+    m_setup.SetApplicationKey(1, syncmodel::kBookmarks, u"PINDLE"_qs);
+    m_setup.SetBookmarkBrowser(1);
+    m_setup.GetResynchFlags()->ClearResynchFlags();
+    const QString solo = u"http://solo.example/"_qs;
+    const QString twin = u"http://twin.example/"_qs;
+    // Key, title, folder and address of each pair, whose phone id is its place from 1.
+    const std::vector<std::tuple<QString, QString, QString, QString>> known = {
+        {u"/f/A"_qs, u"A"_qs, {}, {}},
+        {u"/f/B"_qs, u"B"_qs, {}, {}},
+        {u"/f/C"_qs, u"C"_qs, {}, {}},
+        {u"/f/D"_qs, u"D"_qs, {}, {}},
+        {u"/f/A/Solo.url"_qs, u"Solo"_qs, u"A"_qs, solo},
+        {u"/f/A/Twin.url"_qs, u"Twin"_qs, u"A"_qs, twin},
+        {u"/f/B/Twin.url"_qs, u"Twin"_qs, u"B"_qs, twin}};
+    const auto onThePhone = [](int place, const QString& title, const QString& folder,
+                               const QString& url) {
+        return bookmark(QString::number(place), kAsItStands, title,
+                        folder.isEmpty() ? u"\\"_qs : u"\\"_qs + folder, url);
+    };
+    {
+        auto written = shadow();
+        int place = 0;
+        for (const auto& [key, title, folder, url] : known) {
+            auto entity = std::make_unique<CEntity>(syncmodel::kBookmarks, QString(), 0);
+            entity->entry[0] = onThePhone(++place, title, folder, url);
+            entity->entry[1] = favorite(key, kAsItStands, title, folder, url);
+            written->entities().add(std::move(entity));
+        }
+        written->setDirty();
+        writeAndCommit(*written);
+    }
+    auto read = shadow();
+    ASSERT_EQ(read->ReadShadow(nullptr), 0);
+    int place = 0;
+    for (const auto& [key, title, folder, url] : known) {
+        std::unique_ptr<CEntry> phone = onThePhone(++place, title, folder, url);
+        read->FileEntry(0, phone, syncmodel::kBookmarks);
+    }
+    for (const QString& folder : {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs}) {
+        std::unique_ptr<CEntry> report = favorite(u"/f/"_qs + folder, kAsItStands, folder, {});
+        read->FileEntry(1, report, syncmodel::kBookmarks);
+    }
+    for (const auto& [key, title, folder, url] :
+         {std::tuple{u"/f/B/Solo.url"_qs, u"Solo"_qs, u"B"_qs, solo},
+          std::tuple{u"/f/C/Twin.url"_qs, u"Twin"_qs, u"C"_qs, twin},
+          std::tuple{u"/f/D/Twin.url"_qs, u"Twin"_qs, u"D"_qs, twin}}) {
+        std::unique_ptr<CEntry> report = favorite(key, kAsItStands, title, folder, url);
+        read->FileEntry(1, report, syncmodel::kBookmarks);
+    }
+    ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
+
+    // Each phone id with the favourites' key that its pair has, and that key's action.
+    QMap<QString, QString> pairs;
+    for (const auto& entity : read->entities()) {
+        if (entity->hasBothEntries() && entity->entry[0]->GetUid() && entity->entry[1]->GetUid())
+            pairs[entity->entry[0]->GetUid()->GetValue()] =
+                entity->entry[1]->GetUid()->GetValue() + u' '
+                + QString::number(entity->entry[1]->GetAction());
+    }
+    EXPECT_EQ(pairs.value(u"5"_qs), u"/f/B/Solo.url 2"_qs);
+    // Which Twin went where cannot be told: each goes from the phone, and each new one comes.
+    EXPECT_EQ(pairs.value(u"6"_qs), u"/f/A/Twin.url 3"_qs);
+    EXPECT_EQ(pairs.value(u"7"_qs), u"/f/B/Twin.url 3"_qs);
+    EXPECT_EQ(pairs.value(u"1"_qs), u"/f/A 0"_qs);
+}

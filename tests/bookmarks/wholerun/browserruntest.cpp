@@ -460,19 +460,6 @@ TEST_F(BrowserWholeRun, ABookmarkMovedOutOfAFolderThatThePhonesUserThenDeletesEn
 
 namespace {
 
-/// Each warning of the last run by its text and the title of the record that it names.
-QStringList warningsByTitle(const std::vector<support::LogRecord>& log)
-{
-    QStringList warnings;
-    for (const support::LogRecord& entry : log) {
-        for (const QString& line : entry.text.split(u'\n')) {
-            if (entry.type == kLogWrnUpd && line.startsWith(u"TITLE:"))
-                warnings.append(entry.title + u' ' + line.mid(6).trimmed());
-        }
-    }
-    return warnings;
-}
-
 class CrossedFoldersRun : public BrowserWholeRun
 {
 protected:

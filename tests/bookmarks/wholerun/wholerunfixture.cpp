@@ -213,6 +213,18 @@ std::vector<qint64> phoneFolders(const support::VirtualPhone& phone, const QStri
 }
 
 /// Titles as a flat text, so that a failure shows them.
+QStringList warningsByTitle(const std::vector<support::LogRecord>& log)
+{
+    QStringList warnings;
+    for (const support::LogRecord& entry : log) {
+        for (const QString& line : entry.text.split(u'\n')) {
+            if (entry.type == kLogWrnUpd && line.startsWith(u"TITLE:"))
+                warnings.append(entry.title + u' ' + line.mid(6).trimmed());
+        }
+    }
+    return warnings;
+}
+
 std::string describe(const Tree& tree)
 {
     std::string text;

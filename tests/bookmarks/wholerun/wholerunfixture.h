@@ -283,6 +283,9 @@ std::map<QString, qint64> phoneParents(const support::VirtualPhone& phone);
 /// The phone's folders titled `title`, by their numbers.
 std::vector<qint64> phoneFolders(const support::VirtualPhone& phone, const QString& title);
 
+/// Each warning of a run's log by its text and the title of the record that it names.
+QStringList warningsByTitle(const std::vector<support::LogRecord>& log);
+
 /// Titles as a flat text, so that a failure shows them.
 std::string describe(const Tree& tree);
 

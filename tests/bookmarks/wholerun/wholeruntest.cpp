@@ -2,8 +2,9 @@
 // them, through the SyncML server with the phone's own client: the phone's folders and what they
 // hold reach the PC parents first, a bookmark at the top of the PC lands at the top of the phone,
 // one that the phone's user moves out of a folder before deleting the folder stays where it went,
-// a folder deleted and made again keeps its name, and both sides end equal as their own readers
-// show.
+// a folder deleted and made again keeps its name, a folder that either side's user moves or
+// renames keeps what it holds on the phone, two folders moved into each other lose nothing on
+// either side, and both sides end equal as their own readers show.
 
 #include "wholerunfixture.h"
 
@@ -472,4 +473,158 @@ TEST_F(SeededFavoritesRun, AFolderThatThePhonesUserNamesAsAnotherInOtherLetterCa
     EXPECT_EQ(describe(phoneTree()), describe(phone));
     EXPECT_EQ(describe(favoritesTree()), describe(favoritesBefore));
     EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+}
+
+namespace {
+
+/// The seeded phone, and the favourites with Start and Work, which holds Wiki, after a first run;
+/// then each side's user moves folders, as the favourites' user moves their directories.
+class MovedFavoritesRun : public SeededFavoritesRun
+{
+protected:
+    void SetUp() override
+    {
+        SeededFavoritesRun::SetUp();
+        shortcut(u"Work/Wiki.url"_qs, "http://wiki.example/");
+        syncOnce();
+        ASSERT_EQ(describe(phoneTree()), describe(favoritesTree()));
+        m_idsBefore = phoneIds();
+    }
+
+    /// The phone's items by title, each with its id.
+    std::map<QString, QString> phoneIds() const
+    {
+        std::map<QString, QString> ids;
+        for (const QJsonValue& value : m_phone.dump(u"bookmarks"_qs))
+            ids[value.toObject().value(u"title").toString()] =
+                value.toObject().value(u"uid").toString();
+        return ids;
+    }
+
+    /// The favourites' user moves the folder at `from` to `to`, both relative to the favourites.
+    static void moveOnThePc(const QString& from, const QString& to)
+    {
+        ASSERT_TRUE(QDir().rename(favorites() + u'/' + from, favorites() + u'/' + to));
+    }
+
+    /// The phone's user gives the item `title` the folder `into`, or a new title.
+    void changeOnThePhone(const QString& title, const QString& into, const QString& renamed = {})
+    {
+        using virtualphone::Bookmark;
+        onPhone([&](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+            Bookmark changed = std::get<Bookmark>(items.at(title).content);
+            if (!into.isEmpty())
+                changed.parent = items.at(into).place.number;
+            if (!renamed.isEmpty())
+                changed.title = renamed;
+            return bool(editor.replace(items.at(title).place.number, changed, phone::kFolderRoot));
+        });
+    }
+
+    /// Every bookmark on both sides, and each of the phone's items under the id that it had
+    /// before the moves: nothing was deleted and made again.
+    void expectEverythingKeptOnBothSides() const
+    {
+        EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+        EXPECT_EQ(urlsByConfigparser().size(), 8u);
+        EXPECT_EQ(phoneIds(), m_idsBefore);
+    }
+
+    std::map<QString, QString> m_idsBefore;
+};
+
+QStringList sortedWarnings(const std::vector<support::LogRecord>& log)
+{
+    return sorted(warningsByTitle(log));
+}
+
+} // namespace
+
+TEST_F(MovedFavoritesRun, AFolderThatThePcsUserMovesReachesThePhoneAsAMoveWithAllItHolds)
+{
+    moveOnThePc(u"News/Travel"_qs, u"Travel"_qs);
+    moveOnThePc(u"Work/Wiki.url"_qs, u"News/Wiki.url"_qs);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_TRUE(loggedTitles(kLogDel).isEmpty())
+        << loggedTitles(kLogDel).join(u", "_qs).toStdString();
+    EXPECT_TRUE(addedTitles().isEmpty()) << addedTitles().join(u", "_qs).toStdString();
+    Tree expected = favoritesTree();
+    EXPECT_EQ(expected.at(u"Travel"_qs), QString());
+    EXPECT_EQ(expected.at(u"Wiki"_qs), u"News"_qs);
+    EXPECT_EQ(describe(phoneTree()), describe(expected));
+    expectEverythingKeptOnBothSides();
+    expectTheNextRunToWriteNothing();
+}
+
+TEST_F(MovedFavoritesRun, AFolderThatThePhonesUserRenamesKeepsWhatItHoldsOnThePhone)
+{
+    changeOnThePhone(u"News"_qs, {}, u"Headlines"_qs);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(foldersByPython(),
+              (QStringList{u"Headlines"_qs, u"Headlines/Travel"_qs, u"Work"_qs}));
+    m_idsBefore[u"Headlines"_qs] = m_idsBefore.at(u"News"_qs);
+    m_idsBefore.erase(u"News"_qs);
+    expectEverythingKeptOnBothSides();
+
+    // The favourites give what the folder holds under new keys: the run finds each again, and
+    // the phone keeps it, where it was deleted there and made anew.
+    expectTheNextRunToWriteNothing();
+    EXPECT_EQ(describe(phoneTree()), describe(favoritesTree()));
+    expectEverythingKeptOnBothSides();
+}
+
+namespace {
+
+class CrossedFavoritesRun : public MovedFavoritesRun
+{
+protected:
+    /// The favourites' user puts Work into the folder at `into` (News, or Travel inside it) and
+    /// the phone's user News into Work: each side's move would take the other's folder inside
+    /// itself. Each side keeps its own move and names the other's, and neither loses a folder or
+    /// a bookmark.
+    void expectEachSideToKeepItsOwnMove(const QString& into)
+    {
+        Tree favoritesExpected = favoritesTree();
+        Tree phoneExpected = favoritesExpected;
+        moveOnThePc(u"Work"_qs, into + u"/Work"_qs);
+        favoritesExpected[u"Work"_qs] = QFileInfo(into).fileName();
+        changeOnThePhone(u"News"_qs, u"Work"_qs);
+        phoneExpected[u"News"_qs] = u"Work"_qs;
+        const QStringList folders = {u"News"_qs, u"News/Travel"_qs, into + u"/Work"_qs};
+
+        const auto expectEachSideToKeepItsOwn = [&] {
+            EXPECT_EQ(describe(favoritesTree()), describe(favoritesExpected));
+            EXPECT_EQ(sorted(foldersByPython()), sorted(folders));
+            EXPECT_EQ(describe(phoneTree()), describe(phoneExpected));
+            expectEverythingKeptOnBothSides();
+        };
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        expectEachSideToKeepItsOwn();
+        EXPECT_TRUE(loggedTitles(kLogDel).isEmpty())
+            << loggedTitles(kLogDel).join(u", "_qs).toStdString();
+        const QString refused = u"A bookmark folder could not be moved. News"_qs;
+        EXPECT_EQ(sortedWarnings(m_log),
+                  (QStringList{refused, u"This folder was not moved on the phone. Work"_qs}));
+
+        // The favourites refuse the phone's move again, and nothing else is written.
+        const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        expectNothingWritten();
+        EXPECT_EQ(sortedWarnings(m_log), QStringList{refused});
+        EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+        expectEachSideToKeepItsOwn();
+    }
+};
+
+} // namespace
+
+TEST_F(CrossedFavoritesRun, FoldersMovedIntoEachOtherOnTheTwoSidesStayAsEachSideMovedThem)
+{
+    expectEachSideToKeepItsOwnMove(u"News"_qs);
+}
+
+TEST_F(CrossedFavoritesRun,
+       AFolderMovedDeepIntoOneThatTheOtherSideMovedIntoItStaysAsEachSideMovedIt)
+{
+    expectEachSideToKeepItsOwnMove(u"News/Travel"_qs);
 }

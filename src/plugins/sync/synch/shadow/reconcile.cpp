@@ -677,6 +677,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
     }
     changeCount = 0;
     deleteCount = 0;
+    pairMovedBookmarks();
 
     for (const auto& owned : m_entities) {
         CEntity& entity = *owned;
@@ -775,11 +776,7 @@ int CShadow::markUnreported(CEntity& entity)
         if (entry.GetAction() != kShd && entry.IsNew() != 0)
             continue;
         if (entry.GetAction() <= kShd) {
-            // In a slow run every side reports all that it holds.
-            const bool changesOnly = !isSlow(entity.type)
-                                     && hasBit(m_setup->GetUseShadowTimes(side), entity.type)
-                                     && !hasBit(m_setup->GetUseUndeletes(side), entity.type);
-            if (changesOnly || hasBit(m_keptUnreported[side], entity.type)) {
+            if (!reportsEverything(side, entity.type)) {
                 if (entry.GetAction() == kShd)
                     entry.SetAction(kSrc);
             } else if (entry.IsNew() == 0) {
@@ -791,6 +788,16 @@ int CShadow::markUnreported(CEntity& entity)
         entry.SetNew(1);
     }
     return silentSides;
+}
+
+bool CShadow::reportsEverything(int side, int type) const
+{
+    if (hasBit(m_keptUnreported[side], type))
+        return false;
+    // In a slow run every side reports all that it holds.
+    const bool changesOnly = !isSlow(type) && hasBit(m_setup->GetUseShadowTimes(side), type)
+                             && !hasBit(m_setup->GetUseUndeletes(side), type);
+    return !changesOnly;
 }
 
 /// An engine that reads only the window gives nothing outside it, so its silence there is no

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMultiHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -269,6 +270,42 @@ private:
     std::int64_t mailSize(const syncmodel::CvData& data) const;
     /// The sides whose entry the silence of its engine made a deletion, by their bits.
     int markUnreported(CEntity& entity);
+    /// Whether the side reports every entry of the type that it holds, so that its silence on
+    /// one is a deletion.
+    bool reportsEverything(int side, int type) const;
+
+    /// Whether the side's bookmark engine keys each bookmark and folder by its path.
+    bool keysArePaths(int side) const;
+    /// Finds again, on each side whose keys are paths, what a move or rename of a folder gave new
+    /// keys: an entry that the side no longer reports under its old key is the one reported under
+    /// a new key with the same kind, title and address, in the same folder, or anywhere where it
+    /// alone went and came. It takes the new key and the report, and the new entity goes.
+    void pairMovedBookmarks();
+    /// One side's entries that may have moved: those no longer reported, by what the item is
+    /// (kind, title and address), and those reported anew, in the order of the report.
+    struct MovedBookmarks
+    {
+        QMultiHash<QString, CEntity*> gone;
+        std::vector<CEntity*> fresh;
+        QMultiHash<QString, CEntity*> freshByKey;
+        QSet<const CEntity*> freshEntities;
+    };
+    void pairMovedBookmarksOf(int side);
+    /// Pairs each new entry with one gone from the same folder; whether any was paired.
+    bool pairInPlace(MovedBookmarks& moves, int side);
+    /// Pairs the first new entry, in a folder that is not new itself, with the one entry gone
+    /// from elsewhere where no other of the kind went or came; whether one was paired.
+    bool pairOneMovedAway(MovedBookmarks& moves, int side);
+    void takeMove(MovedBookmarks& moves, CEntity& moved, CEntity*& found, const QString& key,
+                  int side);
+    void takeMovedReport(CEntity& moved, CEntity& found, int side);
+    /// The entity of the folder that holds the entry on the side: null at the top, none when the
+    /// folder is not known.
+    std::optional<const CEntity*> folderEntityOf(const syncmodel::CEntry& entry, int side) const;
+    bool inOneFolder(const syncmodel::CEntry& a, const syncmodel::CEntry& b, int side) const;
+    /// The side's bookmarks and folders that name the folder `from` as theirs name it `to`, its
+    /// new key.
+    void repointChildren(int side, const QString& from, const QString& to);
     void keepSilenceOutsideTheWindow(CEntity& entity, int silentSides);
     bool restoresInSlowRun(const CEntity& entity) const;
     bool restoresSilence(const CEntity& entity, int silentSides) const;
