@@ -628,3 +628,72 @@ TEST_F(CrossedFavoritesRun,
 {
     expectEachSideToKeepItsOwnMove(u"News/Travel"_qs);
 }
+
+namespace {
+
+/// One side's user deletes Work, which holds Wiki, and the other side's user moves News into
+/// Work. Work stays on the side where News went, with all that News holds, and names it; the
+/// next run takes Work back to the side that deleted it, and News into it there; the run after
+/// that writes nothing.
+class DeletedFolderRun : public MovedFavoritesRun
+{
+protected:
+    void expectTheFolderKeptWithWhatWentIntoIt()
+    {
+        // News cannot go into the folder that its side no longer holds, and waits for it.
+        run();
+        EXPECT_TRUE(warningsByTitle(m_log).contains(u"This folder was not deleted. Work"_qs))
+            << warningsByTitle(m_log).join(u", "_qs).toStdString();
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        Tree expected = phoneTree();
+        expected.erase(u"Work"_qs);
+        expected.erase(u"News"_qs);
+        EXPECT_FALSE(expected.contains(u"Wiki"_qs));
+        expected[u"Work"_qs] = QString();
+        expected[u"News"_qs] = u"Work"_qs;
+        expectBothSidesToHold(expected);
+        EXPECT_EQ(urlsByConfigparser().size(), 7u);
+        EXPECT_EQ(foldersByPython(),
+                  (QStringList{u"Work"_qs, u"Work/News"_qs, u"Work/News/Travel"_qs}));
+        expectTheNextRunToWriteNothing();
+    }
+};
+
+} // namespace
+
+TEST_F(DeletedFolderRun,
+       AFolderThatThePcsUserDeletesStaysOnThePhoneWithWhatThePhonesUserMovedIntoIt)
+{
+    ASSERT_TRUE(QDir(favorites() + u"/Work"_qs).removeRecursively());
+    changeOnThePhone(u"News"_qs, u"Work"_qs);
+    expectTheFolderKeptWithWhatWentIntoIt();
+}
+
+TEST_F(DeletedFolderRun, AFolderThatThePhonesUserDeletesStaysOnThePcWithWhatThePcsUserMovedIntoIt)
+{
+    moveOnThePc(u"News"_qs, u"Work/News"_qs);
+    onPhone([](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+        return bool(editor.remove(items.at(u"Work"_qs).place.number, virtualphone::Kind::Bookmark));
+    });
+    expectTheFolderKeptWithWhatWentIntoIt();
+}
+
+TEST_F(DeletedFolderRun, AFolderDeletedWithOneInsideItThatTheOtherSideMovedABookmarkIntoStaysWithIt)
+{
+    // The PC's user deletes News with all that it holds; the phone's user moves Start into
+    // Travel, which News holds. The rest of News goes from both sides.
+    ASSERT_TRUE(QDir(favorites() + u"/News"_qs).removeRecursively());
+    changeOnThePhone(u"Start"_qs, u"Travel"_qs);
+    run();
+    EXPECT_EQ(sortedWarnings(m_log), (QStringList{u"This folder was not deleted. News"_qs,
+                                                  u"This folder was not deleted. Travel"_qs}));
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const Tree expected = {{u"News"_qs, {}},
+                           {u"Travel"_qs, u"News"_qs},
+                           {u"Start"_qs, u"Travel"_qs},
+                           {u"Work"_qs, {}},
+                           {u"Wiki"_qs, u"Work"_qs}};
+    expectBothSidesToHold(expected);
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), qsizetype(expected.size()));
+    expectTheNextRunToWriteNothing();
+}

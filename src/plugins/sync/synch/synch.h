@@ -162,6 +162,13 @@ private:
     /// of the entity holds on the receiving side, at every depth, so that an entry moved out of
     /// a folder leaves it before the folder goes, and one deleted with it is found and deleted.
     std::int32_t writeHeldChanges(int folder, int side, std::int16_t writeMode);
+    /// Whether the folder of the entity holds on the receiving side, at any depth, an entry that
+    /// the carrying side still holds, or never held: one that a user moved or put into it since
+    /// the last run. Its deletion there would take that entry with it.
+    bool holdsWhatStays(int folder, int side);
+    /// Leaves the folder on the receiving side, names it, and has the next run take it back to
+    /// the carrying side.
+    void keepFolder(int folder, int side);
     /// The bookmark entities by the receiving side's id of the folder that holds them there.
     const QMultiHash<QString, int>& heldBy(int receiver);
     void placeSentInsertion(int index, int receiver, CEntity& entity, const syncmodel::CEntry& sent,

@@ -10,6 +10,7 @@
 #include "sync/synch/shadow/describe.h"
 
 #include "syncmodel/text/formattext.h"
+#include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/parameters.h"
 
@@ -28,6 +29,10 @@ constexpr std::int32_t kWritten = 3;
 constexpr int kFilesMarker = 16;
 constexpr int kStringWriting = 1006;
 constexpr int kStringDueFromStart = 1056;
+constexpr int kStringFolderKept = 1057;
+constexpr int kStringFolderKeptReason = 1058;
+/// The hold mark of a deletion that a run did not carry out.
+constexpr std::int16_t kDeletionHeldBack = 1;
 
 int ignoreKind(std::int16_t action)
 {
@@ -168,8 +173,70 @@ std::int32_t CSynch::writeInTurn(int index, int side, std::int16_t writeMode, st
         m_writtenAhead.insert(entry);
         if (const std::int32_t held = writeHeldChanges(index, side, writeMode); held < 0)
             return held;
+        if (holdsWhatStays(index, side)) {
+            keepFolder(index, side);
+            return 0;
+        }
     }
     return writeEntry(index, side, writeMode, sweep);
+}
+
+bool CSynch::holdsWhatStays(int folder, int side)
+{
+    const int receiver = 1 - side;
+    const CEntityArray& entities = m_pShadow->entities();
+    std::vector<int> folders{folder};
+    QSet<int> passed;
+    while (!folders.empty()) {
+        const int at = folders.back();
+        folders.pop_back();
+        const CEntry* there = entities.at(at)->entry[receiver].get();
+        if (passed.contains(at) || !there || !there->GetUid()
+            || there->GetUid()->GetValue().isEmpty())
+            continue;
+        passed.insert(at);
+        const QString uid = there->GetUid()->GetValue();
+        for (int index : heldBy(receiver).values(uid)) {
+            const CEntity& entity = *entities.at(index);
+            const CEntry* held = entity.entry[receiver].get();
+            const CEntry* carried = entity.entry[side].get();
+            const CvProperty* parent =
+                held && held->GetData() ? held->GetData()->Find(u"X-VOSSA-PARENT-UID"_qs) : nullptr;
+            if (!parent || parent->GetValue() != uid || !held->GetUid()
+                || held->GetUid()->GetValue().isEmpty())
+                continue;
+            if (carried && carried->GetAction() == kDel && carried->GetHoldMark() != 0)
+                return true;
+            // What this pass moved out of the folder, or deleted with it, ahead of the folder's
+            // deletion, no longer stays in it.
+            if (carried && m_writtenAhead.contains(carried))
+                continue;
+            if (!carried || carried->GetAction() != kDel)
+                return true;
+            folders.push_back(index);
+        }
+    }
+    return false;
+}
+
+void CSynch::keepFolder(int folder, int side)
+{
+    CEntity& entity = *m_pShadow->entities().at(folder);
+    CEntry& deletion = *entity.entry[side];
+    // The deletion is held back: the next run takes the folder back to the side that deleted
+    // it, as it takes back an item that one side changed and the other deleted.
+    deletion.SetHoldMark(kDeletionHeldBack);
+    m_pShadow->setDirty();
+    const int receiver = 1 - side;
+    CSynchApp& module = CSynchApp::instance();
+    QString record;
+    EntryToText(record, entity.entry[receiver].get(), nullptr, false);
+    const QString reason =
+        FormatText(module.string(kStringFolderKeptReason),
+                   {displayName(receiver, kBookmarks), displayName(side, kBookmarks)});
+    // A record warning carries its data type second, by which the log files and shows it.
+    m_pProgress->LogEx(kLogWrnUpd, 0, kBookmarks, 0, module.string(kStringFolderKept), record,
+                       reason);
 }
 
 std::int32_t CSynch::writeHeldChanges(int folder, int side, std::int16_t writeMode)
@@ -195,6 +262,10 @@ std::int32_t CSynch::writeHeldChanges(int folder, int side, std::int16_t writeMo
         if (action == kDel) {
             if (const std::int32_t inner = writeHeldChanges(index, side, writeMode); inner < 0)
                 return inner;
+            if (holdsWhatStays(index, side)) {
+                keepFolder(index, side);
+                continue;
+            }
         }
         if (const std::int32_t written = writeEntry(index, side, writeMode, sweep); written < 0)
             return written;
