@@ -72,22 +72,6 @@ bool isInsideAtomicRefused(const QString& name, std::int16_t version)
     return always.contains(name) || (version != syncml::kSyncML10 && later.contains(name));
 }
 
-syncmodel::CSyncMLFolderInfo* findFolder(syncmodel::CSyncMLFolders& folders, const QString& id,
-                                         bool byRole)
-{
-    if (!folders.Folders)
-        return nullptr;
-    for (int i = 0; i < folders.Folders->GetSize(); ++i) {
-        auto* folder = folders.Folders->GetAt<syncmodel::CSyncMLFolderInfo>(i);
-        if (!folder)
-            continue;
-        if (byRole ? folder->FolderType.compare(id, Qt::CaseInsensitive) == 0
-                   : folder->FolderUID == id)
-            return folder;
-    }
-    return nullptr;
-}
-
 struct FolderObject
 {
     QString name;
@@ -108,6 +92,37 @@ std::optional<FolderObject> readFolderObject(const syncml::CSMLItemObject& item)
     if (folder.Parse(&tags, &stream, start, tags.GetAt(start)->GetMatchIndex()) < 0)
         return std::nullopt;
     return FolderObject{folder.GetFolderName(), folder.GetRole()};
+}
+
+void describeFolder(syncmodel::CSyncMLFolderInfo& record, const QString& uid, const QString& name,
+                    const QString& role, const QString& parent)
+{
+    record.FolderUID = uid;
+    record.FolderName = name;
+    record.FolderType = role;
+    record.ParentUID = parent;
+}
+
+/// A mail folder of the phone takes the place of the one of its role; a bookmark folder is a new
+/// one. The lists' indexes take a new record in as it is added, so one is described first: a
+/// folder changed in place has the whole index made again, which at each of many new folders
+/// would cost the square of their number.
+void recordFolder(syncmodel::CSyncMLFolders& folders, const FolderObject& object,
+                  const QString& uid, const QString& parent, bool email)
+{
+    if (email) {
+        if (syncmodel::CSyncMLFolderInfo* record = folders.FindByType(object.role)) {
+            describeFolder(*record, uid, object.name, object.role, parent);
+            folders.Reindex();
+            return;
+        }
+    }
+    QString name = object.name;
+    if (!email)
+        name.remove(u'\\');
+    auto made = std::make_unique<syncmodel::CSyncMLFolderInfo>();
+    describeFolder(*made, uid, name, email ? object.role : u"FOLDER"_qs, parent);
+    folders.Folders->Add(std::move(made));
 }
 
 bool hasNoData(const syncml::CSMLItemObject& item)
@@ -349,7 +364,7 @@ bool CSMLController::knowsBookmarkFolder(const CSMLSyncSession& session, const Q
         || session.IsReceivedFolderID(id))
         return true;
     for (auto* folders : {session.m_pFolders.get(), session.m_pRssFolders.get()}) {
-        if (folders && findFolder(*folders, id, false))
+        if (folders && folders->FindByUID(id))
             return true;
     }
     return false;
@@ -446,29 +461,9 @@ void CSMLController::processFolderItem(syncml::CSMLARDBaseObject& command,
         folders->Folders = std::make_unique<syncmodel::CBaseSetupArray>();
 
     const bool root = !email && client == QString::fromUtf16(kBookmarkRoot);
-    if (!findFolder(*folders, client, false) && !root) {
-        if (std::optional<FolderObject> object = readFolderObject(item)) {
-            QString folderName = object->name;
-            QString role = object->role;
-            syncmodel::CSyncMLFolderInfo* record = nullptr;
-            if (email) {
-                record = findFolder(*folders, role, true);
-            } else {
-                folderName.remove(u'\\');
-                role = u"FOLDER"_qs;
-                record = findFolder(*folders, client, false);
-            }
-            if (!record) {
-                auto made = std::make_unique<syncmodel::CSyncMLFolderInfo>();
-                record = made.get();
-                folders->Folders->Add(std::move(made));
-            }
-            record->FolderUID = client;
-            record->FolderName = folderName;
-            record->FolderType = role;
-            record->ParentUID = item.GetSourceParentLocURI();
-            folders->Reindex();
-        }
+    if (!folders->FindByUID(client) && !root) {
+        if (std::optional<FolderObject> object = readFolderObject(item))
+            recordFolder(*folders, *object, client, item.GetSourceParentLocURI(), email);
     }
     if (email) {
         queueStatus(command, kOk, &item);
