@@ -240,6 +240,12 @@ TEST_F(Favorites, ANewFolderOfANameThatAnotherFolderHoldsIsMadeBesideItAndItsBoo
     QDir().mkpath(favorites() + u"/Made"_qs);
     const Record made = written(*m_engine, kSynchAppAdd, {}, folderLines(u"Made"_qs));
     EXPECT_EQ(made.uid, favorites() + u"/Made"_qs);
+    // So is one whose name differs in letter case alone: no second folder of it is made.
+    QDir().mkpath(favorites() + u"/travel"_qs);
+    const Record travel = written(*m_engine, kSynchAppAdd, {}, folderLines(u"Travel"_qs));
+    EXPECT_EQ(travel.uid, favorites() + u"/travel"_qs);
+    EXPECT_EQ(travel.title, u"travel"_qs);
+    EXPECT_FALSE(QFileInfo::exists(favorites() + u"/Travel"_qs));
 
     // A bookmark's path names both Twins alike; its parent key tells them apart, unless it
     // names no folder of the favourites.

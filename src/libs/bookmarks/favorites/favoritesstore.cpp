@@ -57,6 +57,22 @@ bool heldByAnother(const QString& folder, const QString& name, const QString& ow
     return taken.contains(name.toLower());
 }
 
+/// The folder of the name in any letter case, this letter case first, that the folder holds:
+/// a name that another folder there bears in other letters names that folder, as the name of a
+/// shortcut does.
+std::optional<QString> folderNamedInAnyCase(const QString& folder, const QString& name)
+{
+    if (QFileInfo(folder + u'/' + name).isDir())
+        return name;
+    const QStringList folders =
+        QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : folders) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return std::nullopt;
+}
+
 QStringList listed(const QString& folder, QDir::Filters kind, bool* ok)
 {
     QDir directory(folder);
@@ -261,6 +277,8 @@ FavoriteWrite CFavoritesStore::AddFolder(const QString& title, const QString& pa
         return write;
     if (others.contains(place->folder + u'/' + name))
         name = freeNumberedName(place->folder, name);
+    else if (const std::optional<QString> existing = folderNamedInAnyCase(place->folder, name))
+        name = *existing;
     const QString path = place->folder + u'/' + name;
     if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
         return write;

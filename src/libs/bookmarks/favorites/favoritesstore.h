@@ -76,9 +76,9 @@ public:
     // "Twin" and "Twin(1)" here, may both be "\Twin" on the other side. Otherwise it goes into
     // the folder of its parent path.
 
-    /// A directory of the name that already exists counts as made, unless `others` holds it: it
-    /// then stands for another entry, and the new folder takes the first free name of the form
-    /// "Twin(1)", as a second shortcut of one name does.
+    /// A directory of the name, in any letter case, that already exists counts as made, unless
+    /// `others` holds it: it then stands for another entry, and the new folder takes the first
+    /// free name of the form "Twin(1)", as a second shortcut of one name does.
     FavoriteWrite AddFolder(const QString& title, const QString& parentPath,
                             const QString& parentKey, const FavoriteFolders& others) const;
     /// Where another entry bears the new name in any letter case, the folder takes the first free
