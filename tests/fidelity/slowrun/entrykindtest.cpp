@@ -27,20 +27,7 @@
 
 namespace {
 
-using roundtrip::Store;
-
-struct PcCalendar
-{
-    Store store;
-    const char* name;
-    /// How edit.py names the store.
-    const char* editor;
-};
-
-const PcCalendar kCalendars[] = {{Store::WindowsCalendar, "WindowsCalendar", "ics"},
-                                 {Store::Outlook, "Outlook", "outlook"},
-                                 {Store::Notes, "Notes", "notes"},
-                                 {Store::Organizer, "Organizer", "organizer"}};
+using slowrun::PcCalendar;
 
 /// An entry of the phone's, as its user made it, the PC's user's change of it, and what the phone
 /// holds of it after the run that follows.
@@ -176,11 +163,7 @@ TEST_P(PhonesEntryKind, StaysWhereTheEntryThatThePcsUserChangedCanStillBeOfIt)
         << "a run with nothing changed changed the phone";
 }
 
-std::string nameOf(const testing::TestParamInfo<PcCalendar>& info)
-{
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Stores, PhonesEntryKind, testing::ValuesIn(kCalendars), nameOf);
+INSTANTIATE_TEST_SUITE_P(Stores, PhonesEntryKind, testing::ValuesIn(slowrun::kPcCalendars),
+                         slowrun::nameOf);
 
 } // namespace

@@ -23,7 +23,19 @@ void putTheStoresToolsOnThePath()
         qputenv("PATH", folder + ':' + path);
 }
 
+const PcCalendar kCalendars[] = {{roundtrip::Store::WindowsCalendar, "WindowsCalendar", "ics"},
+                                 {roundtrip::Store::Outlook, "Outlook", "outlook"},
+                                 {roundtrip::Store::Notes, "Notes", "notes"},
+                                 {roundtrip::Store::Organizer, "Organizer", "organizer"}};
+
 } // namespace
+
+const std::span<const PcCalendar> kPcCalendars = kCalendars;
+
+std::string nameOf(const testing::TestParamInfo<PcCalendar>& info)
+{
+    return info.param.name;
+}
 
 void editAsThePcsUser(const QStringList& arguments)
 {

@@ -28,23 +28,10 @@
 
 namespace {
 
-using roundtrip::Store;
+using slowrun::PcCalendar;
 
 const QByteArray kTitle = "Paint the fence";
 const QByteArray kNewTitle = "Paint the fence green";
-
-struct PcCalendar
-{
-    Store store;
-    const char* name;
-    /// How edit.py names the store.
-    const char* editor;
-};
-
-const PcCalendar kCalendars[] = {{Store::WindowsCalendar, "WindowsCalendar", "ics"},
-                                 {Store::Outlook, "Outlook", "outlook"},
-                                 {Store::Notes, "Notes", "notes"},
-                                 {Store::Organizer, "Organizer", "organizer"}};
 
 QByteArray utcText(const QDateTime& moment)
 {
@@ -220,11 +207,7 @@ TEST_P(ReopenedToDo, DoneOnThePcWhileThePhonesUserChangesItsPriorityIsDoneOnBoth
     expectTheNextRunWritesNothing();
 }
 
-std::string nameOf(const testing::TestParamInfo<PcCalendar>& info)
-{
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Stores, ReopenedToDo, testing::ValuesIn(kCalendars), nameOf);
+INSTANTIATE_TEST_SUITE_P(Stores, ReopenedToDo, testing::ValuesIn(slowrun::kPcCalendars),
+                         slowrun::nameOf);
 
 } // namespace
