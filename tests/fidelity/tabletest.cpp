@@ -767,6 +767,15 @@ support::Finished compareWithRows(const char* rows, const QString& before, const
     return runReader(u"compare.py"_qs, QStringList{table, before, after} + stores);
 }
 
+/// The comparison with the rows passes and names `report` among what it allows.
+void expectAllowed(const char* rows, const QString& before, const QString& after,
+                   const QStringList& stores, const char* report)
+{
+    const support::Finished compared = compareWithRows(rows, before, after, stores);
+    EXPECT_EQ(compared.exitCode, 0) << compared.output.constData() << compared.errors.constData();
+    EXPECT_TRUE(compared.output.contains(report)) << compared.output.constData();
+}
+
 // A phone that keeps a time where the item has a day gives a done to-do due on a day that day's
 // midnight on the PC's clock as the time it was done: east of UTC, the day before in UTC.
 TEST(TableOfFieldsMade, ADueDayMadeIntoTheTimeItWasDoneIsItsMidnightOnThePcsClock)
@@ -822,11 +831,34 @@ TEST(TableOfFieldsBlame, AFieldLostIsTheLossOfTheStoreWhoseOutputFirstLacksIt)
         if (c.middle)
             stores << u"--output=Phone="_qs + itemFile("lost-middle", Format::Card, c.middle)
                    << u"--output=PC="_qs + after;
-        const support::Finished compared = compareWithRows(
-            kBothDrop, itemFile("lost-before", Format::Card, "NOTE:mine\r\n"), after, stores);
-        EXPECT_EQ(compared.exitCode, 0)
-            << compared.output.constData() << compared.errors.constData();
-        EXPECT_TRUE(compared.output.contains(c.report)) << compared.output.constData();
+        expectAllowed(kBothDrop, itemFile("lost-before", Format::Card, "NOTE:mine\r\n"), after,
+                      stores, c.report);
+    }
+}
+
+// A value beyond those that each store keeps of its key is the loss of the first store that held
+// more of them: the first along the way, where the way is told, else the first in the table.
+TEST(TableOfFieldsBlame, AValueBeyondThoseThatTheStoresKeepIsTheFirstAlongTheWaysLoss)
+{
+    constexpr const char* kBothKeepOne = "| Phone | `TEL#2` | dropped | one number |\n"
+                                         "| PC | `TEL#2` | dropped | one number |\n";
+    const struct
+    {
+        const char* name;
+        const char* from;
+        const char* report;
+    } cases[] = {
+        {"the way not told", nullptr, "TEL '+15550002' not held by Phone (allowed)"},
+        {"the items come from the PC", "--from=PC", "TEL '+15550002' not held by PC (allowed)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList stores{u"Phone"_qs, u"PC"_qs};
+        if (c.from)
+            stores << QString::fromLatin1(c.from);
+        expectAllowed(kBothKeepOne,
+                      itemFile("kept-before", Format::Card, "TEL:+15550001\r\nTEL:+15550002\r\n"),
+                      itemFile("kept-after", Format::Card, "TEL:+15550001\r\n"), stores, c.report);
     }
 }
 
@@ -859,11 +891,8 @@ TEST(TableOfFieldsBlame, AFieldWrittenOfItsOwnIsTheStoresWhoseOutputFirstHoldsIt
                            u"--output=PC="_qs + after};
         if (*c.from)
             stores << QString::fromLatin1(c.from);
-        const support::Finished compared =
-            compareWithRows(kBothAdd, itemFile("written-before", Format::Card, ""), after, stores);
-        EXPECT_EQ(compared.exitCode, 0)
-            << compared.output.constData() << compared.errors.constData();
-        EXPECT_TRUE(compared.output.contains(c.report)) << compared.output.constData();
+        expectAllowed(kBothAdd, itemFile("written-before", Format::Card, ""), after, stores,
+                      c.report);
     }
 }
 

@@ -66,10 +66,12 @@ def places_of(key, rules):
                 and rule.field.key == key), default=None)
 
 
-def places_kept(rules):
-    """The stores in the table's order, and the keys of which a store keeps a number of values,
-    as its `KEY#N` row says: (store, pattern, how many it keeps)."""
-    stores = list(dict.fromkeys(rule.store for rule in rules))
+def places_kept(rules, along=()):
+    """The stores in the order of the way where the caller gives it (`along`), then in the
+    table's, and the keys of which a store keeps a number of values, as its `KEY#N` row says:
+    (store, pattern, how many it keeps). A store that the items reach first is the first to hold
+    more of them than it keeps."""
+    stores = list(dict.fromkeys(list(along) + [rule.store for rule in rules]))
     return stores, [(rule.store, rule.field.key, rule.field.place - 1) for rule in rules
                     if rule.effect == 'dropped' and rule.field.place is not None]
 
@@ -897,6 +899,7 @@ def main():
     report = unasked_control_characters(before, after)
     faults = len(report)
     folds = keeps_series_as_occurrences(rules, '--as-occurrences' in sys.argv[4:])
+    along = [store for store, _, _ in outputs]
     for name in sorted(set(before) | set(after)):
         old, new = before.get(name, []), after.get(name, [])
         if folds:
@@ -920,7 +923,7 @@ def main():
                 faults += stays_done(name, one, other, report)
             made = made_and_kept(one, other, its_rules, formats)
             one, other = as_kept(one, other, its_rules, formats)
-            kept = renamed(one, renames_of(its_rules), other, places_kept(its_rules),
+            kept = renamed(one, renames_of(its_rules), other, places_kept(its_rules, along),
                            drops_of(its_rules))
             faults += compare_item(name, kept, other, its_rules, report, made,
                                    [(store, path, items if items is None else items.get(name, []))
