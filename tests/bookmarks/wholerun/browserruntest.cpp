@@ -465,7 +465,8 @@ class CrossedFoldersRun : public BrowserWholeRun
 protected:
     /// The browser's user puts Work into `into`, which News holds or is, and the phone's user
     /// News into Work: each side's move would take the other's folder inside itself. Each side
-    /// keeps its own, and the run names the folder that the phone keeps where it was.
+    /// keeps its own, and the run names the folder that the phone keeps where it was and the one
+    /// that the browser keeps where it was.
     void expectEachSideToKeepItsOwnMove(const QString& into)
     {
         syncOnce();
@@ -495,8 +496,10 @@ protected:
         };
         runToTheEnd();
         expectEachSideToKeepItsOwn();
-        EXPECT_EQ(warningsByTitle(m_log),
-                  (QStringList{u"This folder was not moved on the phone. Work"_qs}));
+        QStringList warnings = warningsByTitle(m_log);
+        warnings.sort();
+        EXPECT_EQ(warnings, (QStringList{u"A bookmark folder could not be moved. News"_qs,
+                                         u"This folder was not moved on the phone. Work"_qs}));
 
         const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
         runToTheEnd();

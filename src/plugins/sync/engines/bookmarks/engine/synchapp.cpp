@@ -46,6 +46,26 @@ void appendBytes(CvStream& records, const QByteArray& bytes)
         records.GetStream()->write(bytes.constData(), std::uint32_t(bytes.size()));
 }
 
+/// Whether the browser's answer to a folder's change names the folder that the record moved it
+/// into, where the record named one. A browser refuses a move into the folder itself, or into
+/// one that it holds, and answers with the folder where it stays.
+bool movedAsAsked(const bookmarks::IncomingRecord& asked, const QByteArray& reply)
+{
+    if (asked.typeText() != bookmarks::kFolderType
+        && asked.typeText() != bookmarks::kFeedFolderType)
+        return true;
+    if (!asked.parentUid || asked.parentUid->isEmpty())
+        return true;
+    auto bytes = platform::createMemoryStream(reply);
+    CvStream reader(bytes.get());
+    reader.SetCodePage(kUtf8);
+    int read = 0;
+    const std::unique_ptr<syncmodel::CEntry> stored = reader.ReadEntry(0, &read);
+    if (read != 0 || !stored)
+        return true;
+    return bookmarks::ReadIncomingRecord(*stored).parentUid.value_or(QString()) == *asked.parentUid;
+}
+
 bool writesToBrowserFile(std::uint16_t mode)
 {
     for (const std::uint16_t readOnly : kReadOnlyModes) {
@@ -295,6 +315,10 @@ std::int32_t CSynchApp::writeFirefox3(platform::IComponent* stream, std::int16_t
                             engineshell::DefaultVersionLine(syncmodel::kBookmarks));
     appendBytes(records, answer);
     engineshell::EndReply(records, syncmodel::kBookmarks);
+    if (action == kSynchAppReplace
+        && !movedAsAsked(bookmarks::ReadIncomingRecord(*entry),
+                         platform::streamContent(records.GetStream())))
+        CEngineLog(progress()).MoveFailure(*entry);
     return result;
 }
 
