@@ -406,7 +406,7 @@ int CShadow::ReplaceEntry(int side, std::unique_ptr<CEntry>& entry, CEntity& ent
     // A folder that the write gave another key, as one that a store keys by its path and moved,
     // is still the folder of what it holds.
     if (entity.type == kBookmarks)
-        repointChildren(side, uidOf(*stored), uidOf(*entry));
+        repointChildren(side, *stored, uidOf(*stored), uidOf(*entry));
     // Another entry may hold the same name, sent under it in an earlier session.
     unmap(side, entity.type, *stored);
     m_entityOf.remove(stored);

@@ -51,6 +51,13 @@ std::unique_ptr<CvData> unflaggedCopyOf(const CvData& data)
     return copy;
 }
 
+/// Whether the entry is a bookmark or a feed, which no entry names as its folder.
+bool holdsNothing(const CEntry& entry)
+{
+    static const QStringList kItems = {u"BOOKMARK"_qs, u"RSS_FEED"_qs};
+    return kItems.contains(valueOf(entry, u"X-VOSSA-TYPE"_qs), Qt::CaseInsensitive);
+}
+
 bool isSettled(const CEntry& entry)
 {
     return entry.GetAction() == kSrc || entry.GetAction() == kShd;
@@ -64,9 +71,12 @@ bool CShadow::keysArePaths(int side) const
            && (m_setup->GetBookmarkBrowser() & 0xFFFF) == 1;
 }
 
-void CShadow::repointChildren(int side, const QString& from, const QString& to)
+void CShadow::repointChildren(int side, const CEntry& folder, const QString& from,
+                              const QString& to)
 {
-    if (from.isEmpty() || from == to)
+    // Each call looks at every entry: a bookmark, which holds nothing, spares the look, so that
+    // a folder moved with thousands of bookmarks costs one look, not one for each of them.
+    if (from.isEmpty() || from == to || holdsNothing(folder))
         return;
     for (const auto& owned : m_entities) {
         CEntry* entry = owned->type == kBookmarks ? owned->entry[side].get() : nullptr;
@@ -198,7 +208,7 @@ void CShadow::takeMovedReport(CEntity& moved, CEntity& found, int side)
     stored.GetUid()->SetValue(to);
     stored.GetUid()->UpdateHash();
     m_uidMap[side][kBookmarks]->insert(to, &stored);
-    repointChildren(side, from, to);
+    repointChildren(side, stored, from, to);
 
     // What a folder holds keeps its place in it: its new parent path and key only follow the
     // folder's own move, which goes over as such. An item that went elsewhere is a change.

@@ -304,8 +304,9 @@ private:
     std::optional<const CEntity*> folderEntityOf(const syncmodel::CEntry& entry, int side) const;
     bool inOneFolder(const syncmodel::CEntry& a, const syncmodel::CEntry& b, int side) const;
     /// The side's bookmarks and folders that name the folder `from` as theirs name it `to`, its
-    /// new key.
-    void repointChildren(int side, const QString& from, const QString& to);
+    /// new key; none where `folder`, the entry of that key, is a bookmark or a feed.
+    void repointChildren(int side, const syncmodel::CEntry& folder, const QString& from,
+                         const QString& to);
     void keepSilenceOutsideTheWindow(CEntity& entity, int silentSides);
     bool restoresInSlowRun(const CEntity& entity) const;
     bool restoresSilence(const CEntity& entity, int silentSides) const;
