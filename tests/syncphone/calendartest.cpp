@@ -473,6 +473,40 @@ TEST_F(CalendarTest, PhoneTimesBecomeThePcsLocalTime)
               u"DTSTART:20080601T143000"_qs);
 }
 
+TEST_F(CalendarTest, APhoneTimeIsReadInTheDaylightLineOfItsYear)
+{
+    const support::PcZone utc("UTC");
+    // Sydney's zone as the PC writes it for a phone under SyncML 1.2, each daylight time from the
+    // October before, and as the phone writes it, a line for each year.
+    const QString fromTheOctoberBefore[] = {u"TRUE;+11;20081005T020000;20090405T030000;+10;+11"_qs,
+                                            u"TRUE;+11;20091004T020000;20100404T030000;+10;+11"_qs};
+    const QString eachYear[] = {u"TRUE;+11;20091003T160000Z;20090404T160000Z;AEST;AEDT"_qs,
+                                u"TRUE;+11;20101002T160000Z;20100403T160000Z;AEST;AEDT"_qs};
+    const struct
+    {
+        const QString* daylight;
+        const char16_t* local;
+        const char16_t* pc;
+    } cases[] = {
+        {fromTheOctoberBefore, u"20090201T090000", u"20090131T220000"},
+        {fromTheOctoberBefore, u"20090701T090000", u"20090630T230000"},
+        {fromTheOctoberBefore, u"20091013T090000", u"20091012T220000"},
+        {eachYear, u"20091013T090000", u"20091012T220000"},
+        {eachYear, u"20100610T090000", u"20100609T230000"},
+        {eachYear, u"20101213T090000", u"20101212T220000"},
+    };
+    for (const auto& each : cases) {
+        const QString local = QString::fromUtf16(each.local);
+        EXPECT_EQ(fromPhone(kAppointments, {{u"TZ"_qs, u"+10"_qs},
+                                            {u"DAYLIGHT"_qs, each.daylight[0]},
+                                            {u"DAYLIGHT"_qs, each.daylight[1]},
+                                            {u"DTSTART"_qs, local}})
+                      .at(3),
+                  u"DTSTART:"_qs + QString::fromUtf16(each.pc))
+            << local.toStdString();
+    }
+}
+
 /// A display alarm reaches the PC's stores, which read an entry's alarm from its AALARM, at its
 /// time and still marked as a display alarm; a sound alarm stays a sound alarm alone.
 TEST_F(CalendarTest, ADisplayAlarmReachesThePcAsAnAlarmAtItsTime)

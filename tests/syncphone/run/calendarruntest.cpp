@@ -564,6 +564,35 @@ TEST_P(CalendarRunTest, APhoneInLocalTimeSendsItsOwnTimesAndThePcsEntriesKeepThe
     EXPECT_EQ(pcEntry(u"New York with guests"_qs), expected);
 }
 
+/// A meeting of the PC in Sydney after its clock went forward in October, on a phone that takes
+/// no UTC: the zone that the PC keeps as the phone's holds the daylight time that the meeting
+/// lies in, which began in the meeting's own year, and a run afresh then names nothing as held
+/// differently and writes nothing.
+TEST_P(CalendarRunTest, AMeetingInTheSouthsDaylightTimeKeepsItsTimeOnAPhoneInLocalTime)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    m_phone.set({u"syncml"_qs, u"utc"_qs, u"off"_qs});
+    const QStringList meeting = {u"SUMMARY:Planning"_qs, u"DTSTART:20091013T090000"_qs,
+                                 u"DTEND:20091013T100000"_qs};
+    engine(u"MEMB"_qs).store = {{u"p1"_qs, meeting}};
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    // Sydney is eleven hours ahead of UTC from 4 October 2009.
+    EXPECT_EQ(phoneEntries().value(u"Planning"_qs).value(0), u"2009-10-12T22:00:00Z"_qs);
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    const QJsonArray phone = phoneCalendar();
+    loseTheCalendarAnchor();
+    QStringList logged;
+    EXPECT_EQ(run(nullptr, &logged), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_TRUE(logged.filter(u"differently"_qs).isEmpty())
+        << logged.filter(u"differently"_qs).join(u'\n').toStdString();
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(phoneCalendar(), phone);
+    QStringList sorted = meeting;
+    sorted.sort();
+    EXPECT_EQ(pcEntry(u"Planning"_qs), sorted);
+}
+
 TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)
 {
     m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace duzezudaruzi {
 namespace {
@@ -46,37 +47,82 @@ const std::array<QStringList, 3> kCategories{
     QStringList{u"MEETING"_qs, u"PHONE CALL"_qs}, QStringList{u"REMINDER"_qs, u"MISCELLANEOUS"_qs},
     QStringList{u"SPECIAL OCCASION"_qs, u"ANNIVERSARY"_qs}};
 
+/// One DAYLIGHT line of the record: daylight time at `offset` within the window from `start` to
+/// `end`, or, where the start comes after the end as south of the equator, outside it.
+struct DaylightWindow
+{
+    QString offset;
+    CDateTime start;
+    CDateTime end;
+
+    /// Whether the line speaks of the year: that of its start, of its end or one between.
+    bool names(int year) const
+    {
+        const auto [first, last] = std::minmax(start.GetYear(), end.GetYear());
+        return first <= year && year <= last;
+    }
+};
+
 /// The zone in which the phone wrote the record's local times.
 struct PhoneZone
 {
     bool used = false;
     QString tz;
-    bool daylight = false;
-    QString daylightOffset;
-    CDateTime start;
-    CDateTime end;
+    /// In the order of the record's DAYLIGHT lines; none where it has daylight time in no year.
+    std::vector<DaylightWindow> daylight;
 };
 
 PhoneZone zoneOf(const CvData& source, std::uint32_t options)
 {
     const CvProperty* tz = source.Find(u"TZ"_qs);
-    const CvProperty* daylight = source.Find(u"DAYLIGHT"_qs);
     PhoneZone zone;
-    zone.used = !(options & kTypesInCategories) || (tz && daylight);
+    zone.used = !(options & kTypesInCategories) || (tz && source.Find(u"DAYLIGHT"_qs));
     if (!zone.used || !tz)
         return zone;
     zone.tz = tz->GetValue();
-    if (!daylight || !daylight->GetValue().contains(u"TRUE"))
-        return zone;
-    int daylightBias = 0;
     const int standardBias = -syncmodel::ParseUtcOffset(zone.tz);
-    if (syncmodel::CTimeZoneInfoHelper::ParseDaylightLocal(daylight->GetValue(), standardBias,
-                                                           zone.start, zone.end, daylightBias)
-        == syncmodel::S_OK) {
-        zone.daylight = true;
-        zone.daylightOffset = syncmodel::FormatUtcOffset(daylightBias);
+    for (const auto& property : source.Properties()) {
+        if (property->GetName() != u"DAYLIGHT" || !property->GetValue().contains(u"TRUE"))
+            continue;
+        DaylightWindow window;
+        int daylightBias = 0;
+        if (syncmodel::CTimeZoneInfoHelper::ParseDaylightLocal(
+                property->GetValue(), standardBias, window.start, window.end, daylightBias)
+            == syncmodel::S_OK) {
+            window.offset = syncmodel::FormatUtcOffset(daylightBias);
+            zone.daylight.push_back(window);
+        }
     }
     return zone;
+}
+
+/// The record's offset from UTC at the local time `text`. A record that spans several years has
+/// a DAYLIGHT line for each, and a southern zone's daylight time that spans the new year may have
+/// two for one year: the time is in daylight time where a line of its year holds it. A time of a
+/// year that no line names is read by the first line.
+QString offsetAt(const PhoneZone& zone, const QString& text)
+{
+    if (zone.daylight.empty())
+        return zone.tz;
+    CDateTime at;
+    syncmodel::ParseIsoDateTimeAsIs(&text, at);
+    const auto inDaylight = [&](const DaylightWindow& window) {
+        return syncmodel::SelectByDaylight(window.offset, true, window.start, window.end, zone.tz,
+                                           text)
+               == window.offset;
+    };
+    const DaylightWindow* named = nullptr;
+    for (const DaylightWindow& window : zone.daylight) {
+        if (!window.names(at.GetYear()))
+            continue;
+        if (inDaylight(window))
+            return window.offset;
+        named = &window;
+    }
+    if (named)
+        return zone.tz;
+    const DaylightWindow& first = zone.daylight.front();
+    return inDaylight(first) ? first.offset : zone.tz;
 }
 
 /// A date of the phone as the PC's local time.
@@ -88,11 +134,8 @@ QString toPcLocalTime(const QString& text, const PhoneZone& zone)
     if (!IsUtcText(text)) {
         if (!zone.used || zone.tz.isEmpty())
             return text;
-        const QString inside = zone.daylight ? zone.daylightOffset : zone.tz;
-        const QString offset =
-            syncmodel::SelectByDaylight(inside, zone.daylight, zone.start, zone.end, zone.tz, text);
         const CDateTime local = DateOfText(text);
-        utc = DateText(local.AddMinutes(-syncmodel::ParseUtcOffset(offset)), true);
+        utc = DateText(local.AddMinutes(-syncmodel::ParseUtcOffset(offsetAt(zone, text))), true);
     }
     CDateTime pcLocal;
     syncmodel::ParseIsoDateTime(&utc, pcLocal);

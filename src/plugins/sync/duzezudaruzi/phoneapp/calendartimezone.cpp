@@ -75,12 +75,19 @@ std::pair<int, int> yearRange(const syncmodel::CvData& data, bool syncML12)
     return {first, last == 0 ? first : last};
 }
 
-/// Writes the property; the first of each name stays with the record, the others are dropped.
+/// Writes the property and keeps it with the record: the first TZ and every DAYLIGHT, since the
+/// record's times are read in the one of their year, and a southern zone's first line under
+/// SyncML 1.2 is the daylight time that ended in the record's first year, not the one that may
+/// begin in it.
 void writeZoneProperty(syncmodel::CvStream& writer, const QString& name, const QString& value,
                        syncmodel::CvPropertyArray& kept)
 {
     auto property = std::make_unique<CvProperty>(name, QString(), value);
     writer.WriteProperty(property.get());
+    if (name == u"DAYLIGHT") {
+        kept.Add(std::move(property));
+        return;
+    }
     for (const auto& existing : kept) {
         if (existing->GetName() == name)
             return;
