@@ -171,3 +171,39 @@ TEST_F(CalendarTest, EverySeriesHasTheOccurrencesOfItsRuleOnThePhoneOrItsFirstAl
             EXPECT_EQ(onPhone, occurrences.mid(0, 1));
     }
 }
+
+/// A series that the phone cannot repeat goes as its first occurrence that takes place at that
+/// occurrence's moment, also where the series' clock and the PC's change to summer time on other
+/// days: Sydney's goes forward on 3 October 2027, while Berlin keeps its summer time and UTC has
+/// none, so that a series there at 18:00 on Sydney's clock on the 1st is at 19:00 on the 3rd.
+TEST_F(CalendarTest, ASeriesGoesAsItsFirstOccurrenceThatTakesPlaceAtItsMomentAcrossThePcsChange)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    const struct
+    {
+        const char* clock;
+        const char16_t* start;
+        const char16_t* phoneStart;
+    } cases[] = {
+        {"Berlin's", u"DTSTART;TZID=Europe/Berlin:20271001T100000", u"20271003T190000"},
+        {"UTC's", u"DTSTART:20271001T080000Z", u"20271003T190000"},
+        {"the PC's", u"DTSTART:20271001T180000", u"20271003T180000"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.clock);
+        const QString start = QString::fromUtf16(each.start);
+        // The first occurrence cancelled, at the start's own time.
+        const QString cancelled = u"EXDATE"_qs + start.mid(qsizetype(qstrlen("DTSTART")));
+        const auto calendar = calendarOf(
+            u"BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:series\nSUMMARY:Series\n%1\n"
+            u"RRULE:FREQ=MONTHLY;BYMONTHDAY=1,3,5;COUNT=6\n%2\nEND:VEVENT\nEND:VCALENDAR\n"_qs.arg(
+                start, cancelled));
+        const auto phone =
+            calendar->EventToVCal(calendar->Collection(kAppointments).GetAt(0), kAppointments);
+        ASSERT_TRUE(phone);
+        EXPECT_EQ(phone->GetData()->Find(u"RRULE"_qs), nullptr);
+        ASSERT_TRUE(phone->GetData()->Find(u"DTSTART"_qs));
+        EXPECT_EQ(phone->GetData()->Find(u"DTSTART"_qs)->GetValue().toStdString(),
+                  QString::fromUtf16(each.phoneStart).toStdString());
+    }
+}

@@ -273,9 +273,14 @@ std::int64_t CICalHelper::phoneOccurrenceOffset(const CEntry* component)
     const std::unique_ptr<CvProperty> skipped = exDateOfMaster(component, start);
     if (!vcalStart || !skipped)
         return 0;
-    // A rule that a vCalendar rule cannot say at all is walked as the calendar's.
-    const CDateTime taking = vcalRule ? firstTakingPlace(*vcalRule, vcalStart->GetValue(), *skipped)
-                                      : firstTakingPlace(*rule, start, *skipped);
+    // The vCalendar rule counts on the PC's clock. A start in a zone or in UTC repeats on that
+    // clock, which changes to summer time on other days than the PC's or not at all, and so is
+    // walked by the calendar's rule, as is a rule that a vCalendar rule cannot say at all.
+    const bool onThePcsClock =
+        GetValueType(start) == u"DATE" || (!IsUtcValue(start) && !GetPropertyTimeZone(start));
+    const CDateTime taking = vcalRule && onThePcsClock
+                                 ? firstTakingPlace(*vcalRule, vcalStart->GetValue(), *skipped)
+                                 : firstTakingPlace(*rule, start, *skipped);
     if (!taking.IsValid())
         return 0;
     return taking.SecondsSince(ReadDateTime(vcalStart->GetValue()));
