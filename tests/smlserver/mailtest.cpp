@@ -195,6 +195,16 @@ TEST(MimeToMail, DatesByTheirZone)
     EXPECT_EQ(FormatMailDate(u"not a date"_qs), QString());
 }
 
+TEST(MimeToMail, ADateOfEveryMonthIsReadAsItWasWritten)
+{
+    for (int month = 1; month <= 12; ++month) {
+        const QString date = syncmodel::CDateTime(2027, month, 23, 12, 0, 1).Format();
+        const QString written = FormatMailDate(date);
+        EXPECT_EQ(ParseMailDate(written), date) << written.toStdString();
+    }
+    EXPECT_EQ(ParseMailDate(u"23 September 2027 12:00:01"_qs), u"20270923T120001"_qs);
+}
+
 TEST(MimeToMail, TextPartsJoinAndNestedMultipartGivesASecondBody)
 {
     const QByteArray message = "Content-Type: multipart/mixed; boundary=\"B1\"\r\n\r\n"

@@ -76,10 +76,12 @@ Zone readZone(const QString& text)
     return {ZoneKind::Utc, 0};
 }
 
-/// Day first, English month names: "1 Jun 2010 10:00:00", with or without seconds.
+/// Day first, English month names: "1 Jun 2010 10:00:00", with or without seconds. The names are
+/// those that mail writes, "Sep" among them, which are the C locale's: a country's English may
+/// shorten a month otherwise, as Britain's "Sept".
 syncmodel::CDateTime readDayFirst(const QString& text)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale english = QLocale::c();
     const QString simplified = text.simplified();
     for (const QString& format :
          {u"d MMM yyyy HH:mm:ss"_qs, u"d MMM yyyy H:mm:ss"_qs, u"d MMM yyyy HH:mm"_qs,
