@@ -285,6 +285,82 @@ INSTANTIATE_TEST_SUITE_P(PhoneZones, CalendarImport,
                          ::testing::Values("UTC", "America/Sao_Paulo", "Asia/Kolkata",
                                            "Australia/Sydney"));
 
+/// A weekly series in New York on Thursdays at 14:00 from 4 March 2027: its summer time begins on
+/// 14 March, two weeks before Paris's, and Sydney's ends on 4 April. It leaves out the occurrences
+/// of 18 March and 8 April at their times in New York, and moves that of 25 March.
+const QByteArray kWeeklyInNewYork = R"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Kavrel tests//EN
+BEGIN:VEVENT
+UID:weekly@example.org
+SUMMARY:Weekly
+DTSTART;TZID=America/New_York:20270304T140000
+DTEND;TZID=America/New_York:20270304T150000
+RRULE:FREQ=WEEKLY;COUNT=6
+EXDATE;TZID=America/New_York:20270318T140000,20270408T140000
+END:VEVENT
+BEGIN:VEVENT
+UID:weekly@example.org
+RECURRENCE-ID;TZID=America/New_York:20270325T140000
+SUMMARY:Weekly moved
+DTSTART;TZID=America/New_York:20270325T170000
+DTEND;TZID=America/New_York:20270325T180000
+END:VEVENT
+END:VCALENDAR
+)";
+
+/// The phone repeats a series at its start's time of day on its own clock, so an exception is kept
+/// at the phone's occurrence of that day, which the series' own summer time puts up to two hours
+/// away from the file's moment: kept as the file's, it would leave out no occurrence.
+TEST(CalendarImportZonedSeries, AnExceptionLeavesOutThePhonesOccurrenceOfItsDay)
+{
+    const struct
+    {
+        const char* zone;
+        QStringList exceptions;
+    } cases[] = {
+        // On the PC's clock 19:00 UTC all month; in New York 18:00 UTC from the 14th.
+        {"UTC",
+         {u"2027-03-18T19:00:00Z"_qs, u"2027-03-25T19:00:00Z"_qs, u"2027-04-08T19:00:00Z"_qs}},
+        // 06:00 on Friday in Sydney: 19:00 UTC, then 20:00 UTC once its summer time ends, two
+        // hours after New York's 18:00 UTC.
+        {"Australia/Sydney",
+         {u"2027-03-18T19:00:00Z"_qs, u"2027-03-25T19:00:00Z"_qs, u"2027-04-08T20:00:00Z"_qs}},
+        // Paris's summer time begins on 28 March, so there the phone and New York agree again.
+        {"Europe/Paris",
+         {u"2027-03-18T19:00:00Z"_qs, u"2027-03-25T19:00:00Z"_qs, u"2027-04-08T18:00:00Z"_qs}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const support::PcZone zone(c.zone);
+        const support::VirtualPhone device;
+        device.importData(u"ics"_qs, kWeeklyInNewYork);
+        QStringList exceptions;
+        for (const QJsonValue entry : device.dump(u"calendar"_qs)) {
+            for (const QJsonValue exception : entry[u"exceptions"_qs].toArray())
+                exceptions << exception.toString();
+        }
+        exceptions.sort();
+        EXPECT_EQ(exceptions.join(u' ').toStdString(), c.exceptions.join(u' ').toStdString());
+    }
+}
+
+// A day left out of a timed series names no moment of the series' zone: the occurrence of the day
+// before, an hour away from its midnight, stays.
+TEST(CalendarImportZonedSeries, ADayLeftOutLeavesOutNoOccurrenceOfTheDayBefore)
+{
+    const support::PcZone zone("UTC");
+    const support::VirtualPhone device;
+    device.importData(u"ics"_qs, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//tests//EN\r\n"
+                                 "BEGIN:VEVENT\r\nUID:late@example.org\r\nSUMMARY:Late\r\n"
+                                 "DTSTART:20270301T230000Z\r\nDTEND:20270301T233000Z\r\n"
+                                 "RRULE:FREQ=DAILY;COUNT=5\r\nEXDATE;VALUE=DATE:20270303\r\n"
+                                 "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QJsonArray exceptions = device.dump(u"calendar"_qs)[0][u"exceptions"_qs].toArray();
+    ASSERT_EQ(exceptions.size(), 1);
+    EXPECT_NE(exceptions[0].toString(), u"2027-03-02T23:00:00Z"_qs);
+}
+
 TEST(CalendarImportRefusal, ACalendarWithWhatThePhoneCannotKeepAddsNothingAndSaysWhy)
 {
     const struct

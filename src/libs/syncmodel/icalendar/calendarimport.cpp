@@ -109,7 +109,10 @@ private:
     CImportedItem journal(const CEntry* component);
     void keepWhatThePhoneHolds(CEntry& entry, const CEntry* component, ImportedKind kind);
     void setTimes(CEntry& entry, const CEntry* component, ImportedKind kind);
-    void setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind);
+    void setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind,
+                       const QString& pcLocalStart);
+    QString phoneException(const QString& exception, const QString& pcLocalStart,
+                           ImportedKind kind);
     static void setWholeDayEnd(CEntry& entry);
     void followUtcStartDay(CEntry& entry, const QString& pcLocalStart, ImportedKind kind);
     QString phoneTime(const QString& pcLocal, ImportedKind kind);
@@ -222,10 +225,11 @@ CImportedItem Importer::convert(const CEntry* component, int dataType)
             item.entry->GetData()->AddProperty(CopyProperty(*property));
     }
     keepWhatThePhoneHolds(*item.entry, component, kind);
+    const QString pcLocalStart = textOf(item.entry.get(), u"DTSTART"_qs);
     setTimes(*item.entry, component, kind);
     if (isAllDay(kind))
         setWholeDayEnd(*item.entry);
-    setExceptions(*item.entry, component, kind);
+    setExceptions(*item.entry, component, kind, pcLocalStart);
     return item;
 }
 
@@ -318,22 +322,43 @@ void Importer::setWholeDayEnd(CEntry& entry)
         end->SetValue(FormatLocal(last.GetDate().AddDays(1)));
 }
 
-/// Every EXDATE of the component, one date or many each.
-void Importer::setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind)
+/// The phone's occurrence that an exception, on the PC's clock or in UTC, leaves out, in the
+/// phone's time: a phone repeats a series at its start's time of day on the PC's clock, where the
+/// exceptions of a series in UTC or in a zone of its own name the occurrences of that zone.
+QString Importer::phoneException(const QString& exception, const QString& pcLocalStart,
+                                 ImportedKind kind)
+{
+    if (isAllDay(kind) || pcLocalStart.endsWith(u'Z'))
+        return phoneTime(exception, kind);
+    const CDateTime written = ReadDateTimeAsIs(exception);
+    CDateTime pcLocal = written;
+    if (exception.endsWith(u'Z') && failed(m_calendar.UtcToZoneLocal(written, pcLocal, nullptr)))
+        return exception;
+    const CDateTime occurrence = OccurrenceNamedBy(pcLocal, ReadDateTimeAsIs(pcLocalStart));
+    return occurrence.IsValid() ? phoneTime(FormatLocal(occurrence), kind) : exception;
+}
+
+/// Every EXDATE of the component, one date or many each, and the occurrences that its changed
+/// ones stand for.
+void Importer::setExceptions(CEntry& entry, const CEntry* component, ImportedKind kind,
+                             const QString& pcLocalStart)
 {
     const CvProperty* start = FirstProperty(component, u"DTSTART"_qs);
     QStringList dates;
     for (const auto& property : component->GetData()->Properties()) {
         if (property->GetName() != u"EXDATE")
             continue;
+        // A day given alone names no moment that the series' zone could have moved.
+        const bool isDay =
+            ParameterValue(property->GetParameters(), u"VALUE"_qs).toUpper() == u"DATE";
         if (const auto converted = m_calendar.ExDateToVCal(property.get(), start)) {
             for (const QString& date : converted->GetValue().split(u';', Qt::SkipEmptyParts))
-                dates << phoneTime(date, kind);
+                dates << (isDay ? phoneTime(date, kind) : phoneException(date, pcLocalStart, kind));
         }
     }
     if (FirstProperty(component, u"RRULE"_qs) && !CICalHelper::FindRecurrenceId(component)) {
         for (const QString& key : m_calendar.ChangedOccurrences(component))
-            dates << phoneTime(key, kind);
+            dates << phoneException(key, pcLocalStart, kind);
     }
     if (!dates.isEmpty())
         entry.GetData()->AddProperty(NewProperty(u"EXDATE"_qs, dates.join(u';')));

@@ -4,6 +4,8 @@
 #include "syncmodel/icalendar/daycodes.h"
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 
 namespace syncmodel {
 
@@ -11,6 +13,9 @@ namespace {
 
 constexpr std::array<const char16_t*, 7> kFrequencyNames = {u"",   u"D",  u"W", u"MP",
                                                             u"MD", u"YM", u"YD"};
+/// The most that a zone's summer time moves a time of day, in seconds.
+constexpr std::int64_t kMostASummerTimeMoves = 2 * 60 * 60;
+constexpr std::int64_t kSecondsInDay = 24 * 60 * 60;
 /// A word this long is an end date.
 constexpr qsizetype kDateWordLength = 15;
 /// The last day that a rule can reach; beyond it a rule has no usable end.
@@ -554,6 +559,19 @@ QString RuleFollowingStartDay(const QString& rule, const CDateTime& from, const 
     QString text;
     repeat.Format(text, nullptr, false);
     return text;
+}
+
+CDateTime OccurrenceNamedBy(const CDateTime& exception, const CDateTime& start)
+{
+    if (!exception.IsValid() || !start.IsValid())
+        return exception;
+    const auto days =
+        std::llround(static_cast<double>(exception.SecondsSince(start)) / kSecondsInDay);
+    const CDateTime occurrence = start.AddDays(days);
+    if (!occurrence.IsValid()
+        || std::llabs(exception.SecondsSince(occurrence)) > kMostASummerTimeMoves)
+        return exception;
+    return occurrence;
 }
 
 } // namespace syncmodel

@@ -116,4 +116,11 @@ private:
 KAVREL_EXPORT QString RuleFollowingStartDay(const QString& rule, const CDateTime& from,
                                             const CDateTime& to);
 
+/// The occurrence on the local clock that an exception of a series names, where a phone repeats
+/// the series at its `start`'s time of day on that clock: the summer time of the series' own
+/// zone, begun or ended on other days than the local clock's, moves an occurrence of that zone
+/// by up to two hours, so an exception that close to a day's occurrence on the local clock names
+/// that one. Any other exception, and one that is not valid, is given back as it is.
+KAVREL_EXPORT CDateTime OccurrenceNamedBy(const CDateTime& exception, const CDateTime& start);
+
 } // namespace syncmodel

@@ -27,8 +27,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdlib>
 #include <optional>
 
 namespace duzezudaruzi {
@@ -184,24 +182,13 @@ void endRuleAtItsStartsTime(CvProperty& rule, const CvProperty* start)
     rule.SetValue(words.join(u' '));
 }
 
-/// The most that a zone's summer time moves a time of day, in seconds.
-constexpr std::int64_t kMostASummerTimeMoves = 2 * 60 * 60;
-
-/// The occurrence on the PC's clock that an exception of a series in a zone of its own names: the
-/// phone repeats the series at its start's time of day on the PC's clock, so an occurrence that
-/// the zone's summer time, begun or ended on other days than the PC's, moves by up to two hours
-/// is that of the nearest day. Any other exception stays as it is.
+/// The occurrence on the PC's clock that an exception of a series in a zone of its own names, in
+/// the exception's own words where it names none.
 QString occurrenceNamedBy(const QString& exception, const QString& start)
 {
-    const syncmodel::CDateTime moment = DateOfText(exception);
-    const syncmodel::CDateTime first = DateOfText(start);
-    if (!moment.IsValid() || !first.IsValid())
-        return exception;
-    const std::int64_t days = std::llround(static_cast<double>(moment.SecondsSince(first)) / 86400);
-    const syncmodel::CDateTime occurrence = first.AddDays(days);
-    if (std::llabs(moment.SecondsSince(occurrence)) > kMostASummerTimeMoves)
-        return exception;
-    return DateText(occurrence, false);
+    const CDateTime moment = DateOfText(exception);
+    const CDateTime occurrence = syncmodel::OccurrenceNamedBy(moment, DateOfText(start));
+    return occurrence == moment ? exception : DateText(occurrence, false);
 }
 
 /// Whether an exception at midnight names its day: the series repeats on that day, or has no
