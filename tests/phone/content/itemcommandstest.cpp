@@ -360,6 +360,25 @@ TEST(ItemCommands, ExportGivesANoteAsThePhoneSendsItInASync)
         << vNotes.constData();
 }
 
+TEST(ItemCommands, ExportGivesACardOfAPhoneOfSmallLimitsWithOnlyWhatItDeclares)
+{
+    // Such a phone sends no formatted name, which it declares none of, nor the e-mail address.
+    const support::VirtualPhone device;
+    importReport(device,
+                 {support::writeFile("card.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                                                 "N:Berg;Ola\r\nTEL;CELL:+15557000001\r\n"
+                                                 "EMAIL:ola@example.org\r\nEND:VCARD\r\n")});
+    const QByteArray whole = device.run("export", {"contacts"});
+    EXPECT_TRUE(whole.contains("\r\nFN:") && whole.contains("\r\nEMAIL")) << whole.constData();
+
+    device.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    const QByteArray small = device.run("export", {"contacts"});
+    EXPECT_FALSE(small.contains("\r\nFN") || small.contains("\r\nEMAIL")) << small.constData();
+    EXPECT_TRUE(small.contains("\r\nN:Berg;Ola;")
+                && small.contains("\r\nTEL;TYPE=CELL:+15557000001\r\n"))
+        << small.constData();
+}
+
 TEST(ItemCommands, SeedRepeatsItself)
 {
     const support::VirtualPhone first;

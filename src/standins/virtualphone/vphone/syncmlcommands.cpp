@@ -3,6 +3,7 @@
 #include "virtualphone/content/itemstore.h"
 #include "virtualphone/pellucar/versit/versit.h"
 #include "virtualphone/syncml/client/clientsession.h"
+#include "virtualphone/syncml/client/smalllimits.h"
 #include "virtualphone/syncml/client/stores.h"
 #include "virtualphone/syncml/client/syncstate.h"
 #include "virtualphone/vphone/phonesetup.h"
@@ -209,9 +210,6 @@ void runExport(Arguments& arguments)
     const syncml::Store* store = syncml::findStore(name.toLatin1());
     if (!store)
         throw CommandError(u"the phone has no store %1"_qs.arg(name));
-    const syncml::Version version = phone.syncml.value(u"version"_qs) == u"1.1"_qs
-                                        ? syncml::Version::V11
-                                        : syncml::Version::V12;
     const syncml::ClientSettings settings = syncml::ClientSettings::of(phone);
     const versit::TimeForm times = settings.timeForm();
     ItemStore items(phone.serial);
@@ -228,7 +226,7 @@ void runExport(Arguments& arguments)
         else if (isDirect)
             data = versit::writeOutward(item.content, times);
         else
-            data = syncml::toData(*store, item, version, times, settings.notes);
+            data = syncml::sentData(*store, item, settings);
         std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout);
     }
 }

@@ -1265,11 +1265,7 @@ bool ClientSession::addChunk(StoreSession& session, Element change, qsizetype& r
 
 QByteArray ClientSession::sentData(const StoreSession& session, const Item& item) const
 {
-    const QByteArray data =
-        toData(*session.store, item, m_version, m_settings.timeForm(), m_settings.notes);
-    if (!m_settings.declaresSmallLimits)
-        return data;
-    return sentWithinSmallLimits(session.store->kind, m_settings.version, m_settings.notes, data);
+    return syncml::sentData(*session.store, item, m_settings);
 }
 
 std::optional<Element> ClientSession::changeCommand(StoreSession& session, const Change& change)

@@ -233,4 +233,13 @@ QByteArray sentWithinSmallLimits(Kind kind, Version version, NoteForm notes, con
     return sent;
 }
 
+QByteArray sentData(const Store& store, const Item& item, const ClientSettings& settings)
+{
+    const QByteArray data =
+        toData(store, item, settings.version, settings.timeForm(), settings.notes);
+    if (!settings.declaresSmallLimits)
+        return data;
+    return sentWithinSmallLimits(store.kind, settings.version, settings.notes, data);
+}
+
 } // namespace virtualphone::syncml

@@ -5,6 +5,7 @@
 
 #include "virtualphone/content/items.h"
 #include "virtualphone/pellucar/versit/leftovers.h"
+#include "virtualphone/syncml/client/settings.h"
 #include "virtualphone/syncml/client/stores.h"
 #include "virtualphone/syncml/codec/element.h"
 
@@ -47,5 +48,9 @@ QByteArray keptWithinSmallLimits(Kind kind, Version version, NoteForm notes, con
 /// of a card's name. Other data stays as it is.
 QByteArray sentWithinSmallLimits(Kind kind, Version version, NoteForm notes,
                                  const QByteArray& data);
+
+/// The bytes of an item as the phone sends it with these settings: as toData() gives them, within
+/// the small limits where it declares them.
+QByteArray sentData(const Store& store, const Item& item, const ClientSettings& settings);
 
 } // namespace virtualphone::syncml
