@@ -328,18 +328,41 @@ TEST(ItemCommands, ImportNamesWhatThePhoneCannotKeepOfANoteAndTakesItsText)
         leftOutOf(note, "LANGUAGE of BODY (1), CATEGORIES of a note (1), CLASS of a note (1)"));
     const QByteArray notes = device.run("export", {"notes"});
     EXPECT_TRUE(notes.contains("BODY:Flour and eggs")) << notes.constData();
+}
 
-    // The phone's subject is the first line of the text: a summary that is that line stays, and
-    // one that says something else goes with a word. One without a body is the text.
-    const QString titled = support::writeFile(
-        "titled.vnt", "BEGIN:VNOTE\r\nVERSION:1.1\r\nSUMMARY:Eggs\r\n"
-                      "BODY;ENCODING=QUOTED-PRINTABLE:Eggs=0D=0Aand flour\r\nEND:VNOTE\r\n"
-                      "BEGIN:VNOTE\r\nVERSION:1.1\r\nSUMMARY:Shopping\r\n"
-                      "BODY:Flour and eggs\r\nEND:VNOTE\r\nBEGIN:VNOTE\r\nVERSION:1.1\r\n"
-                      "SUMMARY:Milk\r\nEND:VNOTE\r\n");
-    EXPECT_EQ(importReport(device, {titled}).join(u'\n').toStdString(),
-              leftOutOf(titled, "SUMMARY of a note (1)"));
-    EXPECT_TRUE(device.run("export", {"notes"}).contains("BODY:Milk"));
+TEST(ItemCommands, ImportTakesANoteOfAFileWithItsSummaryAndItsEscapedLineBreaks)
+{
+    // The phone's subject is the first line of the text: the phone's own files give the whole
+    // text as the body beside that line as the summary, another program's the summary and the
+    // lines after it, as a server keeps a note. One without a body is its summary; "\n" is a
+    // line break, and "\\n" a backslash before an n.
+    const struct
+    {
+        const char* name;
+        const char* lines;
+        const char16_t* text;
+    } cases[] = {
+        {"the phone's own",
+         "SUMMARY:Eggs\r\nBODY;ENCODING=QUOTED-PRINTABLE:Eggs=0D=0Aand flour\r\n",
+         u"Eggs\nand flour"},
+        {"a summary and a body", "SUMMARY:Shopping\r\nBODY:Flour and eggs\r\n",
+         u"Shopping\nFlour and eggs"},
+        {"a summary alone", "SUMMARY:Milk\r\n", u"Milk"},
+        {"a body alone", "BODY:Milk\r\n", u"Milk"},
+        {"escaped line breaks", "SUMMARY:Trip\r\nBODY:Tickets\\nPassport\\NC:\\\\new\r\n",
+         u"Trip\nTickets\nPassport\nC:\\new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const support::VirtualPhone device;
+        const QString note = support::writeFile(
+            "note.vnt", QByteArray("BEGIN:VNOTE\r\nVERSION:1.1\r\n") + c.lines + "END:VNOTE\r\n");
+        EXPECT_EQ(importReport(device, {note}).join(u'\n').toStdString(), "");
+        const QJsonArray notes = device.dump(u"notes"_qs);
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_EQ(notes[0][u"text"_qs].toString().toStdString(),
+                  QString::fromUtf16(c.text).toStdString());
+    }
 }
 
 TEST(ItemCommands, ExportGivesANoteAsThePhoneSendsItInASync)
@@ -358,6 +381,13 @@ TEST(ItemCommands, ExportGivesANoteAsThePhoneSendsItInASync)
     const QByteArray vNotes = device.run("export", {"notes"});
     EXPECT_TRUE(vNotes.contains("SUMMARY:Shopping\r\nBODY:Flour and eggs\r\n"))
         << vNotes.constData();
+
+    // Either export is the note again on another phone.
+    for (const QByteArray& exported : {plain, vNotes}) {
+        const support::VirtualPhone other;
+        importReport(other, {support::writeFile("exported.vnt", exported)});
+        EXPECT_EQ(other.dump(u"notes"_qs)[0][u"text"_qs], u"Shopping\nFlour and eggs"_qs);
+    }
 }
 
 TEST(ItemCommands, ExportGivesACardOfAPhoneOfSmallLimitsWithOnlyWhatItDeclares)

@@ -28,6 +28,9 @@ struct Property
 
     QByteArray bytes() const;
     QString text() const;
+    /// The same, where "\n" is a line break whatever the version, as the writers of vNote 1.1
+    /// escape one beside quoted-printable's.
+    QString textWithEscapedLineBreaks() const;
     /// The texts between its semicolons.
     QStringList components() const;
     /// The same, but a component of vCard 3.0 that lists several texts between its commas, such

@@ -36,13 +36,13 @@ QByteArray writeCalendar(const CalendarEntry& entry,
                          CalendarStyle style = CalendarStyle::EventsOnly,
                          TimeForm form = TimeForm::Utc, PhoneMarks marks = PhoneMarks::Written);
 
-/// A vNote 1.1: its body, or its summary when it has none. What the phone cannot keep of the note
-/// goes into `leftovers`, when given.
+/// A vNote 1.1 of a file: the phone's own, whose body is the whole text beside its first line as
+/// the summary, or another program's, whose summary is the first line and whose body the lines
+/// after it. What the phone cannot keep of the note goes into `leftovers`, when given.
 std::optional<Note> readNote(const Component& note, Leftovers* leftovers = nullptr);
 QByteArray writeNote(const Note& note);
 /// A vNote 1.1 as a sync server keeps a note: its summary the first line of the text, its body
-/// the lines after it. A body that begins with the summary, as the phone's files hold a note, is
-/// the whole text.
+/// the lines after it, each as it came.
 std::optional<Note> readTitledNote(const Component& note, Leftovers* leftovers = nullptr);
 
 std::optional<Message> readMessage(const Component& envelope);

@@ -11,13 +11,12 @@ namespace {
 /// What frames the note or describes the writer's record: the phone keeps records of its own.
 const QByteArrayList kNoteBookkeeping = {"BEGIN", "END", "VERSION", "UID", "DCREATED", "CREATED"};
 
-/// Whether the note's summary is lost beside its body: the phone's subject of a note is the
-/// first line of its text, so a summary that says something else goes.
-bool losesSummary(const Component& note, const QString& text)
+/// A text of a note of a file, its line breaks as "\n"; empty when it has none. The programs that
+/// write such files escape a line break as "\n" as well as in quoted-printable.
+QString fileNoteText(const Component& note, QByteArrayView name)
 {
-    const QString summary = note.text("SUMMARY").trimmed();
-    return !note.text("BODY").isEmpty() && !summary.isEmpty()
-           && summary != text.section(u'\n', 0, 0).trimmed();
+    const Property* property = note.property(name);
+    return property ? withLineBreaks(property->textWithEscapedLineBreaks(), u'\n') : QString();
 }
 
 /// The note's properties that the phone has no place for, such as its categories or its class,
@@ -30,14 +29,6 @@ void nameUnkeptProperties(const Component& note, Leftovers& leftovers)
         else if (!kNoteBookkeeping.contains(property.name))
             leftovers.add(u"%1 of a note"_qs.arg(QString::fromLatin1(property.name)));
     }
-}
-
-/// The same, and a summary other than the first line of its text.
-void nameUnkept(const Component& note, const QString& text, Leftovers& leftovers)
-{
-    nameUnkeptProperties(note, leftovers);
-    if (losesSummary(note, text))
-        leftovers.add(u"SUMMARY of a note"_qs);
 }
 
 std::optional<Date> modifiedOf(const Component& note)
@@ -59,20 +50,30 @@ QString titledText(const Component& note)
     return body.isEmpty() ? summary : summary + u'\n' + body;
 }
 
+/// The text of a note of a file: the phone writes the whole text as the body, beside its first
+/// line as the summary; another program writes a summary and the body after it, as a server does.
+QString fileText(const Component& note)
+{
+    const QString summary = fileNoteText(note, "SUMMARY");
+    const QString body = fileNoteText(note, "BODY");
+    if (body.isEmpty())
+        return summary;
+    const bool isTheFirstLine = summary.trimmed() == body.section(u'\n', 0, 0).trimmed();
+    return summary.trimmed().isEmpty() || isTheFirstLine ? body : summary + u'\n' + body;
+}
+
 } // namespace
 
 std::optional<Note> readNote(const Component& note, Leftovers* leftovers)
 {
-    QString text = note.text("BODY");
-    if (text.isEmpty())
-        text = note.text("SUMMARY");
+    const QString text = fileText(note);
     if (text.isEmpty())
         return std::nullopt;
-    Note result{.text = withLineBreaks(text, u'\n')};
+    Note result{.text = text};
     if (const std::optional<Date> modified = modifiedOf(note))
         result.modified = *modified;
     if (leftovers)
-        nameUnkept(note, result.text, *leftovers);
+        nameUnkeptProperties(note, *leftovers);
     return result;
 }
 

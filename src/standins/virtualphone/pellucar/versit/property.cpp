@@ -84,18 +84,28 @@ enum class Split {
     Lists,      ///< At each semicolon, and each component at the commas of vCard 3.0.
 };
 
+/// Whether a value of an older version also takes "\n" for a line break, as the newer ones do.
+enum class LineBreaks { OfItsVersion, Escaped };
+
+/// What a backslash escapes in the value; a letter stands for a line break.
+QStringView escapable(const Property& property, LineBreaks lineBreaks)
+{
+    if (property.hasModernEscapes)
+        return u";,:\\nN";
+    // vCard 2.1 and vCalendar 1.0 escape a backslash too, so that one before ";" stays itself.
+    return lineBreaks == LineBreaks::Escaped ? u";,\\nN" : u";,\\";
+}
+
 /// The texts of the value, each component a list of the texts between its commas.
-std::vector<QStringList> unescape(const Property& property, Split split)
+std::vector<QStringList> unescape(const Property& property, Split split,
+                                  LineBreaks lineBreaks = LineBreaks::OfItsVersion)
 {
     const QString text = decodedText(property);
-    // vCard 2.1 and vCalendar 1.0 escape a backslash too, so that one before ";" stays itself.
-    const QStringView escapable =
-        property.hasModernEscapes ? QStringView(u";,:\\nN") : QStringView(u";,\\");
+    const QStringView escapes = escapable(property, lineBreaks);
     const bool splitsLists = split == Split::Lists && property.hasModernEscapes;
     std::vector<QStringList> parts(1, QStringList(1));
     for (qsizetype index = 0; index < text.size(); ++index) {
-        if (text[index] == u'\\' && index + 1 < text.size()
-            && escapable.contains(text[index + 1])) {
+        if (text[index] == u'\\' && index + 1 < text.size() && escapes.contains(text[index + 1])) {
             const QChar escaped = text[++index];
             parts.back().last() += escaped.isLetter() ? QChar(u'\n') : escaped;
         } else if (text[index] == u';' && split != Split::None) {
@@ -171,6 +181,13 @@ QString Property::text() const
         return decodedText(*this).remove(u'\0');
     // Quoted-printable text holds its escapes as plain text does.
     return unescape(*this, Split::None).front().first();
+}
+
+QString Property::textWithEscapedLineBreaks() const
+{
+    if (isBase64())
+        return text();
+    return unescape(*this, Split::None, LineBreaks::Escaped).front().first();
 }
 
 QStringList Property::components() const
