@@ -34,6 +34,10 @@ using namespace platform;
 
 namespace {
 
+/// The phone's kind of an appointment goes to the PC side with it, so that the partnership's
+/// record of the entry keeps it; a PC calendar leaves it out, this test's store keeps every line.
+const QString kAppointmentMark = u"X-VELOAGENDAENTRYTYPE:APPOINTMENT"_qs;
+
 struct Dialect
 {
     std::int16_t version;
@@ -605,7 +609,7 @@ TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)
     EXPECT_EQ(pcEntry(u"Review"_qs),
               (QStringList{u"AALARM:20090701T085000;;;"_qs, u"DTEND:20090701T100000"_qs,
                            u"DTSTART:20090701T090000"_qs, u"EXDATE:20090708T000000"_qs,
-                           u"RRULE:W1 WE #0"_qs, u"SUMMARY:Review"_qs}));
+                           u"RRULE:W1 WE #0"_qs, u"SUMMARY:Review"_qs, kAppointmentMark}));
 
     const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
     const QJsonArray phone = phoneCalendar();
@@ -669,7 +673,7 @@ TEST_P(CalendarRunTest, AWeeklySeriesKeepsItsDaysWhereUtcHasAnotherDay)
     EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(pcEntry(u"Harbour"_qs),
               (QStringList{u"DTEND:20270104T020000"_qs, u"DTSTART:20270104T010000"_qs,
-                           u"RRULE:W1 MO #0"_qs, u"SUMMARY:Harbour"_qs}));
+                           u"RRULE:W1 MO #0"_qs, u"SUMMARY:Harbour"_qs, kAppointmentMark}));
     const QByteArrayList items = calendarItems(sent);
     ASSERT_EQ(items.size(), 1);
     EXPECT_TRUE(items[0].contains("\nDTSTART:20270103T143000Z\r\n")) << items[0].toStdString();
@@ -728,7 +732,7 @@ TEST_P(CalendarRunTest, AfterThePhonesSlowFirstRunEachSidesEditReachesTheOtherIn
     EXPECT_EQ(phoneEntriesAsRead(), QStringList{u"Review in room 4 2009-07-01 07:00:00+00:00"_qs});
     EXPECT_EQ(pcEntry(u"Review in room 4"_qs),
               (QStringList{u"DTEND:20090701T100000"_qs, u"DTSTART:20090701T090000"_qs,
-                           u"SUMMARY:Review in room 4"_qs}));
+                           u"SUMMARY:Review in room 4"_qs, kAppointmentMark}));
 }
 
 // The directions that the user can choose, as the direction page stores them: after a first
@@ -779,7 +783,7 @@ TEST_P(CalendarRunTest, ASlowRunKeepsAnAppointmentRetitledOrMovedOnThePhoneAsOne
     EXPECT_EQ(pcSummaries(), (QStringList{u"Planning"_qs, u"Review on the phone"_qs}));
     EXPECT_EQ(pcEntry(u"Planning"_qs),
               (QStringList{u"DTEND:20090703T150000"_qs, u"DTSTART:20090703T140000"_qs,
-                           u"SUMMARY:Planning"_qs}));
+                           u"SUMMARY:Planning"_qs, kAppointmentMark}));
     EXPECT_EQ(phoneEntriesAsRead(),
               (QStringList{u"Planning 2009-07-03 12:00:00+00:00"_qs,
                            u"Review on the phone 2009-07-01 07:00:00+00:00"_qs}));
