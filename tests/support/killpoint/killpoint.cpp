@@ -11,6 +11,9 @@
 //     KAVREL_KILL_COUNTS   a file into which, as the program exits, "GROUP COUNT" lines go
 //     KAVREL_KILL_ORDER    a file into which, as the program exits, the group of each change
 //                          goes, one digit a change in the order of the changes
+//     KAVREL_KILL_FILES    a file into which, as the program exits, the path of the file of each
+//                          change goes, one a line in the order of the changes; a file written
+//                          unnamed is named as the system names it until it is linked
 //
 // The variables, and this library's own entry of LD_PRELOAD, are taken out of the program's
 // environment as it starts, so that the programs that it starts in turn count nothing; the other
@@ -23,8 +26,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <dlfcn.h>
@@ -47,6 +52,13 @@ struct Place
     std::string path;
 };
 
+/// The file that a change is made to, and the group of the place that it lies in; -1 for none.
+struct Target
+{
+    int group = -1;
+    std::string path;
+};
+
 std::vector<Place>* places = nullptr;
 std::array<std::atomic<long>, kGroups> counts{};
 std::atomic<long> allChanges{0};
@@ -56,6 +68,11 @@ int killGroup = -1;
 long killAt = 0;
 std::string* countsFile = nullptr;
 std::string* orderFile = nullptr;
+std::string* filesFile = nullptr;
+/// The file of each change with its place in the order, where the files are asked for. Changes of
+/// several threads may come in another order than the one in which they were counted.
+std::vector<std::pair<long, std::string>>* changedFiles = nullptr;
+std::mutex changedFilesMutex;
 
 template<typename Function>
 Function real(const char* name)
@@ -97,6 +114,18 @@ void writeOrder()
     if (!file)
         return;
     std::fwrite(order, 1, std::size_t(std::min(allChanges.load(), kMostOrdered)), file);
+    std::fclose(file);
+}
+
+void writeFiles()
+{
+    std::FILE* file = std::fopen(filesFile->c_str(), "w");
+    if (!file)
+        return;
+    const std::lock_guard lock(changedFilesMutex);
+    std::ranges::sort(*changedFiles);
+    for (const auto& [overall, path] : *changedFiles)
+        std::fprintf(file, "%s\n", path.c_str());
     std::fclose(file);
 }
 
@@ -159,8 +188,13 @@ __attribute__((constructor)) void takeTheSettings()
         order = new char[kMostOrdered];
         std::atexit(writeOrder);
     }
-    for (const char* name :
-         {"KAVREL_KILL_PLACES", "KAVREL_KILL_AT", "KAVREL_KILL_COUNTS", "KAVREL_KILL_ORDER"})
+    if (const char* file = std::getenv("KAVREL_KILL_FILES")) {
+        filesFile = new std::string(file);
+        changedFiles = new std::vector<std::pair<long, std::string>>;
+        std::atexit(writeFiles);
+    }
+    for (const char* name : {"KAVREL_KILL_PLACES", "KAVREL_KILL_AT", "KAVREL_KILL_COUNTS",
+                             "KAVREL_KILL_ORDER", "KAVREL_KILL_FILES"})
         unsetenv(name);
     dropThisLibraryFromThePreload();
 }
@@ -177,18 +211,24 @@ int groupOf(const char* path)
     return -1;
 }
 
-int groupOfDescriptor(int descriptor)
+Target targetOf(std::string path)
+{
+    const int group = groupOf(path.c_str());
+    return {group, std::move(path)};
+}
+
+Target targetOfDescriptor(int descriptor)
 {
     if (descriptor <= 2 || !places || places->empty())
-        return -1;
+        return {};
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
     char path[4096];
     const ssize_t length = readlink(link, path, sizeof path - 1);
     if (length <= 0)
-        return -1;
+        return {};
     path[length] = '\0';
-    return groupOf(path);
+    return targetOf(path);
 }
 
 /// The path that a call names relative to a folder's descriptor, as an absolute one.
@@ -212,15 +252,25 @@ std::string pathAt(int folder, const char* path)
     return std::string(where) + '/' + path;
 }
 
-/// Counts a change of the group: true for the one that is to kill the program.
-bool isTheMoment(int group)
+void keepTheFile(long overall, const std::string& path)
 {
+    if (!changedFiles || overall > kMostOrdered)
+        return;
+    const std::lock_guard lock(changedFilesMutex);
+    changedFiles->emplace_back(overall, path);
+}
+
+/// Counts a change of the target's group: true for the one that is to kill the program.
+bool isTheMoment(const Target& target)
+{
+    const int group = target.group;
     if (group < 0)
         return false;
     const long made = ++counts[std::size_t(group)];
     const long overall = ++allChanges;
     if (order && overall <= kMostOrdered)
         order[overall - 1] = char('0' + group);
+    keepTheFile(overall, target.path);
     return (group == killGroup && made == killAt) || (killGroup == kAnyGroup && overall == killAt);
 }
 
@@ -236,11 +286,11 @@ std::size_t halfOf(std::size_t count)
     return count / 2;
 }
 
-/// A rename or a link counts for the group of its new name, else of its old one.
+/// A rename or a link counts for the file and group of its new name, else of its old one.
 bool namingIsTheMoment(int fromFolder, const char* from, int toFolder, const char* to)
 {
-    const int group = groupOf(pathAt(toFolder, to).c_str());
-    return isTheMoment(group >= 0 ? group : groupOf(pathAt(fromFolder, from).c_str()));
+    const Target named = targetOf(pathAt(toFolder, to));
+    return isTheMoment(named.group >= 0 ? named : targetOf(pathAt(fromFolder, from)));
 }
 
 } // namespace
@@ -250,7 +300,7 @@ extern "C" {
 ssize_t write(int descriptor, const void* data, size_t count)
 {
     static const auto next = real<ssize_t (*)(int, const void*, size_t)>("write");
-    if (isTheMoment(groupOfDescriptor(descriptor))) {
+    if (isTheMoment(targetOfDescriptor(descriptor))) {
         next(descriptor, data, halfOf(count));
         die();
     }
@@ -260,7 +310,7 @@ ssize_t write(int descriptor, const void* data, size_t count)
 ssize_t pwrite(int descriptor, const void* data, size_t count, off_t offset)
 {
     static const auto next = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    if (isTheMoment(groupOfDescriptor(descriptor))) {
+    if (isTheMoment(targetOfDescriptor(descriptor))) {
         next(descriptor, data, halfOf(count), offset);
         die();
     }
@@ -270,7 +320,7 @@ ssize_t pwrite(int descriptor, const void* data, size_t count, off_t offset)
 ssize_t pwrite64(int descriptor, const void* data, size_t count, off64_t offset)
 {
     static const auto next = real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
-    if (isTheMoment(groupOfDescriptor(descriptor))) {
+    if (isTheMoment(targetOfDescriptor(descriptor))) {
         next(descriptor, data, halfOf(count), offset);
         die();
     }
@@ -280,7 +330,7 @@ ssize_t pwrite64(int descriptor, const void* data, size_t count, off64_t offset)
 ssize_t writev(int descriptor, const struct iovec* parts, int count)
 {
     static const auto next = real<ssize_t (*)(int, const struct iovec*, int)>("writev");
-    if (isTheMoment(groupOfDescriptor(descriptor))) {
+    if (isTheMoment(targetOfDescriptor(descriptor))) {
         if (count > 0) {
             static const auto plain = real<ssize_t (*)(int, const void*, size_t)>("write");
             plain(descriptor, parts[0].iov_base, halfOf(parts[0].iov_len));
@@ -293,7 +343,7 @@ ssize_t writev(int descriptor, const struct iovec* parts, int count)
 int ftruncate(int descriptor, off_t length)
 {
     static const auto next = real<int (*)(int, off_t)>("ftruncate");
-    if (isTheMoment(groupOfDescriptor(descriptor)))
+    if (isTheMoment(targetOfDescriptor(descriptor)))
         die();
     return next(descriptor, length);
 }
@@ -301,7 +351,7 @@ int ftruncate(int descriptor, off_t length)
 int ftruncate64(int descriptor, off64_t length)
 {
     static const auto next = real<int (*)(int, off64_t)>("ftruncate64");
-    if (isTheMoment(groupOfDescriptor(descriptor)))
+    if (isTheMoment(targetOfDescriptor(descriptor)))
         die();
     return next(descriptor, length);
 }
@@ -350,7 +400,7 @@ int linkat(int fromFolder, const char* from, int toFolder, const char* to, int f
 int unlink(const char* path)
 {
     static const auto next = real<int (*)(const char*)>("unlink");
-    if (isTheMoment(groupOf(pathAt(AT_FDCWD, path).c_str())))
+    if (isTheMoment(targetOf(pathAt(AT_FDCWD, path))))
         die();
     return next(path);
 }
@@ -358,7 +408,7 @@ int unlink(const char* path)
 int unlinkat(int folder, const char* path, int flags)
 {
     static const auto next = real<int (*)(int, const char*, int)>("unlinkat");
-    if (isTheMoment(groupOf(pathAt(folder, path).c_str())))
+    if (isTheMoment(targetOf(pathAt(folder, path))))
         die();
     return next(folder, path, flags);
 }

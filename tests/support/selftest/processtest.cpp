@@ -1,6 +1,10 @@
 #include "support/process.h"
+#include "support/printers.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,64 @@ TEST(KillPoint, WithNoOtherPreloadedLibraryTheProgramsThatAKilledProgramStartsPr
     environment.remove(QStringLiteral("LD_PRELOAD"));
 
     EXPECT_EQ(writtenWithTheKillPoint(environment, "echo \"${LD_PRELOAD-none}\""), "none\n");
+}
+
+/// The file of each change that a program made, as the kill point names them, and their places.
+struct ChangedFiles
+{
+    QStringList files;
+    QByteArray order;
+};
+
+/// A program that writes, renames and removes files of `folder` with the kill point preloaded,
+/// whose place holds the files whose names begin with "in".
+ChangedFiles filesChangedWithTheKillPoint(const QString& folder)
+{
+    const QString files = folder + QStringLiteral("/files.txt");
+    const QString order = folder + QStringLiteral("/order.txt");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    support::preloadKillPoint(environment);
+    environment.insert(QStringLiteral("KAVREL_KILL_PLACES"), QStringLiteral("0 ") + folder + "/in");
+    environment.insert(QStringLiteral("KAVREL_KILL_FILES"), files);
+    environment.insert(QStringLiteral("KAVREL_KILL_ORDER"), order);
+    // The interpreter itself, not a wrapper that starts it, takes the preloaded library.
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(SUITE_PYTHON), {QStringLiteral("-c"), QStringLiteral(R"(
+import os, sys
+def put(name, text, mode='w'):
+    with open(os.path.join(sys.argv[1], name), mode) as file:
+        file.write(text)
+put('in-one', 'a')
+put('in-two', 'b')
+put('in-one', 'c', 'a')
+put('other', 'd')
+os.rename(os.path.join(sys.argv[1], 'in-two'), os.path.join(sys.argv[1], 'in-three'))
+os.unlink(os.path.join(sys.argv[1], 'in-one'))
+)"),
+                                                 folder});
+    program.waitForFinished();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    QFile listed(files);
+    QFile ordered(order);
+    EXPECT_TRUE(listed.open(QIODevice::ReadOnly) && ordered.open(QIODevice::ReadOnly));
+    return {QString::fromUtf8(listed.readAll()).split(u'\n', Qt::SkipEmptyParts),
+            ordered.readAll()};
+}
+
+TEST(KillPoint, NamesTheFileOfEachChangeInTheOrderOfTheChanges)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QFileInfo(folder.path()).canonicalFilePath();
+
+    const ChangedFiles changed = filesChangedWithTheKillPoint(path);
+
+    // A rename counts for the file of its new name; the file outside the place not at all.
+    const QStringList expected = {path + "/in-one", path + "/in-two", path + "/in-one",
+                                  path + "/in-three", path + "/in-one"};
+    EXPECT_EQ(changed.files, expected);
+    EXPECT_EQ(changed.order, "00000");
 }
 
 } // namespace
