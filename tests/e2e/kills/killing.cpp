@@ -45,8 +45,9 @@ constexpr qsizetype kLongStage = 8;
 constexpr std::size_t kMostReportMoments = 14;
 
 /// Of a leg killed at every write into the PC store, the most writes into the phone, and into
-/// the partnership, that it is killed at.
-constexpr long kMostOwnWrites = 6;
+/// the partnership, that it is killed at: enough for every write of a partnership with a phone
+/// without SyncML and every change of file in a SyncML phone's store, and a spread of the rest.
+constexpr std::size_t kMostOwnWrites = 32;
 
 /// How often a run whose phone is to be cut is looked at: whether the phone holds a call.
 constexpr int kCutPollMilliseconds = 20;
@@ -262,7 +263,8 @@ QString Scenario::placesOfWrites() const
 }
 
 QProcessEnvironment Scenario::killingAt(const std::optional<Moment>& moment, const QString& counts,
-                                        const QString& order, const QString& reports) const
+                                        const QString& order, const QString& files,
+                                        const QString& reports) const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     support::preloadKillPoint(environment);
@@ -270,6 +272,7 @@ QProcessEnvironment Scenario::killingAt(const std::optional<Moment>& moment, con
     if (!moment) {
         environment.insert(u"KAVREL_KILL_COUNTS"_qs, counts);
         environment.insert(u"KAVREL_KILL_ORDER"_qs, order);
+        environment.insert(u"KAVREL_KILL_FILES"_qs, files);
         environment.insert(u"KAVREL_KILL_REPORTS"_qs, reports);
     } else if (moment->report) {
         environment.insert(u"KAVREL_KILL_AT_REPORT"_qs, QString::number(moment->nth));
@@ -503,6 +506,14 @@ std::array<long, kPlaces> readCounts(const QString& file)
     return counts;
 }
 
+QStringList readLines(const QString& file)
+{
+    QStringList lines = QString::fromUtf8(support::readFile(file)).split(u'\n');
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 QStringList readStages(const QString& file)
 {
     QStringList stages;
@@ -668,14 +679,17 @@ QString runKillable(const Scenario& scenario, const std::optional<Moment>& momen
     }
     const QString counts = support::scratchPath(u"counts.txt"_qs);
     const QString order = support::scratchPath(u"order.txt"_qs);
+    const QString files = support::scratchPath(u"files.txt"_qs);
     const QString reports = support::scratchPath(u"reports.txt"_qs);
-    const QString killable = scenario.runOnce(scenario.killingAt(moment, counts, order, reports),
-                                              moment ? &outcome.killed : nullptr);
+    const QString killable =
+        scenario.runOnce(scenario.killingAt(moment, counts, order, files, reports),
+                         moment ? &outcome.killed : nullptr);
     if (!killable.isEmpty())
         return u"the run that might be killed: "_qs + killable;
     if (!moment) {
         outcome.writes = readCounts(counts);
         outcome.orderOfChanges = support::readFile(order);
+        outcome.filesOfChanges = readLines(files);
         outcome.stagesAtReports = readStages(reports);
     }
     return {};
@@ -720,16 +734,17 @@ Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& 
 
 namespace {
 
-/// Evenly over the moments, the first and the last kept: at most `most` of them.
-std::vector<Moment> evenlyChosen(const std::vector<Moment>& moments, std::size_t most)
+/// Evenly over the items, the first and the last kept: at most `most` of them.
+template<typename Item>
+std::vector<Item> evenlyChosen(const std::vector<Item>& items, std::size_t most)
 {
-    if (moments.size() <= most)
-        return moments;
-    std::vector<Moment> chosen;
+    if (items.size() <= most)
+        return items;
+    std::vector<Item> chosen;
     if (most == 1)
-        chosen.push_back(moments.front());
+        chosen.push_back(items.front());
     for (std::size_t at = 0; most > 1 && at < most; ++at)
-        chosen.push_back(moments[at * (moments.size() - 1) / (most - 1)]);
+        chosen.push_back(items[at * (items.size() - 1) / (most - 1)]);
     return chosen;
 }
 
@@ -758,19 +773,50 @@ std::vector<Moment> reportMoments(const QStringList& stages, bool withMiddles)
     return moments;
 }
 
-/// The first, middle and last write into the place, of `written`; with `every`, each of them
-/// into the PC store, and as many as `kMostOwnWrites` of the phone's and the partnership's, evenly
-/// chosen, whose stores write many pages and records of their files for one change.
-std::set<long> chosenWrites(Place place, long written, bool every)
+/// Of the run's writes into the place, the first and the last of each run of them into one file
+/// that no other change comes between, counted from 1 as the place's writes: the writes between
+/// them leave every file as one of the two does, but for how much of that file is written. Where
+/// the run did not say which file each change was to, every write.
+std::vector<long> fileChangesOf(Place place, const Outcome& unkilled)
 {
+    const QByteArray& order = unkilled.orderOfChanges;
+    const QStringList& files = unkilled.filesOfChanges;
+    const bool namesFiles = files.size() == order.size();
+    const char digit = char('0' + int(place));
+    const auto sameFile = [&](qsizetype a, qsizetype b) {
+        return namesFiles && b >= 0 && b < order.size() && order[b] == digit
+               && files[a] == files[b];
+    };
+    std::vector<long> chosen;
+    long nth = 0;
+    for (qsizetype at = 0; at < order.size(); ++at) {
+        if (order[at] != digit)
+            continue;
+        ++nth;
+        if (!sameFile(at, at - 1) || !sameFile(at, at + 1))
+            chosen.push_back(nth);
+    }
+    return chosen;
+}
+
+/// The first, middle and last write into the place; with `every`, each write into the PC store,
+/// and of the phone's and the partnership's, whose stores write many pages and records of their
+/// files for one change, those of `fileChangesOf`, or `kMostOwnWrites` of them evenly chosen.
+std::set<long> chosenWrites(Place place, const Outcome& unkilled, bool every)
+{
+    const long written = unkilled.writes[std::size_t(place)];
     if (written == 0)
         return {};
     if (!every)
         return {1, (written + 1) / 2, written};
-    const long most = place == Place::PcStore ? written : std::min(written, kMostOwnWrites);
     std::set<long> chosen;
-    for (long at = 0; at < most; ++at)
-        chosen.insert(most == 1 ? 1 : 1 + at * (written - 1) / (most - 1));
+    if (place == Place::PcStore) {
+        for (long nth = 1; nth <= written; ++nth)
+            chosen.insert(nth);
+        return chosen;
+    }
+    for (const long nth : evenlyChosen(fileChangesOf(place, unkilled), kMostOwnWrites))
+        chosen.insert(nth);
     return chosen;
 }
 
@@ -787,8 +833,7 @@ std::optional<Moment> firstChangeAfter(Place place, const Outcome& unkilled, boo
     const long ofItsPlace = long(order.left(last + 2).count(next));
     const int nextPlace = next - '0';
     if (nextPlace >= 0 && nextPlace < kPlaces
-        && chosenWrites(Place(nextPlace), unkilled.writes[std::size_t(nextPlace)], everyWrite)
-               .contains(ofItsPlace))
+        && chosenWrites(Place(nextPlace), unkilled, everyWrite).contains(ofItsPlace))
         return std::nullopt;
     return Moment{false, place, long(last + 2), true, {}};
 }
@@ -799,8 +844,7 @@ std::vector<Moment> momentsOf(const Outcome& unkilled, bool everyWrite)
 {
     std::vector<Moment> moments = reportMoments(unkilled.stagesAtReports, !everyWrite);
     for (int place = 0; place < kPlaces; ++place) {
-        for (const long nth :
-             chosenWrites(Place(place), unkilled.writes[std::size_t(place)], everyWrite))
+        for (const long nth : chosenWrites(Place(place), unkilled, everyWrite))
             moments.push_back({false, Place(place), nth, false, {}});
     }
     for (const Place place : {Place::PcStore, Place::Phone}) {

@@ -113,10 +113,12 @@ public:
     std::pair<QString, QString> dumpSides(const QString& stem) const;
     QString dumpPc(const QString& stem) const;
     QString dumpPhone(const QString& stem) const;
-    /// The environment that counts the writes of a run into `counts`, their order into `order`
-    /// and its reports into `reports`, or kills it at the moment.
+    /// The environment that counts the writes of a run into `counts`, their places in order into
+    /// `order`, their files in order into `files` and its reports into `reports`, or kills it at
+    /// the moment.
     QProcessEnvironment killingAt(const std::optional<Moment>& moment, const QString& counts,
-                                  const QString& order, const QString& reports) const;
+                                  const QString& order, const QString& files,
+                                  const QString& reports) const;
 
     /// A run of the partnership in a process of its own, whose phone is unplugged as it makes
     /// its `nth` call of the run, and plugged in again once the run ended; `cut` tells whether
@@ -172,6 +174,8 @@ struct Outcome
     std::array<long, kPlaces> writes{};
     /// The place of each of its changes, in their order: a digit a change.
     QByteArray orderOfChanges;
+    /// The file of each of its changes, in the same order.
+    QStringList filesOfChanges;
     QStringList stagesAtReports;
 };
 
@@ -183,8 +187,10 @@ Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& 
 /// a leg's share of moments allows, the middle one of a long stage; the first, middle and last
 /// write into each place; and the first change after the last one of the PC store and of the
 /// phone, which falls between a store's last write and the partnership's commit of its anchors.
-/// With `everyWrite`, for a run of few changes, every write into the PC store in place of three,
-/// more of the phone's and the partnership's, and no report in the middle of a stage.
+/// With `everyWrite`, for a run of few changes, every write into the PC store in place of three;
+/// of the phone's and the partnership's, the first and the last of each run of writes into one
+/// file, or as many of those as a leg's time allows, evenly chosen; and no report in the middle of
+/// a stage.
 std::vector<Moment> momentsOf(const Outcome& unkilled, bool everyWrite);
 
 /// Fails the test, naming each item that is missing or more often there, where the items differ.

@@ -11,9 +11,11 @@
 // done and opens a done one again; the run after the phone's user deleted an item of its own and
 // one of the PC's and changed a third; and, in Outlook, Notes and the Organizer, the run after
 // the PC's user moved an occurrence of a series. The last two are killed at every write into the PC
-// store. The next run must succeed and the one after it write nothing; then both stores, read by
-// their own dump tools and by readers that share no code with the suite, hold every item with every
-// field that an unkilled run leaves them, each once.
+// store, and at the first and the last write of each run of writes into one file of the phone's
+// store and of the partnership, where a leg's time allows them all. The next run must succeed and
+// the one after it write nothing; then both stores, read by their own dump tools and by readers
+// that share no code with the suite, hold every item with every field that an unkilled run leaves
+// them, each once.
 
 #include "killing.h"
 
@@ -38,8 +40,11 @@ TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRu
     ASSERT_FALSE(unkilled.failure) << unkilled.text.toStdString();
     ASSERT_FALSE(unkilled.sides.pc.isEmpty()) << "the PC store holds nothing";
     ASSERT_FALSE(unkilled.sides.phone.isEmpty()) << "the phone holds nothing";
-    std::printf("unkilled: the PC store holds %d items, the phone %d\n",
-                int(unkilled.sides.pc.size()), int(unkilled.sides.phone.size()));
+    std::printf("unkilled: the PC store holds %d items, the phone %d; the run wrote %ld times "
+                "into the PC store, %ld into the phone, %ld into the partnership\n",
+                int(unkilled.sides.pc.size()), int(unkilled.sides.phone.size()),
+                unkilled.writes[int(Place::PcStore)], unkilled.writes[int(Place::Phone)],
+                unkilled.writes[int(Place::Partnership)]);
     const std::vector<Moment> moments =
         momentsOf(unkilled, leg == Leg::PhoneDeletions || leg == Leg::PcOccurrenceMove);
     ASSERT_GE(moments.size(), std::size_t(4)) << unkilled.text.toStdString();
