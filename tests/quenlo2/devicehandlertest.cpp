@@ -15,12 +15,16 @@
 #include "support/wait.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QWidget>
 
 #include "platform/registry.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quenlo2;
 
@@ -125,8 +129,18 @@ TEST_F(DeviceHandler, APhoneOfTheMakersOwnSyncOpensNoAgent)
     start();
     ASSERT_TRUE(support::waitUntil([&] { return m_monitor.IsConnected(); }));
     EXPECT_EQ(m_transport->GetDeviceType(), kKindProprietary);
+    const auto sessionHandles = [&] {
+        const QJsonArray handles = phone.dump(QStringLiteral("handles"));
+        return std::ranges::count_if(handles, [](const QJsonValue& handle) {
+            return handle[QStringLiteral("kind")].toString() == QStringLiteral("session");
+        });
+    };
     EXPECT_EQ(m_transport->OpenConnectionSession(kKindProprietary, 0), 1);
     EXPECT_FALSE(m_handler.IsAgentSessionOpen());
-    EXPECT_FALSE(m_handler.HasPhoneSession()) << "no session server is installed";
+    // The maker's session server holds the phone, whose data servers then work on it.
+    EXPECT_TRUE(m_handler.HasPhoneSession());
+    EXPECT_EQ(sessionHandles(), 1);
     EXPECT_EQ(m_transport->CloseConnectionSession(0), 1);
+    EXPECT_FALSE(m_handler.HasPhoneSession());
+    EXPECT_EQ(sessionHandles(), 0);
 }

@@ -2048,3 +2048,68 @@ TEST_F(Quenlo2Run, WithTheWizardsLimitsMailCrossesBothWaysAsItWasWrittenAndLater
     EXPECT_EQ(filesOf(inboxFolder), messageFiles) << "a message saved again";
     EXPECT_EQ(phone.dump(u"email"_qs), mailOnPhone);
 }
+
+namespace {
+
+/// Two contacts of the basic phone's own, whose names no other store here holds.
+const QByteArray kBasicPhoneCards = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Forty;Basil\r\n"
+                                    "TEL;CELL:+44 700 401\r\nEND:VCARD\r\n"
+                                    "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Forty;Clara\r\n"
+                                    "TEL;CELL:+44 700 402\r\nEND:VCARD\r\n";
+
+} // namespace
+
+TEST_F(Quenlo2Run, OfTwoPhonesTheOneChosenInTheProgramIsTheOneThatItsPartnershipSynchronises)
+{
+    support::VirtualPhone smartphone(
+        {u"--model"_qs, u"KV-500"_qs, u"--name"_qs, u"Ada's KV-500"_qs});
+    support::VirtualPhone basic({u"--model"_qs, u"KV-40"_qs, u"--name"_qs, u"Basic KV-40"_qs});
+    smartphone.select();
+    smartphone.seed(3);
+    basic.importData(u"vcf"_qs, kBasicPhoneCards);
+    const QStringList smartphoneNames = phoneNames(smartphone);
+    const QStringList basicNames = phoneNames(basic);
+    ASSERT_EQ(basicNames.size(), 2);
+    ScriptedPages pages;
+    const QString basicSettings =
+        MakePartnership(basic.serial(), u"KV-40"_qs, pages, quenlo2::kKindProprietary);
+    ASSERT_FALSE(basicSettings.isEmpty());
+    ASSERT_FALSE(makePartnership(smartphone).isEmpty());
+    ASSERT_TRUE(QDir().mkpath(platform::knownFolder(platform::Folder::Contacts)));
+
+    // The program asks which phone to use, the suite's own preselected: the user takes the other.
+    launch();
+    const QString chooser = waitForMainWindow(u"^Choose a phone$"_qs);
+    ASSERT_FALSE(chooser.isEmpty());
+    support::saveScreen(u"e2e-quenlo2-choose-the-basic-phone"_qs);
+    ASSERT_TRUE(pressKeys(chooser, {u"Down"_qs, u"Return"_qs}));
+    QString window = waitForMainWindow(u"^Quenlo2 - .*Basic KV-40"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    const QString basicLog = basicSettings + u".lml"_qs;
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(basicLog); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(support::waitUntilPainted(window)) << "the window shows the run's end";
+    support::saveScreen(u"e2e-quenlo2-basic-phone-synchronised"_qs);
+    EXPECT_EQ(desktopNames(), basicNames) << logTextOf(basicLog).toStdString();
+    EXPECT_EQ(phoneNames(smartphone), smartphoneNames) << "the suite's phone was not touched";
+    ASSERT_TRUE(endTheProgram());
+
+    // Started again, the program offers the suite's phone first, and its partnership takes the
+    // contacts that the basic phone gave the PC, which keeps its own.
+    launch();
+    const QString chooserAgain = waitForMainWindow(u"^Choose a phone$"_qs);
+    ASSERT_FALSE(chooserAgain.isEmpty());
+    ASSERT_TRUE(pressKeys(chooserAgain, {u"Return"_qs}));
+    window = waitForMainWindow(u"^Quenlo2 - .*Ada's KV-500"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    QStringList everyone = smartphoneNames + basicNames;
+    everyone.sort();
+    EXPECT_TRUE(
+        waitUntil([&] { return phoneNames(smartphone) == everyone; }, std::chrono::seconds(60)))
+        << phoneNames(smartphone).join(u", "_qs).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return desktopNames() == everyone; }, std::chrono::seconds(60)));
+    EXPECT_EQ(phoneNames(basic), basicNames) << "the basic phone was not touched";
+    ASSERT_TRUE(support::waitUntilPainted(window)) << "the window shows the run's end";
+    support::saveScreen(u"e2e-quenlo2-suite-phone-synchronised"_qs);
+}

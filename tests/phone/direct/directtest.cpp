@@ -1,8 +1,10 @@
 #include "phone/api/conversions.h"
 #include "phone/api/phoneservers.h"
+#include "phone/api/sessionserver.h"
 #include "phone/content/itemsupport.h"
 #include "phone/contentconnection.h"
 #include "phone/contentoperation.h"
+#include "phone/devicemanager.h"
 #include "platform/componentfactory.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
@@ -78,6 +80,53 @@ TEST_F(Direct, TheInfoObjectNamesThePhone)
     ASSERT_EQ(info->serial(serial), SARV_OK);
     EXPECT_EQ(serial, device.serial());
     EXPECT_EQ(info->close(), SARV_OK);
+}
+
+/// The serial that a new info object reads.
+QString infoSerial()
+{
+    const auto info = platform::createComponent(kPhoneInfoObjectClass).as<IPhoneInfoObject>();
+    QString serial;
+    EXPECT_TRUE(info && info->serial(serial) == SARV_OK);
+    return serial;
+}
+
+std::uint16_t deviceIdOf(const support::VirtualPhone& phone)
+{
+    const auto manager = DeviceManager::open();
+    if (!manager) {
+        ADD_FAILURE() << "no device management";
+        return 0;
+    }
+    const auto device = manager->device(phone.serial());
+    if (!device || device->connections.empty()) {
+        ADD_FAILURE() << "the layer does not list " << phone.serial().toStdString();
+        return 0;
+    }
+    return std::uint16_t(device->connections.front().deviceId);
+}
+
+TEST_F(Direct, ThePhoneOfAProgramsSessionIsTheOneServedWhileTheSessionLasts)
+{
+    support::VirtualPhone other({u"--model"_qs, u"KV-40"_qs});
+    other.seed(2);
+    const auto sessions = platform::createComponent(kSessionServerClass).as<ISessionServer>();
+    ASSERT_TRUE(sessions);
+    std::int32_t state = 0;
+
+    ASSERT_GE(sessions->beginSession(deviceIdOf(other), {}, &state), 0);
+    EXPECT_EQ(infoSerial(), other.serial());
+    ContactCounts counts;
+    ASSERT_EQ(server->counts(counts), SARV_OK);
+    EXPECT_EQ(counts.used, 2u);
+
+    ASSERT_GE(sessions->endSession(&state), 0);
+    EXPECT_EQ(infoSerial(), device.serial());
+    ASSERT_EQ(server->counts(counts), SARV_OK);
+    EXPECT_EQ(counts.used, 5u);
+
+    EXPECT_LT(sessions->beginSession(0xFFFF, {}, &state), 0) << "no phone has that connection";
+    EXPECT_EQ(infoSerial(), device.serial());
 }
 
 TEST_F(Direct, ContactsLieAtLocationsFromOneToTheTotal)

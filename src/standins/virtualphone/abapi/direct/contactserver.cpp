@@ -5,6 +5,7 @@
 #include "virtualphone/abapi/direct/contactlocations.h"
 #include "virtualphone/content/editor.h"
 #include "virtualphone/content/textsizes.h"
+#include "virtualphone/core/pcsession.h"
 #include "virtualphone/core/phonestore.h"
 
 namespace virtualphone {
@@ -18,6 +19,21 @@ DirectContact::Sizes sizesOf(const PhoneState& phone)
             textSize(&phone, TextKind::ContactNumber)};
 }
 
+/// How strongly a phone claims the direct servers: a session that a PC program holds with it
+/// outweighs the suite's selection, which outweighs being plugged in at all.
+constexpr int kNoClaim = 0;
+constexpr int kPlugged = 1;
+constexpr int kSelected = 2;
+constexpr int kInSession = 4;
+
+int claimOf(const PhoneState& state, const QString& selected)
+{
+    if (!state.plugged)
+        return kNoClaim;
+    return kPlugged | (state.serial == selected ? kSelected : 0)
+           | (isInPcSession(state.serial) ? kInSession : 0);
+}
+
 } // namespace
 
 std::optional<PhoneState> directPhone()
@@ -25,9 +41,13 @@ std::optional<PhoneState> directPhone()
     const QString selected =
         platform::Settings(u"Kavrel"_qs, u"Portmoot"_qs).value(u"selectedPhone"_qs).toString();
     std::optional<PhoneState> found;
+    int foundClaim = kNoClaim;
     for (PhoneState& state : loadPhones()) {
-        if (state.plugged && (!found || state.serial == selected))
+        const int claim = claimOf(state, selected);
+        if (claim > foundClaim) {
+            foundClaim = claim;
             found = std::move(state);
+        }
     }
     return found;
 }
