@@ -2113,3 +2113,38 @@ TEST_F(Quenlo2Run, OfTwoPhonesTheOneChosenInTheProgramIsTheOneThatItsPartnership
     ASSERT_TRUE(support::waitUntilPainted(window)) << "the window shows the run's end";
     support::saveScreen(u"e2e-quenlo2-suite-phone-synchronised"_qs);
 }
+
+TEST_F(Quenlo2Run, APhoneUnpluggedWhileTheRunWritesThePcIsWhatTheWindowSaysStoppedIt)
+{
+    constexpr int kEachSide = 300;
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(kEachSide);
+    const QString settings = makePartnership(phone);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    const QString folder = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(
+        support::run(u"vcontacts"_qs, {u"seed"_qs, folder, QString::number(kEachSide)}).exitCode,
+        0);
+    const auto contactFiles = [&] { return QDir(folder).entryList(QDir::Files).size(); };
+    const qsizetype before = contactFiles();
+
+    launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    // The phone's contacts reach the PC while the PC's have still to reach the phone.
+    ASSERT_TRUE(waitUntil([&] { return contactFiles() > before; }, std::chrono::seconds(60)));
+    phone.unplug();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(support::waitUntilPainted(window)) << "the window shows the run's end";
+    support::saveScreen(u"e2e-quenlo2-unplugged-mid-run"_qs);
+    const QString logText = logTextOf(log);
+    EXPECT_TRUE(logText.contains(u"The connection to the phone was lost during the "
+                                 "synchronisation."_qs))
+        << logText.toStdString();
+    EXPECT_FALSE(logText.contains(u"did not finish"_qs))
+        << "the lost phone is why the run stopped: " << logText.toStdString();
+}

@@ -11,6 +11,8 @@ constexpr std::uint32_t kPutSeconds = 30;
 constexpr std::uint32_t kGetSeconds = 30;
 /// The message number of a phone that takes no more packages, for no reason the link names.
 constexpr std::int64_t kPhoneUnreachable = 4002;
+/// The message number of a link that was lost while a session went on.
+constexpr std::int64_t kConnectionLost = 4006;
 
 std::optional<QByteArray> getPackage(phone::SAHandle agent)
 {
@@ -98,9 +100,17 @@ std::int32_t AgentTransport::SetControlWindowHandle(std::int32_t window)
     return 0;
 }
 
+void AgentTransport::loseTheLink()
+{
+    m_linkLost = true;
+    platform::postMessage(platform::WindowHandle(std::uint32_t(m_controlWindow)),
+                          kTransportErrorMessage, kTransportErrorWParam,
+                          kTransportErrorPhoneSession | kConnectionLost);
+}
+
 std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
 {
-    if (!m_agent || m_dropAfter == 0)
+    if (!m_agent || m_dropAfter == 0 || m_linkLost)
         return syncmodel::E_FAIL;
     if (final && m_endsAtClose) {
         platform::postMessage(platform::WindowHandle(std::uint32_t(m_controlWindow)),
@@ -130,7 +140,7 @@ std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
 
 std::int32_t AgentTransport::ReceiveData(QByteArray& package)
 {
-    if (m_answersReady && !m_answersReady())
+    if (m_linkLost || (m_answersReady && !m_answersReady()))
         return syncmodel::E_FAIL;
     std::optional<QByteArray> answer;
     if (!m_answers.take(answer) || !answer)

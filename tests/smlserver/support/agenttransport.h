@@ -59,6 +59,10 @@ public:
     /// The phone will not take the package that closes the session: the control window hears
     /// that the phone could not be reached, as the sync application's own transport tells it.
     void endSessionAtClose() { m_endsAtClose = true; }
+    /// The phone goes, as one that is unplugged: the control window hears that the link was lost,
+    /// as the sync application's own transport tells it, and no package goes or comes after it;
+    /// from any thread.
+    void loseTheLink();
     /// The phone has refused the package that closes the session; from any thread.
     bool closeRefused() const { return m_closeRefused; }
 
@@ -98,9 +102,10 @@ private:
     std::function<void()> m_phoneEnding;
     std::atomic<int> m_packagesSent = 0;
     int m_dropAfter = -1;
+    std::atomic<bool> m_linkLost = false;
     bool m_endsAtClose = false;
     std::atomic<bool> m_closeRefused = false;
-    std::int32_t m_controlWindow = 0;
+    std::atomic<std::int32_t> m_controlWindow = 0;
 };
 
 } // namespace smlservertest

@@ -848,6 +848,34 @@ TEST_P(WholeRun, ARunThatFailsWithoutANameIsToldAsNotFinished)
               QStringList{u"Synchronisation error: The synchronisation did not finish."_qs});
 }
 
+TEST_P(WholeRun, APhoneUnpluggedWhileTheSynchronizerIsAtWorkIsTheFailureThatTheRunTellsFirst)
+{
+    syncOnceAndEdit();
+    smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
+                                            GetParam().wbxml);
+    // The phone goes as the PC's store takes the phone's changes, with the PC's own still to go.
+    std::atomic<bool> unplugged = false;
+    engine(u"MEMB"_qs).onCall = [&](const synchtest::EngineCall& call) {
+        if (call.member == u"WriteSource" && !unplugged.exchange(true))
+            transport.loseTheLink();
+    };
+    m_sink->log.clear();
+    const smlservertest::TaskResults task =
+        smlservertest::runTask(m_profile, transport, m_sink.get());
+    engine(u"MEMB"_qs).onCall = {};
+
+    ASSERT_TRUE(unplugged);
+    const Results results = task.finishedThenClosedDown();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_LT(results[0], 0);
+    const QStringList warnings = warningsOf(*m_sink.get());
+    ASSERT_FALSE(warnings.isEmpty());
+    EXPECT_EQ(warnings.first().toStdString(), "Synchronisation error: The connection to the "
+                                              "phone was lost during the synchronisation.");
+    EXPECT_FALSE(warnings.join(u'\n').contains(u"did not finish"_qs))
+        << "the loss is why the run did not finish: " << warnings.join(u'\n').toStdString();
+}
+
 TEST_P(WholeRun, AFirstPackageThatThePhoneDoesNotTakeFailsTheRunWithAWarningThatSaysSo)
 {
     m_phone.seed(1);

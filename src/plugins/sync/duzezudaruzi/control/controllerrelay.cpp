@@ -65,8 +65,9 @@ struct ConnectionError
     int code;
     int text;
     int detail;
-    /// Only while the engine has not yet ended.
-    bool whileRunning;
+    /// The link to the phone was lost: told only while the engine has not yet ended, and, where
+    /// it came while the synchronizer was at work, the reason why the run failed.
+    bool linkLost;
 };
 
 /// Every number that the transport posts has its texts: a failure that logged nothing would
@@ -186,11 +187,11 @@ std::int32_t CEventDispatcher::NotifyController(std::uint64_t wParam, std::int64
         const std::int64_t category = lParam & ~std::int64_t(0xFFFF);
         const int code = int(lParam & 0xFFFF);
         for (const ConnectionError& error : kConnectionErrors) {
-            if (error.code != code || (error.whileRunning && m_engine->IsFinished()))
+            if (error.code != code || (error.linkLost && m_engine->IsFinished()))
                 continue;
             if (m_progress)
-                TellTransportError(category, stringOrEmpty(error.text),
-                                   stringOrEmpty(error.detail));
+                TellTransportError(TransportError{category, stringOrEmpty(error.text),
+                                                  stringOrEmpty(error.detail), error.linkLost});
             break;
         }
         if (!m_engine->IsEnding()) {
@@ -205,20 +206,22 @@ std::int32_t CEventDispatcher::NotifyController(std::uint64_t wParam, std::int64
     return kAnswer;
 }
 
-void CEventDispatcher::TellTransportError(std::int64_t category, const QString& text,
-                                          const QString& detail)
+void CEventDispatcher::TellTransportError(const TransportError& error)
 {
-    const CSMLEngineSession* session = m_engine->GetEngineSession();
+    CSMLEngineSession* session = m_engine->GetEngineSession();
     if (session && !session->SynchronizerSettled()) {
-        m_heldTransportError = HeldTransportError{category, text, detail};
+        // The synchronizer's run fails once the session has ended: the lost link is why.
+        if (error.linkLost)
+            session->m_bLinkLostWhileRunning = 1;
+        m_heldTransportError = error;
         return;
     }
     // Once the synchronizer's run has failed on its own, the session is ended from this side and
     // the phone may refuse or drop what ends it: that is no fault of the connection, and the
     // run's failure has been told already.
-    if (session && session->FailedOffThePhone())
+    if (session && session->FailedOffThePhone() && !session->m_bLinkLostWhileRunning)
         return;
-    LogTransportError(category, text, detail);
+    LogTransportError(error.category, error.text, error.detail);
 }
 
 void CEventDispatcher::TellHeldTransportError()
@@ -228,9 +231,9 @@ void CEventDispatcher::TellHeldTransportError()
     const CSMLEngineSession* session = m_engine->GetEngineSession();
     if (session && !session->SynchronizerSettled())
         return;
-    const HeldTransportError held = *std::exchange(m_heldTransportError, std::nullopt);
+    const TransportError held = *std::exchange(m_heldTransportError, std::nullopt);
     if (m_progress)
-        TellTransportError(held.category, held.text, held.detail);
+        TellTransportError(held);
 }
 
 void CEventDispatcher::LogTransportError(std::int64_t category, const QString& text,

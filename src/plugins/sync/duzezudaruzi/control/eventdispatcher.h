@@ -87,9 +87,18 @@ private:
     void LogSettingsSnapshots();
     /// The phone was not reached: the log says so, with what the transport knows of why.
     void LogConnectionFailure();
+    /// What the transport told of a failure of its own, in the log's words.
+    struct TransportError
+    {
+        std::int64_t category = 0;
+        QString text;
+        QString detail;
+        bool linkLost = false;
+    };
     /// Logs a transport error unless the synchronizer's own failure ended the session; while
-    /// the synchronizer is at work that is not known, and the error is held until it is.
-    void TellTransportError(std::int64_t category, const QString& text, const QString& detail);
+    /// the synchronizer is at work that is not known, and the error is held until it is. A link
+    /// lost meanwhile is why the synchronizer failed, and is told in place of that failure.
+    void TellTransportError(const TransportError& error);
     void TellHeldTransportError();
     void LogTransportError(std::int64_t category, const QString& text, const QString& detail);
     void ReportConnectionStatus();
@@ -116,13 +125,7 @@ private:
     bool m_sessionOpen = false;
     /// This task's log tells a failure of the transport.
     bool m_transportErrorLogged = false;
-    struct HeldTransportError
-    {
-        std::int64_t category = 0;
-        QString text;
-        QString detail;
-    };
-    std::optional<HeldTransportError> m_heldTransportError;
+    std::optional<TransportError> m_heldTransportError;
     std::unique_ptr<syncmodel::CStreamHandler> m_streamHandler;
     std::unique_ptr<syncml::CSMLParser> m_parser;
     std::unique_ptr<CSMLController> m_engine;
