@@ -244,7 +244,8 @@ TEST(CapabilityUpdate, APhoneWithoutSyncMLGivesItsRecordTheSizesOfItsTexts)
 
 // The record of each model synchronised without SyncML says what a phone of it answers when it
 // attaches, so that a partnership made without a phone attached cuts where the phone would; a
-// contact has one name field, whatever the phone book holds.
+// contact has one name field, whatever the phone book holds. The data types that it offers are
+// those of its data servers, whatever else the phone keeps, such as bookmarks.
 TEST(CapabilityUpdate, TheRecordOfAPhoneWithoutSyncMLAgreesWithWhatThePhoneAnswers)
 {
     for (const QString& model : {QStringLiteral("KV-40"), QStringLiteral("KV-10")}) {
@@ -255,11 +256,13 @@ TEST(CapabilityUpdate, TheRecordOfAPhoneWithoutSyncMLAgreesWithWhatThePhoneAnswe
         const CDeviceDetails* record = support.FindDevice(model, {}, kProprietaryList);
         ASSERT_TRUE(record);
         const auto before = record->limits;
+        const std::uint16_t dataTypes = record->supportedDataTypes;
         EXPECT_EQ(record->limit(Limit::MaxNames), 1);
         ASSERT_EQ(UpdateCapabilities(&support, kProprietaryList, model, phone.serial(), nullptr),
                   0);
         for (int limit = 0; limit < kLimitCount; ++limit)
             EXPECT_EQ(record->limits[std::size_t(limit)], before[std::size_t(limit)]) << limit;
+        EXPECT_EQ(record->supportedDataTypes, dataTypes);
     }
 }
 

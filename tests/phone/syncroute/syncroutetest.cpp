@@ -77,6 +77,28 @@ TEST(SyncRoute, APhoneWithoutSyncMLHasThePcUseItsRemindersWhileItKeepsACalendar)
         server.getDeviceValue(u"KV-500"_qs, smart.serial(), u"Harvane_DataOptions"_qs).isEmpty());
 }
 
+TEST(SyncRoute, APhoneWithoutSyncMLOffersForSyncOnlyWhatItsDataServersHold)
+{
+    const CConfServerClient server(u"Kavrel"_qs);
+    const support::VirtualPhone basic({u"--model"_qs, u"KV-40"_qs});
+    const support::VirtualPhone smart({u"--model"_qs, u"KV-500"_qs});
+    const auto value = [&](const support::VirtualPhone& phone, const QString& model,
+                           const QString& key) {
+        return server.getDeviceValue(model, phone.serial(), key);
+    };
+    for (const QString& key : {u"Harvane_ConSupported"_qs, u"Harvane_AptSupported"_qs,
+                               u"Harvane_TodoSupported"_qs, u"Harvane_NoteSupported"_qs}) {
+        EXPECT_EQ(value(basic, u"KV-40"_qs, key), u"1") << key.toStdString();
+        EXPECT_EQ(value(smart, u"KV-500"_qs, key), u"1") << key.toStdString();
+    }
+    for (const QString& key : {u"Harvane_BkMkSupported"_qs, u"Harvane_EmailSupported"_qs}) {
+        EXPECT_EQ(value(basic, u"KV-40"_qs, key), u"0") << key.toStdString();
+        EXPECT_EQ(value(smart, u"KV-500"_qs, key), u"1") << key.toStdString();
+    }
+    EXPECT_TRUE(value(basic, u"KV-40"_qs, u"Harvane_FolderMask"_qs).isEmpty());
+    EXPECT_TRUE(value(basic, u"KV-40"_qs, u"Harvane_BookmarkMaxNestingLevel"_qs).isEmpty());
+}
+
 TEST(SyncRoute, ThePhonesDesktopSyncServiceValueIsWhatItWasSet)
 {
     const support::VirtualPhone device;

@@ -82,6 +82,15 @@ struct Capability
     std::optional<QString> (*value)(const Described& described);
 };
 
+/// A phone synchronised without SyncML exchanges what its data servers hold, its calendar, to-dos,
+/// contacts and notes: its mail and bookmarks stay on it.
+bool synchronises(const Described& described, Feature feature)
+{
+    const bool throughItsServers = described.model->syncKind == SyncKind::Direct;
+    return described.has(feature)
+           && !(throughItsServers && (feature == Mail || feature == Bookmarks));
+}
+
 std::optional<QString> calendarKept(const Described& described)
 {
     return flag(described.has(Calendar));
@@ -108,19 +117,21 @@ const Capability kCapabilities[] = {
     {u"Harvane_NoteSupported",
      [](const Described& described) { return std::optional(flag(described.has(Notes))); }},
     {u"Harvane_EmailSupported",
-     [](const Described& described) { return std::optional(flag(described.has(Mail))); }},
+     [](const Described& described) { return std::optional(flag(synchronises(described, Mail))); }},
     {u"Harvane_BkMkSupported",
-     [](const Described& described) { return std::optional(flag(described.has(Bookmarks))); }},
+     [](const Described& described) {
+         return std::optional(flag(synchronises(described, Bookmarks)));
+     }},
     {u"Harvane_FilesSupported",
      [](const Described& described) { return std::optional(flag(described.has(UserFolders))); }},
     {u"Harvane_FolderMask",
      [](const Described& described) {
-         return described.has(Mail) ? std::optional(u"1,2,3,4"_qs) : std::nullopt;
+         return synchronises(described, Mail) ? std::optional(u"1,2,3,4"_qs) : std::nullopt;
      }},
     {u"Harvane_DataOptions", dataOptions},
     {u"Harvane_BookmarkMaxNestingLevel",
      [](const Described& described) {
-         return described.has(Bookmarks) ? std::optional(u"4"_qs) : std::nullopt;
+         return synchronises(described, Bookmarks) ? std::optional(u"4"_qs) : std::nullopt;
      }},
 };
 
