@@ -190,7 +190,7 @@ TEST_F(WindowsContactsPage, NoChoiceIsRefusedWithTheLabelAndItsText)
     sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
     EXPECT_EQ(sheet.GetActivePage(), &page);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith(u"Calendar\n\nChoose"_qs))
+    EXPECT_TRUE(messages.first().startsWith(u"Windows Calendar\n\nChoose"_qs))
         << messages.first().toStdString();
 }
 
@@ -210,7 +210,7 @@ TEST_F(WindowsContactsPage, AnUnreadableSettingsFileListsTheFolderAndKeepsTheSto
     sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
     EXPECT_EQ(sheet.GetActivePage(), &page);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith(u"Calendar\n\nChoose"_qs));
+    EXPECT_TRUE(messages.first().startsWith(u"Windows Calendar\n\nChoose"_qs));
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(stored(), physics);
 }
@@ -309,7 +309,8 @@ TEST_F(NewUsersCalendarPage, ATypedNameIsMadeAnEmptyCalendarOfWindowsCalendarsFo
     sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
     EXPECT_EQ(sheet.GetActivePage(), &page);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.first(), u"Calendar\n\nChoose one here, or enter it, before you go on."_qs);
+    EXPECT_EQ(messages.first(),
+              u"Windows Calendar\n\nChoose one here, or enter it, before you go on."_qs);
 
     type(u"Family"_qs);
     support::screenshot(*sheet.window(), u"quenlo2-page-windowscontacts-new-user-typed"_qs);
