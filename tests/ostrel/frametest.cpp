@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <xcb/xcb.h>
+
 #include <deque>
 #include <functional>
 
@@ -68,6 +70,25 @@ bool xdotool(const QStringList& arguments)
 QString number(int value)
 {
     return QString::number(value);
+}
+
+/// Tells the toolkit, as the window manager tells it of a move, that `window` stands at `place`,
+/// and leaves the window where it is on the screen.
+void reportPlace(const QWidget& window, QPoint place)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_configure_notify_event_t notify{};
+    notify.response_type = XCB_CONFIGURE_NOTIFY;
+    notify.event = xcb_window_t(window.winId());
+    notify.window = notify.event;
+    notify.x = std::int16_t(place.x());
+    notify.y = std::int16_t(place.y());
+    notify.width = std::uint16_t(window.width());
+    notify.height = std::uint16_t(window.height());
+    xcb_send_event(x11->connection(), false, notify.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&notify));
+    xcb_flush(x11->connection());
 }
 
 bool isMenuNotification(std::uint32_t message)
@@ -168,6 +189,26 @@ protected:
         ASSERT_TRUE(support::waitUntil([&] { return dialog->isActiveWindow(); }));
     }
 
+    /// Shows the dialog with no place of its own over an owner at (300, 200).
+    void openOverOwner()
+    {
+        owner = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        owner->setWindowTitle(QStringLiteral("Owner"));
+        owner->setGeometry(300, 200, 600, 400);
+        owner->show();
+        ASSERT_FALSE(support::waitForWindow(QStringLiteral("Owner")).isEmpty());
+        ASSERT_NO_FATAL_FAILURE(open());
+    }
+
+    /// Hides the dialog, moves its owner to (500, 300) and shows the dialog again.
+    void showAgainOverMovedOwner()
+    {
+        dialog->hide();
+        owner->move(500, 300);
+        ASSERT_TRUE(support::waitUntil([&] { return owner->pos() == QPoint(500, 300); }));
+        dialog->show();
+    }
+
     enum class WhileDragging { LeaveTheWindowManager, HoldTheWindowManager };
 
     /// Drags the caption band 120 pixels right and 70 down, and checks that the point grabbed
@@ -245,12 +286,7 @@ TEST_F(Frame, TheCaptionBandDragsTheWindowWhenTheWindowManagerAnswersLate)
 
 TEST_F(Frame, ADialogGivenNoPlaceShowsCentredOverItsOwner)
 {
-    owner = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    owner->setWindowTitle(QStringLiteral("Owner"));
-    owner->setGeometry(300, 200, 600, 400);
-    owner->show();
-    ASSERT_FALSE(support::waitForWindow(QStringLiteral("Owner")).isEmpty());
-    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(openOverOwner());
     // The toolkit's own centring would put it 10 pixels left of and 40 above the centre.
     const QPoint centre = support::windowGeometry(window).center();
     EXPECT_NEAR(centre.x(), owner->geometry().center().x(), 1);
@@ -258,12 +294,26 @@ TEST_F(Frame, ADialogGivenNoPlaceShowsCentredOverItsOwner)
     support::saveScreen(QStringLiteral("ostrel-frame-over-owner"));
 
     // Shown again over an owner that has moved, it is centred again.
-    dialog->hide();
-    owner->move(500, 300);
-    ASSERT_TRUE(support::waitUntil([&] { return owner->pos() == QPoint(500, 300); }));
-    dialog->show();
+    ASSERT_NO_FATAL_FAILURE(showAgainOverMovedOwner());
     ASSERT_TRUE(support::waitUntil(
         [&] { return support::windowGeometry(window).center() == dialog->geometry().center(); }));
+    EXPECT_NEAR(dialog->geometry().center().x(), owner->geometry().center().x(), 1);
+    EXPECT_NEAR(dialog->geometry().center().y(), owner->geometry().center().y(), 1);
+}
+
+TEST_F(Frame, ADialogShownAgainIsWhereTheToolkitBelievesWhenTheWindowManagerReportsItsCorner)
+{
+    // As it frames a window that shows again, the window manager's new frame stands for a moment
+    // in the corner of the screen; a toolkit that reads the window's place then hears of it
+    // there and of no place after.
+    ASSERT_NO_FATAL_FAILURE(openOverOwner());
+    ASSERT_NO_FATAL_FAILURE(showAgainOverMovedOwner());
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return support::windowGeometry(window).center() == dialog->geometry().center(); }));
+    ASSERT_NO_FATAL_FAILURE(reportPlace(*dialog, QPoint(0, 0)));
+    ASSERT_TRUE(support::waitUntil([&] { return dialog->pos() != QPoint(0, 0); }));
+
+    EXPECT_EQ(support::windowGeometry(window), dialog->geometry());
     EXPECT_NEAR(dialog->geometry().center().x(), owner->geometry().center().x(), 1);
     EXPECT_NEAR(dialog->geometry().center().y(), owner->geometry().center().y(), 1);
 }
