@@ -94,6 +94,47 @@ INSTANTIATE_TEST_SUITE_P(Dates, Zones,
                              return name;
                          });
 
+/// An instant around the end of summer time, and the text that the engines hand each other for
+/// it: the PC's clock passes 02:00 to 03:00 twice in Sydney on 4 April 2027, and 01:00 to 02:00 in
+/// New York on 7 November 2027.
+struct ExchangedInstant
+{
+    const char* zone;
+    const char16_t* utc;
+    const char16_t* exchanged;
+    bool shownTwice;
+};
+
+constexpr ExchangedInstant kInstantsAroundTheEndOfSummerTime[] = {
+    {"Australia/Sydney", u"20270403T143000Z", u"20270404T013000", false},
+    {"Australia/Sydney", u"20270403T150000Z", u"20270404T020000", true},
+    {"Australia/Sydney", u"20270403T155959Z", u"20270404T025959", true},
+    {"Australia/Sydney", u"20270403T160000Z", u"20270403T160000Z", true},
+    {"Australia/Sydney", u"20270403T163000Z", u"20270403T163000Z", true},
+    {"Australia/Sydney", u"20270403T170000Z", u"20270404T030000", false},
+    {"America/New_York", u"20271107T053000Z", u"20271107T013000", true},
+    {"America/New_York", u"20271107T063000Z", u"20271107T063000Z", true},
+    {"America/New_York", u"20271107T070000Z", u"20271107T020000", false},
+    {"Asia/Kolkata", u"20271107T063000Z", u"20271107T120000", false},
+};
+
+TEST(Dates, TheSecondPassOfTheHourThatTheClockRepeatsIsExchangedInUtc)
+{
+    for (const ExchangedInstant& instant : kInstantsAroundTheEndOfSummerTime) {
+        const support::PcZone zone(instant.zone);
+        const QString utcText = QString::fromUtf16(instant.utc);
+        SCOPED_TRACE(std::string(instant.zone) + " " + utcText.toStdString());
+        CDateTime utc;
+        ParseIsoDateTimeAsIs(&utcText, utc);
+        const QString exchanged = FormatExchangeDateTime(utc, false);
+        EXPECT_EQ(exchanged, QString::fromUtf16(instant.exchanged));
+        EXPECT_EQ(parsedUtc(exchanged), utc.Format());
+        CDateTime local;
+        ParseIsoDateTime(&utcText, local);
+        EXPECT_EQ(IsShownTwice(CurrentZoneRules(), local), instant.shownTwice);
+    }
+}
+
 struct RuleCase
 {
     const char* rule;

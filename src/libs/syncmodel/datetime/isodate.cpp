@@ -125,6 +125,21 @@ QString FormatLocalDateTimeText(const CDateTime& date, bool force)
     return text;
 }
 
+QString FormatExchangeDateTime(const CDateTime& utc, bool force)
+{
+    return FormatExchangeDateTime(UtcToLocal(CurrentZoneRules(), utc), utc, force);
+}
+
+QString FormatExchangeDateTime(const CDateTime& local, const CDateTime& utc, bool force)
+{
+    QString text;
+    if (IsSecondPassOfClock(CurrentZoneRules(), utc))
+        FormatUtcDateTime(utc, text, force);
+    else
+        FormatIsoDateTime(local, text, force);
+    return text;
+}
+
 QString BasicIsoDateText(const QString& text)
 {
     static const QRegularExpression kExtended(

@@ -26,6 +26,13 @@ KAVREL_EXPORT int FormatIsoDateTime(const CDateTime& date, QString& out, bool fo
 KAVREL_EXPORT int FormatUtcDateTime(const CDateTime& date, QString& out, bool force);
 /// `FormatIsoDateTime` as a returned text.
 KAVREL_EXPORT QString FormatLocalDateTimeText(const CDateTime& date, bool force);
+/// An instant as the engines hand it to each other: its time on the PC's clock, or, in the hour
+/// that the clock passes twice as its summer time ends, the instant's second pass in UTC with a
+/// "Z", since the clock's time alone names the first. Empty when out of range and not forced.
+KAVREL_EXPORT QString FormatExchangeDateTime(const CDateTime& utc, bool force);
+/// The same for an instant given as the PC's local time, and `utc` the instant it stands for.
+KAVREL_EXPORT QString FormatExchangeDateTime(const CDateTime& local, const CDateTime& utc,
+                                             bool force);
 
 /// A date or date-time in the extended form (1980-01-02, 1980-01-02T10:30:00Z) in the basic
 /// form that the readers here take (19800102, 19800102T103000Z); vCard 2.1 allows both. Any

@@ -68,6 +68,19 @@ CDateTime LocalToUtc(const platform::TziRecord& zone, const CDateTime& local)
     return local.AddMinutes(zone.bias + zone.standardBias);
 }
 
+bool IsSecondPassOfClock(const platform::TziRecord& zone, const CDateTime& utc)
+{
+    return utc.IsValid() && LocalToUtc(zone, UtcToLocal(zone, utc)) != utc;
+}
+
+bool IsShownTwice(const platform::TziRecord& zone, const CDateTime& local)
+{
+    if (!hasDaylight(zone) || !local.IsValid())
+        return false;
+    const CDateTime asStandard = local.AddMinutes(zone.bias + zone.standardBias);
+    return asStandard != LocalToUtc(zone, local) && UtcToLocal(zone, asStandard) == local;
+}
+
 platform::TziRecord CurrentZoneRules()
 {
     if (const platform::TimeZone* zone = platform::currentTimeZone())

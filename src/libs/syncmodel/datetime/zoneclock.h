@@ -18,6 +18,12 @@ KAVREL_EXPORT CDateTime UtcToLocal(const platform::TziRecord& zone, const CDateT
 /// A local time that exists twice is taken as the earlier instant; one skipped by the change to
 /// daylight time is read with the standard offset.
 KAVREL_EXPORT CDateTime LocalToUtc(const platform::TziRecord& zone, const CDateTime& local);
+/// The instant lies in the hour that the zone's clock passes a second time as its daylight time
+/// ends, so that its local time alone names the instant an hour before it.
+KAVREL_EXPORT bool IsSecondPassOfClock(const platform::TziRecord& zone, const CDateTime& utc);
+/// The zone's clock shows the local time twice, in the hour that it passes twice as its daylight
+/// time ends.
+KAVREL_EXPORT bool IsShownTwice(const platform::TziRecord& zone, const CDateTime& local);
 /// The rules of the process's zone; none (UTC) when the table does not know it.
 KAVREL_EXPORT platform::TziRecord CurrentZoneRules();
 
