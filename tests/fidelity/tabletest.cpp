@@ -800,6 +800,43 @@ TEST(TableOfFieldsMade, ADueDayMadeIntoTheTimeItWasDoneIsItsMidnightOnThePcsCloc
     }
 }
 
+// A store that keeps times on the PC's clock alone gives the second pass of the hour that the clock
+// passes twice, 02:30 in Sydney at 16:30 UTC on 3 April 2027, as the first, an hour early; no
+// other time of the clock may come back moved.
+TEST(TableOfFieldsMade, ATimeOnThePcsClockAloneIsTheFirstMomentThatTheClockShowsIt)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    constexpr const char* kClockAlone =
+        "| Store | `DTSTART`, `DTEND` | kept as the first moment that the PC's clock shows it | "
+        "clock |\n";
+    const struct
+    {
+        const char* before;
+        const char* after;
+        bool allowed;
+    } times[] = {
+        {"20270403T163000Z", "20270403T153000Z", true},
+        {"20270403T153000Z", "20270403T153000Z", true},
+        {"20270403T153000Z", "20270403T143000Z", false},
+        {"20270403T173000Z", "20270403T163000Z", false},
+        {"20270403T163000Z", "20270403T143000Z", false},
+    };
+    for (const auto& time : times) {
+        SCOPED_TRACE(std::string(time.before) + " " + time.after);
+        const auto event = [](const char* start) {
+            return QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:") + start
+                   + "\r\nEND:VEVENT\r\n";
+        };
+        const support::Finished compared = compareWithRows(
+            kClockAlone,
+            itemFile("clock-before", Format::ICalendar, event(time.before).constData()),
+            itemFile("clock-after", Format::ICalendar, event(time.after).constData()),
+            {u"Store"_qs});
+        EXPECT_EQ(compared.exitCode, time.allowed ? 0 : 1)
+            << compared.output.constData() << compared.errors.constData();
+    }
+}
+
 // A field that stores drop is named as the loss of the first store along the way whose output may
 // lack it, whatever the order of the table, as a server that takes back a card that the phone
 // changed without what it has no place for, beside the phone that never held it. Where the way is

@@ -6,6 +6,7 @@
 #include "notes/store/database.h"
 #include "notes/store/note.h"
 
+#include "support/clockchanges.h"
 #include "support/engines/engineconformance.h"
 #include "support/engines/phoneseries.h"
 #include "support/files.h"
@@ -720,6 +721,23 @@ TEST_F(EngineWriteTest, ABirthdayIsItsDayOnEitherSideOfAChangeOfTheClock)
             EXPECT_EQ(propertyValue(reply, u"BDAY"_qs), QString::fromLatin1(day))
                 << reply.toStdString();
         }
+    }
+}
+
+/// An appointment in the hour that the PC's clock passes twice as its summer time ends, or that
+/// spans it, is held at its moments and answered so.
+TEST_F(EngineWriteTest, ATimeInTheHourThatThePcsClockRepeatsKeepsItsMoment)
+{
+    for (const support::TimesInTheRepeatedHour& times : support::kTimesInTheRepeatedHour) {
+        const support::PcZone pcZone(times.zone);
+        const QString start = QString::fromUtf16(times.pcStart);
+        const QString end = QString::fromUtf16(times.pcEnd);
+        SCOPED_TRACE(std::string(times.zone) + " " + start.toStdString());
+        ASSERT_EQ(write(kApt, kAdd,
+                        event(u"SUMMARY:Meeting\r\nDTSTART:%1\r\nDTEND:%2\r\n"_qs.arg(start, end))),
+                  0);
+        EXPECT_EQ(propertyValue(reply, u"DTSTART"_qs), start) << reply.toStdString();
+        EXPECT_EQ(propertyValue(reply, u"DTEND"_qs), end) << reply.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "sync/engines/organizer/text/orgtext.h"
 #include "sync/engines/organizer/text/rtftext.h"
 
+#include "support/pczone.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -74,9 +75,18 @@ TEST(OrgText, ADateTextShorterThanADateOrNotOfDigitsChangesNothing)
     const OrgDate day = *ParseOrgDate(u"20270301"_qs);
     EXPECT_EQ(FormatOrgDate(day), u"20270301T000000"_qs);
     EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20270301T0930"_qs)), u"20270301T000000"_qs);
-    EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20270301T093015Z"_qs)), u"20270301T093015"_qs);
     EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20270301T093015"_qs), true), u"20270301T000000"_qs);
     EXPECT_EQ(FormatOrgDate(emptyOrgDate()), QString());
+}
+
+TEST(OrgText, ATimeInUtcIsKeptAtItsTimeOnThePcsClock)
+{
+    // Sydney is eleven hours ahead of UTC on 1 March 2027; its clock shows 02:00 to 03:00 twice
+    // on 4 April, and the Organizer, which keeps that clock's times alone, takes the second pass
+    // as its time there.
+    const support::PcZone sydney("Australia/Sydney");
+    EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20270301T093015Z"_qs)), u"20270301T203015"_qs);
+    EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20270403T163000Z"_qs)), u"20270404T023000"_qs);
 }
 
 TEST(OrgText, UniqueIdsReadBackAndTheNotesModeWritesNoSecondHalf)

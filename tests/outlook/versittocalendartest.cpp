@@ -10,6 +10,9 @@
 #include "mapi/helper/guarded.h"
 #include "mapi/helper/proptags.h"
 
+#include "support/clockchanges.h"
+#include "support/pczone.h"
+
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -154,6 +157,25 @@ TEST_F(VersitToCalendarTest, AnAppointmentWithoutEndEndsAtItsStart)
     // A new item without alarm has its reminder off.
     EXPECT_FALSE(back.contains(u"AALARM"_qs));
     EXPECT_EQ(storedLong(id, kCalReminderDelta), 15);
+}
+
+TEST_F(VersitToCalendarTest, ATimeInTheHourThatThePcsClockRepeatsKeepsItsMoment)
+{
+    for (const support::TimesInTheRepeatedHour& times : support::kTimesInTheRepeatedHour) {
+        const support::PcZone zone(times.zone);
+        SCOPED_TRACE(std::string(times.zone) + " " + QString::fromUtf16(times.start).toStdString());
+        syncmodel::CTimeZoneInfoHelper zones;
+        zones.Load();
+        m_context.zones = &zones;
+        const QString start = QString::fromUtf16(times.pcStart);
+        const QString end = QString::fromUtf16(times.pcEnd);
+        const syncmodel::CByteStream id =
+            write({{u"SUMMARY"_qs, u"Meeting"_qs}, {u"DTSTART"_qs, start}, {u"DTEND"_qs, end}}, 0);
+        const Properties back = read(id, 0);
+        EXPECT_EQ(back.value(u"DTSTART"_qs), start);
+        EXPECT_EQ(back.value(u"DTEND"_qs), end);
+        m_context.zones = &m_zones;
+    }
 }
 
 TEST_F(VersitToCalendarTest, AnAllDayEventCoversItsDays)

@@ -417,6 +417,55 @@ TEST_P(Calendar, APhoneAlarmBeforeAChangeOfTheClockReachesThePcAtItsOwnMoment)
     }
 }
 
+/// A meeting that the PC gives a time within the hour that its clock passes twice, or that spans
+/// that hour, is kept on the phone at its moments; the calendar server keeps its own end.
+TEST_P(Calendar, APcMeetingInTheHourThatTheClockRepeatsIsKeptAtItsMoments)
+{
+    startCalendar();
+    for (const support::TimesInTheRepeatedHour& times : support::kTimesInTheRepeatedHour) {
+        const support::PcZone zone(times.zone);
+        const QString start = QString::fromUtf16(times.start);
+        SCOPED_TRACE(std::string(times.zone) + " " + start.toStdString());
+        ASSERT_EQ(write(kAppointments, 1,
+                        vEvent({}, u"SUMMARY:%1\r\nDTSTART:%2\r\nDTEND:%3\r\n"_qs.arg(
+                                       start, QString::fromUtf16(times.pcStart),
+                                       QString::fromUtf16(times.pcEnd)))),
+                  0);
+        const QJsonArray stored = device.dump(u"calendar"_qs);
+        const auto meeting = std::ranges::find_if(
+            stored, [&](const QJsonValue& entry) { return entry[u"subject"_qs] == start; });
+        ASSERT_NE(meeting, stored.end());
+        EXPECT_EQ((*meeting)[u"start"_qs].toString(), support::isoMoment(times.start));
+        if (GetParam() != 0) {
+            EXPECT_EQ((*meeting)[u"end"_qs].toString(), support::isoMoment(times.end));
+        }
+    }
+}
+
+/// The phone's own meeting in that hour reaches the PC at its moments, half an hour long where
+/// the calendar server gives it.
+TEST_P(Calendar, APhoneMeetingInTheHourThatTheClockRepeatsReachesThePcAtItsMoments)
+{
+    for (const support::TimesInTheRepeatedHour& times : support::kTimesInTheRepeatedHour)
+        device.importData(u"vcs"_qs, vEvent({}, u"SUMMARY:%1\r\nDTSTART:%1\r\nDTEND:%2\r\n"_qs.arg(
+                                                    QString::fromUtf16(times.start),
+                                                    QString::fromUtf16(times.end))));
+    startCalendar();
+    for (const support::TimesInTheRepeatedHour& times : support::kTimesInTheRepeatedHour) {
+        const support::PcZone zone(times.zone);
+        const QString start = QString::fromUtf16(times.start);
+        SCOPED_TRACE(std::string(times.zone) + " " + start.toStdString());
+        const auto phones = read(kAppointments);
+        const auto meeting = std::ranges::find_if(
+            phones, [&](const auto& entry) { return valueOf(*entry, u"SUMMARY"_qs) == start; });
+        ASSERT_NE(meeting, phones.end());
+        EXPECT_EQ(valueOf(**meeting, u"DTSTART"_qs), QString::fromUtf16(times.pcStart));
+        if (GetParam() != 0) {
+            EXPECT_EQ(valueOf(**meeting, u"DTEND"_qs), QString::fromUtf16(times.pcEnd));
+        }
+    }
+}
+
 /// A memo's alarm on the morning that the clock changes, the day before the memo, reaches the PC
 /// at the moment that the phone rings it: the item server counts its lead back from the memo in
 /// real minutes. The calendar server gives a memo no alarm.

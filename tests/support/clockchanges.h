@@ -1,7 +1,7 @@
 #pragma once
 
 // Alarms on the mornings that the clock changes, where a lead in real minutes and one read off
-// the clocks differ by an hour.
+// the clocks differ by an hour, and entries in the hour that the clock passes twice.
 
 #include <QDate>
 #include <QDateTime>
@@ -33,6 +33,31 @@ inline constexpr AlarmAcrossAChange kAlarmsAcrossAChange[] = {
      u"20270403T143000Z"},
     {"Australia/Sydney", u"20271003T040000", u"20271003T013000", u"20271002T170000Z",
      u"20271002T153000Z"},
+};
+
+/// An entry within the hour that the PC's clock passes twice as its summer time ends, or that
+/// spans it: the PC's side holds a time there as the moment in UTC where the clock's time alone
+/// would name the first pass, an hour early.
+struct TimesInTheRepeatedHour
+{
+    const char* zone;
+    /// The moments, in UTC.
+    const char16_t* start;
+    const char16_t* end;
+    /// The same as the PC's side holds them.
+    const char16_t* pcStart;
+    const char16_t* pcEnd;
+};
+
+inline constexpr TimesInTheRepeatedHour kTimesInTheRepeatedHour[] = {
+    {"Australia/Sydney", u"20270403T160000Z", u"20270403T170000Z", u"20270403T160000Z",
+     u"20270404T030000"},
+    {"Australia/Sydney", u"20270403T143000Z", u"20270403T163000Z", u"20270404T013000",
+     u"20270403T163000Z"},
+    {"Australia/Sydney", u"20270403T150000Z", u"20270403T153000Z", u"20270404T020000",
+     u"20270404T023000"},
+    {"America/New_York", u"20271107T063000Z", u"20271107T073000Z", u"20271107T063000Z",
+     u"20271107T023000"},
 };
 
 /// A vCalendar UTC text as the phone's dump writes the moment.

@@ -354,6 +354,50 @@ TEST_F(CalendarTest, ATimeInUtcNamesItsMomentWithATzidOfUtcToo)
     }
 }
 
+TEST_F(CalendarTest, ATimeInTheHourThatAClockRepeatsKeepsItsMomentBothWays)
+{
+    // Sydney's clock passes 02:00 to 03:00 twice on 4 April 2027, New York's 01:00 to 02:00 on
+    // 7 November 2027: the second pass goes in UTC, which a time of the clock alone cannot say.
+    const struct
+    {
+        const char* pcZone;
+        const char16_t* stored;
+        const char16_t* calendar;
+        const char16_t* exchanged;
+        const char16_t* written;
+    } cases[] = {
+        {"Australia/Sydney", nullptr, u"DTSTART:20270403T160000Z", u"20270403T160000Z",
+         u"DTSTART;VALUE=DATE-TIME:20270403T160000Z"},
+        {"Australia/Sydney", nullptr, u"DTSTART:20270403T150000Z", u"20270404T020000",
+         u"DTSTART;VALUE=DATE-TIME;TZID=\"Australia/Sydney\":20270404T020000"},
+        {"Australia/Sydney", u"DTSTART;TZID=\"America/New_York\":20271107T010000",
+         u"DTSTART;TZID=\"America/New_York\":20271107T013000", u"20271107T163000",
+         u"DTSTART;VALUE=DATE-TIME;TZID=\"America/New_York\":20271107T013000"},
+        {"Australia/Sydney", u"DTSTART;TZID=\"America/New_York\":20271107T010000",
+         u"DTSTART:20271107T063000Z", u"20271107T173000",
+         u"DTSTART;VALUE=DATE-TIME:20271107T063000Z"},
+        {"America/New_York", nullptr, u"DTSTART:20271107T063000Z", u"20271107T063000Z",
+         u"DTSTART;VALUE=DATE-TIME:20271107T063000Z"},
+    };
+    for (const auto& time : cases) {
+        const support::PcZone pcZone(time.pcZone);
+        SCOPED_TRACE(std::string(time.pcZone) + " "
+                     + QString::fromUtf16(time.calendar).toStdString());
+        CICalHelper calendar;
+        const auto stored = time.stored ? property(QString::fromUtf16(time.stored)) : nullptr;
+        const auto exchanged =
+            calendar.DateToVCal(property(QString::fromUtf16(time.calendar)).get(), false);
+        ASSERT_TRUE(exchanged);
+        EXPECT_EQ(exchanged->GetValue(), QString::fromUtf16(time.exchanged));
+        const auto written =
+            calendar.DateToICal(exchanged.get(), stored.get(), nullptr, false, false);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(
+            u"%1;%2:%3"_qs.arg(written->GetName(), written->GetParameters(), written->GetValue()),
+            QString::fromUtf16(time.written));
+    }
+}
+
 TEST_F(CalendarTest, AFloatingTimeChangedOnThePhoneStaysFloating)
 {
     // The phone's time is the PC's local time, as a floating one is.

@@ -755,6 +755,9 @@ def as_kept(before, after, rules, formats):
         elif rule.effect == 'at-due-left-out':
             # Before any store's form of the due time replaces it.
             before = keptotherwise.without_start_at_due(before, after, rule.field.key)
+        elif rule.effect == 'first-pass':
+            # Before the phone's end half an hour after the start is made of the start.
+            before = keptotherwise.at_the_first_pass(before, after, rule.field.key)
     for rule in rules:
         pattern = rule.field.key
         if rule.effect == 'codepage':

@@ -296,6 +296,25 @@ def _server_ends(start):
     return []
 
 
+def _first_pass(moment):
+    """The first moment that this PC's clock shows the moment's time at: an hour earlier in the
+    hour that the clock passes twice as its summer time ends, where it is the second."""
+    clock = moment.astimezone().replace(tzinfo=None)
+    return clock.replace(fold=0).astimezone(UTC)
+
+
+def at_the_first_pass(fields, after, pattern):
+    """A time that a store keeps on this PC's clock alone, which names the first of the two
+    moments that it shows the time at, as the store gave it back where it did so."""
+    got = {value for key, value in after if matches(pattern, key)}
+    changed = []
+    for key, value in fields:
+        moment = _instant(value) if matches(pattern, key) else None
+        first = _as_text(_first_pass(moment)) if moment is not None else value
+        changed.append((key, first if value not in got and first in got else value))
+    return changed
+
+
 def at_midnight(text):
     """A day as its midnight on this PC's clock, as a phone that keeps a time where a store keeps a
     day gets it; any other time as it is."""

@@ -51,6 +51,7 @@ EFFECTS = [
     (re.compile(r'kept at the start'), 'start'),
     (re.compile(r'kept as half an hour after the start'), 'server-end'),
     (re.compile(r'kept as the time it was done'), 'completion'),
+    (re.compile(r"kept as the first moment that the PC's clock shows it"), 'first-pass'),
     (re.compile(r'kept at 09:00 of its day'), 'nine'),
     (re.compile(r'made from its start where it has none'), 'due-at-start'),
     (re.compile(r'left out where it is the due time'), 'at-due-left-out'),

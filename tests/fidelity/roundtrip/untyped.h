@@ -80,6 +80,9 @@ inline constexpr Untyped kUntyped[] = {
     {"Outlook,Lotus Notes", "folds.ics", "ATTACH:https://*",
      "the windows attach a file, and have no place for an attachment by a web address"},
     {"Organizer", "folds.ics", "ATTACH", "the windows have no place for an attachment"},
+    {"Lotus Notes", "folds.ics", "DTSTART DTEND",
+     "the windows take times on the PC's clock, which shows a time of the hour that it passes "
+     "twice as its summer time ends at two moments: the typist's time is the first of them"},
     {"Outlook,Lotus Notes,Organizer", "times.ics", "DTSTART;FLOATING=DTSTART DTEND;FLOATING=DTEND",
      "the windows take times on the PC's clock: an event of no zone is typed at its time there"},
     {"Organizer", "alarms.ics,todos.ics,done.ics", "VTODO.DTSTART VTODO.DUE VTODO.VALARM",

@@ -358,6 +358,46 @@ for calendar in vobject.readComponents(open(sys.argv[1], 'rb').read().decode('ut
         print(event.summary.value, event.dtstart.value)
 )";
 
+    /// The entries of the zone's lines of `support::kTimesInTheRepeatedHour` on both sides: each
+    /// reaches the other at its moments, and the next run writes nothing.
+    void expectMomentsInTheRepeatedHour(const char* zone)
+    {
+        const support::PcZone pcZone(zone);
+        std::vector<const support::TimesInTheRepeatedHour*> entries;
+        for (const support::TimesInTheRepeatedHour& entry : support::kTimesInTheRepeatedHour) {
+            if (QByteArrayView(entry.zone) != QByteArrayView(zone))
+                continue;
+            entries.push_back(&entry);
+            const QString start = QString::fromUtf16(entry.start);
+            engine(u"MEMB"_qs).store[u"pc"_qs + start] = {
+                u"SUMMARY:PC "_qs + start, u"DTSTART:"_qs + QString::fromUtf16(entry.pcStart),
+                u"DTEND:"_qs + QString::fromUtf16(entry.pcEnd)};
+            m_phone.importData(
+                u"vcs"_qs, u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Phone %1\r\n"
+                           u"DTSTART:%1\r\nDTEND:%2\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_qs
+                               .arg(start, QString::fromUtf16(entry.end))
+                               .toUtf8());
+        }
+        EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        const QMap<QString, QStringList> phone = phoneEntries();
+        for (const support::TimesInTheRepeatedHour* entry : entries) {
+            const QString start = QString::fromUtf16(entry->start);
+            EXPECT_EQ(
+                phone.value(u"PC "_qs + start).mid(0, 2),
+                (QStringList{support::isoMoment(entry->start), support::isoMoment(entry->end)}));
+            const QStringList pc = pcEntry(u"Phone "_qs + start);
+            EXPECT_TRUE(pc.contains(u"DTSTART:"_qs + QString::fromUtf16(entry->pcStart)))
+                << pc.join(u' ').toStdString();
+            EXPECT_TRUE(pc.contains(u"DTEND:"_qs + QString::fromUtf16(entry->pcEnd)))
+                << pc.join(u' ').toStdString();
+        }
+        const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+        const QJsonArray written = phoneCalendar();
+        EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+        EXPECT_EQ(phoneCalendar(), written);
+    }
+
     support::VirtualPhone m_phone;
     std::optional<support::PcZone> m_zone;
 };
@@ -655,6 +695,16 @@ TEST_P(CalendarRunTest, AnAlarmBeforeAChangeOfTheClockKeepsItsMomentBothWays)
                 << pcEntry(u"Phone "_qs + start).join(u' ').toStdString();
         }
     }
+}
+
+TEST_P(CalendarRunTest, ATimeInTheHourThatSydneysClockRepeatsKeepsItsMomentBothWays)
+{
+    expectMomentsInTheRepeatedHour("Australia/Sydney");
+}
+
+TEST_P(CalendarRunTest, ATimeInTheHourThatNewYorksClockRepeatsKeepsItsMomentBothWays)
+{
+    expectMomentsInTheRepeatedHour("America/New_York");
 }
 
 TEST_P(CalendarRunTest, AWeeklySeriesKeepsItsDaysWhereUtcHasAnotherDay)

@@ -309,7 +309,7 @@ void Importer::followUtcStartDay(CEntry& entry, const QString& pcLocalStart, Imp
     CvProperty* rule = FirstProperty(&entry, u"RRULE"_qs);
     if (!rule || rule->GetValue().isEmpty() || isAllDay(kind))
         return;
-    rule->SetValue(RuleFollowingStartDay(rule->GetValue(), ReadDateTimeAsIs(pcLocalStart),
+    rule->SetValue(RuleFollowingStartDay(rule->GetValue(), ReadDateTime(pcLocalStart),
                                          ReadDateTimeAsIs(phoneTime(pcLocalStart, kind))));
 }
 

@@ -2,6 +2,8 @@
 
 #include "syncmodel/icalendar/icalhelper.h"
 
+#include "syncmodel/datetime/isodate.h"
+
 namespace syncmodel {
 
 namespace {
@@ -233,20 +235,42 @@ std::unique_ptr<CvProperty> CICalHelper::DateToICal(const CvProperty* vcal,
     QString parameters = u"VALUE="_qs + (allDay ? kDate : kDateTime);
     if (addDay)
         value = value.AddDays(1);
-    if (zone) {
-        if (!allDay)
-            parameters += u";TZID=\"%1\""_qs.arg(zone->m_strTZID);
-        if (!IsPcZone(zone)) {
-            CDateTime utc;
-            if (failed(ZoneLocalToUtc(value, utc, nullptr)))
-                return nullptr;
-            CDateTime local;
-            if (succeeded(UtcToZoneLocal(utc, local, zone)))
-                value = local;
-        }
+    if (zone && !allDay) {
+        const CDateTime utc = exchangedMoment(*vcal, value, addDay);
+        if (!utc.IsValid())
+            return nullptr;
+        CDateTime local;
+        if (failed(UtcToZoneLocal(utc, local, zone)))
+            local = value;
+        // A time that the zone's clock passes twice names the first pass there: the second
+        // keeps its moment in UTC.
+        CDateTime named;
+        if (succeeded(ZoneLocalToUtc(local, named, zone)) && named != utc)
+            return NewProperty(vcal->GetName(), FormatUtc(utc), u"VALUE="_qs + kDateTime);
+        parameters += u";TZID=\"%1\""_qs.arg(zone->m_strTZID);
+        value = local;
+    } else if (zone && !IsPcZone(zone)) {
+        CDateTime utc;
+        if (failed(ZoneLocalToUtc(value, utc, nullptr)))
+            return nullptr;
+        CDateTime local;
+        if (succeeded(UtcToZoneLocal(utc, local, zone)))
+            value = local;
     }
     return NewProperty(vcal->GetName(), allDay ? FormatDate(value) : FormatLocal(value),
                        parameters);
+}
+
+CDateTime CICalHelper::exchangedMoment(const CvProperty& vcal, const CDateTime& local, bool addDay)
+{
+    if (IsUtcValue(&vcal)) {
+        const CDateTime utc = ReadDateTimeAsIs(vcal.GetValue());
+        return addDay ? utc.AddDays(1) : utc;
+    }
+    CDateTime utc;
+    if (failed(ZoneLocalToUtc(local, utc, nullptr)))
+        return CDateTime::Invalid();
+    return utc;
 }
 
 bool CICalHelper::isStoredTime(const CvProperty& phone, const CvProperty* kept, bool subtractDay)
@@ -262,18 +286,21 @@ std::unique_ptr<CvProperty> CICalHelper::DateToVCal(const CvProperty* ical, bool
     const QString tzid = CleanTzid(ParameterValue(ical->GetParameters(), u"TZID"_qs));
     const QString type = parameterUpper(ical, u"VALUE"_qs);
     CDateTime value;
+    CDateTime utc;
     if (!type.isEmpty() && type != kDateTime) {
         if (type != kDate)
             return nullptr;
         value = ReadDate(ical->GetValue());
-    } else if (tzid.isEmpty() || IsUtcValue(ical)) {
+    } else if (IsUtcValue(ical)) {
         // A UTC value names its moment itself; a TZID beside it changes nothing.
+        utc = ReadDateTimeAsIs(ical->GetValue());
+        value = ReadDateTime(ical->GetValue());
+    } else if (tzid.isEmpty()) {
         value = ReadDateTime(ical->GetValue());
     } else {
         CICalTimeZone* zone = GetTimeZone(tzid);
         value = ReadDateTime(ical->GetValue());
         if (zone && m_TimeZoneTable.GetCurrentZone() && !IsPcZone(zone)) {
-            CDateTime utc;
             if (failed(ZoneLocalToUtc(value, utc, zone)))
                 return nullptr;
             UtcToZoneLocal(utc, value, nullptr);
@@ -282,8 +309,10 @@ std::unique_ptr<CvProperty> CICalHelper::DateToVCal(const CvProperty* ical, bool
     if (!value.IsValid())
         return nullptr;
     if (subtractDay)
-        value = value.AddDays(-1);
-    return NewProperty(ical->GetName(), FormatLocal(value));
+        return NewProperty(ical->GetName(), FormatLocal(value.AddDays(-1)));
+    // A moment in the hour that the PC's clock passes twice goes in UTC where it is the second.
+    return NewProperty(ical->GetName(), utc.IsValid() ? FormatExchangeDateTime(value, utc, true)
+                                                      : FormatLocal(value));
 }
 
 } // namespace syncmodel

@@ -175,6 +175,9 @@ private:
     /// with `subtractDay`): then the time stays in the form that it was stored in, its zone and
     /// all, since it names the same moment.
     bool isStoredTime(const CvProperty& phone, const CvProperty* kept, bool subtractDay = false);
+    /// The moment in UTC of an entry's time as the engines hand it over: a "Z" text as it
+    /// stands, `local`, its time on the PC's clock, otherwise; a day later with `addDay`.
+    CDateTime exchangedMoment(const CvProperty& vcal, const CDateTime& local, bool addDay);
 
     // Events (icalevents.cpp).
     /// The stored end, DTEND or DURATION, where the phone's end names the moment that it gives

@@ -62,6 +62,13 @@ syncmodel::CDateTime DateOfText(const QString& text)
     return date;
 }
 
+syncmodel::CDateTime PcClockOfText(const QString& text)
+{
+    syncmodel::CDateTime date;
+    syncmodel::ParseIsoDateTime(&text, date);
+    return date;
+}
+
 void ConvertPropertyDates(syncmodel::CvProperty& property, const DateConversion& convert)
 {
     const QString& name = property.GetName();

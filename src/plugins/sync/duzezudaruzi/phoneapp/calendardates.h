@@ -26,6 +26,8 @@ bool IsMidnight(const QString& text);
 QString DateText(const syncmodel::CDateTime& date, bool utc);
 /// The text read as it stands, without a zone conversion.
 syncmodel::CDateTime DateOfText(const QString& text);
+/// The text as a time on the PC's clock: a "Z" text turned into the PC's local time.
+syncmodel::CDateTime PcClockOfText(const QString& text);
 /// Converts every date of a date-valued property: an alarm's run time, a repeat rule's end date,
 /// each exception date, or the whole value; the other parts stay as they are.
 void ConvertPropertyDates(syncmodel::CvProperty& property, const DateConversion& convert);

@@ -125,7 +125,8 @@ QString offsetAt(const PhoneZone& zone, const QString& text)
     return inDaylight(first) ? first.offset : zone.tz;
 }
 
-/// A date of the phone as the PC's local time.
+/// A date of the phone as the PC's local time, or as its moment in UTC where the PC's clock names
+/// that time twice.
 QString toPcLocalTime(const QString& text, const PhoneZone& zone)
 {
     if (!HasTimeOfDay(text))
@@ -137,9 +138,9 @@ QString toPcLocalTime(const QString& text, const PhoneZone& zone)
         const CDateTime local = DateOfText(text);
         utc = DateText(local.AddMinutes(-syncmodel::ParseUtcOffset(offsetAt(zone, text))), true);
     }
-    CDateTime pcLocal;
-    syncmodel::ParseIsoDateTime(&utc, pcLocal);
-    return pcLocal.IsValid() ? DateText(pcLocal, false) : text.left(text.size() - 1);
+    const CDateTime moment = DateOfText(utc);
+    return moment.IsValid() ? syncmodel::FormatExchangeDateTime(moment, false)
+                            : text.left(text.size() - 1);
 }
 
 std::unique_ptr<CvProperty> copyOf(const CvProperty& property)
@@ -235,7 +236,7 @@ void followMovedStart(CalendarFields& fields, const QString& writtenStart)
     if (fields.rule && !fields.rule->GetValue().isEmpty()) {
         CvRepeat repeat;
         repeat.Parse(fields.rule->GetValue());
-        repeat.FollowStartDay(DateOfText(writtenStart), DateOfText(fields.startText()));
+        repeat.FollowStartDay(DateOfText(writtenStart), PcClockOfText(fields.startText()));
         fields.rule->SetValue(formatRule(repeat, nullptr, false));
     }
     if (!fields.rule && !fields.exceptions)

@@ -124,7 +124,7 @@ public:
             return DateText(local.AddMinutes(syncmodel::GetBiasAtText(text)), true);
         }
         if (!m_zone)
-            return IsUtcText(text) ? text.left(text.size() - 1) : text;
+            return IsUtcText(text) ? DateText(PcClockOfText(text), false) : text;
         return DateText(inRecordZone(text), false);
     }
 
@@ -237,7 +237,7 @@ void followWrittenStart(CvData& data, const QString& pcStart)
     const CvProperty* start = data.Find(u"DTSTART"_qs);
     if (!rule || rule->GetValue().isEmpty() || !start)
         return;
-    rule->SetValue(syncmodel::RuleFollowingStartDay(rule->GetValue(), DateOfText(pcStart),
+    rule->SetValue(syncmodel::RuleFollowingStartDay(rule->GetValue(), PcClockOfText(pcStart),
                                                     DateOfText(start->GetValue())));
 }
 

@@ -12,6 +12,7 @@
 #include "syncmodel/bytes/bytestream.h"
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/datetime/zoneclock.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/alarmkind.h"
@@ -55,6 +56,19 @@ QString formatTime(int year, int month, int day, int hour, int minute, int secon
         .arg(second, 2, 10, QChar(u'0'));
 }
 
+/// The date's fields, of no zone.
+TIME fieldsOf(const CDateTime& date)
+{
+    TIME time{};
+    time.year = date.GetYear();
+    time.month = date.GetMonth();
+    time.day = date.GetDay();
+    time.hour = date.GetHour();
+    time.minute = date.GetMinute();
+    time.second = date.GetSecond();
+    return time;
+}
+
 QString compoundText(const QStringList& parts, bool keepEmpty)
 {
     CvCompoundValue value(int(parts.size()), keepEmpty);
@@ -90,6 +104,36 @@ int CSynchApp::TimeToText(TIME& time, QString& out, bool zeroSeconds, bool zeroC
         return 0;
     out = formatTime(time.year, time.month, time.day, zeroClock ? 0 : time.hour,
                      zeroClock ? 0 : time.minute, zeroSeconds || zeroClock ? 0 : time.second);
+    if (!gmt && !zeroSeconds && !zeroClock)
+        out = exchangedTime(time, out);
+    return 0;
+}
+
+QString CSynchApp::exchangedTime(const TIME& local, const QString& text)
+{
+    TIME utc = local;
+    utc.zone = 0;
+    utc.dst = 0;
+    api().TimeGMToLocalZone(&utc);
+    CDateTime moment;
+    const QString utcText =
+        formatTime(utc.year, utc.month, utc.day, utc.hour, utc.minute, utc.second) + u'Z';
+    ParseIsoDateTimeAsIs(&utcText, moment);
+    CDateTime clock;
+    ParseIsoDateTimeAsIs(&text, clock);
+    return moment.IsValid() && clock.IsValid() ? FormatExchangeDateTime(clock, moment, true) : text;
+}
+
+int CSynchApp::momentToTime(const CDateTime& moment, TIME& time, bool oneSecond)
+{
+    time = fieldsOf(moment);
+    if (oneSecond && time.second == 0)
+        time.second = 1;
+    if (api().TimeLocalToGM(&time))
+        return 1;
+    // The fields go back to the PC's clock, as every caller reads them.
+    FillTimeZone(time);
+    api().TimeGMToLocalZone(&time);
     return 0;
 }
 
@@ -104,13 +148,14 @@ int CSynchApp::TextToTime(const QString& text, TIME& time, bool oneSecond, bool 
     // A text that does not read as a date gives no time, so that nothing is written from it.
     if (!parsed.IsValid() || text.size() < 8)
         return 1;
-    time = TIME{};
-    time.year = parsed.GetYear();
-    time.month = parsed.GetMonth();
-    time.day = parsed.GetDay();
-    time.hour = parsed.GetHour();
-    time.minute = parsed.GetMinute();
-    time.second = parsed.GetSecond();
+    // A time in UTC names its moment, where the PC's clock may pass the same time twice; a time
+    // of that clock that it shows twice names the first.
+    if (!allDay && !late && (text.endsWith(u'Z') || IsShownTwice(CurrentZoneRules(), parsed))) {
+        CDateTime moment;
+        ParseIsoDateTimeAsUtc(&text, moment);
+        return momentToTime(moment, time, oneSecond);
+    }
+    time = fieldsOf(parsed);
     if (allDay) {
         time.hour = late ? 20 : 4;
         time.minute = 0;

@@ -213,6 +213,13 @@ private:
     /// Whether the engine keeps entries of the type: those that it claims.
     bool carries(std::int16_t dataType) const;
 
+    // engine/notetoentry.cpp
+    /// `text`, the time on the PC's clock of `local`, or its moment in UTC where that clock
+    /// passes the time twice and the moment is the second pass.
+    QString exchangedTime(const TIME& local, const QString& text);
+    /// A moment in UTC as a time, its fields on the PC's clock. 1 when it does not convert.
+    int momentToTime(const syncmodel::CDateTime& moment, TIME& time, bool oneSecond);
+
     // engine/synchapp.cpp
     /// Logs, then shows, that the runtime did not start, with what its loader said.
     void reportNotStarted(STATUS status);

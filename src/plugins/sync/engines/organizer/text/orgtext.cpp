@@ -1,5 +1,7 @@
 #include "orgtext.h"
 
+#include "syncmodel/datetime/isodate.h"
+
 #include <array>
 #include <vector>
 
@@ -31,6 +33,16 @@ bool allDigits(const QString& text, int from, int count)
     return true;
 }
 
+/// A moment in UTC at its time on the PC's clock, which is all that the Organizer keeps.
+std::optional<OrgDate> onThePcClock(const QString& text)
+{
+    syncmodel::CDateTime local;
+    syncmodel::ParseIsoDateTime(&text, local);
+    if (!local.IsValid())
+        return std::nullopt;
+    return DateTimeToOrgDate(local);
+}
+
 } // namespace
 
 QString FormatOrgDate(const OrgDate& date, bool dateOnly)
@@ -58,6 +70,8 @@ std::optional<OrgDate> ParseOrgDate(const QString& text)
                  0};
     if (text.size() >= kDateTimeLength && text[kDateDigits] == u'T'
         && allDigits(text, kDateDigits + 1, 6)) {
+        if (text.size() > kDateTimeLength && text[kDateTimeLength] == u'Z')
+            return onThePcClock(text);
         date.hour = std::uint8_t(digitsAt(text, 9, 2));
         date.minute = std::uint8_t(digitsAt(text, 11, 2));
         date.second = std::uint8_t(digitsAt(text, 13, 2));

@@ -163,11 +163,15 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
     if (!hasStart || context.zones->UtcToLocal(dateOf(startTime), start, nullptr) < 0
         || !start.IsValid())
         return E_FAIL;
-    appendProperty(*entry, u"DTSTART"_qs, start.Format());
+    appendProperty(*entry, u"DTSTART"_qs,
+                   syncmodel::FormatExchangeDateTime(start, dateOf(startTime), true));
     if (helper.GetSysTimeValue(values.at(kCalEndWhole), endTime) != S_OK
         || context.zones->UtcToLocal(dateOf(endTime), end, nullptr) < 0 || !end.IsValid())
         return E_FAIL;
-    appendProperty(*entry, u"DTEND"_qs, endForType(end, start, dataType).Format());
+    const CDateTime shownEnd = endForType(end, start, dataType);
+    appendProperty(*entry, u"DTEND"_qs,
+                   shownEnd == end ? syncmodel::FormatExchangeDateTime(end, dateOf(endTime), true)
+                                   : shownEnd.Format());
 
     std::int32_t number = 0;
     if (helper.GetLongValue(values.at(kCalBusyStatus), number) == S_OK)

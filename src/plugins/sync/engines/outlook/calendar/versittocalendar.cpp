@@ -308,8 +308,11 @@ bool writeDate(CalendarWrite& write, const QString& name, bool isEnd,
         date = isEnd ? date.GetDate().AddDays(1) : date.GetDate();
     if (!IsValidOutlookDate(date))
         return false;
+    // A time in UTC names its moment, where the PC's clock may pass the same time twice.
     CDateTime utc;
-    if (write.zones.LocalToUtc(date, utc, nullptr) < 0)
+    if (!isAllDay(write.dataType) && text.endsWith(u'Z'))
+        syncmodel::ParseIsoDateTimeAsIs(&text, utc);
+    else if (write.zones.LocalToUtc(date, utc, nullptr) < 0)
         return true;
     bool set = false;
     for (ULONG each : tags)

@@ -114,11 +114,11 @@ HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
             *repeat = 4;
             add(*entry, u"RRULE"_qs, BirthdayRule(start));
         } else {
-            add(*entry, u"DTSTART"_qs, DateText(start));
+            add(*entry, u"DTSTART"_qs, ExchangeText(phoneStart));
             add(*entry, u"DTEND"_qs,
-                DateText(entryType == kMeetingEntry
-                             ? start.AddMinutes(kCalendarServerMeetingMinutes)
-                             : start));
+                ExchangeText(entryType == kMeetingEntry
+                                 ? phoneStart.addSecs(kCalendarServerMeetingMinutes * 60)
+                                 : phoneStart));
             std::int32_t code = 0;
             const bool read = reads.gotRepeat(phoneEntry->repeat(code));
             const std::optional<QString> rule =
@@ -223,12 +223,12 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
         switch (entryType) {
         case kMeetingEntry:
         case kCallEntry: {
-            add(*entry, u"DTSTART"_qs, DateText(start));
+            add(*entry, u"DTSTART"_qs, ExchangeText(phoneStart));
             QDateTime end;
             if (entryType == kCallEntry)
-                add(*entry, u"DTEND"_qs, DateText(start));
+                add(*entry, u"DTEND"_qs, ExchangeText(phoneStart));
             else if (reads.got(item->end(end)) && end.isValid())
-                add(*entry, u"DTEND"_qs, DateText(LocalOf(end)));
+                add(*entry, u"DTEND"_qs, ExchangeText(end));
             if (alarmOn && reads.got(item->alarmLead(lead)))
                 addAlarm(*entry, LocalMinutesBefore(phoneStart, lead));
             readRepeat(start);
@@ -238,7 +238,7 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
             add(*entry, u"DTSTART"_qs, DateText(start.GetDate()));
             QDateTime end;
             if (reads.got(item->end(end)) && end.isValid())
-                add(*entry, u"DTEND"_qs, DateText(LocalOf(end)));
+                add(*entry, u"DTEND"_qs, ExchangeText(end));
             if (alarmOn && reads.got(item->alarmLead(lead)) && lead != phone::kNoAlarmLead)
                 addAlarm(*entry, LocalMinutesBefore(phoneStart, lead));
             readRepeat(start);
@@ -249,9 +249,9 @@ HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalend
             // holds the PC's events as reminders.
             const bool atItsTime =
                 SyncTypeOf(kReminderEntry, phoneLimits().GetDataOptions()) == kAppointments;
-            const CDateTime at = atItsTime ? start : start.GetDate();
-            add(*entry, u"DTSTART"_qs, DateText(at));
-            add(*entry, u"DTEND"_qs, DateText(at));
+            const QString at = atItsTime ? ExchangeText(phoneStart) : DateText(start.GetDate());
+            add(*entry, u"DTSTART"_qs, at);
+            add(*entry, u"DTEND"_qs, at);
             if (alarmOn)
                 addAlarm(*entry, start);
             readRepeat(start);

@@ -70,7 +70,8 @@ bool endsAsServerMeeting(const CEntry& entry, const QString& end)
     const CvProperty* start = FindProperty(entry, u"DTSTART"_qs);
     if (!start || end.isEmpty())
         return true;
-    return ParseDate(end) == ParseDate(start->GetValue()).AddMinutes(kCalendarServerMeetingMinutes);
+    return PhoneMomentOf(end)
+           == PhoneMomentOf(start->GetValue()).addSecs(kCalendarServerMeetingMinutes * 60);
 }
 
 /// Whether the memo's end is one that the calendar server keeps, which holds a memo on its
@@ -337,7 +338,7 @@ HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
                 begins = begins.GetDate();
             if (birthday && !write.options(kFutureAnniversaries) && begins > today())
                 begins = Clamped(kUnknownYear, begins.GetMonth(), begins.GetDay(), 0, 0, 0);
-            write.put(phone->setStart(PhoneDateOf(begins)));
+            write.put(phone->setStart(PhoneDateOf(begins, value)));
         } else if (name == u"AALARM" && entryType == kMemoEntry) {
             // The calendar server keeps no alarm of a memo.
             if (!CvAAlarm(&value).runTime.isEmpty())
@@ -411,12 +412,13 @@ namespace {
 // The properties of an entry written into an item of the calendar item server. Each stops at
 // the first call that fails, which `write.running` then holds.
 
-/// The item's start as it stands. Reading it counts as a call: a failed one ends the walk.
-bool readItemStart(CalendarWrite& write, phone::IPhoneCalendarItem& item, CDateTime& begins)
+/// The item's start as it stands, on the PC's clock and as the phone's moment. Reading it counts
+/// as a call: a failed one ends the walk.
+bool readItemStart(CalendarWrite& write, phone::IPhoneCalendarItem& item, CDateTime& begins,
+                   QDateTime& moment)
 {
-    QDateTime present;
-    write.put(item.start(present));
-    begins = LocalOf(present);
+    write.put(item.start(moment));
+    begins = LocalOf(moment);
     return write.running == S_OK && begins.IsValid();
 }
 
@@ -460,7 +462,7 @@ void writeItemStart(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::
              && SyncTypeOf(kReminderEntry, write.limits.GetDataOptions()) != kAppointments)
         begins = AtTime(begins, 9, 0, 0);
     if (entryType != kBirthdayEntry) {
-        write.put(item.setStart(PhoneDateOf(begins)));
+        write.put(item.setStart(PhoneDateOf(begins, value)));
         return;
     }
     // The year of birth is the value's own, before any shift into the window.
@@ -492,9 +494,11 @@ void writeItemEnd(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::ui
     if (entryType == kMemoEntry)
         ends = AtTime(ends, 12, 0, 0);
     CDateTime begins;
-    if (!readItemStart(write, item, begins))
+    QDateTime startMoment;
+    if (!readItemStart(write, item, begins, startMoment))
         return;
-    if (ends < begins) {
+    // An end in the hour that the PC's clock passes twice may read earlier than a start there.
+    if (PhoneDateOf(ends, value) < startMoment) {
         ends = write.shifted(ends);
         if (ends < begins)
             ends = begins;
@@ -502,7 +506,7 @@ void writeItemEnd(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::ui
         ends = latestMeetingEnd(begins);
         *write.flags |= kEndMoved;
     }
-    write.put(item.setEnd(PhoneDateOf(ends)));
+    write.put(item.setEnd(PhoneDateOf(ends, value)));
 }
 
 /// A meeting or call rings on its start's day, at most at its start, a lead before it.
@@ -573,7 +577,8 @@ void writeItemAlarm(CalendarWrite& write, phone::IPhoneCalendarItem& item, std::
         return;
     }
     CDateTime begins;
-    if (!readItemStart(write, item, begins))
+    QDateTime startMoment;
+    if (!readItemStart(write, item, begins, startMoment))
         return;
     const CDateTime ring = write.alarmTime(value);
     if (entryType == kMeetingEntry || entryType == kCallEntry)

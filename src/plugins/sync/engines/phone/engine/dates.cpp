@@ -1,6 +1,7 @@
 #include "sync/engines/phone/engine/dates.h"
 
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/datetime/zoneclock.h"
 
 namespace phoneengine {
 
@@ -31,6 +32,14 @@ QDateTime skippedLocalTime(const QDate& date, const QTime& time)
     return wall.addSecs(-offsetBefore).toLocalTime();
 }
 
+/// The moment of a UTC date-time, in local time as the phone's dates are.
+QDateTime utcMoment(const CDateTime& utc)
+{
+    const QDateTime moment(QDate(utc.GetYear(), utc.GetMonth(), utc.GetDay()),
+                           QTime(utc.GetHour(), utc.GetMinute(), utc.GetSecond()), Qt::UTC);
+    return moment.toLocalTime();
+}
+
 } // namespace
 
 QDateTime PhoneDateOf(const CDateTime& local)
@@ -39,8 +48,36 @@ QDateTime PhoneDateOf(const CDateTime& local)
         return {};
     const QDate date(local.GetYear(), local.GetMonth(), local.GetDay());
     const QTime time(local.GetHour(), local.GetMinute(), local.GetSecond());
+    // A time that the clock shows twice, as its daylight time ends, is the first of the two.
+    if (IsShownTwice(CurrentZoneRules(), local))
+        return utcMoment(LocalToUtc(CurrentZoneRules(), local));
     const QDateTime moment(date, time, Qt::LocalTime);
     return moment.isValid() ? moment : skippedLocalTime(date, time);
+}
+
+QDateTime PhoneDateOf(const CDateTime& local, const QString& text)
+{
+    if (!text.endsWith(u'Z') || ParseDate(text) != local)
+        return PhoneDateOf(local);
+    CDateTime utc;
+    ParseIsoDateTimeAsIs(&text, utc);
+    const QDateTime moment = utcMoment(utc);
+    return moment.isValid() ? moment : PhoneDateOf(local);
+}
+
+QDateTime PhoneMomentOf(const QString& text)
+{
+    return PhoneDateOf(ParseDate(text), text);
+}
+
+QString ExchangeText(const QDateTime& moment)
+{
+    if (!moment.isValid())
+        return {};
+    const QDateTime utc = moment.toUTC();
+    const CDateTime instant(utc.date().year(), utc.date().month(), utc.date().day(),
+                            utc.time().hour(), utc.time().minute(), utc.time().second());
+    return FormatExchangeDateTime(LocalOf(moment), instant, false);
 }
 
 std::int64_t MinutesBetween(const CDateTime& earlier, const CDateTime& later)

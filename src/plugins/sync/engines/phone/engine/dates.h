@@ -18,6 +18,15 @@ CDateTime LocalOf(const QDateTime& moment);
 /// The phone date of a local date-time; not valid for an invalid one. A time that the clock skips
 /// where it changes to daylight time is as long after the change.
 QDateTime PhoneDateOf(const CDateTime& local);
+/// The phone date of `local`, the time on the PC's clock that `text` gave: the moment of a text
+/// in UTC while `local` is still that moment's time, which the clock may pass twice as its summer
+/// time ends, else as the one above.
+QDateTime PhoneDateOf(const CDateTime& local, const QString& text);
+/// The phone date of a vCalendar date-time text, by the one above.
+QDateTime PhoneMomentOf(const QString& text);
+/// A phone date as the engines hand it over: its time on the PC's clock, or its moment in UTC
+/// where that clock passes the time twice and the moment is the second pass.
+QString ExchangeText(const QDateTime& moment);
 /// Whole minutes of real time from one local date-time to a later one, rounded at the half
 /// minute: across a change of the clock they count the hour that it skips or repeats, as the
 /// phone counts an alarm's lead.
