@@ -20,6 +20,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -58,8 +59,9 @@ struct DaylightWindow
     /// Whether the line speaks of the year: that of its start, of its end or one between.
     bool names(int year) const
     {
-        const auto [first, last] = std::minmax(start.GetYear(), end.GetYear());
-        return first <= year && year <= last;
+        const int startYear = start.GetYear();
+        const int endYear = end.GetYear();
+        return std::min(startYear, endYear) <= year && year <= std::max(startYear, endYear);
     }
 };
 
