@@ -18,10 +18,13 @@
 #include "support/files.h"
 #include "support/pczone.h"
 #include "support/process.h"
+#include "support/surroundings.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <optional>
 
@@ -361,6 +364,51 @@ TEST_F(ReadWriteTest, BadRecordsAreRefusedWithoutTouchingWhatIsStored)
     EXPECT_EQ(readUids(), uidsOf(written));
     EXPECT_FALSE(read.contains("RRULE")) << read.constData();
     EXPECT_EQ(messages(u"Notes"_qs).size(), 2);
+}
+
+/// A file of an appointment for `vmapi add` as a person writes it by hand: its subject, its start
+/// and, where given, its end.
+QString handMadeAppointment(const QString& subject, const QString& end)
+{
+    const QString appointment = u"{00062002-0000-0000-C000-000000000046}"_qs;
+    QJsonObject properties{{u"001A001F"_qs, u"IPM.Appointment"_qs},
+                           {u"0037001F"_qs, subject},
+                           {appointment + u"#33293/0040"_qs, u"2030-01-15T09:00:00.0000000Z"_qs}};
+    if (!end.isEmpty())
+        properties.insert(appointment + u"#33294/0040"_qs, end);
+    return support::writeFile(support::scratchPath(subject + u".json"_qs),
+                              QJsonDocument(QJsonObject{{u"properties"_qs, properties}}).toJson());
+}
+
+TEST_F(ReadWriteTest, AnAppointmentAddedByHandIsReadAndOneWithoutAnEndIsNamedByItsSubject)
+{
+    for (const QString& file :
+         {handMadeAppointment(u"Dentist"_qs, u"2030-01-15T10:00:00.0000000Z"_qs),
+          handMadeAppointment(u"Haircut"_qs, {})})
+        ASSERT_TRUE(vmapi({u"add"_qs, kProfile, u"Calendar"_qs, file}));
+    start();
+    ASSERT_EQ(readPass(kApt, 0), 0);
+    const QJsonArray entries = parsedByVobject(read);
+    ASSERT_EQ(entries.size(), 2) << read.constData();
+    // Each entry as "SUMMARY|DTSTART|DTEND|X-VOSSA-UNREADABLE", in the order of their summaries.
+    QStringList lines;
+    for (const QJsonValue entry : entries) {
+        QStringList fields;
+        for (const QString& name :
+             {u"SUMMARY"_qs, u"DTSTART"_qs, u"DTEND"_qs, u"X-VOSSA-UNREADABLE"_qs})
+            fields << entry[name].toArray().at(0).toString();
+        lines << fields.join(u'|');
+    }
+    lines.sort();
+    // The engine gives times on the PC's clock.
+    const auto local = [](int hour) {
+        return QDateTime(QDate(2030, 1, 15), QTime(hour, 0), Qt::UTC)
+            .toLocalTime()
+            .toString(u"yyyy-MM-dd HH:mm:ss"_qs);
+    };
+    EXPECT_EQ(lines.join(u'\n').toStdString(),
+              u"Dentist|%1|%2|\n|||Haircut"_qs.arg(local(9), local(10)).toStdString())
+        << read.constData();
 }
 
 /// A mail record as the synchronizer writes it, with these binary attachments in order.

@@ -360,12 +360,18 @@ void CSynchApp::setAsideUnclassified(mapi::IMessage* item, const CByteStream& id
     UnclassifiedItem unclassified{id.bytes(), {}};
     if (uid.Format(unclassified.named.uid) < 0)
         return;
-    const bool unicode = m_helper->IsUnicode();
-    const outlook::ItemValues subject(*m_helper, item,
-                                      {m_calendarProperties.Tag(outlook::kCalSubject, unicode)});
-    if (subject.isRead())
-        m_helper->GetStringValue(subject.at(0), unclassified.named.description);
+    unclassified.named.description = subjectOf(item);
     m_unclassified.push_back(std::move(unclassified));
+}
+
+QString CSynchApp::subjectOf(mapi::IMessage* item)
+{
+    const outlook::ItemValues subject(
+        *m_helper, item, {m_calendarProperties.Tag(outlook::kCalSubject, m_helper->IsUnicode())});
+    QString text;
+    if (subject.isRead())
+        m_helper->GetStringValue(subject.at(0), text);
+    return text;
 }
 
 void CSynchApp::claimUnclassified(std::int16_t dataType, CvStream& stream)
@@ -642,7 +648,7 @@ HRESULT CSynchApp::writeItem(CvStream& stream, std::int16_t dataType,
         return opened == mapi::MAPI_E_NOT_FOUND ? S_FALSE : opened;
     CEntry entry(0, objectCodeOf(dataType));
     if (convert(item.get(), entry) < 0) {
-        writeUnreadable(stream, dataType, uid);
+        writeUnreadable(stream, dataType, uid, subjectOf(item.get()));
         return S_FALSE;
     }
     outlook::SetEntryUid(entry, uid);

@@ -149,6 +149,9 @@ private:
     HRESULT listCalendar(const syncmodel::CDateTime& since);
     HRESULT classifyCalendarItems(const CByteStreamPtrArray* ids, bool changed);
     void setAsideUnclassified(mapi::IMessage* item, const syncmodel::CByteStream& id);
+    /// The item's subject, by which the user knows an item that cannot be read; empty where it
+    /// has none or that cannot be read either.
+    QString subjectOf(mapi::IMessage* item);
     /// Gives the type the items of an unreadable class that the synchronizer remembers of it;
     /// the last calendar type that is read also takes those that no type remembers.
     void claimUnclassified(std::int16_t dataType, syncmodel::CvStream& stream);
@@ -178,8 +181,9 @@ private:
     /// Converts the item into the entry as the data type reads: negative drops it.
     HRESULT readItem(mapi::IMessage* message, syncmodel::CEntry& entry, std::int16_t dataType);
     HRESULT readMail(mapi::IMessage* message, syncmodel::CEntry& entry);
+    /// Names an item that could not be converted by its description, or by its uid without one.
     void writeUnreadable(syncmodel::CvStream& stream, std::int16_t dataType, const QString& uid,
-                         const QString& description = {});
+                         const QString& description);
     void writeIdentifiers(syncmodel::CvStream& stream, std::int16_t dataType,
                           const CByteStreamPtrArray* ids, const QString& status = {});
     bool aborted();
