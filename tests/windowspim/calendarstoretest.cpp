@@ -74,6 +74,11 @@ TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
           QString(two).replace(u"20080302T090000\n"_qs, u"20080302T090000\n\nstays mainly\n"_qs),
           QString(two).replace(u"SUMMARY:A\n"_qs,
                                u"SUMMARY:A\nATTACH;ENCODING=BASE64;VALUE=BINARY:QUJD\nREVG\n"_qs),
+          QString(two).replace(u"SUMMARY:A\n"_qs,
+                               u"SUMMARY:A\nX-SEEN;VALUE=DATE-TIME:20080301T090000Z\nlater\n"_qs),
+          QString(two).replace(
+              u"SUMMARY:A\n"_qs,
+              u"SUMMARY:A\nX-SCAN;ENC\n ODING=BASE64;VALUE=BINARY:QUJD\nREVG\n"_qs),
           QString(two).replace(u"SUMMARY:A\nEND:VEVENT\n"_qs, u"SUMMARY:A\n"_qs)}) {
         const QString path = writeCalendarFile(u"broken.ics"_qs, broken);
         const QByteArray before = support::readFile(path);
@@ -108,6 +113,25 @@ TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
     ASSERT_EQ(m_calendar->WriteCalendar(path), S_OK);
     ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
     EXPECT_EQ(description(), u"First line\r\nat 9: the hall\r\n\r\nEnd"_qs);
+
+    // So does a property of its writer's own, which holds text unless its VALUE says otherwise,
+    // as another program writes a description in HTML beside the plain one.
+    const QString html = writeCalendarFile(
+        u"unfolded-html.ics"_qs,
+        QString(two).replace(u"SUMMARY:B\n"_qs,
+                             u"SUMMARY:B\nX-ALT-DESC;FMTTYPE=text/html:<p>First</p>\n"
+                             "<p>at 9: the hall</p>\nLOCATION:X\n"_qs));
+    ASSERT_EQ(m_calendar->ReadCalendar(html), S_OK);
+    ASSERT_EQ(m_calendar->Collection(0).GetSize(), 2);
+    const auto alternative = [&] {
+        const CvProperty* found =
+            m_calendar->Collection(0).GetAt(1)->GetData()->Find(u"X-ALT-DESC"_qs);
+        return found ? found->GetValue() : QString();
+    };
+    EXPECT_EQ(alternative(), u"<p>First</p>\r\n<p>at 9: the hall</p>"_qs);
+    ASSERT_EQ(m_calendar->WriteCalendar(html), S_OK);
+    ASSERT_EQ(m_calendar->ReadCalendar(html), S_OK);
+    EXPECT_EQ(alternative(), u"<p>First</p>\r\n<p>at 9: the hall</p>"_qs);
 
     // A whole calendar of another version is refused by its version, which stays to be named;
     // one that names no version is read.

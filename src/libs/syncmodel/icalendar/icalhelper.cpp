@@ -102,10 +102,39 @@ QByteArray propertyName(const QByteArray& line)
 const QByteArrayList kFreeTextProperties = {"SUMMARY", "DESCRIPTION", "LOCATION",
                                             "COMMENT", "CONTACT",     "RESOURCES"};
 
-/// Whether a property line holds a value of free text.
+/// The parameters of a property line, from the first ";" after its name to the ":" that begins
+/// its value, outside the quotes of a parameter's value; empty without any.
+QString parametersOf(const QByteArray& line)
+{
+    const qsizetype name = propertyName(line).size();
+    bool quoted = false;
+    qsizetype end = name;
+    for (; end < line.size(); ++end) {
+        if (line[end] == '"')
+            quoted = !quoted;
+        else if (line[end] == ':' && !quoted)
+            break;
+    }
+    return QString::fromUtf8(line.mid(name, end - name));
+}
+
+/// Whether a property of a name of its writer's own holds free text: its values are text unless
+/// its VALUE parameter names another type, and bytes where it is encoded.
+bool isOwnTextProperty(const QByteArray& line)
+{
+    if (!propertyName(line).startsWith("X-"))
+        return false;
+    const QString parameters = parametersOf(line);
+    const QString type = ParameterValue(parameters, u"VALUE"_qs).toUpper();
+    return (type.isEmpty() || type == u"TEXT")
+           && ParameterValue(parameters, u"ENCODING"_qs).isEmpty();
+}
+
+/// Whether a property line, its folds joined, holds a value of free text.
 bool isTextValueLine(const QByteArray& line)
 {
-    return isPropertyLine(line) && kFreeTextProperties.contains(propertyName(line));
+    return isPropertyLine(line)
+           && (kFreeTextProperties.contains(propertyName(line)) || isOwnTextProperty(line));
 }
 
 /// Whether a line that is no property is text that its writer broke out of the value before it,
@@ -128,6 +157,7 @@ QByteArray withBrokenLinesJoined(const QByteArray& bytes)
     QList<QByteArray> lines;
     qsizetype blanks = 0;
     bool afterValue = false;
+    QByteArray property;
     for (const QByteArray& raw : bytes.split('\n')) {
         const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
         if (afterValue && line.trimmed().isEmpty()) {
@@ -142,8 +172,9 @@ QByteArray withBrokenLinesJoined(const QByteArray& bytes)
         }
         for (; blanks > 0; --blanks)
             lines.push_back({});
-        if (!folded)
-            afterValue = isTextValueLine(line);
+        // A property's parameters may go on in its folds.
+        property = folded ? property + line.mid(1) : line;
+        afterValue = isTextValueLine(property);
         lines.push_back(line);
     }
     for (; blanks > 0; --blanks)
