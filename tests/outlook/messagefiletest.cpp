@@ -1,6 +1,9 @@
 // The stand-in's message files as a reader of outside bytes.
 
 #include "mapi/store/messagedata.h"
+#include "mapi/store/propertybag.h"
+
+#include "support/pczone.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,31 @@ TEST(MessageFileTest, WrittenFilesReadBackWithTheirChecksum)
     const auto changed = mapistore::decodeMessageFile(edited);
     ASSERT_TRUE(changed);
     EXPECT_TRUE(changed->editedElsewhere);
+}
+
+TEST(MessageFileTest, ATimeIsReadInUtcWhateverThePcsClockShowsThen)
+{
+    // Each text, taken as the PC's clock, is an hour that Sydney's clock skips or shows twice.
+    support::PcZone sydney("Australia/Sydney");
+    const struct
+    {
+        const char* text;
+        std::int64_t secondsSinceEpoch;
+        std::int64_t ticksOfFraction;
+    } cases[] = {
+        {"2027-10-03T02:30:00.0000000Z", 1822530600, 0},
+        {"2027-10-03T02:00:00.0000000Z", 1822528800, 0},
+        {"2027-04-04T02:30:00.1234567Z", 1806805800, 1234567},
+    };
+    for (const auto& row : cases) {
+        const std::optional<mapistore::FileTime> time =
+            mapistore::parseFileTime(QString::fromLatin1(row.text));
+        ASSERT_TRUE(time) << row.text;
+        const mapistore::FileTime second =
+            mapistore::fileTimeOfUnixMilliseconds(row.secondsSinceEpoch * 1000);
+        EXPECT_EQ(time->ticks, second.ticks + row.ticksOfFraction) << row.text;
+        EXPECT_EQ(mapistore::formatFileTime(*time), QString::fromLatin1(row.text));
+    }
 }
 
 } // namespace

@@ -328,14 +328,16 @@ std::optional<FileTime> parseFileTime(const QString& text)
     // "yyyy-MM-ddTHH:mm:ss.fffffffZ"
     if (text.size() != 28 || text[19] != u'.' || text[27] != u'Z')
         return std::nullopt;
-    const QDateTime moment = QDateTime::fromString(text.left(19), u"yyyy-MM-ddTHH:mm:ss"_qs);
+    // Read in UTC from the start: read on the PC's clock, a time in the hour that it skips as
+    // its summer time begins would be none.
+    const QDate day = QDate::fromString(text.left(10), u"yyyy-MM-dd"_qs);
+    const QTime time = QTime::fromString(text.mid(11, 8), u"HH:mm:ss"_qs);
+    const QDateTime moment(day, time, QTimeZone::utc());
     bool ok = false;
     const int fraction = text.mid(20, 7).toInt(&ok);
-    if (!moment.isValid() || !ok || fraction < 0)
+    if (text[10] != u'T' || !moment.isValid() || !ok || fraction < 0)
         return std::nullopt;
-    QDateTime utc = moment;
-    utc.setTimeSpec(Qt::UTC);
-    return FileTime{kUnixEpochTicks + utc.toSecsSinceEpoch() * kTicksPerSecond + fraction};
+    return FileTime{kUnixEpochTicks + moment.toSecsSinceEpoch() * kTicksPerSecond + fraction};
 }
 
 } // namespace mapistore
