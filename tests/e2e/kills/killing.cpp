@@ -52,6 +52,9 @@ constexpr std::size_t kMostOwnWrites = 32;
 /// How often a run whose phone is to be cut is looked at: whether the phone holds a call.
 constexpr int kCutPollMilliseconds = 20;
 
+/// What a run says of an item that a store holds and that it could not read.
+const QString kUnreadItem = u"could not be read, so it was"_qs;
+
 /// The phone's own items beside those that its user imported.
 constexpr int kSeeded = 12;
 
@@ -171,8 +174,9 @@ QByteArray oneMoreDayLeftOut(const QByteArray& entry)
     if (!leftOut.hasMatch())
         return entry;
     const QString last = leftOut.captured(1).split(u';').constLast();
-    QDateTime day = QDateTime::fromString(last, u"yyyyMMdd'T'HHmmss'Z'"_qs);
-    day.setTimeZone(QTimeZone::utc());
+    // Read in UTC from the start: on the PC's clock a time within the hour that it skips is none.
+    const QDateTime day(QDate::fromString(last.left(8), u"yyyyMMdd"_qs),
+                        QTime::fromString(last.mid(9, 6), u"HHmmss"_qs), QTimeZone::utc());
     const QString more = day.addDays(7).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
     QByteArray changed = entry;
     return changed.replace(leftOut.captured(0).toUtf8(),
@@ -303,6 +307,10 @@ RunOutcome Scenario::finishRun(QProcess& run) const
         return outcome;
     }
     outcome.output = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+    for (const QString& line : outcome.output.split(u'\n')) {
+        if (line.contains(kUnreadItem))
+            m_unreadItems << line;
+    }
     outcome.killed = run.exitStatus() == QProcess::CrashExit;
     outcome.succeeded = !outcome.killed && run.exitCode() == 0;
     return outcome;
@@ -723,6 +731,10 @@ Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& 
     }
     if (const QString failure = expectQuietRun(scenario); !failure.isEmpty())
         return failed(failure, outcome.killed);
+    // Nothing damages the stores of an unkilled leg: each item that they hold reads.
+    if (!moment && !scenario.unreadItems().isEmpty())
+        return failed(u"an unkilled run could not read items that it found:\n"_qs
+                      + scenario.unreadItems().join(u'\n'));
     outcome.sides = readSides(scenario.dumpSides(u"settled"_qs));
     if (isCheckedOnTheSides(leg) && !moment) {
         if (const QString failure = expectCarried(leg, beforeTheChange, outcome.sides);

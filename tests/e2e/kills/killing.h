@@ -125,6 +125,10 @@ public:
     /// the run came so far.
     RunOutcome runCutAt(long nth, bool* cut) const;
 
+    /// The lines of every run so far that name an item which a store could not read and that
+    /// the run kept as it was or left out.
+    const QStringList& unreadItems() const { return m_unreadItems; }
+
     const roundtrip::PcStore& store() const { return m_store; }
     const support::VirtualPhone& phone() const { return m_phone; }
 
@@ -142,6 +146,7 @@ private:
     QString m_settings;
     /// The phone's items before the first run: its own, which come first in its dumps.
     qsizetype m_ownItems = 0;
+    mutable QStringList m_unreadItems;
 };
 
 /// The phone user's own items before the first run, in a file of the scratch folder: cards, or
