@@ -116,5 +116,29 @@ TEST(MessageFileTest, ATimeIsReadInUtcWhateverThePcsClockShowsThen)
     }
 }
 
+TEST(MessageFileTest, ATimeInUtcReadsWithAnyFractionOfASecondOrNoneAndNothingElseDoes)
+{
+    const struct
+    {
+        const char* text;
+        std::int64_t ticksOfFraction;
+    } read[] = {
+        {"2030-01-15T09:00:00Z", 0},
+        {"2030-01-15T09:00:00.5Z", 5000000},
+        {"2030-01-15T09:00:00.123Z", 1230000},
+    };
+    const mapistore::FileTime second = mapistore::fileTimeOfUnixMilliseconds(1894698000000);
+    for (const auto& row : read) {
+        const std::optional<mapistore::FileTime> time =
+            mapistore::parseFileTime(QString::fromLatin1(row.text));
+        ASSERT_TRUE(time) << row.text;
+        EXPECT_EQ(time->ticks, second.ticks + row.ticksOfFraction) << row.text;
+    }
+    for (const char* text :
+         {"2030-01-15T09:00:00", "2030-01-15 09:00:00Z", "2030-01-15T09:00:00.12345678Z",
+          "2030-01-15T09:00Z", "2030-02-30T09:00:00Z", "2030-01-15T09:00:00+01:00"})
+        EXPECT_FALSE(mapistore::parseFileTime(QString::fromLatin1(text))) << text;
+}
+
 } // namespace
 } // namespace outlooktest

@@ -367,13 +367,13 @@ TEST_F(ReadWriteTest, BadRecordsAreRefusedWithoutTouchingWhatIsStored)
 }
 
 /// A file of an appointment for `vmapi add` as a person writes it by hand: its subject, its start
-/// and, where given, its end.
+/// and, where given, its end, moments in UTC without a fraction of a second.
 QString handMadeAppointment(const QString& subject, const QString& end)
 {
     const QString appointment = u"{00062002-0000-0000-C000-000000000046}"_qs;
     QJsonObject properties{{u"001A001F"_qs, u"IPM.Appointment"_qs},
                            {u"0037001F"_qs, subject},
-                           {appointment + u"#33293/0040"_qs, u"2030-01-15T09:00:00.0000000Z"_qs}};
+                           {appointment + u"#33293/0040"_qs, u"2030-01-15T09:00:00Z"_qs}};
     if (!end.isEmpty())
         properties.insert(appointment + u"#33294/0040"_qs, end);
     return support::writeFile(support::scratchPath(subject + u".json"_qs),
@@ -382,9 +382,8 @@ QString handMadeAppointment(const QString& subject, const QString& end)
 
 TEST_F(ReadWriteTest, AnAppointmentAddedByHandIsReadAndOneWithoutAnEndIsNamedByItsSubject)
 {
-    for (const QString& file :
-         {handMadeAppointment(u"Dentist"_qs, u"2030-01-15T10:00:00.0000000Z"_qs),
-          handMadeAppointment(u"Haircut"_qs, {})})
+    for (const QString& file : {handMadeAppointment(u"Dentist"_qs, u"2030-01-15T10:00:00Z"_qs),
+                                handMadeAppointment(u"Haircut"_qs, {})})
         ASSERT_TRUE(vmapi({u"add"_qs, kProfile, u"Calendar"_qs, file}));
     start();
     ASSERT_EQ(readPass(kApt, 0), 0);

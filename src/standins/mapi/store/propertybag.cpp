@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
@@ -325,18 +326,21 @@ QString formatFileTime(FileTime time)
 
 std::optional<FileTime> parseFileTime(const QString& text)
 {
-    // "yyyy-MM-ddTHH:mm:ss.fffffffZ"
-    if (text.size() != 28 || text[19] != u'.' || text[27] != u'Z')
+    // "yyyy-MM-ddTHH:mm:ss.fffffffZ", or with fewer digits of a second or none, as a person or
+    // another program writes a moment in UTC: "yyyy-MM-ddTHH:mm:ssZ".
+    static const QRegularExpression kMoment(
+        u"^(\\d{4}-\\d{2}-\\d{2})T(\\d{2}:\\d{2}:\\d{2})(?:\\.(\\d{1,7}))?Z$"_qs);
+    const QRegularExpressionMatch match = kMoment.match(text);
+    if (!match.hasMatch())
         return std::nullopt;
     // Read in UTC from the start: read on the PC's clock, a time in the hour that it skips as
     // its summer time begins would be none.
-    const QDate day = QDate::fromString(text.left(10), u"yyyy-MM-dd"_qs);
-    const QTime time = QTime::fromString(text.mid(11, 8), u"HH:mm:ss"_qs);
+    const QDate day = QDate::fromString(match.captured(1), u"yyyy-MM-dd"_qs);
+    const QTime time = QTime::fromString(match.captured(2), u"HH:mm:ss"_qs);
     const QDateTime moment(day, time, QTimeZone::utc());
-    bool ok = false;
-    const int fraction = text.mid(20, 7).toInt(&ok);
-    if (text[10] != u'T' || !moment.isValid() || !ok || fraction < 0)
+    if (!moment.isValid())
         return std::nullopt;
+    const std::int64_t fraction = match.captured(3).leftJustified(7, u'0').toLongLong();
     return FileTime{kUnixEpochTicks + moment.toSecsSinceEpoch() * kTicksPerSecond + fraction};
 }
 

@@ -84,7 +84,8 @@ private:
 /// The time now, as FileTime.
 FileTime currentFileTime();
 FileTime fileTimeOfUnixMilliseconds(std::int64_t milliseconds);
-/// "2026-12-29T14:00:00.0000000Z", and back (none for another form).
+/// "2026-12-29T14:00:00.0000000Z", and back from that form or one whose fraction of a second
+/// has fewer digits or none, as "2026-12-29T14:00:00Z" (none for another form).
 QString formatFileTime(FileTime time);
 std::optional<FileTime> parseFileTime(const QString& text);
 
