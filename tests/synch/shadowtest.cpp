@@ -852,70 +852,174 @@ std::unique_ptr<CEntry> favorite(const QString& key, std::int16_t action, const 
 
 } // namespace
 
-TEST_F(ShadowTest, AFavoriteMovedAloneIsFoundUnderItsNewKeyAndTwoAlikeMovedAreNot)
+namespace {
+
+/// One favourite as the last run left it: its key, title, folder ("" at the top) and address
+/// (none for a folder).
+struct Favorite
 {
-    // Side 1 is the favourites, whose keys are paths. Its user moved Solo from A to B, and two
-    // bookmarks Twin of one address, one from each folder, to new folders C and D.
-    m_setup.SetDataTypeEnabled(syncmodel::kBookmarks, 1);
-    m_setup.SetApplicationKey(1, syncmodel::kBookmarks, u"PINDLE"_qs);
-    m_setup.SetBookmarkBrowser(1);
-    m_setup.GetResynchFlags()->ClearResynchFlags();
+    QString key;
+    QString title;
+    QString folder;
+    QString url;
+};
+
+/// The phone (side 0) and the favourites (side 1), whose keys are paths, after a run that left
+/// both with the same favourites; the phone gives each again as it stands.
+class MovedFavoritesShadowTest : public ShadowTest
+{
+protected:
+    /// The run of the favourites' `reported`: each phone id, the place of its favourite in
+    /// `known` from 1, with the favourites' key of its pair and that key's action.
+    QMap<QString, QString> pairsAfter(const std::vector<Favorite>& known,
+                                      const std::vector<Favorite>& reported,
+                                      const std::function<void(CEntry&)>& change = {})
+    {
+        m_setup.SetDataTypeEnabled(syncmodel::kBookmarks, 1);
+        m_setup.SetApplicationKey(1, syncmodel::kBookmarks, u"PINDLE"_qs);
+        m_setup.SetBookmarkBrowser(1);
+        m_setup.GetResynchFlags()->ClearResynchFlags();
+        {
+            auto written = shadow();
+            int place = 0;
+            for (const Favorite& item : known) {
+                auto entity = std::make_unique<CEntity>(syncmodel::kBookmarks, QString(), 0);
+                entity->entry[0] = onThePhone(++place, item);
+                entity->entry[1] =
+                    favorite(item.key, kAsItStands, item.title, item.folder, item.url);
+                written->entities().add(std::move(entity));
+            }
+            written->setDirty();
+            writeAndCommit(*written);
+        }
+        auto read = shadow();
+        EXPECT_EQ(read->ReadShadow(nullptr), 0);
+        int place = 0;
+        for (const Favorite& item : known) {
+            std::unique_ptr<CEntry> phone = onThePhone(++place, item);
+            read->FileEntry(0, phone, syncmodel::kBookmarks);
+        }
+        for (const Favorite& item : reported) {
+            std::unique_ptr<CEntry> report =
+                favorite(item.key, kAsItStands, item.title, item.folder, item.url);
+            if (change)
+                change(*report);
+            read->FileEntry(1, report, syncmodel::kBookmarks);
+        }
+        EXPECT_EQ(read->Reconcile(nullptr, 0), 0);
+        QMap<QString, QString> pairs;
+        for (const auto& entity : read->entities()) {
+            if (entity->hasBothEntries() && entity->entry[0]->GetUid()
+                && entity->entry[1]->GetUid())
+                pairs[entity->entry[0]->GetUid()->GetValue()] =
+                    entity->entry[1]->GetUid()->GetValue() + u' '
+                    + QString::number(entity->entry[1]->GetAction());
+        }
+        m_paired = std::move(read);
+        return pairs;
+    }
+
+    static std::unique_ptr<CEntry> onThePhone(int place, const Favorite& item)
+    {
+        return bookmark(QString::number(place), kAsItStands, item.title,
+                        item.folder.isEmpty() ? u"\\"_qs : u"\\"_qs + item.folder, item.url);
+    }
+
+    /// The favourites' entry of the phone's id after the run.
+    const CEntry* favoriteOf(const QString& phoneId) const
+    {
+        for (const auto& entity : m_paired->entities()) {
+            if (entity->hasBothEntries() && entity->entry[0]->GetUid()
+                && entity->entry[0]->GetUid()->GetValue() == phoneId)
+                return entity->entry[1].get();
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<CShadow> m_paired;
+};
+
+} // namespace
+
+TEST_F(MovedFavoritesShadowTest, ThousandsOfFoldersMovedAtOnceAreEachFoundUnderTheirNewKeys)
+{
+    // The favourites' user moves every folder, each holding a bookmark, into the folder Z.
+    constexpr int kFolders = 2000;
+    std::vector<Favorite> known = {{u"/f/Z"_qs, u"Z"_qs, {}, {}}};
+    std::vector<Favorite> reported = known;
+    for (int n = 0; n < kFolders; ++n) {
+        const QString name = u"F%1"_qs.arg(n);
+        const QString url = u"http://%1.example/"_qs.arg(n);
+        known.push_back({u"/f/"_qs + name, name, {}, {}});
+        known.push_back({u"/f/%1/B.url"_qs.arg(name), u"B"_qs, name, url});
+        reported.push_back({u"/f/Z/"_qs + name, name, u"Z"_qs, {}});
+        reported.push_back({u"/f/Z/%1/B.url"_qs.arg(name), u"B"_qs, u"Z/"_qs + name, url});
+    }
+    const QMap<QString, QString> pairs = pairsAfter(known, reported);
+    ASSERT_EQ(pairs.size(), 1 + 2 * kFolders);
+    for (int n = 0; n < kFolders; ++n) {
+        // Each folder is a move; what it holds stays in it.
+        EXPECT_EQ(pairs.value(QString::number(2 + 2 * n)), u"/f/Z/F%1 %2"_qs.arg(n).arg(kAmended));
+        EXPECT_EQ(pairs.value(QString::number(3 + 2 * n)),
+                  u"/f/Z/F%1/B.url %2"_qs.arg(n).arg(kAsItStands));
+    }
+}
+
+TEST_F(MovedFavoritesShadowTest, ARenamedFolderAndAnyOtherLineGivenAnewInsideAMovedOneAreChanges)
+{
+    // A renamed to R, which holds the same; inside it the bookmark gives a line of its own anew.
+    const QString url = u"http://b.example/"_qs;
+    const std::vector<Favorite> known = {{u"/f/A"_qs, u"A"_qs, {}, {}},
+                                         {u"/f/A/B.url"_qs, u"B"_qs, u"A"_qs, url},
+                                         {u"/f/A/C.url"_qs, u"C"_qs, u"A"_qs, url}};
+    const std::vector<Favorite> reported = {{u"/f/R"_qs, u"R"_qs, {}, {}},
+                                            {u"/f/R/B.url"_qs, u"B"_qs, u"R"_qs, url},
+                                            {u"/f/R/C.url"_qs, u"C"_qs, u"R"_qs, url}};
+    const QMap<QString, QString> pairs = pairsAfter(known, reported, [](CEntry& report) {
+        if (report.GetUid()->GetValue() == u"/f/R/B.url") {
+            report.GetData()->AddProperty(
+                std::make_unique<CvProperty>(u"X-VOSSA-NOTE"_qs, QString(), u"kept"_qs));
+            report.GetData()->UpdateHash();
+        }
+    });
+    EXPECT_EQ(pairs.value(u"1"_qs), u"/f/R %1"_qs.arg(kAmended));
+    EXPECT_EQ(pairs.value(u"2"_qs), u"/f/R/B.url %1"_qs.arg(kAmended));
+    EXPECT_EQ(pairs.value(u"3"_qs), u"/f/R/C.url %1"_qs.arg(kAsItStands));
+    // Only what the user changed goes over: the new name, the new line; the place follows the
+    // folder.
+    const auto changedLines = [](const CEntry* entry) {
+        QStringList names;
+        for (int index = 0; entry && index < entry->GetData()->GetCount(); ++index) {
+            const CvProperty& property = *entry->GetData()->GetAt(index);
+            if (property.GetNumber() != 0)
+                names.append(property.GetName());
+        }
+        return names.join(u' ').toStdString();
+    };
+    EXPECT_EQ(changedLines(favoriteOf(u"1"_qs)), "TITLE");
+    EXPECT_EQ(changedLines(favoriteOf(u"2"_qs)), "X-VOSSA-NOTE");
+    EXPECT_EQ(changedLines(favoriteOf(u"3"_qs)), "");
+}
+
+TEST_F(MovedFavoritesShadowTest, AFavoriteMovedAloneIsFoundUnderItsNewKeyAndTwoAlikeMovedAreNot)
+{
+    // The favourites' user moved Solo from A to B, and two bookmarks Twin of one address, one
+    // from each folder, to new folders C and D.
     const QString solo = u"http://solo.example/"_qs;
     const QString twin = u"http://twin.example/"_qs;
-    // Key, title, folder and address of each pair, whose phone id is its place from 1.
-    const std::vector<std::tuple<QString, QString, QString, QString>> known = {
-        {u"/f/A"_qs, u"A"_qs, {}, {}},
-        {u"/f/B"_qs, u"B"_qs, {}, {}},
-        {u"/f/C"_qs, u"C"_qs, {}, {}},
-        {u"/f/D"_qs, u"D"_qs, {}, {}},
-        {u"/f/A/Solo.url"_qs, u"Solo"_qs, u"A"_qs, solo},
-        {u"/f/A/Twin.url"_qs, u"Twin"_qs, u"A"_qs, twin},
-        {u"/f/B/Twin.url"_qs, u"Twin"_qs, u"B"_qs, twin}};
-    const auto onThePhone = [](int place, const QString& title, const QString& folder,
-                               const QString& url) {
-        return bookmark(QString::number(place), kAsItStands, title,
-                        folder.isEmpty() ? u"\\"_qs : u"\\"_qs + folder, url);
-    };
-    {
-        auto written = shadow();
-        int place = 0;
-        for (const auto& [key, title, folder, url] : known) {
-            auto entity = std::make_unique<CEntity>(syncmodel::kBookmarks, QString(), 0);
-            entity->entry[0] = onThePhone(++place, title, folder, url);
-            entity->entry[1] = favorite(key, kAsItStands, title, folder, url);
-            written->entities().add(std::move(entity));
-        }
-        written->setDirty();
-        writeAndCommit(*written);
-    }
-    auto read = shadow();
-    ASSERT_EQ(read->ReadShadow(nullptr), 0);
-    int place = 0;
-    for (const auto& [key, title, folder, url] : known) {
-        std::unique_ptr<CEntry> phone = onThePhone(++place, title, folder, url);
-        read->FileEntry(0, phone, syncmodel::kBookmarks);
-    }
-    for (const QString& folder : {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs}) {
-        std::unique_ptr<CEntry> report = favorite(u"/f/"_qs + folder, kAsItStands, folder, {});
-        read->FileEntry(1, report, syncmodel::kBookmarks);
-    }
-    for (const auto& [key, title, folder, url] :
-         {std::tuple{u"/f/B/Solo.url"_qs, u"Solo"_qs, u"B"_qs, solo},
-          std::tuple{u"/f/C/Twin.url"_qs, u"Twin"_qs, u"C"_qs, twin},
-          std::tuple{u"/f/D/Twin.url"_qs, u"Twin"_qs, u"D"_qs, twin}}) {
-        std::unique_ptr<CEntry> report = favorite(key, kAsItStands, title, folder, url);
-        read->FileEntry(1, report, syncmodel::kBookmarks);
-    }
-    ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
-
-    // Each phone id with the favourites' key that its pair has, and that key's action.
-    QMap<QString, QString> pairs;
-    for (const auto& entity : read->entities()) {
-        if (entity->hasBothEntries() && entity->entry[0]->GetUid() && entity->entry[1]->GetUid())
-            pairs[entity->entry[0]->GetUid()->GetValue()] =
-                entity->entry[1]->GetUid()->GetValue() + u' '
-                + QString::number(entity->entry[1]->GetAction());
-    }
+    const std::vector<Favorite> folders = {{u"/f/A"_qs, u"A"_qs, {}, {}},
+                                           {u"/f/B"_qs, u"B"_qs, {}, {}},
+                                           {u"/f/C"_qs, u"C"_qs, {}, {}},
+                                           {u"/f/D"_qs, u"D"_qs, {}, {}}};
+    std::vector<Favorite> known = folders;
+    known.insert(known.end(), {{u"/f/A/Solo.url"_qs, u"Solo"_qs, u"A"_qs, solo},
+                               {u"/f/A/Twin.url"_qs, u"Twin"_qs, u"A"_qs, twin},
+                               {u"/f/B/Twin.url"_qs, u"Twin"_qs, u"B"_qs, twin}});
+    std::vector<Favorite> reported = folders;
+    reported.insert(reported.end(), {{u"/f/B/Solo.url"_qs, u"Solo"_qs, u"B"_qs, solo},
+                                     {u"/f/C/Twin.url"_qs, u"Twin"_qs, u"C"_qs, twin},
+                                     {u"/f/D/Twin.url"_qs, u"Twin"_qs, u"D"_qs, twin}});
+    const QMap<QString, QString> pairs = pairsAfter(known, reported);
     EXPECT_EQ(pairs.value(u"5"_qs), u"/f/B/Solo.url 2"_qs);
     // Which Twin went where cannot be told: each goes from the phone, and each new one comes.
     EXPECT_EQ(pairs.value(u"6"_qs), u"/f/A/Twin.url 3"_qs);

@@ -521,17 +521,51 @@ protected:
         });
     }
 
+    /// The phone's user adds the bookmark `title` into the folder `into`.
+    void addOnThePhone(const QString& title, const QString& into)
+    {
+        using virtualphone::Bookmark;
+        onPhone([&](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+            const qint64 folder = items.at(into).place.number;
+            return bool(editor.add(Bookmark{title, u"http://phone.example/"_qs, false, folder}));
+        });
+    }
+
+    /// The phone's item that was `from` before the run is now `to`, under the same id.
+    void renamedOnBothSides(const QString& from, const QString& to)
+    {
+        m_idsBefore[to] = m_idsBefore.at(from);
+        m_idsBefore.erase(from);
+    }
+
     /// Every bookmark on both sides, and each of the phone's items under the id that it had
     /// before the moves: nothing was deleted and made again.
-    void expectEverythingKeptOnBothSides() const
+    void expectEverythingKeptOnBothSides(std::size_t bookmarks = 8) const
     {
         EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
-        EXPECT_EQ(urlsByConfigparser().size(), 8u);
-        EXPECT_EQ(phoneIds(), m_idsBefore);
+        EXPECT_EQ(urlsByConfigparser().size(), bookmarks);
+        for (const auto& [title, id] : m_idsBefore)
+            EXPECT_EQ(phoneIds()[title].toStdString(), id.toStdString()) << title.toStdString();
+    }
+
+    /// Each title once on each side, the two sides alike.
+    void expectEachItemOnceOnBothSides() const
+    {
+        QStringList titles;
+        for (const QJsonValue& value : m_phone.dump(u"bookmarks"_qs))
+            titles.append(value.toObject().value(u"title").toString());
+        EXPECT_EQ(titles.size(), qsizetype(phoneTree().size()))
+            << titles.join(u", "_qs).toStdString();
+        EXPECT_EQ(describe(phoneTree()), describe(favoritesTree()));
     }
 
     std::map<QString, QString> m_idsBefore;
 };
+
+std::string joined(const QStringList& texts)
+{
+    return texts.join(u", "_qs).toStdString();
+}
 
 QStringList sortedWarnings(const std::vector<support::LogRecord>& log)
 {
@@ -571,6 +605,44 @@ TEST_F(MovedFavoritesRun, AFolderThatThePhonesUserRenamesKeepsWhatItHoldsOnThePh
     expectTheNextRunToWriteNothing();
     EXPECT_EQ(describe(phoneTree()), describe(favoritesTree()));
     expectEverythingKeptOnBothSides();
+}
+
+TEST_F(MovedFavoritesRun, FoldersThatThePcsUserRenamesReachThePhoneAsRenamesWithAllTheyHold)
+{
+    // Two folders renamed side by side are told apart by what they hold; what the phone's user
+    // put into one since the last run stays in it on both sides.
+    moveOnThePc(u"News"_qs, u"Headlines"_qs);
+    moveOnThePc(u"Work"_qs, u"Office"_qs);
+    addOnThePhone(u"Phone only"_qs, u"Travel"_qs);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_TRUE(loggedTitles(kLogDel).isEmpty())
+        << loggedTitles(kLogDel).join(u", "_qs).toStdString();
+    EXPECT_EQ(joined(addedTitles()), "Phone only");
+    EXPECT_EQ(joined(foldersByPython()), "Headlines, Headlines/Travel, Office");
+    const Tree favorites = favoritesTree();
+    EXPECT_EQ(favorites.at(u"Phone only"_qs), u"Travel"_qs);
+    EXPECT_EQ(favorites.at(u"Wiki"_qs), u"Office"_qs);
+    EXPECT_EQ(describe(phoneTree()), describe(favorites));
+    renamedOnBothSides(u"News"_qs, u"Headlines"_qs);
+    renamedOnBothSides(u"Work"_qs, u"Office"_qs);
+    expectEverythingKeptOnBothSides(9);
+    expectTheNextRunToWriteNothing();
+}
+
+TEST_F(MovedFavoritesRun, AFolderThatThePcsUserRenamesOrMovesBeforeASlowRunIsThereOnceOnBothSides)
+{
+    moveOnThePc(u"News"_qs, u"Headlines"_qs);
+    moveOnThePc(u"Work"_qs, u"Headlines/Travel/Work"_qs);
+    forgetAnchors();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    ASSERT_EQ(joined(serverAlerts()), "201") << joined(phoneAlerts());
+    EXPECT_EQ(joined(foldersByPython()), "Headlines, Headlines/Travel, Headlines/Travel/Work");
+    expectEachItemOnceOnBothSides();
+    EXPECT_EQ(phoneTree().at(u"Work"_qs), u"Travel"_qs);
+    renamedOnBothSides(u"News"_qs, u"Headlines"_qs);
+    expectEverythingKeptOnBothSides();
+    expectTheNextRunToWriteNothing();
+    expectEachItemOnceOnBothSides();
 }
 
 namespace {

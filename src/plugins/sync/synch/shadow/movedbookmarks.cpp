@@ -63,6 +63,54 @@ bool isSettled(const CEntry& entry)
     return entry.GetAction() == kSrc || entry.GetAction() == kShd;
 }
 
+/// The lines that say where an entry stands, which follow its folder wherever that goes.
+bool isPlacement(const QString& name)
+{
+    return name == kParentUid || name == u"X-VOSSA-PARENTPATH";
+}
+
+/// The entry's lines other than its place, each as its name, parameters and value.
+QStringList linesBesidePlacement(const CvData& data)
+{
+    QStringList lines;
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& property = *data.GetAt(index);
+        if (!isPlacement(property.GetName()))
+            lines.append(property.GetName() + u';' + property.GetParameters() + u':'
+                         + property.GetValue());
+    }
+    lines.sort();
+    return lines;
+}
+
+/// The stored entry stands where the report says, as the side's own knowledge and no change.
+void takePlacement(const CvData& report, CvData& stored)
+{
+    CvPropertyArray& kept = stored.Properties();
+    for (int index = kept.GetSize() - 1; index >= 0; --index) {
+        if (isPlacement(kept.GetAt(index)->GetName()))
+            kept.RemoveAt(index);
+    }
+    for (int index = 0; index < report.GetCount(); ++index) {
+        if (!isPlacement(report.GetAt(index)->GetName()))
+            continue;
+        std::unique_ptr<CvProperty> placed = report.GetAt(index)->Clone();
+        placed->SetNumber(0);
+        stored.AddProperty(std::move(placed));
+    }
+    stored.UpdateHash();
+}
+
+/// What a folder holds, by what each item is: a folder renamed still holds the same.
+QString contentsOf(const QList<CEntity*>& children, int side)
+{
+    QStringList keys;
+    for (const CEntity* child : children)
+        keys.append(itemKey(*child->entry[side]));
+    keys.sort();
+    return keys.join(u'\x1f');
+}
+
 } // namespace
 
 bool CShadow::keysArePaths(int side) const
@@ -72,23 +120,37 @@ bool CShadow::keysArePaths(int side) const
 }
 
 void CShadow::repointChildren(int side, const CEntry& folder, const QString& from,
-                              const QString& to)
+                              const QString& to, QMultiHash<QString, CEntity*>* byParent)
 {
-    // Each call looks at every entry: a bookmark, which holds nothing, spares the look, so that
-    // a folder moved with thousands of bookmarks costs one look, not one for each of them.
+    // A bookmark, which holds nothing, spares the look, so that a folder moved with thousands
+    // of bookmarks costs one look, not one for each of them.
     if (from.isEmpty() || from == to || holdsNothing(folder))
         return;
+    if (byParent) {
+        const QList<CEntity*> children = byParent->values(from);
+        byParent->remove(from);
+        for (CEntity* child : children) {
+            setParentOf(*child->entry[side], to);
+            byParent->insert(to, child);
+        }
+        return;
+    }
     for (const auto& owned : m_entities) {
         CEntry* entry = owned->type == kBookmarks ? owned->entry[side].get() : nullptr;
-        CvProperty* parent =
-            entry && entry->GetData() ? entry->GetData()->Find(kParentUid) : nullptr;
-        if (!parent || parent->GetValue() != from)
-            continue;
-        parent->SetValue(to);
-        parent->UpdateHash();
-        entry->GetData()->UpdateHash();
-        m_dirty = true;
+        if (entry && valueOf(*entry, kParentUid) == from)
+            setParentOf(*entry, to);
     }
+}
+
+void CShadow::setParentOf(CEntry& entry, const QString& parentKey)
+{
+    CvProperty* parent = entry.GetData() ? entry.GetData()->Find(kParentUid) : nullptr;
+    if (!parent)
+        return;
+    parent->SetValue(parentKey);
+    parent->UpdateHash();
+    entry.GetData()->UpdateHash();
+    m_dirty = true;
 }
 
 std::optional<const CEntity*> CShadow::folderEntityOf(const CEntry& entry, int side) const
@@ -110,9 +172,9 @@ bool CShadow::inOneFolder(const CEntry& a, const CEntry& b, int side) const
 
 void CShadow::pairMovedBookmarks()
 {
-    // A slow run merges each side's whole report by rules of its own, and deletes nothing.
-    if (isSlow(kBookmarks))
-        return;
+    // A slow run has each side report all that it holds, as a store keyed by its paths always
+    // does: what such a store gives under new keys is found again as in any other run, where the
+    // run, which deletes nothing, would take the old entries back to the store beside the new.
     for (int side = 0; side < 2; ++side) {
         if (m_uidMap[side][kBookmarks] && keysArePaths(side) && reportsEverything(side, kBookmarks))
             pairMovedBookmarksOf(side);
@@ -124,53 +186,62 @@ void CShadow::pairMovedBookmarksOf(int side)
     MovedBookmarks moves;
     for (const auto& owned : m_entities) {
         CEntity& entity = *owned;
-        if (entity.type != kBookmarks || !entity.hasBothEntries())
+        if (entity.type != kBookmarks || !entity.entry[side])
             continue;
         const CEntry& mine = *entity.entry[side];
+        if (!entity.hasBothEntries()) {
+            moves.knownByParent.insert(valueOf(mine, kParentUid), &entity);
+            continue;
+        }
         const CEntry& theirs = *entity.entry[1 - side];
-        if (mine.IsNew() == 0 && isSettled(mine) && !uidOf(mine).isEmpty()
-            && !uidOf(theirs).isEmpty() && !m_handedOver.contains(&mine)
-            && !m_amendmentsSent.contains(&mine)) {
-            moves.gone.insert(itemKey(mine), &entity);
-        } else if (mine.IsNew() != 0 && mine.GetAction() == kIns && uidOf(theirs).isEmpty()) {
+        const bool isNew = mine.IsNew() != 0 && mine.GetAction() == kIns && uidOf(theirs).isEmpty();
+        if (isNew) {
             moves.fresh.push_back(&entity);
             moves.freshByKey.insert(itemKey(mine), &entity);
             moves.freshEntities.insert(&entity);
+            moves.freshByParent.insert(valueOf(mine, kParentUid), &entity);
+            continue;
         }
+        moves.knownByParent.insert(valueOf(mine, kParentUid), &entity);
+        if (mine.IsNew() == 0 && isSettled(mine) && !uidOf(mine).isEmpty()
+            && !uidOf(theirs).isEmpty() && !m_handedOver.contains(&mine)
+            && !m_amendmentsSent.contains(&mine))
+            moves.gone.insert(itemKey(mine), &entity);
     }
     if (moves.gone.isEmpty())
         return;
     // What a moved or renamed folder holds stands in it still: it is found once the folder is.
-    // An item found in another folder is taken for one moved there only after that.
-    while (pairInPlace(moves, side) || pairOneMovedAway(moves, side)) {
-    }
+    // An item found in another folder, or a folder of another name, is taken for one moved or
+    // renamed only after that.
+    moves.inPlace = moves.fresh;
+    do {
+        pairInPlace(moves, side);
+    } while (pairMovedAway(moves, side) || pairRenamedFolders(moves, side));
 }
 
-bool CShadow::pairInPlace(MovedBookmarks& moves, int side)
+void CShadow::pairInPlace(MovedBookmarks& moves, int side)
 {
-    bool paired = false;
-    for (bool again = true; again;) {
-        again = false;
-        for (CEntity*& found : moves.fresh) {
-            if (!found)
-                continue;
-            const QString key = itemKey(*found->entry[side]);
-            for (CEntity* candidate : moves.gone.values(key)) {
-                if (inOneFolder(*candidate->entry[side], *found->entry[side], side)) {
-                    takeMove(moves, *candidate, found, key, side);
-                    again = paired = true;
-                    break;
-                }
+    // Each entry is looked at once, and again only once its folder was found.
+    for (std::size_t next = 0; next < moves.inPlace.size(); ++next) {
+        CEntity* found = moves.inPlace[next];
+        if (!moves.freshEntities.contains(found))
+            continue;
+        const QString key = itemKey(*found->entry[side]);
+        for (CEntity* candidate : moves.gone.values(key)) {
+            if (inOneFolder(*candidate->entry[side], *found->entry[side], side)) {
+                takeMove(moves, *candidate, *found, side);
+                break;
             }
         }
     }
-    return paired;
+    moves.inPlace.clear();
 }
 
-bool CShadow::pairOneMovedAway(MovedBookmarks& moves, int side)
+bool CShadow::pairMovedAway(MovedBookmarks& moves, int side)
 {
-    for (CEntity*& found : moves.fresh) {
-        if (!found)
+    bool paired = false;
+    for (CEntity* found : moves.fresh) {
+        if (!moves.freshEntities.contains(found))
             continue;
         const QString key = itemKey(*found->entry[side]);
         const std::optional<const CEntity*> folder = folderEntityOf(*found->entry[side], side);
@@ -178,23 +249,98 @@ bool CShadow::pairOneMovedAway(MovedBookmarks& moves, int side)
         if (!folder || moves.freshEntities.contains(*folder) || moves.gone.count(key) != 1
             || moves.freshByKey.count(key) != 1)
             continue;
-        takeMove(moves, *moves.gone.value(key), found, key, side);
-        return true;
+        takeMove(moves, *moves.gone.value(key), *found, side);
+        pairInPlace(moves, side);
+        paired = true;
     }
-    return false;
+    return paired;
 }
 
-void CShadow::takeMove(MovedBookmarks& moves, CEntity& moved, CEntity*& found, const QString& key,
-                       int side)
+bool CShadow::pairRenamedFolders(MovedBookmarks& moves, int side)
 {
-    moves.gone.remove(key, &moved);
-    moves.freshByKey.remove(key, found);
-    moves.freshEntities.remove(found);
-    takeMovedReport(moved, *found, side);
-    found = nullptr;
+    // The folders that went and came, by the folder that holds them and their kind.
+    struct Renames
+    {
+        std::vector<CEntity*> gone;
+        std::vector<CEntity*> fresh;
+    };
+    QHash<QPair<const CEntity*, QString>, Renames> byPlace;
+    for (CEntity* gone : std::as_const(moves.gone)) {
+        const CEntry& entry = *gone->entry[side];
+        const std::optional<const CEntity*> folder = folderEntityOf(entry, side);
+        if (!holdsNothing(entry) && folder)
+            byPlace[{*folder, valueOf(entry, u"X-VOSSA-TYPE"_qs)}].gone.push_back(gone);
+    }
+    for (CEntity* found : moves.fresh) {
+        if (!moves.freshEntities.contains(found) || holdsNothing(*found->entry[side]))
+            continue;
+        const std::optional<const CEntity*> folder = folderEntityOf(*found->entry[side], side);
+        const auto place =
+            folder ? byPlace.find({*folder, valueOf(*found->entry[side], u"X-VOSSA-TYPE"_qs)})
+                   : byPlace.end();
+        if (place != byPlace.end() && !moves.freshEntities.contains(*folder))
+            place->fresh.push_back(found);
+    }
+    bool paired = false;
+    for (const Renames& place : std::as_const(byPlace)) {
+        for (const auto& [moved, found] : renamedPairs(moves, place.gone, place.fresh, side)) {
+            // Either may have been found in the meantime, inside a folder renamed before.
+            const QString key = itemKey(*moved->entry[side]);
+            if (!moves.freshEntities.contains(found) || !moves.gone.contains(key, moved))
+                continue;
+            takeMove(moves, *moved, *found, side);
+            pairInPlace(moves, side);
+            paired = true;
+        }
+    }
+    return paired;
 }
 
-void CShadow::takeMovedReport(CEntity& moved, CEntity& found, int side)
+std::vector<std::pair<CEntity*, CEntity*>> CShadow::renamedPairs(const MovedBookmarks& moves,
+                                                                 const std::vector<CEntity*>& gone,
+                                                                 const std::vector<CEntity*>& fresh,
+                                                                 int side) const
+{
+    if (gone.empty() || fresh.empty())
+        return {};
+    // The only folder that went from a folder is the one that came there under a new name.
+    if (gone.size() == 1 && fresh.size() == 1)
+        return {{gone.front(), fresh.front()}};
+    // Of several, a folder is the one that holds the same, where no other holds that.
+    QMultiHash<QString, CEntity*> goneByContents;
+    for (CEntity* folder : gone)
+        goneByContents.insert(
+            contentsOf(moves.knownByParent.values(uidOf(*folder->entry[side])), side), folder);
+    QMultiHash<QString, CEntity*> freshByContents;
+    for (CEntity* folder : fresh)
+        freshByContents.insert(
+            contentsOf(moves.freshByParent.values(uidOf(*folder->entry[side])), side), folder);
+    std::vector<std::pair<CEntity*, CEntity*>> pairs;
+    for (auto it = goneByContents.cbegin(); it != goneByContents.cend(); ++it) {
+        if (goneByContents.count(it.key()) == 1 && freshByContents.count(it.key()) == 1)
+            pairs.emplace_back(it.value(), freshByContents.value(it.key()));
+    }
+    return pairs;
+}
+
+void CShadow::takeMove(MovedBookmarks& moves, CEntity& moved, CEntity& found, int side)
+{
+    const CEntry& report = *found.entry[side];
+    moves.gone.remove(itemKey(*moved.entry[side]), &moved);
+    moves.freshByKey.remove(itemKey(report), &found);
+    moves.freshEntities.remove(&found);
+    moves.freshByParent.remove(valueOf(report, kParentUid), &found);
+    moves.knownByParent.remove(valueOf(*moved.entry[side], kParentUid), &moved);
+    const QString to = uidOf(report);
+    takeMovedReport(moved, found, side, moves.knownByParent);
+    moves.knownByParent.insert(valueOf(*moved.entry[side], kParentUid), &moved);
+    // What the folder holds stands in it under its new key: it can be found now.
+    for (CEntity* child : moves.freshByParent.values(to))
+        moves.inPlace.push_back(child);
+}
+
+void CShadow::takeMovedReport(CEntity& moved, CEntity& found, int side,
+                              QMultiHash<QString, CEntity*>& knownByParent)
 {
     CEntry& stored = *moved.entry[side];
     const bool samePlace = inOneFolder(stored, *found.entry[side], side);
@@ -208,11 +354,15 @@ void CShadow::takeMovedReport(CEntity& moved, CEntity& found, int side)
     stored.GetUid()->SetValue(to);
     stored.GetUid()->UpdateHash();
     m_uidMap[side][kBookmarks]->insert(to, &stored);
-    repointChildren(side, stored, from, to);
+    repointChildren(side, stored, from, to, &knownByParent);
 
     // What a folder holds keeps its place in it: its new parent path and key only follow the
-    // folder's own move, which goes over as such. An item that went elsewhere is a change.
-    if (samePlace) {
+    // folder's own move, which goes over as such. An item that went elsewhere is a change, as
+    // is any other line that the side gave anew, as the new name of a renamed folder.
+    if (samePlace)
+        takePlacement(*report->GetData(), *stored.GetData());
+    if (samePlace
+        && linesBesidePlacement(*report->GetData()) == linesBesidePlacement(*stored.GetData())) {
         stored.SetData(unflaggedCopyOf(*report->GetData()));
         stored.SetAction(kSrc);
     } else {

@@ -279,34 +279,52 @@ private:
     /// Finds again, on each side whose keys are paths, what a move or rename of a folder gave new
     /// keys: an entry that the side no longer reports under its old key is the one reported under
     /// a new key with the same kind, title and address, in the same folder, or anywhere where it
-    /// alone went and came. It takes the new key and the report, and the new entity goes.
+    /// alone went and came; a folder is also the one of its kind that came under a new name into
+    /// the folder that held it, where it alone went and came there or held the same as no other.
+    /// It takes the new key and the report, and the new entity goes.
     void pairMovedBookmarks();
     /// One side's entries that may have moved: those no longer reported, by what the item is
-    /// (kind, title and address), and those reported anew, in the order of the report.
+    /// (kind, title and address), and those reported anew, in the order of the report; each of
+    /// the two also by the key of its folder.
     struct MovedBookmarks
     {
         QMultiHash<QString, CEntity*> gone;
         std::vector<CEntity*> fresh;
         QMultiHash<QString, CEntity*> freshByKey;
         QSet<const CEntity*> freshEntities;
+        QMultiHash<QString, CEntity*> freshByParent;
+        /// Every entry of the side that the run knew before, by the key of its folder.
+        QMultiHash<QString, CEntity*> knownByParent;
+        /// New entries to look for in their folder: all at first, then what a folder found holds.
+        std::vector<CEntity*> inPlace;
     };
     void pairMovedBookmarksOf(int side);
-    /// Pairs each new entry with one gone from the same folder; whether any was paired.
-    bool pairInPlace(MovedBookmarks& moves, int side);
-    /// Pairs the first new entry, in a folder that is not new itself, with the one entry gone
-    /// from elsewhere where no other of the kind went or came; whether one was paired.
-    bool pairOneMovedAway(MovedBookmarks& moves, int side);
-    void takeMove(MovedBookmarks& moves, CEntity& moved, CEntity*& found, const QString& key,
-                  int side);
-    void takeMovedReport(CEntity& moved, CEntity& found, int side);
+    /// Pairs each new entry waiting in `inPlace` with one gone from the same folder.
+    void pairInPlace(MovedBookmarks& moves, int side);
+    /// Pairs each new entry, in a folder that is not new itself, with the one entry gone from
+    /// elsewhere where no other of the kind went or came; whether any was paired.
+    bool pairMovedAway(MovedBookmarks& moves, int side);
+    /// Pairs each new folder with the one of its kind gone from the same folder, where it alone
+    /// went and came there, or where the two hold the same and no other does; whether any was.
+    bool pairRenamedFolders(MovedBookmarks& moves, int side);
+    std::vector<std::pair<CEntity*, CEntity*>> renamedPairs(const MovedBookmarks& moves,
+                                                            const std::vector<CEntity*>& gone,
+                                                            const std::vector<CEntity*>& fresh,
+                                                            int side) const;
+    void takeMove(MovedBookmarks& moves, CEntity& moved, CEntity& found, int side);
+    void takeMovedReport(CEntity& moved, CEntity& found, int side,
+                         QMultiHash<QString, CEntity*>& knownByParent);
     /// The entity of the folder that holds the entry on the side: null at the top, none when the
     /// folder is not known.
     std::optional<const CEntity*> folderEntityOf(const syncmodel::CEntry& entry, int side) const;
     bool inOneFolder(const syncmodel::CEntry& a, const syncmodel::CEntry& b, int side) const;
     /// The side's bookmarks and folders that name the folder `from` as theirs name it `to`, its
-    /// new key; none where `folder`, the entry of that key, is a bookmark or a feed.
+    /// new key; none where `folder`, the entry of that key, is a bookmark or a feed. With
+    /// `byParent`, the side's entries by the key of their folder, only those are looked at, and
+    /// the index follows.
     void repointChildren(int side, const syncmodel::CEntry& folder, const QString& from,
-                         const QString& to);
+                         const QString& to, QMultiHash<QString, CEntity*>* byParent = nullptr);
+    void setParentOf(syncmodel::CEntry& entry, const QString& parentKey);
     void keepSilenceOutsideTheWindow(CEntity& entity, int silentSides);
     bool restoresInSlowRun(const CEntity& entity) const;
     bool restoresSilence(const CEntity& entity, int silentSides) const;
