@@ -678,11 +678,12 @@ protected:
         EXPECT_EQ(sortedWarnings(m_log),
                   (QStringList{refused, u"This folder was not moved on the phone. Work"_qs}));
 
-        // The favourites refuse the phone's move again, and nothing else is written.
+        // The two sides have settled: the next run writes nothing and names nothing.
         const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
         ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
         expectNothingWritten();
-        EXPECT_EQ(sortedWarnings(m_log), QStringList{refused});
+        EXPECT_TRUE(sortedWarnings(m_log).isEmpty())
+            << sortedWarnings(m_log).join(u", "_qs).toStdString();
         EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
         expectEachSideToKeepItsOwn();
     }

@@ -304,6 +304,14 @@ FavoriteWrite CFavoritesStore::MoveFolder(const QString& key, const QString& tit
     // new one would. Its own name in other letters is no other's.
     if (path != *old && heldByAnother(place->folder, name, ownName))
         path = place->folder + u'/' + freeNumberedName(place->folder, name, ownName);
+    // No folder can hold itself: a move into the folder, or into one that it holds, leaves it
+    // where it stands, which the answer says, so that the run knows the folder there.
+    if (path.startsWith(*old + u'/')) {
+        write.moveFailed = true;
+        write.result = S_OK;
+        write.stored = folderRecord(*old);
+        return write;
+    }
     if (path != *old && !QDir().rename(*old, path)) {
         write.moveFailed = true;
         return write;

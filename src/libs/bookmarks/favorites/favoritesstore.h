@@ -35,7 +35,8 @@ struct FavoriteWrite
 {
     HRESULT result = syncmodel::S_FALSE;
     std::optional<BookmarkRecord> stored;
-    /// A folder could not be moved to its new name or place.
+    /// A folder could not be moved to its new name or place. Where the place lies inside the
+    /// folder itself, the answer is 0 with the folder where it stands.
     bool moveFailed = false;
 };
 
