@@ -477,6 +477,11 @@ TEST_F(SeededFavoritesRun, AFolderThatThePhonesUserNamesAsAnotherInOtherLetterCa
 
 namespace {
 
+std::string joined(const QStringList& texts)
+{
+    return texts.join(u", "_qs).toStdString();
+}
+
 /// The seeded phone, and the favourites with Start and Work, which holds Wiki, after a first run;
 /// then each side's user moves folders, as the favourites' user moves their directories.
 class MovedFavoritesRun : public SeededFavoritesRun
@@ -548,6 +553,24 @@ protected:
             EXPECT_EQ(phoneIds()[title].toStdString(), id.toStdString()) << title.toStdString();
     }
 
+    /// A run after the PC's user renamed folders, `renamed` from and to, and the phone's user
+    /// added Phone only: nothing is deleted, Phone only is the one add, the favourites hold the
+    /// `folders`, both sides are alike and the phone keeps every item under its id; the next run
+    /// writes nothing.
+    void expectRenamesCarried(const std::string& folders,
+                              const std::vector<std::pair<QString, QString>>& renamed)
+    {
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_TRUE(loggedTitles(kLogDel).isEmpty()) << joined(loggedTitles(kLogDel));
+        EXPECT_EQ(joined(addedTitles()), "Phone only");
+        EXPECT_EQ(joined(foldersByPython()), folders);
+        EXPECT_EQ(describe(phoneTree()), describe(favoritesTree()));
+        for (const auto& [from, to] : renamed)
+            renamedOnBothSides(from, to);
+        expectEverythingKeptOnBothSides(9);
+        expectTheNextRunToWriteNothing();
+    }
+
     /// Each title once on each side, the two sides alike.
     void expectEachItemOnceOnBothSides() const
     {
@@ -561,11 +584,6 @@ protected:
 
     std::map<QString, QString> m_idsBefore;
 };
-
-std::string joined(const QStringList& texts)
-{
-    return texts.join(u", "_qs).toStdString();
-}
 
 QStringList sortedWarnings(const std::vector<support::LogRecord>& log)
 {
@@ -614,19 +632,19 @@ TEST_F(MovedFavoritesRun, FoldersThatThePcsUserRenamesReachThePhoneAsRenamesWith
     moveOnThePc(u"News"_qs, u"Headlines"_qs);
     moveOnThePc(u"Work"_qs, u"Office"_qs);
     addOnThePhone(u"Phone only"_qs, u"Travel"_qs);
-    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    EXPECT_TRUE(loggedTitles(kLogDel).isEmpty())
-        << loggedTitles(kLogDel).join(u", "_qs).toStdString();
-    EXPECT_EQ(joined(addedTitles()), "Phone only");
-    EXPECT_EQ(joined(foldersByPython()), "Headlines, Headlines/Travel, Office");
-    const Tree favorites = favoritesTree();
-    EXPECT_EQ(favorites.at(u"Phone only"_qs), u"Travel"_qs);
-    EXPECT_EQ(favorites.at(u"Wiki"_qs), u"Office"_qs);
-    EXPECT_EQ(describe(phoneTree()), describe(favorites));
-    renamedOnBothSides(u"News"_qs, u"Headlines"_qs);
-    renamedOnBothSides(u"Work"_qs, u"Office"_qs);
-    expectEverythingKeptOnBothSides(9);
-    expectTheNextRunToWriteNothing();
+    expectRenamesCarried("Headlines, Headlines/Travel, Office",
+                         {{u"News"_qs, u"Headlines"_qs}, {u"Work"_qs, u"Office"_qs}});
+    EXPECT_EQ(favoritesTree().at(u"Phone only"_qs), u"Travel"_qs);
+    EXPECT_EQ(favoritesTree().at(u"Wiki"_qs), u"Office"_qs);
+}
+
+TEST_F(MovedFavoritesRun, AFolderThatThePcsUserMovesAndRenamesAtOnceIsFoundByWhatItHolds)
+{
+    moveOnThePc(u"News/Travel"_qs, u"Work/Trips"_qs);
+    addOnThePhone(u"Phone only"_qs, u"Travel"_qs);
+    expectRenamesCarried("News, Work, Work/Trips", {{u"Travel"_qs, u"Trips"_qs}});
+    EXPECT_EQ(favoritesTree().at(u"Trips"_qs), u"Work"_qs);
+    EXPECT_EQ(favoritesTree().at(u"Phone only"_qs), u"Trips"_qs);
 }
 
 TEST_F(MovedFavoritesRun, AFolderThatThePcsUserRenamesOrMovesBeforeASlowRunIsThereOnceOnBothSides)

@@ -189,6 +189,9 @@ void CShadow::pairMovedBookmarksOf(int side)
         if (entity.type != kBookmarks || !entity.entry[side])
             continue;
         const CEntry& mine = *entity.entry[side];
+        // An entry that the side does not hold yet stands in no folder there.
+        if (uidOf(mine).isEmpty())
+            continue;
         if (!entity.hasBothEntries()) {
             moves.knownByParent.insert(valueOf(mine, kParentUid), &entity);
             continue;
@@ -216,7 +219,8 @@ void CShadow::pairMovedBookmarksOf(int side)
     moves.inPlace = moves.fresh;
     do {
         pairInPlace(moves, side);
-    } while (pairMovedAway(moves, side) || pairRenamedFolders(moves, side));
+    } while (pairMovedAway(moves, side) || pairRenamedFolders(moves, side)
+             || pairMovedAndRenamedFolders(moves, side));
 }
 
 void CShadow::pairInPlace(MovedBookmarks& moves, int side)
@@ -307,14 +311,58 @@ std::vector<std::pair<CEntity*, CEntity*>> CShadow::renamedPairs(const MovedBook
     if (gone.size() == 1 && fresh.size() == 1)
         return {{gone.front(), fresh.front()}};
     // Of several, a folder is the one that holds the same, where no other holds that.
-    QMultiHash<QString, CEntity*> goneByContents;
-    for (CEntity* folder : gone)
-        goneByContents.insert(
-            contentsOf(moves.knownByParent.values(uidOf(*folder->entry[side])), side), folder);
-    QMultiHash<QString, CEntity*> freshByContents;
-    for (CEntity* folder : fresh)
-        freshByContents.insert(
-            contentsOf(moves.freshByParent.values(uidOf(*folder->entry[side])), side), folder);
+    return pairsByContents(moves, gone, fresh, side, false);
+}
+
+bool CShadow::pairMovedAndRenamedFolders(MovedBookmarks& moves, int side)
+{
+    std::vector<CEntity*> gone;
+    for (CEntity* folder : std::as_const(moves.gone)) {
+        if (!holdsNothing(*folder->entry[side]))
+            gone.push_back(folder);
+    }
+    std::vector<CEntity*> fresh;
+    for (CEntity* found : moves.fresh) {
+        const std::optional<const CEntity*> folder =
+            moves.freshEntities.contains(found) && !holdsNothing(*found->entry[side])
+                ? folderEntityOf(*found->entry[side], side)
+                : std::nullopt;
+        if (folder && !moves.freshEntities.contains(*folder))
+            fresh.push_back(found);
+    }
+    bool paired = false;
+    for (const auto& [moved, found] : pairsByContents(moves, gone, fresh, side, true)) {
+        if (!moves.freshEntities.contains(found)
+            || !moves.gone.contains(itemKey(*moved->entry[side]), moved))
+            continue;
+        takeMove(moves, *moved, *found, side);
+        pairInPlace(moves, side);
+        paired = true;
+    }
+    return paired;
+}
+
+std::vector<std::pair<CEntity*, CEntity*>>
+CShadow::pairsByContents(const MovedBookmarks& moves, const std::vector<CEntity*>& gone,
+                         const std::vector<CEntity*>& fresh, int side, bool heldOnly) const
+{
+    // Each folder by its kind and what it holds, by what each item is, with `children`, the
+    // side's entries by the key of their folder.
+    const auto byContents = [side, heldOnly](const std::vector<CEntity*>& folders,
+                                             const QMultiHash<QString, CEntity*>& children) {
+        QMultiHash<QString, CEntity*> found;
+        for (CEntity* folder : folders) {
+            const CEntry& entry = *folder->entry[side];
+            const QList<CEntity*> held = children.values(uidOf(entry));
+            if (heldOnly && held.isEmpty())
+                continue;
+            found.insert(valueOf(entry, u"X-VOSSA-TYPE"_qs) + u'\n' + contentsOf(held, side),
+                         folder);
+        }
+        return found;
+    };
+    const QMultiHash<QString, CEntity*> goneByContents = byContents(gone, moves.knownByParent);
+    const QMultiHash<QString, CEntity*> freshByContents = byContents(fresh, moves.freshByParent);
     std::vector<std::pair<CEntity*, CEntity*>> pairs;
     for (auto it = goneByContents.cbegin(); it != goneByContents.cend(); ++it) {
         if (goneByContents.count(it.key()) == 1 && freshByContents.count(it.key()) == 1)

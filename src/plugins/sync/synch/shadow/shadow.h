@@ -311,6 +311,16 @@ private:
                                                             const std::vector<CEntity*>& gone,
                                                             const std::vector<CEntity*>& fresh,
                                                             int side) const;
+    /// Pairs each new folder, in a folder that is not new itself, with one gone from elsewhere
+    /// under another name that holds the same, where no other that went or came holds that, and
+    /// something; whether any was paired.
+    bool pairMovedAndRenamedFolders(MovedBookmarks& moves, int side);
+    /// The folders gone and new that hold the same as no other of the two lists; none that
+    /// holds nothing where `heldOnly`.
+    std::vector<std::pair<CEntity*, CEntity*>> pairsByContents(const MovedBookmarks& moves,
+                                                               const std::vector<CEntity*>& gone,
+                                                               const std::vector<CEntity*>& fresh,
+                                                               int side, bool heldOnly) const;
     void takeMove(MovedBookmarks& moves, CEntity& moved, CEntity& found, int side);
     void takeMovedReport(CEntity& moved, CEntity& found, int side,
                          QMultiHash<QString, CEntity*>& knownByParent);
