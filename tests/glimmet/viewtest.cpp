@@ -223,6 +223,22 @@ TEST_F(MainView, APhoneUnpluggedInTheMiddleOfATransferIsToldOfOnce)
     EXPECT_TRUE(filesBelow(target()).isEmpty());
 }
 
+TEST_F(MainView, AChosenViewerThatIsMissingIsNamedBeforeAnotherIsOffered)
+{
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.select();
+    storeSettings(device.serial(), false);
+    CXMLSettingsHandler& store = services.Settings();
+    store.LoadPhone(device.serial());
+    store.SetViewer(kViewerMakersPlayer);
+    store.SavePhone(device.serial());
+    open();
+    ASSERT_TRUE(support::waitUntil([&] { return !services.shown.isEmpty(); }));
+    EXPECT_EQ(services.shown.first(),
+              u"The program chosen to show the files is not installed. Do you want to choose "
+              u"another one in the settings?\n\nClick Cancel to show no program."_qs);
+}
+
 TEST_F(MainView, APhoneThatCannotBeReadIsToldOnceAndNeverLooksEmpty)
 {
     struct Case

@@ -472,8 +472,10 @@ void CGlimmetView::Recount()
             // Only a viewer that was chosen for the phone is asked about; a phone without stored
             // settings has the default one, which nobody chose.
             if (m_bSettingsLoaded && !HasAvailableViewer()) {
+                // The question alone would not say which program is meant, nor why.
                 const int answer =
-                    ShowMessage(text(kTextOfferSettings) + u"\n\n"_qs + text(kTextOrNone),
+                    ShowMessage(text(kTextViewerMissing) + u' ' + text(kTextOfferSettings)
+                                    + u"\n\n"_qs + text(kTextOrNone),
                                 ostrel::MB_OKCANCEL | ostrel::MB_ICONWARNING);
                 if (answer == ostrel::IDOK) {
                     Post(&CGlimmetView::OnSettingsButton);
