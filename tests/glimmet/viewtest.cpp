@@ -239,6 +239,39 @@ TEST_F(MainView, AChosenViewerThatIsMissingIsNamedBeforeAnotherIsOffered)
               u"another one in the settings?\n\nClick Cancel to show no program."_qs);
 }
 
+TEST_F(MainView, APhoneTakenOverByAnotherInTheMiddleOfATransferGivesItNoRecordOfIt)
+{
+    const QString otherCard = scratch.filePath(u"other card"_qs);
+    support::writeFile(otherCard + u"/DCIM/c.jpg"_qs, "the other phone's picture");
+    support::VirtualPhone other({u"--memory"_qs, u"E="_qs + otherCard});
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.select();
+    storeSettings(device.serial(), false);
+    storeSettings(other.serial(), false);
+    open();
+    ASSERT_TRUE(support::waitUntil([&] {
+        return document.PhoneInfo().Serial() == device.serial()
+               && view->IsCommandEnabled(kTransfer);
+    }));
+    device.fault({u"hang"_qs, u"--function"_qs, u"IEFetchFile"_qs});
+    view->OnCommand(kTransfer);
+    ASSERT_EQ(view->GetState(), CGlimmetView::MAIN_STATE_TRANSFERRING);
+
+    // The only phone left is chosen by itself and counted: one new picture.
+    device.unplug();
+    ASSERT_TRUE(support::waitUntil([&] {
+        return document.PhoneInfo().Serial() == other.serial()
+               && view->GetState() == CGlimmetView::MAIN_STATE_IDLE;
+    }));
+    support::processPendingEvents();
+
+    CXMLSettingsHandler& store = services.Settings();
+    store.LoadPhone(other.serial());
+    EXPECT_EQ(store.GetPreviousStoredImages(), QString());
+    EXPECT_EQ(store.GetPreviousStoredVideos(), QString());
+    EXPECT_TRUE(filesBelow(target()).isEmpty());
+}
+
 TEST_F(MainView, APhoneThatCannotBeReadIsToldOnceAndNeverLooksEmpty)
 {
     struct Case

@@ -824,6 +824,12 @@ void CGlimmetView::OnPhoneChanged()
     const CPhoneInfo& phone = m_document.PhoneInfo();
     if (phone.IsAttached()) {
         m_bPhoneArrived = true;
+        // The counts at a transfer's start are of the phone that was copied: compared with
+        // another phone's count, they would give that phone a record of a transfer it never had.
+        if (phone.Serial() != m_strPhoneSerial) {
+            m_nImagesAtStart = 0;
+            m_nVideosAtStart = 0;
+        }
         m_strPreviousSerial = m_strPhoneSerial;
         m_strPhoneSerial = phone.Serial();
         m_bSettingsLoaded = false;
