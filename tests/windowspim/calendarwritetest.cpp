@@ -1188,3 +1188,42 @@ TEST_F(CalendarTest, ASeriesKeptInUtcReachesThePhoneOnThePcsDaysAndComesBackOnIt
                   "20250108T210000Z");
     }
 }
+
+TEST_F(CalendarTest, ASeriesThatStartsInTheHourThatTheClockRepeatsKeepsTheZoneThatItRepeatsIn)
+{
+    // Sydney's clock passes 02:00 to 03:00 twice on Sunday 4 April 2027: 16:30 UTC is 02:30 of
+    // the second pass. A single entry keeps that moment in UTC; a series' rule repeats on the
+    // clock of its start's zone, where in UTC, on Saturdays, every occurrence from the start of
+    // summer time on 3 October would come an hour late.
+    const support::PcZone sydney("Australia/Sydney");
+    const struct
+    {
+        const char* name;
+        const char16_t* rule;
+        const char16_t* start;
+        const char16_t* written;
+    } cases[] = {
+        {"single", nullptr, u"DTSTART;VALUE=DATE-TIME:20270403T163000Z", nullptr},
+        {"weekly", u"RRULE:W1 SU #0",
+         u"DTSTART;VALUE=DATE-TIME;TZID=\"Australia/Sydney\":20270404T023000",
+         u"FREQ=WEEKLY;BYDAY=SU"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QStringList lines{u"SUMMARY:Late"_qs, u"DTSTART:20270403T163000Z"_qs,
+                          u"DTEND:20270403T173000Z"_qs};
+        if (row.rule)
+            lines << QString::fromUtf16(row.rule);
+        CICalHelper calendar;
+        const auto written = calendar.EventToICal(phoneEvent(lines).get(), nullptr, kAppointments);
+        ASSERT_TRUE(written);
+        const CvProperty* start = written->GetData()->Find(u"DTSTART"_qs);
+        ASSERT_TRUE(start);
+        EXPECT_EQ(u"%1;%2:%3"_qs.arg(start->GetName(), start->GetParameters(), start->GetValue())
+                      .toStdString(),
+                  QString::fromUtf16(row.start).toStdString());
+        const CvProperty* rule = written->GetData()->Find(u"RRULE"_qs);
+        EXPECT_EQ((rule ? rule->GetValue() : QString()).toStdString(),
+                  QString::fromUtf16(row.written).toStdString());
+    }
+}

@@ -198,7 +198,7 @@ std::unique_ptr<CvProperty> CICalHelper::DurationToEnd(const CvProperty* duratio
 std::unique_ptr<CvProperty> CICalHelper::DateToICal(const CvProperty* vcal,
                                                     const CvProperty* stored,
                                                     const CTimeZoneInfo* windowsZone, bool allDay,
-                                                    bool addDay)
+                                                    bool addDay, bool repeats)
 {
     if (!vcal || !isConvertedDate(vcal->GetName()))
         return nullptr;
@@ -243,9 +243,11 @@ std::unique_ptr<CvProperty> CICalHelper::DateToICal(const CvProperty* vcal,
         if (failed(UtcToZoneLocal(utc, local, zone)))
             local = value;
         // A time that the zone's clock passes twice names the first pass there: the second
-        // keeps its moment in UTC.
+        // keeps its moment in UTC. A series keeps its zone all the same: its rule repeats on the
+        // clock of its start's zone, and in UTC every occurrence after the next change of summer
+        // time would be an hour away.
         CDateTime named;
-        if (succeeded(ZoneLocalToUtc(local, named, zone)) && named != utc)
+        if (!repeats && succeeded(ZoneLocalToUtc(local, named, zone)) && named != utc)
             return NewProperty(vcal->GetName(), FormatUtc(utc), u"VALUE="_qs + kDateTime);
         parameters += u";TZID=\"%1\""_qs.arg(zone->m_strTZID);
         value = local;

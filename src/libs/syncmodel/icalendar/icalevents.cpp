@@ -201,6 +201,9 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
     const CTimeZoneInfo* phoneZone =
         tz && daylight ? m_TimeZoneTable.FindZone(tz->GetValue(), daylight->GetValue()) : nullptr;
     const bool allDay = isAllDayType(dataType);
+    // The entry repeats where the phone gives it a rule, or gives none and the calendar holds one.
+    const bool repeats =
+        phoneRule ? !phoneRule->GetValue().isEmpty() : first(stored, u"RRULE") != nullptr;
 
     data.AddProperty(NewProperty(u"DTSTAMP"_qs, UtcStamp()));
 
@@ -209,8 +212,9 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
     if (phoneStart) {
         if (!phoneStart->GetValue().isEmpty()) {
             startKept = storedStart && isStoredTime(*phoneStart, storedStart);
-            auto made = startKept ? CopyProperty(*storedStart)
-                                  : DateToICal(phoneStart, storedStart, phoneZone, allDay, false);
+            auto made =
+                startKept ? CopyProperty(*storedStart)
+                          : DateToICal(phoneStart, storedStart, phoneZone, allDay, false, repeats);
             if (made) {
                 eventStart = made.get();
                 data.AddProperty(std::move(made));
@@ -232,7 +236,7 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
             data.AddProperty(std::move(kept));
         } else {
             const CvProperty* zoneOf = storedDuration ? eventStart : storedEnd;
-            if (auto made = DateToICal(phoneEnd, zoneOf, phoneZone, allDay, allDay))
+            if (auto made = DateToICal(phoneEnd, zoneOf, phoneZone, allDay, allDay, repeats))
                 data.AddProperty(std::move(made));
         }
     }

@@ -106,9 +106,12 @@ public:
                                  std::int64_t& seconds, bool& positive);
     std::unique_ptr<CvProperty> DurationToEnd(const CvProperty* duration, const CvProperty* start,
                                               const QString& name);
+    /// A phone's date as the calendar keeps it: in the zone of `stored` or the phone's, else the
+    /// PC's; a moment that the zone's clock passes a second time in UTC, but where the entry
+    /// `repeats`, whose rule repeats on its zone's clock.
     std::unique_ptr<CvProperty> DateToICal(const CvProperty* vcal, const CvProperty* stored,
                                            const CTimeZoneInfo* windowsZone, bool allDay,
-                                           bool addDay);
+                                           bool addDay, bool repeats = false);
     std::unique_ptr<CvProperty> DateToVCal(const CvProperty* ical, bool subtractDay);
 
     // Rules (icalrules.cpp).
