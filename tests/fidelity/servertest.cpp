@@ -13,6 +13,7 @@
 #include "support/surroundings.h"
 #include "virtualphone/content/editor.h"
 #include "virtualphone/core/phonestore.h"
+#include "virtualphone/pellucar/versit/keptproperties.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -516,6 +517,23 @@ protected:
         }
     }
 
+    /// "--declared=Phone=FILE": the properties that the phone tells the server it keeps of the
+    /// store's items, a name a line, from the one table of what its records hold. The server
+    /// keeps its own of every other, whatever the phone's rows say of them.
+    QString declaredByThePhone() const
+    {
+        using virtualphone::versit::KeptProperty;
+        const virtualphone::Kind kind =
+            isContacts() ? virtualphone::Kind::Contact : virtualphone::Kind::CalendarEntry;
+        QByteArray names;
+        for (const KeptProperty& kept : virtualphone::versit::keptProperties(kind)) {
+            if (kept.declared)
+                names += kept.name + '\n';
+        }
+        return u"--declared=Phone="_qs
+               + support::writeFile(support::scratchPath(u"declared.txt"_qs), names);
+    }
+
     /// The server's items as they must be after the phone's change.
     QString wanted(const QByteArrayList& items) const
     {
@@ -541,8 +559,10 @@ TEST_P(EditedOnThePhone, TheServerKeepsEveryFieldButTheChangedOne)
     const QString edit = sync(u"two-way"_qs);
     EXPECT_TRUE(edit.contains(u": two-way, %1 sent, 0 received"_qs.arg(items.size())))
         << edit.toStdString();
-    // The server held the items first: what it lost of a card that the phone changed is its own.
-    expectSame(wanted(items), serverItems(), stores() << u"--from=SyncEvolution server"_qs);
+    // The server held the items first: what it lost of a card that the phone changed is its own,
+    // and the phone's rows speak only of what the phone declares.
+    expectSame(wanted(items), serverItems(),
+               stores() << u"--from=SyncEvolution server"_qs << declaredByThePhone());
 }
 
 /// "wide30_vcf_1_1_wbxml"

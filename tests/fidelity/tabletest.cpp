@@ -104,6 +104,13 @@ TEST_P(TableOfFields, AllowsWhatTheRowSays)
     "| Store | `TEL;CELL;HOME` | kept as `TEL;CELL` or as a second `TEL;HOME`, or dropped | one "  \
     "mobile |"
 
+/// A store that keeps the labels of an address book's grouped properties, not their groups.
+#define UNTIED_LABEL_ROW "| Store | `X-ABLABEL` | kept without the field that it labels | one |"
+
+/// A store that writes a date of an X- property in the basic form.
+#define BASIC_DATE_ROW                                                                             \
+    "| Store | `X-EVOLUTION-ANNIVERSARY` | kept as its date in the basic form | one |"
+
 /// The store after its user typed the item into it.
 constexpr const char* kAsTyped = "--as-typed";
 
@@ -696,6 +703,16 @@ constexpr Case kCases[] = {
     {"a series of which two occurrences lie in the window, come as its first alone", kNoRows,
      Format::ICalendar, SERIES_OF_FIVE, OCCURRENCE_ON("04"), false, Format::ICalendar,
      "--as-typed --as-occurrences --window-end=2027-01-06"},
+    {"a label whose number came back without its group", UNTIED_LABEL_ROW, Format::Card,
+     "item1.TEL:+15550001\r\nitem1.X-ABLabel:Hut\r\n", "TEL:+15550001\r\nitem1.X-ABLabel:Hut\r\n",
+     true},
+    {"a label whose text changed", UNTIED_LABEL_ROW, Format::Card,
+     "item1.TEL:+15550001\r\nitem1.X-ABLabel:Hut\r\n", "TEL:+15550001\r\nitem1.X-ABLabel:Shed\r\n",
+     false},
+    {"a date of an X- property in the basic form", BASIC_DATE_ROW, Format::Card,
+     "X-EVOLUTION-ANNIVERSARY:2004-05-06\r\n", "X-EVOLUTION-ANNIVERSARY:20040506\r\n", true},
+    {"a date of an X- property that came as another day", BASIC_DATE_ROW, Format::Card,
+     "X-EVOLUTION-ANNIVERSARY:2004-05-06\r\n", "X-EVOLUTION-ANNIVERSARY:20040507\r\n", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));
@@ -753,6 +770,35 @@ TEST(TableOfFieldsBlame, ALossIsTheStoresThatHeldTheValueAsItWent)
         EXPECT_EQ(compared.exitCode, 0)
             << compared.output.constData() << compared.errors.constData();
         EXPECT_TRUE(compared.output.contains(c.report)) << compared.output.constData();
+    }
+}
+
+// A store that tells a server which properties it keeps, as a SyncML phone does, leaves the
+// server every other: its rows speak of those that it declares alone. The loss of one that it does
+// not declare is none of its rows' to allow, so that the comparison no longer passes a server that
+// lost it, nor a phone whose declaration differs from what its records hold.
+TEST(TableOfFieldsDeclared, AStoresRowsSpeakOnlyOfTheFieldsThatItDeclares)
+{
+    const char* rows = "| Phone | `ROLE` and `X-ABLABEL` | dropped | none |\n";
+    const QString before = itemFile("declared-before", Format::Card, "ROLE:Astronomer\r\n");
+    const QString after = itemFile("declared-after", Format::Card, "");
+    const struct
+    {
+        const char* declared;
+        bool allowed;
+    } cases[] = {{"N\nFN\nTEL\n", false}, {"N\nFN\nROLE\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        const QString declared = written(u"declared.txt"_qs, c.declared);
+        const support::Finished compared = runReader(
+            u"compare.py"_qs,
+            {written(u"declared.md"_qs,
+                     QByteArray("| Store | Field | Kept | Why |\n|---|---|---|---|\n") + rows),
+             before, after, u"Phone"_qs, u"--declared=Phone="_qs + declared});
+        EXPECT_EQ(compared.exitCode, c.allowed ? 0 : 1)
+            << compared.output.constData() << compared.errors.constData();
+        EXPECT_EQ(compared.output.contains("ROLE missing"), !c.allowed)
+            << compared.output.constData();
     }
 }
 

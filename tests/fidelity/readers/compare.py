@@ -1,6 +1,6 @@
 """compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD[=KEY|:VALUE] | --from=STORE
-| --output=STORE=FILE | --window-end=DAY | --as-occurrences | --as-typed]...: the items of BEFORE
-and AFTER, field by field.
+| --output=STORE=FILE | --declared=STORE=FILE | --window-end=DAY | --as-occurrences
+| --as-typed]...: the items of BEFORE and AFTER, field by field.
 
 Prints one line for each field that changed, went missing or came new, naming the item, the field
 and both values, and exits 1 when any did that the table of fields in TABLE does not allow: a field
@@ -20,14 +20,19 @@ the days that it leaves out", "kept as its first occurrence", "kept with "?" for
 that Windows-1252 lacks", "joined into `N.family`", "shortened to N characters", which passes the
 text cut at that length and finds a contact by the beginning of its name, "kept as the phone dials
 it", "kept on one line", "kept without those kinds", which keeps the field as its property
-alone, "kept as one name, the commas part of it"), and nothing else may differ. Whatever the rows let a field do, no value afterwards holds a
+alone, "kept as one name, the commas part of it", "kept without the field that it labels", which
+keeps a label of a grouped property with its text alone, "kept as its date in the basic form"),
+and nothing else may differ. Whatever the rows let a field do, no value afterwards holds a
 control character, such as a zero character, that no value of BEFORE held. A to-do that was done,
 by its status or by the time it was done, must be done afterwards, whatever the rows let go of
 either. table.py says how a row names its fields. A caller's --allow=FIELD lets the field differ as
 a row "dropped" would, --allow=FIELD=KEY lets it come as KEY, --allow=FIELD:VALUE lets only those
 of its values go that say VALUE, or where it ends in "*", that begin so, and --allow=FIELD+VALUE
 lets a part of an item that had no value of the field come with VALUE where another part of the
-item said VALUE, such as an attendee asked for an answer. A store that keeps a series "as its
+item said VALUE, such as an attendee asked for an answer. --declared=STORE=FILE names, a line
+each, the properties that STORE tells the others that it keeps, as a SyncML phone tells its
+server: the rows of STORE then apply only to the fields of those properties, since a server keeps
+its own of every other. A store that keeps a series "as its
 occurrences" keeps those that start before DAY, the first day after the synchronisation window; an
 entry that is no series and starts on DAY or later may be missing afterwards. With
 --as-occurrences, AFTER may hold a series as its occurrences, each an item of its own, as a store's
@@ -748,7 +753,8 @@ def as_kept(before, after, rules, formats):
     """The fields of an item before and after its trip with the values that the stores keep
     otherwise as they keep them: a character outside a code page, a priority's level, whether a
     to-do is done, an alarm after the start, a time kept as its day, a name joined into one field,
-    a text kept on one line, names kept with commas between them and a text cut short."""
+    a text kept on one line, names kept with commas between them, a label without what it labels,
+    a date in the basic form and a text cut short."""
     for rule in rules:
         if rule.effect == 'joined' and not keptotherwise.came_whole(before, after, rule.field.key):
             before = keptotherwise.joined(before, rule.field.key, rule.target)
@@ -795,8 +801,9 @@ def as_kept(before, after, rules, formats):
             before = keptotherwise.with_days_left_out(before, after, pattern)
         elif rule.effect == 'first-occurrence':
             before = keptotherwise.first_occurrence(before, after, pattern, calendars.OCCURRENCES)
-    # A number as it is dialled, a text on one line, names joined by commas and a text cut short
-    # are the rest of what the item was as the other stores kept it.
+    # A number as it is dialled, a text on one line, names joined by commas, a label without what
+    # it labels, a date in the basic form and a text cut short are the rest of what the item was as
+    # the other stores kept it.
     for rule in rules:
         if rule.effect == 'dialled':
             before = keptotherwise.as_dialled(before, after, rule.field.key)
@@ -804,6 +811,10 @@ def as_kept(before, after, rules, formats):
             before = keptotherwise.on_one_line(before, after, rule.field.key)
         elif rule.effect == 'names-with-commas':
             before = keptotherwise.names_with_commas(before, after, rule.field.key)
+        elif rule.effect == 'untied':
+            before = keptotherwise.untied(before, after, rule.field.key)
+        elif rule.effect == 'basic-date':
+            before = keptotherwise.in_basic_form(before, after, rule.field.key)
     renames = renames_of(rules)
     for rule in rules:
         if rule.effect == 'shortened':
@@ -879,17 +890,30 @@ def outputs_along_the_way(arguments, after_path, after, module, before_path, bef
     return outputs
 
 
+def declarations_of(arguments):
+    """The properties that each store of a --declared=STORE=FILE declares, in capitals: the
+    FILE's lines, a name each."""
+    found = {}
+    for argument in arguments:
+        if argument.startswith('--declared='):
+            store, _, path = argument.split('=', 1)[1].partition('=')
+            with open(path, encoding='utf-8') as names:
+                found[store] = {line.strip().upper() for line in names if line.strip()}
+    return found
+
+
 def main():
     table_path, before_path, after_path = sys.argv[1:4]
     stores = [store for store in sys.argv[4:] if not store.startswith('--')]
     allowed = table.allowed([arg.split('=', 1)[1] for arg in sys.argv[4:]
                              if arg.startswith('--allow=')])
+    declarations = declarations_of(sys.argv[4:])
     window_end = next((datetime.date.fromisoformat(arg.split('=', 1)[1]) for arg in sys.argv[4:]
                        if arg.startswith('--window-end=')), None)
     module = reader_of(before_path)
     if reader_of(after_path) is not module:
         sys.exit('%s and %s hold different kinds of items' % (before_path, after_path))
-    rules = table.read_rules(table_path, stores) + allowed
+    rules = table.declared_only(table.read_rules(table_path, stores), declarations) + allowed
     if '--as-typed' not in sys.argv[4:]:
         # Only a store's user types a value as one more of another kind: a synchronisation keeps
         # it as the row's first key or drops it.

@@ -91,6 +91,35 @@ def on_one_line(fields, after, pattern):
              and _one_line(value) in got else value) for key, value in fields]
 
 
+def _untied(value):
+    """A label without what it labels: ": Telescope hut" of "+44 1223 000014: Telescope hut"."""
+    return ': ' + value.partition(': ')[2]
+
+
+def untied(fields, after, pattern):
+    """A label of a grouped property that a store keeps without the property that it labels, as
+    the store gave it back where it did so; one that came as it was stays."""
+    got = {value for key, value in after if matches(pattern, key)}
+    return [(key, _untied(value) if matches(pattern, key) and value not in got
+             and _untied(value) in got else value) for key, value in fields]
+
+
+EXTENDED_DATE = re.compile(r'(\d{4})-(\d{2})-(\d{2})')
+
+
+def _basic_date(value):
+    """A date of the extended form in the basic one: "20040506" of "2004-05-06"."""
+    return EXTENDED_DATE.sub(r'\1\2\3', value) if EXTENDED_DATE.fullmatch(value) else value
+
+
+def in_basic_form(fields, after, pattern):
+    """A date that a store keeps in the basic form, as the store gave it back where it did so; one
+    that came as it was stays."""
+    got = {value for key, value in after if matches(pattern, key)}
+    return [(key, _basic_date(value) if matches(pattern, key) and value not in got
+             and _basic_date(value) in got else value) for key, value in fields]
+
+
 def _with_commas(value):
     return ','.join(value.split(' '))
 

@@ -64,6 +64,8 @@ EFFECTS = [
     (re.compile(r'kept on one line'), 'one-line'),
     (re.compile(r'kept without (?:those|their) kinds'), 'without-kinds'),
     (re.compile(r'kept as one name, the commas part of it'), 'names-with-commas'),
+    (re.compile(r'kept without the field that it labels'), 'untied'),
+    (re.compile(r'kept as its date in the basic form'), 'basic-date'),
 ]
 
 
@@ -128,6 +130,32 @@ def read_rules(table, stores):
             fields = [Field(None, None, None)]
         rules += rules_of_row(cells[0], fields, effect)
     return rules
+
+
+# The properties that a field of the readers stands for where its key is none of a store's
+# properties: an alarm, which vCalendar writes as AALARM or DALARM, and the occurrences of a
+# series, which its rule makes.
+STANDS_FOR = {'VALARM': ('VALARM', 'AALARM', 'DALARM'), 'OCCURRENCES': ('RRULE',)}
+
+
+def declares(names, field):
+    """Whether a store that declares the properties of `names`, in capitals, declares the field:
+    its property, or for a pattern such as "X-EVOLUTION-*", one that begins so. A whole item and
+    every field count as declared."""
+    if field.key is None or field.key == '*':
+        return True
+    name = without_kinds(field).upper()
+    if name.endswith('*'):
+        return any(declared.startswith(name[:-1]) for declared in names)
+    return any(each in names for each in STANDS_FOR.get(name, (name,)))
+
+
+def declared_only(rules, declarations):
+    """The rules, but of a store that tells which properties it keeps, as a SyncML phone tells its
+    server, only those of the fields that it declares (`declarations`, the names by store): a
+    field that it does not declare is the server's to keep, whatever the store's rows say of it."""
+    return [rule for rule in rules
+            if rule.store not in declarations or declares(declarations[rule.store], rule.field)]
 
 
 def allowed(fields):
