@@ -733,6 +733,10 @@ TEST_F(EngineWriteTest, ATimeInTheHourThatThePcsClockRepeatsKeepsItsMoment)
         const QString start = QString::fromUtf16(times.pcStart);
         const QString end = QString::fromUtf16(times.pcEnd);
         SCOPED_TRACE(std::string(times.zone) + " " + start.toStdString());
+        // The engine learns the PC's zone once, as a run on that PC does.
+        ASSERT_EQ(close(), 0);
+        ASSERT_NO_FATAL_FAILURE(initialise());
+        ASSERT_EQ(open(), 0);
         ASSERT_EQ(write(kApt, kAdd,
                         event(u"SUMMARY:Meeting\r\nDTSTART:%1\r\nDTEND:%2\r\n"_qs.arg(start, end))),
                   0);
