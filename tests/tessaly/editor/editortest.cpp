@@ -345,6 +345,36 @@ TEST_F(MessageEditor, UnpluggingKeepsTheTextAndNamesThePhone)
     EXPECT_EQ(drafts.first().toObject().value("text").toString(), "Not lost");
 }
 
+TEST_F(MessageEditor, AnotherPhoneBecomingTheCurrentOneNeitherSendsNorSavesTheMessage)
+{
+    openText();
+    typeRecipients("0401234567");
+    setBody("Only from my own phone");
+
+    // The editor's phone is unplugged, and the workspace goes over to the one left.
+    editortest::EditorPhone other;
+    phone.device.unplug();
+    QStringList told;
+    answerBox(CCommonMessageBox::Ok, &told);
+    editor->PhoneChanged(&other.phone);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(phone.phone.GetName()));
+    EXPECT_FALSE(form().mp_buttonSend->isEnabled());
+    EXPECT_FALSE(form().mp_buttonSave->isEnabled());
+    EXPECT_TRUE(editor->windowTitle().contains(phone.phone.GetName()));
+
+    // Its own phone back, the message goes from it, and from no other.
+    phone.device.plug();
+    editor->PhoneChanged(&phone.phone);
+    ASSERT_TRUE(form().mp_buttonSend->isEnabled());
+    form().mp_buttonSend->click();
+    ASSERT_TRUE(support::waitUntil([&] { return !editor->isVisible(); }));
+    EXPECT_TRUE(support::waitUntil(
+        [&] { return phone.messagesIn(kSent).size() + phone.messagesIn(kOutbox).size() == 1; }));
+    EXPECT_TRUE(other.messagesIn(kSent).isEmpty());
+    EXPECT_TRUE(other.messagesIn(kOutbox).isEmpty());
+}
+
 TEST_F(MessageEditor, ClosingWithoutAPhoneDiscardsOnlyWhenTheUserSaysSo)
 {
     openText();
