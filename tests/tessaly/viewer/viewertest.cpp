@@ -194,6 +194,28 @@ TEST_F(Viewer, ClosesBeforeItAsksForAReply)
     EXPECT_EQ(closes.count(), 1);
 }
 
+TEST_F(Viewer, AnotherPhoneBecomingTheCurrentOneIsNotAnsweredFrom)
+{
+    auto message = textMessage("Call me");
+    auto viewer = open(message.get());
+    support::VirtualPhone otherVirtualPhone;
+    CPhoneDevice other;
+    ASSERT_TRUE(other.ReadDeviceInfo(otherVirtualPhone.serial()));
+
+    viewer->PhoneChanged(&other);
+    EXPECT_FALSE(child(*viewer, "mp_buttonReply")->isEnabled());
+    EXPECT_FALSE(child(*viewer, "mp_buttonForward")->isEnabled());
+    EXPECT_TRUE(viewer->windowTitle().endsWith(phone.GetName()));
+
+    // Its own phone back, a reply is written on it.
+    viewer->PhoneChanged(&phone);
+    QList<CPhoneDevice*> answeredFrom;
+    QObject::connect(viewer.get(), &AMessageDialog::ReplyTo,
+                     [&](CPhoneDevice* from, AMessage*) { answeredFrom.append(from); });
+    child(*viewer, "mp_buttonReply")->click();
+    EXPECT_EQ(answeredFrom, QList<CPhoneDevice*>{&phone});
+}
+
 TEST_F(Viewer, ShowsACardAndOffersItToTheContactsWhenTheyAreThere)
 {
     auto card = std::make_unique<CMessageSBC>();

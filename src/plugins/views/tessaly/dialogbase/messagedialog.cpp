@@ -4,6 +4,7 @@
 #include "tessaly/model/folders/messagemanager.h"
 #include "tessaly/model/messages/amessage.h"
 #include "tessaly/model/mms/messagemms.h"
+#include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/messageutils.h"
 
 #include <QCloseEvent>
@@ -34,7 +35,16 @@ AMessageDialog::~AMessageDialog()
 bool AMessageDialog::SetPhone(CPhoneDevice* phone)
 {
     mp_phone = phone;
+    if (phone && m_ownSerial.isEmpty())
+        m_ownSerial = phone->GetSerialNumber();
     return phone != nullptr;
+}
+
+CPhoneDevice* AMessageDialog::ownPhoneOrNone(CPhoneDevice* current) const
+{
+    if (current && !m_ownSerial.isEmpty() && current->GetSerialNumber() != m_ownSerial)
+        return nullptr;
+    return current;
 }
 
 bool AMessageDialog::SetMessage(AMessage* message)

@@ -73,6 +73,10 @@ protected:
     CCommonDialogFrame* frame() const { return mp_frame; }
     CContext* context() const { return mp_context; }
     CPhoneDevice* phone() const { return mp_phone; }
+    /// The phone as a dialog takes it when the current phone changes: null for a phone other than
+    /// the one it was opened on, whose message it shows and whose name its title gives, so that
+    /// nothing is sent, saved or answered from another phone until its own comes back.
+    CPhoneDevice* ownPhoneOrNone(CPhoneDevice* current) const;
     /// The model's message of which the working message is a copy; null when there is none, or
     /// when the model has deleted it.
     AMessage* source() const;
@@ -90,6 +94,8 @@ private:
     bool m_closing = false;
     CContext* mp_context = nullptr;
     CPhoneDevice* mp_phone = nullptr;
+    /// The serial number of the first phone set, the one the dialog was opened on.
+    QString m_ownSerial;
     // Guarded: the manager frees its unsaved messages when it goes, which at the end of the
     // program can come before a dialog that still hears the contacts.
     QPointer<AMessage> mp_message;

@@ -122,7 +122,6 @@ bool CMEE::SetPhone(CPhoneDevice* phone)
 {
     if (!AMessageDialog::SetPhone(phone))
         return false;
-    m_ownSerial = phone->GetSerialNumber();
     setWindowTitle(editortexts::windowTitle(phone->GetName()));
     return true;
 }
@@ -559,10 +558,8 @@ bool CMEE::confirmDiscardWithoutPhone()
 
 void CMEE::PhoneChanged(CPhoneDevice* ap_phone)
 {
-    // Another phone that becomes the current one leaves the editor without a phone until its own
-    // comes back: a message written for one phone would otherwise go out from another.
-    if (ap_phone && !m_ownSerial.isEmpty() && ap_phone->GetSerialNumber() != m_ownSerial)
-        ap_phone = nullptr;
+    // A message written for one phone would otherwise go out from another.
+    ap_phone = ownPhoneOrNone(ap_phone);
     if (ap_phone == phone())
         return;
     const bool lost = phone() && !ap_phone;

@@ -154,9 +154,6 @@ private:
     /// something is worth saving, which a draft with recipients always is, so it cannot tell
     /// whether a message updated on the phone may take the place of what is shown.
     bool m_changedByUser = false;
-    /// The serial number of the phone that the editor was opened on, the one its title names: the
-    /// message is sent and saved there alone.
-    QString m_ownSerial;
     /// From the start of a read of the contacts to the end of its hand-over (`ContactsEvent`).
     bool m_takingContacts = false;
     AMEE_ContentView* mp_contentView = nullptr;

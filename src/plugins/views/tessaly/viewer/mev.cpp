@@ -447,6 +447,8 @@ void CMEV::activateDialog()
 
 void CMEV::PhoneChanged(CPhoneDevice* ap_phone)
 {
+    // A reply or a forward would otherwise be written on another phone than the message's own.
+    ap_phone = ownPhoneOrNone(ap_phone);
     if (ap_phone == phone())
         return;
     AMessageDialog::SetPhone(ap_phone);
