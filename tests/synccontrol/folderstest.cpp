@@ -93,6 +93,20 @@ TEST_F(FoldersTest, TheIndexFollowsAddedAndEditedFolders)
     EXPECT_EQ(folders.FindByUID(u"a"_qs), nullptr);
 }
 
+TEST_F(FoldersTest, AFolderGivenAnotherPlaceIsFoundThereAtOnceAndNoLongerWhereItWas)
+{
+    addFolder(folders, u"d"_qs, u"D"_qs, u"b"_qs);
+    EXPECT_EQ(folders.ResolvePath(u"\\A\\B\\D"_qs), u"d"_qs);
+    folders.SetPlace(*folders.FindByUID(u"d"_qs), u"a"_qs, u"E"_qs);
+    EXPECT_EQ(folders.ResolvePath(u"\\A\\E"_qs), u"d"_qs);
+    EXPECT_EQ(folders.ResolvePath(u"\\A\\B\\D"_qs), u"/"_qs);
+    // Back where it was, it is found there again, before a folder of that name put there later.
+    addFolder(folders, u"x"_qs, u"D"_qs, u"b"_qs);
+    folders.SetPlace(*folders.FindByUID(u"d"_qs), u"b"_qs, u"D"_qs);
+    EXPECT_EQ(folders.ResolvePath(u"\\A\\B\\D"_qs), u"d"_qs);
+    EXPECT_EQ(folders.GetPath(u"d"_qs), u"\\A\\B\\D"_qs);
+}
+
 TEST_F(FoldersTest, AFolderPutAtTheHeadIsFoundBeforeTheOthersAndMovesNoneOfThem)
 {
     // Looked up before and after, so that the index is made first and then follows the list.

@@ -223,7 +223,7 @@ public:
 /// (backslashes in front are ignored); "/" is the root's identifier. Lookups by identifier and
 /// by parent and name go through indexes that follow the list's own operations and the records
 /// added to it; a caller that changes a folder's name, identifier or parent in place calls
-/// `Reindex`.
+/// `Reindex`, or gives it a name and parent through `SetPlace`.
 class KAVREL_EXPORT CSyncMLFolders : public CDevInfRecord
 {
 public:
@@ -256,6 +256,8 @@ public:
     QString GetPath(const QString& uid);
     /// Renames an identifier, as a folder's own and as its children's parent. Always 0.
     HRESULT ReplaceUID(const QString& oldUid, const QString& newUid);
+    /// Gives a folder of the list another name and parent, which lookups find at once.
+    void SetPlace(CSyncMLFolderInfo& folder, const QString& parentUid, const QString& name);
     void Reindex();
 
     std::unique_ptr<CBaseSetupArray> Folders;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,28 @@ CSyncMLFolders::Index& CSyncMLFolders::index()
         m_index->byParentAndName[{folder->ParentUID, folder->FolderName}].push_back(kept);
     }
     return *m_index;
+}
+
+void CSyncMLFolders::SetPlace(CSyncMLFolderInfo& folder, const QString& parentUid,
+                              const QString& name)
+{
+    Index& known = index();
+    const auto sameUid = known.byUid.constFind(folder.FolderUID);
+    folder.ParentUID = parentUid;
+    folder.FolderName = name;
+    if (sameUid == known.byUid.cend())
+        return;
+    // The entry under the old name and parent stays, and lookups pass it over: the folder no
+    // longer bears them.
+    for (int kept : *sameUid) {
+        if (folderAt(known.position(kept)) != &folder)
+            continue;
+        std::vector<int>& sameName = known.byParentAndName[{parentUid, name}];
+        const auto at = std::lower_bound(sameName.begin(), sameName.end(), kept);
+        if (at == sameName.end() || *at != kept)
+            sameName.insert(at, kept);
+        return;
+    }
 }
 
 void CSyncMLFolders::AddAtHead(std::unique_ptr<CSyncMLFolderInfo> folder)

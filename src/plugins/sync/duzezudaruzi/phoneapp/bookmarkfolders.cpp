@@ -248,11 +248,9 @@ void CSynchApp2::UpdateReplacedFolder(const BookmarkPlace& place, const QString&
     CSyncMLFolderInfo* folder = folders ? folders->FindByUID(uid) : nullptr;
     if (!folder)
         return;
-    if (place.hasTitle)
-        folder->FolderName = place.title;
-    if (const QString parent = replacedParent(*folders, place); !parent.isEmpty())
-        folder->ParentUID = parent;
-    folders->Reindex();
+    const QString parent = replacedParent(*folders, place);
+    folders->SetPlace(*folder, parent.isEmpty() ? folder->ParentUID : parent,
+                      place.hasTitle ? place.title : folder->FolderName);
 }
 
 void CSynchApp2::PlaceTargetParent(const BookmarkPlace& place, syncml::CSMLItemObject& item,
@@ -348,10 +346,8 @@ bool CSynchApp2::LinkFolderParents(syncmodel::CXMLObjectArray& commands)
             // A folder added here is known by its local name until the phone answers.
             const QString& id =
                 change->m_strEntryID.isEmpty() ? change->m_strLocalID : change->m_strEntryID;
-            if (CSyncMLFolderInfo* folder = folders->FindByUID(id)) {
-                folder->ParentUID = found;
-                folders->Reindex();
-            }
+            if (CSyncMLFolderInfo* folder = folders->FindByUID(id))
+                folders->SetPlace(*folder, found, folder->FolderName);
         }
     }
     return changed;

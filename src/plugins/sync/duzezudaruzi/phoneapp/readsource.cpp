@@ -166,10 +166,7 @@ bool placeReceivedFolder(CSMLSyncSession& session, syncmodel::CSyncMLFolderInfo&
     folder.FolderName.remove(u'\\');
     syncmodel::CSyncMLFolders* list = nullptr;
     if (syncmodel::CSyncMLFolderInfo* known = bookmarkFolder(session, folder.FolderUID, &list)) {
-        known->FolderName = folder.FolderName;
-        known->FolderUID = folder.FolderUID;
-        known->ParentUID = folder.ParentUID;
-        list->Reindex();
+        list->SetPlace(*known, folder.ParentUID, folder.FolderName);
         return true;
     }
     const QString& parent = folder.ParentUID;

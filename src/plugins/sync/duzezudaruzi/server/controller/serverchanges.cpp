@@ -17,6 +17,8 @@
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/xml/streamhandler.h"
 
+#include <QHash>
+
 namespace duzezudaruzi {
 
 namespace {
@@ -467,35 +469,53 @@ bool CSMLController::sendChunk(syncmodel::CXMLObject& command, CSMLSyncSession& 
 
 void CSMLController::applyMapItems(CSMLSyncSession& session)
 {
+    // The phone's id for each id that the server gave an item, by the first map that names it:
+    // each folder and each command is then looked at once, whatever the number of maps.
+    QHash<QString, QString> byServerId;
+    QHash<QString, QString> byRelativeServerId;
+    const auto keepFirst = [](QHash<QString, QString>& ids, const QString& server,
+                              const QString& phone) {
+        if (!ids.contains(server))
+            ids.insert(server, phone);
+    };
     for (int i = 0; i < session.m_IncomingMapItemArray.GetSize(); ++i) {
         auto* map =
             dynamic_cast<syncml::CSMLMapItemObject*>(session.m_IncomingMapItemArray.GetAt(i));
         if (!map)
             continue;
-        const QString server = syncml::RelativeURI(map->GetTargetLocURI());
-        for (auto* folders : {session.m_pFolders.get(), session.m_pRssFolders.get()}) {
-            if (!folders || !folders->Folders)
-                continue;
-            for (int f = 0; f < folders->Folders->GetSize(); ++f) {
-                auto* folder = folders->Folders->GetAt<syncmodel::CSyncMLFolderInfo>(f);
-                if (folder && syncml::RelativeURI(folder->FolderUID) == server)
-                    folder->FolderUID = map->GetSourceLocURI();
-            }
-            folders->Reindex();
-        }
-        for (ListKind kind : {kReplaces, kAdds, kMoves}) {
-            for (const auto& command : listOf(session, kind)) {
-                syncml::CSMLItemObject* item = firstItem(command.get());
-                if (item && item->GetTargetParentLocURI() == map->GetTargetLocURI()) {
-                    item->SetTargetParentLocURI(map->GetSourceLocURI());
-                    item->SetParentPendingMark(false);
-                    if (CEntryStatusObject* status = entryStatusOf(command.get()))
-                        status->m_strPhoneParentID = map->GetSourceLocURI();
-                }
-            }
-        }
+        keepFirst(byServerId, map->GetTargetLocURI(), map->GetSourceLocURI());
+        keepFirst(byRelativeServerId, syncml::RelativeURI(map->GetTargetLocURI()),
+                  map->GetSourceLocURI());
     }
     session.m_bHierarchyAddPending = 0;
+    if (byServerId.isEmpty())
+        return;
+    for (auto* folders : {session.m_pFolders.get(), session.m_pRssFolders.get()}) {
+        if (!folders || !folders->Folders)
+            continue;
+        for (int f = 0; f < folders->Folders->GetSize(); ++f) {
+            auto* folder = folders->Folders->GetAt<syncmodel::CSyncMLFolderInfo>(f);
+            const auto phoneId =
+                folder ? byRelativeServerId.constFind(syncml::RelativeURI(folder->FolderUID))
+                       : byRelativeServerId.cend();
+            if (phoneId != byRelativeServerId.cend())
+                folder->FolderUID = *phoneId;
+        }
+        folders->Reindex();
+    }
+    for (ListKind kind : {kReplaces, kAdds, kMoves}) {
+        for (const auto& command : listOf(session, kind)) {
+            syncml::CSMLItemObject* item = firstItem(command.get());
+            const auto phoneId =
+                item ? byServerId.constFind(item->GetTargetParentLocURI()) : byServerId.cend();
+            if (phoneId == byServerId.cend())
+                continue;
+            item->SetTargetParentLocURI(*phoneId);
+            item->SetParentPendingMark(false);
+            if (CEntryStatusObject* status = entryStatusOf(command.get()))
+                status->m_strPhoneParentID = *phoneId;
+        }
+    }
 }
 
 } // namespace duzezudaruzi
