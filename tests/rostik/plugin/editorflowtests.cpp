@@ -192,6 +192,29 @@ TEST_F(EditorFlow, AnUnpluggedPhoneLeavesNoContactBehindTheEditorsWarning)
     EXPECT_FALSE(in<QPushButton>(dialog, u"saveButton"_qs)->isEnabled());
 }
 
+TEST_F(EditorFlow, AnotherPhoneSelectedInsteadLeavesTheEditorUnableToSaveUntilItsOwnIsBack)
+{
+    QDialog* dialog = openFirst();
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(in<QLineEdit>(dialog, u"companyEdit"_qs), u"Acme"_qs);
+    QPushButton* save = in<QPushButton>(dialog, u"saveButton"_qs);
+    ASSERT_TRUE(save->isEnabled());
+
+    // The workspace goes straight over to another phone, as it does when this one is unplugged.
+    support::VirtualPhone other;
+    answerBox(&boxes);
+    ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onPhoneSelected", Q_ARG(QString, other.serial()),
+                                          Q_ARG(QString, phone->serial()), Q_ARG(qint32, 0)));
+    EXPECT_THAT(boxes, ElementsAre(u"Connect a device to save changes to this contact"_qs));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(dialog->isWindowModified());
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onPhoneSelected",
+                                          Q_ARG(QString, phone->serial()),
+                                          Q_ARG(QString, other.serial()), Q_ARG(qint32, 0)));
+    EXPECT_TRUE(save->isEnabled());
+}
+
 TEST_F(EditorFlow, AFullPhoneKeepsTheEditorOpenAndModifiedAlsoAfterYesAtClosing)
 {
     QDialog* dialog = openFirst();

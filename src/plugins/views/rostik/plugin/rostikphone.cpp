@@ -92,6 +92,10 @@ void CRostik::onPhoneSelected(QString newPhoneID, QString oldPhoneID, qint32 /*r
         onPhoneDisconnected(oldPhoneID);
         return;
     }
+    // The editors of a phone that another one replaced can no longer save to it, as when it
+    // went with none after it: they hear of it as a disconnection.
+    if (!oldPhoneID.isEmpty() && oldPhoneID != m_phoneId)
+        emit phoneDisconnected(oldPhoneID);
     m_contactsSupported = phoneSupportsContacts(m_phoneId);
     onPhoneConnected();
     if (m_viewActive)
