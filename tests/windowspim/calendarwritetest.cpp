@@ -82,9 +82,9 @@ TEST_F(CalendarTest, InstancesGoToThePhoneAsRecordsOfTheirOwn)
     ASSERT_TRUE(master);
     EXPECT_EQ(master->GetUid()->GetValue(), u"series"_qs);
     EXPECT_EQ(master->GetData()->Find(u"RRULE"_qs)->GetValue(), u"W1 WE #5"_qs);
-    // With a SEQUENCE, the moved dates are left out of the series.
+    // With a SEQUENCE, the moved dates are left out of the series, in the PC's time.
     EXPECT_EQ(master->GetData()->Find(u"EXDATE"_qs)->GetValue(),
-              u"20080312T080000Z;20080319T080000Z"_qs);
+              u"20080312T090000;20080319T090000"_qs);
     const auto moved = calendar->EventToVCal(calendar->Collection(kAppointments).GetAt(1), 0);
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->GetUid()->GetValue(), u"series:REP:20080312T080000Z"_qs);
@@ -93,7 +93,9 @@ TEST_F(CalendarTest, InstancesGoToThePhoneAsRecordsOfTheirOwn)
 
 TEST_F(CalendarTest, EveryMasterLeavesOutTheOccurrencesThatInstancesReplace)
 {
-    // With a SEQUENCE or without, and an instance named in UTC, in a zone of the file or by day.
+    // With a SEQUENCE or without, and an instance named in UTC, in a zone of the file or by day:
+    // each in the PC's time, as an EXDATE line goes, which the phone takes as the occurrence of
+    // its day. After Berlin's change of 30 March, the occurrence at 08:00 UTC is at 10:00 there.
     const struct
     {
         const char* name;
@@ -102,10 +104,12 @@ TEST_F(CalendarTest, EveryMasterLeavesOutTheOccurrencesThatInstancesReplace)
         QString exdate;
     } cases[] = {
         {"in UTC, no SEQUENCE", u"DTSTART:20080305T080000Z\nRRULE:FREQ=WEEKLY;COUNT=5"_qs,
-         u"RECURRENCE-ID:20080312T080000Z"_qs, u"20080312T080000Z"_qs},
+         u"RECURRENCE-ID:20080312T080000Z"_qs, u"20080312T090000"_qs},
+        {"in UTC, after the PC's change", u"DTSTART:20080305T080000Z\nRRULE:FREQ=WEEKLY;COUNT=5"_qs,
+         u"RECURRENCE-ID:20080402T080000Z"_qs, u"20080402T100000"_qs},
         {"in a zone, with a SEQUENCE",
          u"DTSTART;TZID=Fixed:20080305T090000\nRRULE:FREQ=WEEKLY;COUNT=5\nSEQUENCE:1"_qs,
-         u"RECURRENCE-ID;TZID=Fixed:20080312T090000"_qs, u"20080312T080000Z"_qs},
+         u"RECURRENCE-ID;TZID=Fixed:20080312T090000"_qs, u"20080312T090000"_qs},
         {"by day", u"DTSTART;VALUE=DATE:20080305\nRRULE:FREQ=WEEKLY;COUNT=5"_qs,
          u"RECURRENCE-ID;VALUE=DATE:20080312"_qs, u"20080312T000000"_qs},
     };

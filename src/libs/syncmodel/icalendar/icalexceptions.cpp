@@ -212,7 +212,15 @@ std::unique_ptr<CvProperty> CICalHelper::exDateOfMaster(const CEntry* component,
         if (const std::unique_ptr<CvProperty> vcal = ExDateToVCal(property.get(), start))
             dates << vcal->GetValue();
     }
-    dates << ChangedOccurrences(component);
+    // An occurrence that an instance replaces goes as the date of an EXDATE line does, in the
+    // PC's time, which the phone takes for its occurrence of that day. The phone repeats the
+    // series on the PC's clock: after a change of summer time that the series' own clock (UTC,
+    // or another zone's) does not make, the occurrence's moment in UTC names none of the phone's.
+    for (const QString& key : ChangedOccurrences(component)) {
+        const CvProperty changed(u"EXDATE"_qs, {}, key);
+        if (const std::unique_ptr<CvProperty> vcal = ExDateToVCal(&changed, start))
+            dates << vcal->GetValue();
+    }
     if (dates.isEmpty())
         return nullptr;
     return NewProperty(u"EXDATE"_qs, dates.join(u';'));

@@ -150,9 +150,9 @@ public:
     static CvProperty* FindRecurrenceId(const CEntry* component);
     /// The occurrence key of an instance's RECURRENCE-ID: its start in UTC.
     QString OccurrenceKey(const CvProperty* recurrenceId);
-    /// The occurrences of a series that components of their own replace, as the phone's EXDATE
-    /// names them: each by its start in UTC, or by its day when the series lasts whole days.
-    /// A phone shows the replacing component in their place.
+    /// The occurrences of a series that components of their own replace: each by its start in
+    /// UTC, or by its day when the series lasts whole days. A phone shows the replacing
+    /// component in their place.
     QStringList ChangedOccurrences(const CEntry* master);
     std::unique_ptr<CvProperty> ExDateToVCal(const CvProperty* exdate, const CvProperty* start);
     std::unique_ptr<CvProperty> ExDateToICal(const CvProperty* exdate, const CvProperty* start);
@@ -214,7 +214,7 @@ private:
     CDateTime firstTakingPlace(const CvProperty& rule, const CvProperty* start,
                                const CvProperty& skipped);
     /// The phone's EXDATE of a series: the dates of all its EXDATE lines, and the occurrences
-    /// that it keeps as instances of their own.
+    /// that it keeps as instances of their own, all in the PC's time.
     std::unique_ptr<CvProperty> exDateOfMaster(const CEntry* component, const CvProperty* start);
     std::unique_ptr<CvProperty> exDateFromPhone(const CvProperty* exdate, const CvProperty* start,
                                                 const CEntry* stored);

@@ -1,0 +1,126 @@
+// A series in UTC that leaves out occurrences on both sides of Sydney's end of summer time, on 4
+// April 2027, carried from each PC calendar to the phone on a clock held at 25 March: each of
+// those occurrences stays out on the phone, whichever clock the phone or the store repeats the
+// series on, and the occurrence that an instance moved is there once, at its new time.
+
+#include "support/files.h"
+#include "support/pczone.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+/// The day that the clock is held at, so that the partnership's calendar window runs from 18
+/// March to 25 April.
+constexpr const char* kToday = "2027-03-25 12:00:00";
+
+/// Every day at 09:30 UTC from 27 March to 14 April, 20:30 in Sydney before the change and 19:30
+/// after it. Two days are left out, one on either side; three occurrences are moved to 15:00
+/// UTC, one before the change, one on its day and one after it.
+const QByteArray kSeries = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel tests//EN\r\n"
+                           "BEGIN:VEVENT\r\nUID:across@example.org\r\nDTSTAMP:20270101T000000Z\r\n"
+                           "SUMMARY:Across the change\r\n"
+                           "DTSTART:20270327T093000Z\r\nDTEND:20270327T103000Z\r\n"
+                           "RRULE:FREQ=DAILY;UNTIL=20270414T093000Z\r\n"
+                           "EXDATE:20270329T093000Z\r\nEXDATE:20270405T093000Z\r\n"
+                           "END:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:across@example.org\r\nDTSTAMP:20270101T000000Z\r\n"
+                           "SUMMARY:Across the change\r\nRECURRENCE-ID:20270331T093000Z\r\n"
+                           "DTSTART:20270331T150000Z\r\nDTEND:20270331T160000Z\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:across@example.org\r\nDTSTAMP:20270101T000000Z\r\n"
+                           "SUMMARY:Across the change\r\nRECURRENCE-ID:20270404T093000Z\r\n"
+                           "DTSTART:20270404T150000Z\r\nDTEND:20270404T160000Z\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:across@example.org\r\nDTSTAMP:20270101T000000Z\r\n"
+                           "SUMMARY:Across the change\r\nRECURRENCE-ID:20270407T093000Z\r\n"
+                           "DTSTART:20270407T150000Z\r\nDTEND:20270407T160000Z\r\nEND:VEVENT\r\n"
+                           "END:VCALENDAR\r\n";
+
+/// The occurrences that the file leaves out or moves, and those it keeps beside them.
+const QStringList kLeftOut{u"2027-03-29T09:30:00Z"_qs, u"2027-03-31T09:30:00Z"_qs,
+                           u"2027-04-04T09:30:00Z"_qs, u"2027-04-05T09:30:00Z"_qs,
+                           u"2027-04-07T09:30:00Z"_qs};
+const QStringList kKept{u"2027-03-30T09:30:00Z"_qs, u"2027-04-03T09:30:00Z"_qs,
+                        u"2027-04-06T09:30:00Z"_qs, u"2027-04-08T09:30:00Z"_qs};
+const QStringList kMoved{u"2027-03-31T15:00:00Z"_qs, u"2027-04-04T15:00:00Z"_qs,
+                         u"2027-04-07T15:00:00Z"_qs};
+
+/// A store that repeats the series on the PC's clock has an occurrence an hour away from the
+/// file's across the change; one an hour away or nearer is that occurrence.
+constexpr qint64 kSameOccurrence = 3600;
+
+/// The start of every entry that the phone holds, and of every occurrence of its series, as the
+/// calendar reader gives them.
+QList<QDateTime> phoneStarts(const QString& file)
+{
+    const support::Finished read =
+        support::runPython(u"import sys\n"
+                           "sys.path.insert(0, sys.argv[1])\n"
+                           "import calendars\n"
+                           "for item in calendars.read(sys.argv[2]):\n"
+                           "    fields = dict(item)\n"
+                           "    print(fields.get('occurrences', fields.get('DTSTART')))\n"_qs,
+                           {QStringLiteral(FIDELITY_SOURCE "/readers"), file});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    QList<QDateTime> starts;
+    for (const QString& start :
+         QString::fromUtf8(read.output).split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts))
+        starts << QDateTime::fromString(start, Qt::ISODate);
+    return starts;
+}
+
+/// Whether one of the starts is the occurrence at `when`, on either clock.
+bool holds(const QList<QDateTime>& starts, const QString& when)
+{
+    const QDateTime occurrence = QDateTime::fromString(when, Qt::ISODate);
+    return std::any_of(starts.begin(), starts.end(), [&](const QDateTime& start) {
+        return std::abs(start.secsTo(occurrence)) <= kSameOccurrence;
+    });
+}
+
+class LeftOutAcrossTheChange : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(LeftOutAcrossTheChange, EveryOccurrenceThatTheSeriesLeavesOutStaysOutOnThePhone)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    const QString input = support::writeFile(support::scratchPath(u"across.ics"_qs), kSeries);
+    const QString output = support::scratchPath(u"across-trip"_qs);
+    // faketime holds the clock at an offset from the one that it runs on: under the faked clock
+    // of a run of the tests on another day it would hold this one at the real day, so it runs on
+    // the real clock.
+    const support::Finished travelled =
+        support::run(u"env"_qs, {u"-u"_qs, u"LD_PRELOAD"_qs, u"-u"_qs, u"FAKETIME"_qs, u"-u"_qs,
+                                 u"FAKETIME_SHARED"_qs, u"faketime"_qs, QString::fromLatin1(kToday),
+                                 QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                                 QString::fromLatin1(GetParam()), input, output});
+    ASSERT_EQ(travelled.exitCode, 0)
+        << travelled.output.constData() << travelled.errors.constData();
+
+    const QString phone = QDir(output).filePath(u"middle.vcs"_qs);
+    const QList<QDateTime> starts = phoneStarts(phone);
+    const QByteArray held = support::readFile(phone);
+    for (const QString& occurrence : kLeftOut)
+        EXPECT_FALSE(holds(starts, occurrence)) << occurrence.toStdString() << '\n' << held.data();
+    for (const QString& occurrence : kKept)
+        EXPECT_TRUE(holds(starts, occurrence)) << occurrence.toStdString() << '\n' << held.data();
+    for (const QString& moved : kMoved) {
+        const QDateTime at = QDateTime::fromString(moved, Qt::ISODate);
+        EXPECT_EQ(starts.count(at), 1) << moved.toStdString() << '\n' << held.data();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEachPcCalendar, LeftOutAcrossTheChange,
+                         testing::Values("wincalendar-phone-wincalendar", "outlook-phone-outlook",
+                                         "notes-phone-notes", "organizer-phone-organizer"));
+
+} // namespace
