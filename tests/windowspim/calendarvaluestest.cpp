@@ -194,6 +194,38 @@ TEST_F(CalendarTest, TheEndOfARuleIsInThePcsTimeAsItsStartIs)
     }
 }
 
+TEST_F(CalendarTest, ARuleEndsOnThePhonesLastOccurrenceWhereOneClockChangedSinceItsStart)
+{
+    // 09:30 UTC is 20:30 in Sydney until its summer time ends on 4 April 2027, and 09:00 in New
+    // York is 15:00 in Berlin until New York's begins on 14 March: the phone repeats each series
+    // at that time of day on the PC's clock, where its last occurrence lies an hour from the
+    // UNTIL's moment; that end comes back as the UNTIL.
+    const struct
+    {
+        const char* pcZone;
+        const char16_t* start;
+        const char16_t* rule;
+        const char16_t* phoneRule;
+    } cases[] = {
+        {"Australia/Sydney", u"DTSTART:20270327T093000Z",
+         u"RRULE:FREQ=DAILY;UNTIL=20270414T093000Z", u"D1 20270414T203000"},
+        {"Europe/Berlin", u"DTSTART;TZID=\"America/New_York\":20270301T090000",
+         u"RRULE:FREQ=DAILY;UNTIL=20270320T130000Z", u"D1 20270320T150000"},
+    };
+    for (const auto& series : cases) {
+        const support::PcZone pcZone(series.pcZone);
+        SCOPED_TRACE(QString::fromUtf16(series.start).toStdString());
+        CICalHelper calendar;
+        const auto start = property(QString::fromUtf16(series.start));
+        const auto rule = property(QString::fromUtf16(series.rule));
+        EXPECT_EQ(valueOr(calendar.RRuleToVCal(rule.get(), start.get())),
+                  QString::fromUtf16(series.phoneRule));
+        const auto phoneRule = property(u"RRULE:"_qs + QString::fromUtf16(series.phoneRule));
+        EXPECT_EQ(u"RRULE:"_qs + valueOr(calendar.RRuleToICal(phoneRule.get(), start.get())),
+                  QString::fromUtf16(series.rule));
+    }
+}
+
 TEST_F(CalendarTest, ARulesDaysMoveWithAStartThatFallsOnAnotherDayInThePcsTime)
 {
     // Monday 20:00 in New York is Tuesday 02:00 on the PC, the phone's time: the phone repeats

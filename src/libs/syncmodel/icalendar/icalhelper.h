@@ -195,6 +195,15 @@ private:
     CICalTimeZone* buildZone(const QString& name, const CTimeZoneInfo& windowsZone);
     void addTimeZoneComponent(const CICalTimeZone& zone);
     CDateTime pcLocalStart(const CvProperty* start, const CDateTime& startValue);
+    /// The phone's end of a rule whose UNTIL is `until`, in the PC's time as the phone's start
+    /// is: where the series repeats on a clock of its own, UTC's or its zone's, the time of the
+    /// phone's occurrence that stands for the series' occurrence at the UNTIL's moment.
+    QString phoneRuleEnd(const QString& until, const CvProperty* start,
+                         const CDateTime& startValue);
+    /// The UNTIL in UTC that the phone's end of a rule, in the PC's time, stands for, as
+    /// `phoneRuleEnd` gives the one for the other; invalid when it cannot be read.
+    CDateTime untilOfPhoneEnd(const CDateTime& phoneEnd, const CvProperty* start,
+                              const CDateTime& startValue);
     static CDateTime ownClockStart(const CvProperty* start, const CDateTime& startValue);
     void followPhoneStartDay(CvRepeat& repeat, const CvProperty* start, const CDateTime& startValue,
                              bool toPhone);

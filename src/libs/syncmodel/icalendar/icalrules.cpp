@@ -368,6 +368,42 @@ CDateTime CICalHelper::pcLocalStart(const CvProperty* start, const CDateTime& st
     return startValue;
 }
 
+// The phone repeats a series at its start's time of day on the PC's clock, the series at that of
+// its own clock: the phone's end lies as far from the phone's start, on the clock's face, as the
+// UNTIL from the series' start on the series' clock. Where only one of the two clocks has changed
+// its summer time since the start, the UNTIL's moment lies an hour from the phone's last
+// occurrence.
+QString CICalHelper::phoneRuleEnd(const QString& until, const CvProperty* start,
+                                  const CDateTime& startValue)
+{
+    CICalTimeZone* zone = GetPropertyTimeZone(start);
+    const bool inUtc = IsUtcValue(start);
+    if (!until.contains(u'Z') || (!inUtc && !zone))
+        return until;
+    const CDateTime untilUtc = ReadDateTimeAsIs(until);
+    CDateTime ownUntil = untilUtc;
+    if (!inUtc && failed(UtcToZoneLocal(untilUtc, ownUntil, zone)))
+        return until;
+    const CDateTime ownStart = ownClockStart(start, startValue);
+    const CDateTime phoneEnd =
+        pcLocalStart(start, startValue).AddSeconds(ownUntil.SecondsSince(ownStart));
+    return phoneEnd.IsValid() ? FormatLocal(phoneEnd) : until;
+}
+
+CDateTime CICalHelper::untilOfPhoneEnd(const CDateTime& phoneEnd, const CvProperty* start,
+                                       const CDateTime& startValue)
+{
+    const CDateTime ownEnd =
+        ownClockStart(start, startValue)
+            .AddSeconds(phoneEnd.SecondsSince(pcLocalStart(start, startValue)));
+    if (IsUtcValue(start))
+        return ownEnd;
+    CDateTime utc;
+    if (!ownEnd.IsValid() || failed(ZoneLocalToUtc(ownEnd, utc, GetPropertyTimeZone(start))))
+        return {};
+    return utc;
+}
+
 /// The start on its own clock: a start in UTC is on UTC's, whatever TZID stands beside it, and
 /// so are the days of the rule that the calendar keeps beside it.
 CDateTime CICalHelper::ownClockStart(const CvProperty* start, const CDateTime& startValue)
@@ -417,8 +453,8 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,
                 // until the start's time of that day.
                 if (end == end.GetDate())
                     end = onTimeOfDay(end, pcLocalStart(start, startValue));
-                CDateTime utc;
-                if (succeeded(ZoneLocalToUtc(end, utc, nullptr)))
+                const CDateTime utc = untilOfPhoneEnd(end, start, startValue);
+                if (utc.IsValid())
                     endPart = u";UNTIL="_qs + FormatUtc(utc);
             } else if (startRead && GetValueType(start) == u"DATE") {
                 // An UNTIL takes the form of its start: a date for an all-day event,
@@ -428,8 +464,8 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,
                 // start's time of that day as well,
                 if (end == end.GetDate())
                     end = onTimeOfDay(end, pcLocalStart(start, startValue));
-                CDateTime utc;
-                if (succeeded(ZoneLocalToUtc(end, utc, nullptr)))
+                const CDateTime utc = untilOfPhoneEnd(end, start, startValue);
+                if (utc.IsValid())
                     endPart = u";UNTIL="_qs + FormatUtc(utc);
             } else {
                 // and a local time for a floating one.
@@ -534,15 +570,7 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
     } else if (items.has(u"UNTIL"_qs)) {
         const QString until = items.value(u"UNTIL"_qs);
         if (until.size() == 15 || until.size() == 16) {
-            CICalTimeZone* zone = startRead ? GetPropertyTimeZone(start) : nullptr;
-            if (until.contains(u'Z') && zone) {
-                // In the PC's time, as the phone's start is.
-                CDateTime local;
-                if (succeeded(UtcToZoneLocal(ReadDateTimeAsIs(until), local, nullptr)))
-                    repeat.endDate = FormatLocal(local);
-            } else {
-                repeat.endDate = until;
-            }
+            repeat.endDate = startRead ? phoneRuleEnd(until, start, startValue) : until;
         } else if (until.size() == 8) {
             repeat.endDate = FormatLocal(ReadDate(until));
         }
