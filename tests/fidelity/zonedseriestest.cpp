@@ -208,3 +208,45 @@ TEST(ZonedSeries, ASeriesThatAStoreWithoutZonesGivesInUtcHasNoZoneOfTheItems)
             << result.output.constData() << result.errors.constData();
     }
 }
+
+// A phone's own weekly series in UTC, on Sundays at 14:00 from 28 March 2027, is one on Mondays at
+// 01:00 in Sydney, at 15:00 UTC after the PC's change of summer time on 4 April. Its file leaves
+// out the occurrence of that day at its time on the clock of its start, UTC, as a program that
+// repeats the series in UTC writes it; the PC's stores and a server give it back at the
+// occurrence's time on the PC's clock, where the phone keeps it then. Both leave out the same
+// occurrence; an exception of another day, or none, leaves out another.
+TEST(ZonedSeries, APhonesExceptionInUtcNamesItsOccurrenceOnEitherClock)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    const auto weeklyInUtc = [](const char* exceptions) {
+        return QByteArray("BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"
+                          "BEGIN:VEVENT\r\nSUMMARY:Weekly\r\nDTSTART:20270328T140000Z\r\n"
+                          "DTEND:20270328T150000Z\r\nRRULE:W1 SU #4\r\n")
+               + exceptions + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    const QByteArray written = weeklyInUtc("EXDATE:20270404T140000Z\r\n");
+    const QString fields = fieldsOf(written);
+    EXPECT_TRUE(fields.contains(u"\nEXDATE: 2027-04-04T15:00:00Z\n"_qs)) << fields.toStdString();
+    EXPECT_TRUE(fields.contains(
+        u"\noccurrences: 2027-03-28T14:00:00Z 2027-04-11T15:00:00Z 2027-04-18T15:00:00Z\n"_qs))
+        << fields.toStdString();
+
+    const struct
+    {
+        const char* name;
+        const char* exceptions;
+        bool allowed;
+    } cases[] = {
+        {"at its occurrence on the PC's clock", "EXDATE:20270404T150000Z\r\n", true},
+        {"at its time in UTC", "EXDATE:20270404T140000Z\r\n", true},
+        {"a week later", "EXDATE:20270411T150000Z\r\n", false},
+        {"left out", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const support::Finished result =
+            compared(written, weeklyInUtc(c.exceptions), u"after.vcs"_qs, "");
+        EXPECT_EQ(result.exitCode, c.allowed ? 0 : 1)
+            << result.output.constData() << result.errors.constData();
+    }
+}

@@ -203,19 +203,17 @@ def _days_on_this_pc(start, rule_text):
         yield occurrence, first + datetime.timedelta(days=days)
 
 
-def _names(exception, occurrence, zone, by_its_zone):
+def _names(exception, occurrence, zone):
     """Whether an exception names the occurrence, (its time on the clock of the start's zone, its
     time on this PC's clock): a phone, which has no zones, holds it at the occurrence's time on
-    this PC's clock; a file that gives the series a zone (`by_its_zone`) names it at its time on
-    that zone's clock, which after a change of summer time that the PC does not share is an hour
-    away from it."""
+    this PC's clock; the file that gave the series names it at its time on the clock of its start,
+    the series' zone or, for a phone's start in UTC, UTC, which after a change of summer time that
+    the PC does not share is an hour away from it."""
     in_its_zone, on_this_pc = occurrence
-    if _pc_wall(exception) == on_this_pc:
-        return True
-    return by_its_zone and _zone_wall(exception, zone) == in_its_zone
+    return _pc_wall(exception) == on_this_pc or _zone_wall(exception, zone) == in_its_zone
 
 
-def _named_occurrence(exception, start, rule_text, by_its_zone):
+def _named_occurrence(exception, start, rule_text):
     """The occurrence that an exception names, as `_days_on_this_pc` gives it; None where it
     names none up to the day after its own."""
     zone = start.tzinfo
@@ -223,41 +221,43 @@ def _named_occurrence(exception, start, rule_text, by_its_zone):
     for occurrence in _days_on_this_pc(start, _utc_until(rule_text)[1]):
         if occurrence[0] > last:
             return None
-        if _names(exception, occurrence, zone, by_its_zone):
+        if _names(exception, occurrence, zone):
             return occurrence
     return None
 
 
-def exceptions_on_this_pc(start, rule_text, exceptions, by_its_zone):
+def exceptions_on_this_pc(start, rule_text, exceptions):
     """A series' exceptions as `EXDATE`s, each at the moment on this PC's clock of the occurrence
-    that it cancels, where a phone holds it: a series in a zone whose summer time changes on other
-    days than the PC's names an occurrence after that change an hour away from where a phone,
-    rightly, keeps the same exception. An exception that names no occurrence stays as it is, and
-    so do those of a series of dates or floating times, which repeats on this PC's clock."""
+    that it cancels, where a phone holds it: a series in UTC, or in a zone whose summer time
+    changes on other days than the PC's, names an occurrence after the PC's or its zone's change
+    an hour away from where a phone, rightly, keeps the same exception. An exception that names
+    no occurrence stays as it is, and so do those of a series of dates or floating times, which
+    repeats on this PC's clock."""
     fields = []
     for exception in exceptions:
         named = None
         if isinstance(start, datetime.datetime) and start.tzinfo is not None:
-            named = _named_occurrence(exception, start, rule_text, by_its_zone)
+            named = _named_occurrence(exception, start, rule_text)
         when = in_zone(named[1], PC_ZONE) if named else exception
         fields.append(('EXDATE', _moment(when)))
     return fields
 
 
-def _on_the_clock_of_this_pc(start, rule_text, exceptions, by_its_zone):
-    """A series as a phone, which has no zones, keeps it: on the days that its own clock gives,
-    each at its start's time of day on this PC's clock. An end in UTC ends occurrences on this
-    PC's clock, and an exception cancels the occurrence that it names (`_names`)."""
+def _taking_place(start, rule_text, exceptions, on_this_pc):
+    """A series' occurrences that take place: `on_this_pc`, as a phone, which has no zones, keeps
+    them, on the days that its own clock gives, each at its start's time of day on this PC's
+    clock; otherwise at their times on the clock of its start. An end in UTC ends occurrences on
+    that clock, and an exception cancels the occurrence that it names on either (`_names`)."""
     if not isinstance(start, datetime.datetime) or start.tzinfo is None:
         return _occurrences(start, rule_text, exceptions)
     until, rule_text = _utc_until(rule_text)
     found = []
     for occurrence in _days_on_this_pc(start, rule_text):
-        moment = in_zone(occurrence[1], PC_ZONE)
+        wall, zone = (occurrence[1], PC_ZONE) if on_this_pc else (occurrence[0], start.tzinfo)
+        moment = in_zone(wall, zone)
         if until is not None and moment > until:
             break
-        if not any(_names(exception, occurrence, start.tzinfo, by_its_zone)
-                   for exception in exceptions):
+        if not any(_names(exception, occurrence, start.tzinfo) for exception in exceptions):
             found.append(_moment(moment))
         if len(found) == OCCURRENCES:
             break
@@ -356,15 +356,14 @@ def _rule_fields(start, rule, text, exceptions, phone_form=False):
     start's own zone changes to summer time on other days, those in that zone are
     `occurrences;ZONE`. A series that a phone cannot repeat is its start and the occurrences
     after it, `occurrences;LATER`, which a phone drops and a calendar keeps. A phone's own rule
-    (`phone_form`) is one that it repeats by, on this PC's clock, whose exceptions name their
-    occurrences there alone."""
+    (`phone_form`) is one that it repeats by, on this PC's clock."""
     if start is None:
         return [('RRULE', text)]
     if not phone_form and not phone_repeats(rule):
         return [('occurrences;LATER', _later_occurrences(start, rule, exceptions))]
-    on_this_pc = _on_the_clock_of_this_pc(start, rule, exceptions, by_its_zone=not phone_form)
+    on_this_pc = _taking_place(start, rule, exceptions, on_this_pc=True)
     fields = [('occurrences', on_this_pc)]
-    in_its_zone = _occurrences(start, rule, exceptions)
+    in_its_zone = _taking_place(start, rule, exceptions, on_this_pc=False)
     if in_its_zone != on_this_pc:
         fields.append(('occurrences;ZONE', in_its_zone))
     return fields
@@ -454,7 +453,7 @@ def _exception_fields(component, start, rule, exceptions):
     rule, or by the rule whose dates it lists in a zone; those of a series of other dates as they
     stand."""
     if rule is not None and start is not None:
-        return exceptions_on_this_pc(start, rule.to_ical().decode(), exceptions, by_its_zone=True)
+        return exceptions_on_this_pc(start, rule.to_ical().decode(), exceptions)
     if _listed_by_its_rule(component, start):
         return [('EXDATE', _moment(_listed_on_this_pc(start, when) if _is_moment(when) else when))
                 for when in exceptions]
@@ -767,17 +766,17 @@ def _vcal_component(component):
     exceptions = []
     for prop in component.all('EXDATE'):
         exceptions += [_vcal_time(t) for t in re.split(r'[;,]', prop.value) if t.strip()]
-    # A phone gives each exception at the moment of its occurrence on this PC's clock.
-    fields += [('EXDATE', _moment(when)) for when in exceptions]
     rule = component.first('RRULE')
-    if rule is not None:
-        parts = _vcal_rule(rule.value)
-        if isinstance(parts, dict) and 'UNTIL' in parts:
+    parts = _vcal_rule(rule.value) if rule is not None else None
+    if isinstance(parts, dict):
+        if 'UNTIL' in parts:
             parts['UNTIL'] = _like(parts['UNTIL'], start)
-        if isinstance(parts, dict):
-            ical = icalendar.vRecur(parts).to_ical().decode()
-            fields += _rule_fields(start, ical, _rule_text(parts), exceptions, phone_form=True)
-        else:
+        ical = icalendar.vRecur(parts).to_ical().decode()
+        fields += exceptions_on_this_pc(start, ical, exceptions)
+        fields += _rule_fields(start, ical, _rule_text(parts), exceptions, phone_form=True)
+    else:
+        fields += [('EXDATE', _moment(when)) for when in exceptions]
+        if rule is not None:
             fields.append(('RRULE', parts))
     for name in VCAL_ALARMS:
         for prop in component.all(name):
