@@ -14,6 +14,7 @@
 #include "support/printers.h"
 #include "support/process.h"
 
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/vobject/repeat.h"
 
 #include "platform/storage/memorystream.h"
@@ -742,6 +743,33 @@ TEST_F(EngineWriteTest, ATimeInTheHourThatThePcsClockRepeatsKeepsItsMoment)
                   0);
         EXPECT_EQ(propertyValue(reply, u"DTSTART"_qs), start) << reply.toStdString();
         EXPECT_EQ(propertyValue(reply, u"DTEND"_qs), end) << reply.toStdString();
+    }
+}
+
+/// An appointment of a past year whose rules differ from today's is the first pass of its time
+/// only where the clock showed that time twice in that year, and one at the second pass keeps it.
+TEST_F(EngineWriteTest, ATimeOfAPastYearIsShownTwiceOnlyWhereItsYearsClockShowedIt)
+{
+    for (const support::PastPass& pass : support::kPassesOfPastYears) {
+        const support::PcZone pcZone(pass.zone);
+        ASSERT_EQ(close(), 0);
+        ASSERT_NO_FATAL_FAILURE(initialise());
+        ASSERT_EQ(open(), 0);
+        const QString firstPass =
+            QString::fromUtf16(*pass.firstPass ? pass.firstPass : pass.lastPass);
+        const QString lastPass = QString::fromUtf16(pass.lastPass);
+        const std::pair<QString, QString> written[] = {{QString::fromUtf16(pass.local), firstPass},
+                                                       {lastPass, lastPass}};
+        for (const auto& [start, moment] : written) {
+            SCOPED_TRACE(std::string(pass.zone) + " " + start.toStdString());
+            ASSERT_EQ(write(kApt, kAdd,
+                            event(u"SUMMARY:Meeting\r\nDTSTART:%1\r\nDTEND:%1\r\n"_qs.arg(start))),
+                      0);
+            const QString answered = propertyValue(reply, u"DTSTART"_qs);
+            syncmodel::CDateTime read;
+            syncmodel::ParseIsoDateTimeAsUtc(&answered, read);
+            EXPECT_EQ(read.Format() + u'Z', moment) << answered.toStdString();
+        }
     }
 }
 

@@ -466,6 +466,43 @@ TEST_P(Calendar, APhoneMeetingInTheHourThatTheClockRepeatsReachesThePcAtItsMomen
     }
 }
 
+/// A meeting of a past year whose rules differ from today's keeps its moment both ways: the PC's
+/// time is the first pass only where the clock showed it twice in that year, and the phone's
+/// second pass comes back as a text that names it.
+TEST_P(Calendar, AMeetingOfAPastYearIsShownTwiceOnlyWhereItsYearsClockShowedIt)
+{
+    for (const support::PastPass& pass : support::kPassesOfPastYears)
+        device.importData(u"vcs"_qs,
+                          vEvent({}, u"SUMMARY:phone %1\r\nDTSTART:%1\r\nDTEND:%1\r\n"_qs.arg(
+                                         QString::fromUtf16(pass.lastPass))));
+    startCalendar();
+    for (const support::PastPass& pass : support::kPassesOfPastYears) {
+        const support::PcZone zone(pass.zone);
+        const QString local = QString::fromUtf16(pass.local);
+        SCOPED_TRACE(std::string(pass.zone) + " " + local.toStdString());
+        ASSERT_EQ(write(kAppointments, 1,
+                        vEvent({}, u"SUMMARY:%1\r\nDTSTART:%1\r\nDTEND:%1\r\n"_qs.arg(local))),
+                  0);
+        const QJsonArray stored = device.dump(u"calendar"_qs);
+        const auto meeting = std::ranges::find_if(
+            stored, [&](const QJsonValue& entry) { return entry[u"subject"_qs] == local; });
+        ASSERT_NE(meeting, stored.end());
+        const char16_t* moment = *pass.firstPass ? pass.firstPass : pass.lastPass;
+        EXPECT_EQ((*meeting)[u"start"_qs].toString(), support::isoMoment(moment));
+
+        const QString last = QString::fromUtf16(pass.lastPass);
+        const auto phones = read(kAppointments);
+        const auto phoneMeeting = std::ranges::find_if(phones, [&](const auto& entry) {
+            return valueOf(*entry, u"SUMMARY"_qs) == u"phone "_qs + last;
+        });
+        ASSERT_NE(phoneMeeting, phones.end());
+        CDateTime read;
+        const QString start = valueOf(**phoneMeeting, u"DTSTART"_qs);
+        ParseIsoDateTimeAsUtc(&start, read);
+        EXPECT_EQ(read.Format() + u'Z', last) << start.toStdString();
+    }
+}
+
 /// A memo's alarm on the morning that the clock changes, the day before the memo, reaches the PC
 /// at the moment that the phone rings it: the item server counts its lead back from the memo in
 /// real minutes. The calendar server gives a memo no alarm.

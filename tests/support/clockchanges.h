@@ -60,6 +60,27 @@ inline constexpr TimesInTheRepeatedHour kTimesInTheRepeatedHour[] = {
      u"20271107T023000"},
 };
 
+/// A local time of a year whose rules differ from today's, and the first moment at which the
+/// zone's clock showed it in that year: New York's summer time ended on 29 October 2006, not on 5
+/// November, and Sydney's on 25 March 2007, not on 1 April.
+struct PastPass
+{
+    const char* zone;
+    const char16_t* local;
+    /// Empty where the clock showed the time once that year.
+    const char16_t* firstPass;
+    /// The moment of the second pass, or the only one.
+    const char16_t* lastPass;
+};
+
+inline constexpr PastPass kPassesOfPastYears[] = {
+    {"America/New_York", u"20061105T013000", u"", u"20061105T063000Z"},
+    {"America/New_York", u"20061029T013000", u"20061029T053000Z", u"20061029T063000Z"},
+    {"Australia/Sydney", u"20070401T023000", u"", u"20070331T163000Z"},
+    {"Australia/Sydney", u"20070325T023000", u"20070324T153000Z", u"20070324T163000Z"},
+    {"Australia/Sydney", u"20080406T023000", u"20080405T153000Z", u"20080405T163000Z"},
+};
+
 /// A vCalendar UTC text as the phone's dump writes the moment.
 inline QString isoMoment(const char16_t* utcText)
 {

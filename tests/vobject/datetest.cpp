@@ -10,6 +10,7 @@
 #include "syncmodel/vobject/repeat.h"
 #include "syncmodel/vobject/stream.h"
 
+#include "support/clockchanges.h"
 #include "support/files.h"
 #include "support/pczone.h"
 #include "support/process.h"
@@ -132,6 +133,34 @@ TEST(Dates, TheSecondPassOfTheHourThatTheClockRepeatsIsExchangedInUtc)
         CDateTime local;
         ParseIsoDateTime(&utcText, local);
         EXPECT_EQ(IsShownTwice(CurrentZoneRules(), local), instant.shownTwice);
+    }
+}
+
+CDateTime dateOf(const char16_t* text)
+{
+    const QString value = QString::fromUtf16(text);
+    CDateTime date;
+    ParseIsoDateTimeAsIs(&value, date);
+    return date;
+}
+
+TEST(Dates, WhetherTheClockShowsATimeTwiceFollowsTheRulesOfItsYear)
+{
+    for (const support::PastPass& pass : support::kPassesOfPastYears) {
+        const support::PcZone zone(pass.zone);
+        SCOPED_TRACE(std::string(pass.zone) + " " + QString::fromUtf16(pass.local).toStdString());
+        const bool twice = *pass.firstPass != u'\0';
+        const CDateTime first = FirstPassOnSystemClock(dateOf(pass.local));
+        EXPECT_EQ(first.IsValid(), twice);
+        if (twice) {
+            EXPECT_EQ(first, dateOf(pass.firstPass));
+            EXPECT_FALSE(IsSecondPassOnSystemClock(first));
+        }
+        const CDateTime last = dateOf(pass.lastPass);
+        EXPECT_EQ(IsSecondPassOnSystemClock(last), twice);
+        // Either pass keeps its moment in the text that the engines hand each other.
+        const QString exchanged = FormatExchangeDateTime(last, false);
+        EXPECT_EQ(parsedUtc(exchanged), last.Format());
     }
 }
 

@@ -133,7 +133,9 @@ QString FormatExchangeDateTime(const CDateTime& utc, bool force)
 QString FormatExchangeDateTime(const CDateTime& local, const CDateTime& utc, bool force)
 {
     QString text;
-    if (IsSecondPassOfClock(CurrentZoneRules(), utc))
+    // The zone's rules of today and its own history may differ for a past year: where either
+    // clock shows the time twice, the moment keeps its own name.
+    if (IsSecondPassOfClock(CurrentZoneRules(), utc) || IsSecondPassOnSystemClock(utc))
         FormatUtcDateTime(utc, text, force);
     else
         FormatIsoDateTime(local, text, force);

@@ -2,6 +2,11 @@
 
 #include "syncmodel/datetime/isodate.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <algorithm>
+
 namespace syncmodel {
 
 namespace {
@@ -24,6 +29,23 @@ bool changesInUtc(const platform::TziRecord& zone, int year, CDateTime& toDaylig
     toDaylight = start.AddMinutes(zone.bias + zone.standardBias);
     toStandard = end.AddMinutes(zone.bias + zone.daylightBias);
     return toDaylight.IsValid() && toStandard.IsValid();
+}
+
+constexpr qint64 kSecondsInDay = 24 * 60 * 60;
+
+/// The date-time's fields as a QDateTime in UTC.
+QDateTime asUtcFields(const CDateTime& value)
+{
+    return QDateTime(QDate(value.GetYear(), value.GetMonth(), value.GetDay()),
+                     QTime(value.GetHour(), value.GetMinute(), value.GetSecond()), Qt::UTC);
+}
+
+CDateTime fieldsOf(const QDateTime& utc)
+{
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    return CDateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(),
+                     time.second());
 }
 
 } // namespace
@@ -79,6 +101,35 @@ bool IsShownTwice(const platform::TziRecord& zone, const CDateTime& local)
         return false;
     const CDateTime asStandard = local.AddMinutes(zone.bias + zone.standardBias);
     return asStandard != LocalToUtc(zone, local) && UtcToLocal(zone, asStandard) == local;
+}
+
+CDateTime FirstPassOnSystemClock(const CDateTime& local)
+{
+    if (!local.IsValid())
+        return CDateTime::Invalid();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime wall = asUtcFields(local);
+    // A clock that shows the time twice shows it by the offset in force a day before and by the
+    // one a day after.
+    const int before = zone.offsetFromUtc(wall.addSecs(-kSecondsInDay));
+    const int after = zone.offsetFromUtc(wall.addSecs(kSecondsInDay));
+    if (before == after)
+        return CDateTime::Invalid();
+    const QDateTime byBefore = wall.addSecs(-before);
+    const QDateTime byAfter = wall.addSecs(-after);
+    if (zone.offsetFromUtc(byBefore) != before || zone.offsetFromUtc(byAfter) != after)
+        return CDateTime::Invalid();
+    return fieldsOf(std::min(byBefore, byAfter));
+}
+
+bool IsSecondPassOnSystemClock(const CDateTime& utc)
+{
+    if (!utc.IsValid())
+        return false;
+    const QDateTime moment = asUtcFields(utc);
+    const int offset = QTimeZone::systemTimeZone().offsetFromUtc(moment);
+    const CDateTime first = FirstPassOnSystemClock(fieldsOf(moment.addSecs(offset)));
+    return first.IsValid() && first != utc;
 }
 
 platform::TziRecord CurrentZoneRules()

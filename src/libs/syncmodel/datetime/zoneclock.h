@@ -24,6 +24,14 @@ KAVREL_EXPORT bool IsSecondPassOfClock(const platform::TziRecord& zone, const CD
 /// The zone's clock shows the local time twice, in the hour that it passes twice as its daylight
 /// time ends.
 KAVREL_EXPORT bool IsShownTwice(const platform::TziRecord& zone, const CDateTime& local);
+/// The first moment, in UTC, at which the system's zone shows the local time, where its own
+/// history of changes has its clock show that time twice, as in the hour that it passes again as
+/// its summer time ends in that year; invalid where it shows the time once or not at all. A
+/// zone's rules of today may differ: New York's summer time of 2006 ended in October.
+KAVREL_EXPORT CDateTime FirstPassOnSystemClock(const CDateTime& local);
+/// The instant is the later of the two at which the system's zone, by its own history, shows the
+/// same local time.
+KAVREL_EXPORT bool IsSecondPassOnSystemClock(const CDateTime& utc);
 /// The rules of the process's zone; none (UTC) when the table does not know it.
 KAVREL_EXPORT platform::TziRecord CurrentZoneRules();
 

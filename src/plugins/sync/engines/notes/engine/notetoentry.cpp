@@ -149,12 +149,15 @@ int CSynchApp::TextToTime(const QString& text, TIME& time, bool oneSecond, bool 
     if (!parsed.IsValid() || text.size() < 8)
         return 1;
     // A time in UTC names its moment, where the PC's clock may pass the same time twice; a time
-    // of that clock that it shows twice names the first.
-    if (!allDay && !late && (text.endsWith(u'Z') || IsShownTwice(CurrentZoneRules(), parsed))) {
+    // of that clock that it shows twice in that year names the first.
+    if (!allDay && !late && text.endsWith(u'Z')) {
         CDateTime moment;
         ParseIsoDateTimeAsUtc(&text, moment);
         return momentToTime(moment, time, oneSecond);
     }
+    if (const CDateTime firstPass = FirstPassOnSystemClock(parsed);
+        !allDay && !late && firstPass.IsValid())
+        return momentToTime(firstPass, time, oneSecond);
     time = fieldsOf(parsed);
     if (allDay) {
         time.hour = late ? 20 : 4;

@@ -48,9 +48,10 @@ QDateTime PhoneDateOf(const CDateTime& local)
         return {};
     const QDate date(local.GetYear(), local.GetMonth(), local.GetDay());
     const QTime time(local.GetHour(), local.GetMinute(), local.GetSecond());
-    // A time that the clock shows twice, as its daylight time ends, is the first of the two.
-    if (IsShownTwice(CurrentZoneRules(), local))
-        return utcMoment(LocalToUtc(CurrentZoneRules(), local));
+    // A time that the clock shows twice, as its daylight time ends in that year, is the first of
+    // the two.
+    if (const CDateTime firstPass = FirstPassOnSystemClock(local); firstPass.IsValid())
+        return utcMoment(firstPass);
     const QDateTime moment(date, time, Qt::LocalTime);
     return moment.isValid() ? moment : skippedLocalTime(date, time);
 }
