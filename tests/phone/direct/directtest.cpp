@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace phone;
 namespace df = phone::directfield;
 
@@ -127,6 +130,84 @@ TEST_F(Direct, ThePhoneOfAProgramsSessionIsTheOneServedWhileTheSessionLasts)
 
     EXPECT_LT(sessions->beginSession(0xFFFF, {}, &state), 0) << "no phone has that connection";
     EXPECT_EQ(infoSerial(), device.serial());
+}
+
+/// A second program, a child of the test, that holds a session with a phone until it is released.
+class OtherProgramInSession
+{
+public:
+    OtherProgramInSession(ISessionServer& sessions, std::uint16_t deviceId)
+    {
+        int ready[2] = {-1, -1};
+        int release[2] = {-1, -1};
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
+            ADD_FAILURE() << "no pipes";
+            return;
+        }
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            std::int32_t state = 0;
+            const char began = sessions.beginSession(deviceId, {}, &state) >= 0 ? '1' : '0';
+            [[maybe_unused]] const auto written = ::write(ready[1], &began, 1);
+            char done = 0;
+            [[maybe_unused]] const auto read = ::read(release[0], &done, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        char began = 0;
+        EXPECT_EQ(::read(ready[0], &began, 1), 1);
+        ::close(ready[0]);
+        EXPECT_EQ(began, '1') << "the other program began no session";
+    }
+
+    ~OtherProgramInSession()
+    {
+        if (m_child <= 0)
+            return;
+        ::close(m_release);
+        int status = 0;
+        ::waitpid(m_child, &status, 0);
+    }
+
+    OtherProgramInSession(const OtherProgramInSession&) = delete;
+    OtherProgramInSession& operator=(const OtherProgramInSession&) = delete;
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+};
+
+TEST_F(Direct, TwoProgramsInSessionWithTwoPhonesAtOnceAreEachServedTheirOwn)
+{
+    support::VirtualPhone other({u"--model"_qs, u"KV-40"_qs});
+    other.seed(2);
+    const auto sessions = platform::createComponent(kSessionServerClass).as<ISessionServer>();
+    const auto theirs = platform::createComponent(kSessionServerClass).as<ISessionServer>();
+    ASSERT_TRUE(sessions && theirs);
+    const std::uint16_t selectedId = deviceIdOf(device);
+    const std::uint16_t otherId = deviceIdOf(other);
+    ContactCounts counts;
+    std::int32_t state = 0;
+    {
+        // The other program synchronises the selected phone while this one synchronises the other.
+        const OtherProgramInSession program(*theirs.get(), selectedId);
+        ASSERT_GE(sessions->beginSession(otherId, {}, &state), 0);
+        EXPECT_EQ(infoSerial(), other.serial());
+        ASSERT_EQ(server->counts(counts), SARV_OK);
+        EXPECT_EQ(counts.used, 2u);
+        ASSERT_GE(sessions->endSession(&state), 0);
+    }
+    {
+        // Without a session of its own, this program is served the selected phone.
+        const OtherProgramInSession program(*theirs.get(), otherId);
+        EXPECT_EQ(infoSerial(), device.serial());
+        ASSERT_EQ(server->counts(counts), SARV_OK);
+        EXPECT_EQ(counts.used, 5u);
+    }
 }
 
 TEST_F(Direct, ContactsLieAtLocationsFromOneToTheTotal)

@@ -8,7 +8,9 @@ namespace virtualphone {
 /// phone directly, through the phone's data servers.
 inline constexpr char kPcSessionKind[] = "session";
 
-/// Whether a living process holds a session with that phone.
-bool isInPcSession(const QString& serial);
+/// Whether the calling process holds a session with that phone: each program that synchronises
+/// a phone has its own, and another program's session with another phone at the same time is
+/// none of its business.
+bool isInOwnPcSession(const QString& serial);
 
 } // namespace virtualphone

@@ -1,6 +1,7 @@
 // The maker's local session server of the virtual phones. A program that synchronises a phone
 // directly begins a session with it by the phone's device identifier; while the session lasts,
-// the phone's data servers work on that phone, whichever phone the suite has selected.
+// that program's phone data servers work on that phone, whichever phone the suite has selected,
+// and another program's session with another phone at the same time changes nothing for it.
 
 #include "phone/api/sessionserver.h"
 #include "virtualphone/core/handleticket.h"

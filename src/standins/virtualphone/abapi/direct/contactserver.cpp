@@ -19,8 +19,8 @@ DirectContact::Sizes sizesOf(const PhoneState& phone)
             textSize(&phone, TextKind::ContactNumber)};
 }
 
-/// How strongly a phone claims the direct servers: a session that a PC program holds with it
-/// outweighs the suite's selection, which outweighs being plugged in at all.
+/// How strongly a phone claims the direct servers: a session that the calling program holds with
+/// it outweighs the suite's selection, which outweighs being plugged in at all.
 constexpr int kNoClaim = 0;
 constexpr int kPlugged = 1;
 constexpr int kSelected = 2;
@@ -31,7 +31,7 @@ int claimOf(const PhoneState& state, const QString& selected)
     if (!state.plugged)
         return kNoClaim;
     return kPlugged | (state.serial == selected ? kSelected : 0)
-           | (isInPcSession(state.serial) ? kInSession : 0);
+           | (isInOwnPcSession(state.serial) ? kInSession : 0);
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 
 namespace virtualphone {
 
-/// The phone that the direct servers work on: the one that a PC program holds a session with, as
-/// while it synchronises it; without one, the phone selected for the suite when it is plugged in,
+/// The phone that the direct servers work on: the one that the calling program holds a session
+/// with, as while it synchronises it; without one, the phone selected for the suite when it is plugged in,
 /// else the first that is; none when no phone is plugged in. Reading it is no call of the phone's.
 std::optional<PhoneState> directPhone();
 /// A link to that phone, entered as a call of `function`.
