@@ -652,6 +652,73 @@ QList<QDate> listedDays(const QJsonObject& note, const QString& item)
     return days;
 }
 
+/// The local starts of a document's time list, or of its one time.
+QStringList listedStarts(const QJsonObject& note, const QString& item)
+{
+    QStringList starts;
+    const QJsonArray times = note[item].isArray() ? note[item].toArray() : QJsonArray{note[item]};
+    for (const QJsonValue value : times) {
+        QDateTime utc = QDateTime::fromString(value.toString().left(19), Qt::ISODate);
+        utc.setTimeSpec(Qt::UTC);
+        starts << utc.toLocalTime().toString(u"yyyyMMddTHHmmss"_qs);
+    }
+    return starts;
+}
+
+/// A series of the phone that starts in the second pass of the hour that the PC's clock repeats
+/// as its summer time ends repeats on that clock, on its start's day and at its start's time.
+TEST_F(EngineWriteTest, ASeriesThatStartsInTheSecondPassOfTheRepeatedHourKeepsItsDaysAndTime)
+{
+    const struct
+    {
+        const char* zone;
+        const char16_t* start;
+        const char16_t* rule;
+        QStringList starts;
+        /// The rule's frequency and days as the reply gives them.
+        const char16_t* days;
+    } cases[] = {
+        {"Australia/Sydney",
+         u"20270403T163000Z",
+         u"W1 SU #3",
+         {u"20270404T023000"_qs, u"20270411T023000"_qs, u"20270418T023000"_qs},
+         u"W1 SU"},
+        {"Australia/Sydney",
+         u"20270403T163000Z",
+         u"MD1 4 #3",
+         {u"20270404T023000"_qs, u"20270504T023000"_qs, u"20270604T023000"_qs},
+         u"MD1 4+"},
+        {"America/New_York",
+         u"20271107T063000Z",
+         u"W1 SU #3",
+         {u"20271107T013000"_qs, u"20271114T013000"_qs, u"20271121T013000"_qs},
+         u"W1 SU"},
+        {"America/New_York",
+         u"20271107T063000Z",
+         u"MD1 7 #3",
+         {u"20271107T013000"_qs, u"20271207T013000"_qs, u"20280107T013000"_qs},
+         u"MD1 7+"},
+    };
+    for (const auto& row : cases) {
+        const support::PcZone pcZone(row.zone);
+        const QString rule = QString::fromUtf16(row.rule);
+        SCOPED_TRACE(std::string(row.zone) + " " + rule.toStdString());
+        ASSERT_EQ(close(), 0);
+        ASSERT_NO_FATAL_FAILURE(initialise());
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(write(kApt, kAdd,
+                        event(u"SUMMARY:Late\r\nDTSTART:%1\r\nDTEND:%1\r\nRRULE:%2\r\n"_qs.arg(
+                            QString::fromUtf16(row.start), rule))),
+                  0);
+        const QJsonObject instance = items(u"mail.nsf"_qs, replyUid());
+        EXPECT_EQ(listedStarts(instance, u"RepeatInstanceDates"_qs), row.starts);
+        // The series comes back as one, where Notes' days of the start and of the rule agree.
+        EXPECT_EQ(propertyValue(reply, u"RRULE"_qs).section(u' ', 0, 1),
+                  QString::fromUtf16(row.days))
+            << reply.toStdString();
+    }
+}
+
 TEST_F(EngineWriteTest, ASeriesKeepsItsStartItsEndAndItsExceptionsBothWays)
 {
     // A Thursday, so that the first Sunday of its month lies before it.
@@ -1297,19 +1364,6 @@ QString comparedEnd(const QString& start, const QStringList& instances)
                                         .addSecs(1)
                                         .toString(u"yyyyMMddTHHmmss"_qs);
     return std::max(windowEnd(start), afterLast);
-}
-
-/// The local starts of a document's time list, or of its one time.
-QStringList listedStarts(const QJsonObject& note, const QString& item)
-{
-    QStringList starts;
-    const QJsonArray times = note[item].isArray() ? note[item].toArray() : QJsonArray{note[item]};
-    for (const QJsonValue value : times) {
-        QDateTime utc = QDateTime::fromString(value.toString().left(19), Qt::ISODate);
-        utc.setTimeSpec(Qt::UTC);
-        starts << utc.toLocalTime().toString(u"yyyyMMddTHHmmss"_qs);
-    }
-    return starts;
 }
 
 QString phoneEvent(const support::PhoneSeries& series)

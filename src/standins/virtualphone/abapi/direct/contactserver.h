@@ -9,8 +9,9 @@
 namespace virtualphone {
 
 /// The phone that the direct servers work on: the one that the calling program holds a session
-/// with, as while it synchronises it; without one, the phone selected for the suite when it is plugged in,
-/// else the first that is; none when no phone is plugged in. Reading it is no call of the phone's.
+/// with, as while it synchronises it; without one, the phone selected for the suite when it is
+/// plugged in, else the first that is; none when no phone is plugged in. Reading it is no call of
+/// the phone's.
 std::optional<PhoneState> directPhone();
 /// A link to that phone, entered as a call of `function`.
 platform::Result<std::shared_ptr<PhoneLink>, phone::Code> openDirectPhone(const char* function);

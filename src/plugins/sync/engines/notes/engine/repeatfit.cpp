@@ -114,12 +114,17 @@ void removeProperty(CEntry& entry, const QString& name)
     }
 }
 
-/// The days, "%Y%m%d", in order and each once.
+/// The days on the PC's clock, "%Y%m%d", in order and each once: a time in UTC, as the second
+/// pass of the hour that the clock repeats is written, lies on its day there, on which Notes
+/// repeats it.
 QStringList daysOf(const QStringList& times)
 {
     QStringList days;
-    for (const QString& time : times)
-        days << time.left(8);
+    for (const QString& time : times) {
+        CDateTime local;
+        ParseIsoDateTime(&time, local);
+        days << (local.IsValid() ? FormatLocalDateTimeText(local, true) : time).left(8);
+    }
     days.sort();
     days.removeDuplicates();
     return days;
