@@ -131,6 +131,23 @@ TEST_F(EditorTest, SavingKeepsThePictureBytesAndOtherFieldsThatWereNotTouched)
     EXPECT_EQ(stored.GetField(2, 36).text(), u"car 777"_qs);
 }
 
+TEST_F(EditorTest, NumbersThatTheUserDoesNotTouchKeepTheirSpacesAndThoseHeEditsLoseThem)
+{
+    CContactItem contact;
+    contact.SetFirstName(u"Ann"_qs);
+    contact.SetHomeMobile(u"+7 495 123 4567"_qs);
+    contact.SetBusinessFax(u"+44 (20) 7946-0018"_qs);
+    open(contact);
+    EXPECT_EQ(form().simple.mobile->text(), u"+7 495 123 4567"_qs);
+    EXPECT_EQ(at(Location::Business).fax->text(), u"+44 (20) 7946-0018"_qs);
+
+    QTest::keyClicks(form().fnameEdit, u"a"_qs);
+    QTest::keyClicks(at(Location::Business).fax, u"9"_qs);
+    const CContactItem& stored = storeByModalSave();
+    EXPECT_EQ(stored.GetHomeMobile(), u"+7 495 123 4567"_qs);
+    EXPECT_EQ(stored.GetBusinessFax(), u"+4420794600189"_qs);
+}
+
 TEST_F(EditorTest, NotesAndStreetsKeepTheirLinesAndMarkup)
 {
     CContactItem contact;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QValidator>
 
 namespace {
 
@@ -77,10 +78,21 @@ void setPlainTextIfDifferent(QTextEdit* edit, const QString& text)
         edit->setPlainText(text);
 }
 
+/// Shows a value as the phone holds it. A line edit hands every new text to its validator, which
+/// would drop the spaces and brackets of a number that the user never touched; only what the
+/// user types is to be cleaned.
+void setTextAsStored(QLineEdit* edit, const QString& text)
+{
+    const QValidator* validator = edit->validator();
+    edit->setValidator(nullptr);
+    edit->setText(text);
+    edit->setValidator(validator);
+}
+
 void setTextIfDifferent(QLineEdit* edit, const QString& text)
 {
     if (edit->text() != text)
-        edit->setText(text);
+        setTextAsStored(edit, text);
 }
 
 } // namespace
@@ -160,7 +172,7 @@ void CContactEditor::fillLocation(Location where)
         const QString text = generalPhone
                                  ? contact.GetGeneralPhone()
                                  : contact.GetField(field.category, subTypeAt(field, where)).text();
-        (fields.*field.edit)->setText(text);
+        setTextAsStored(fields.*field.edit, text);
     }
     QString poBox, extension, street, city, state, postalCode, country;
     contact.GetPostalAddressParts(std::uint32_t(locationCode(where)), poBox, extension, street,
