@@ -151,4 +151,10 @@ Result<std::vector<Device>> connectedDevices()
     return manager->devices();
 }
 
+bool isConnected(const QString& serial)
+{
+    const auto manager = DeviceManager::open();
+    return manager && !serial.isEmpty() && manager->device(serial);
+}
+
 } // namespace phone

@@ -70,4 +70,7 @@ private:
 /// The phones that are connected now.
 KAVREL_EXPORT Result<std::vector<Device>> connectedDevices();
 
+/// Whether the phone of that serial number is among them; false when none can be listed.
+KAVREL_EXPORT bool isConnected(const QString& serial);
+
 } // namespace phone

@@ -359,6 +359,7 @@ TEST_F(MessageEditor, AnotherPhoneBecomingTheCurrentOneNeitherSendsNorSavesTheMe
     editor->PhoneChanged(&other.phone);
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(phone.phone.GetName()));
+    EXPECT_TRUE(told.first().contains("is not connected"));
     EXPECT_FALSE(form().mp_buttonSend->isEnabled());
     EXPECT_FALSE(form().mp_buttonSave->isEnabled());
     EXPECT_TRUE(editor->windowTitle().contains(phone.phone.GetName()));
@@ -373,6 +374,28 @@ TEST_F(MessageEditor, AnotherPhoneBecomingTheCurrentOneNeitherSendsNorSavesTheMe
         [&] { return phone.messagesIn(kSent).size() + phone.messagesIn(kOutbox).size() == 1; }));
     EXPECT_TRUE(other.messagesIn(kSent).isEmpty());
     EXPECT_TRUE(other.messagesIn(kOutbox).isEmpty());
+}
+
+TEST_F(MessageEditor, AnotherPhoneChosenWhileItsOwnStaysPluggedInIsNamedAsSuch)
+{
+    openText();
+    setBody("Still plugged in");
+    editortest::EditorPhone other;
+    QStringList told;
+    answerBox(CCommonMessageBox::Ok, &told);
+    editor->PhoneChanged(&other.phone);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains("is no longer the selected phone"))
+        << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(phone.phone.GetName()));
+    EXPECT_FALSE(form().mp_buttonSave->isEnabled());
+
+    QStringList asked;
+    answerBox(CCommonMessageBox::No, &asked);
+    editor->close();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains("is not the selected phone")) << asked.first().toStdString();
+    EXPECT_TRUE(editor->isVisible());
 }
 
 TEST_F(MessageEditor, ClosingWithoutAPhoneDiscardsOnlyWhenTheUserSaysSo)

@@ -1,6 +1,7 @@
 #include "tessaly/dialogbase/messagedialog.h"
 
 #include "corbane/frame/commondialogframe.h"
+#include "phone/devicemanager.h"
 #include "tessaly/model/folders/messagemanager.h"
 #include "tessaly/model/messages/amessage.h"
 #include "tessaly/model/mms/messagemms.h"
@@ -45,6 +46,11 @@ CPhoneDevice* AMessageDialog::ownPhoneOrNone(CPhoneDevice* current) const
     if (current && !m_ownSerial.isEmpty() && current->GetSerialNumber() != m_ownSerial)
         return nullptr;
     return current;
+}
+
+bool AMessageDialog::ownPhoneStillConnected() const
+{
+    return phone::isConnected(m_ownSerial);
 }
 
 bool AMessageDialog::SetMessage(AMessage* message)

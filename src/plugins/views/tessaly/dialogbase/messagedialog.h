@@ -77,6 +77,9 @@ protected:
     /// the one it was opened on, whose message it shows and whose name its title gives, so that
     /// nothing is sent, saved or answered from another phone until its own comes back.
     CPhoneDevice* ownPhoneOrNone(CPhoneDevice* current) const;
+    /// Whether the phone the dialog was opened on is still plugged in, as when the user chose
+    /// another one: then it is not lost, only no longer the current one.
+    bool ownPhoneStillConnected() const;
     /// The model's message of which the working message is a copy; null when there is none, or
     /// when the model has deleted it.
     AMessage* source() const;

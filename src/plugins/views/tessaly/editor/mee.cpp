@@ -547,12 +547,17 @@ bool CMEE::confirmClose()
 /// Without a phone nothing can be saved, so closing would drop the message: the user decides.
 bool CMEE::confirmDiscardWithoutPhone()
 {
-    const int answer = CCommonMessageBox::question(
-        this, editortexts::boxTitle(),
-        tessaly::errorText("The phone is not connected, so the edited message cannot be "
-                           "saved. Do you want to close the editor and discard the "
-                           "changes?"),
-        CCommonMessageBox::Yes | CCommonMessageBox::No, CCommonMessageBox::No);
+    const QString text =
+        ownPhoneStillConnected()
+            ? tessaly::errorText("The phone of this message is not the selected phone, so the "
+                                 "edited message cannot be saved. Do you want to close the "
+                                 "editor and discard the changes?")
+            : tessaly::errorText("The phone is not connected, so the edited message cannot be "
+                                 "saved. Do you want to close the editor and discard the "
+                                 "changes?");
+    const int answer = CCommonMessageBox::question(this, editortexts::boxTitle(), text,
+                                                   CCommonMessageBox::Yes | CCommonMessageBox::No,
+                                                   CCommonMessageBox::No);
     return answer == CCommonMessageBox::Yes;
 }
 
@@ -573,16 +578,25 @@ void CMEE::PhoneChanged(CPhoneDevice* ap_phone)
     Refresh_TabOrder();
 
     // Last: while the box is open the phone may come back, which must find the editor without it.
-    if (lost) {
-        CCommonMessageBox::information(
-            this, editortexts::boxTitle(),
-            QCoreApplication::translate("Error message",
-                                        "The phone \"%1\" is not connected. Reconnect the phone "
-                                        "to send the message.",
-                                        "%1 is phone name")
-                .arg(lostName),
-            CCommonMessageBox::Ok);
+    if (lost)
+        CCommonMessageBox::information(this, editortexts::boxTitle(), lostPhoneText(lostName),
+                                       CCommonMessageBox::Ok);
+}
+
+QString CMEE::lostPhoneText(const QString& name) const
+{
+    if (ownPhoneStillConnected()) {
+        return QCoreApplication::translate("Error message",
+                                           "The phone \"%1\" is no longer the selected phone. "
+                                           "Select it again to send the message.",
+                                           "%1 is phone name")
+            .arg(name);
     }
+    return QCoreApplication::translate("Error message",
+                                       "The phone \"%1\" is not connected. Reconnect the phone "
+                                       "to send the message.",
+                                       "%1 is phone name")
+        .arg(name);
 }
 
 void CMEE::resizeEvent(QResizeEvent* event)

@@ -120,6 +120,8 @@ private:
     /// Whether closing may go on: asks while something worth saving would be lost.
     bool confirmClose();
     bool confirmDiscardWithoutPhone();
+    /// What the editor tells when it loses its phone: unplugged, or another one chosen.
+    QString lostPhoneText(const QString& name) const;
     void connectToMessage(AMessage* message);
 
     // The commands, their states and the focus order.
