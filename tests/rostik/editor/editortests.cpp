@@ -231,6 +231,42 @@ TEST_F(EditorTest, DisconnectingWarnsOnceAboutUnsavedChangesAndLocksTheFields)
     EXPECT_TRUE(form().saveButton->isEnabled());
 }
 
+TEST_F(EditorTest, LosingAPhoneThatStaysPluggedInAdvisesToSelectItNotToConnectIt)
+{
+    struct Case
+    {
+        bool unplugged;
+        QString advice;
+    };
+    for (const Case& c : {Case{false, u"Select the phone \"Sandpiper\" again to save changes to "
+                                      u"this contact"_qs},
+                          Case{true, u"Connect a device to save changes to this contact"_qs}}) {
+        support::VirtualPhone phone;
+        CContactItem contact;
+        contact.SetFirstName(u"Ann"_qs);
+        open(contact);
+        editor->setPhoneInfo(phone.serial(), u"Sandpiper"_qs, true, true, true);
+        QTest::keyClicks(form().commonCompanyEdit, u"Acme"_qs);
+        if (c.unplugged)
+            phone.unplug();
+
+        QString told;
+        support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
+            for (const QLabel* label : box.findChildren<QLabel*>())
+                told += label->text();
+            box.done(CCommonMessageBox::Ok);
+        });
+        editor->onPhoneDisconnected(phone.serial());
+        EXPECT_TRUE(told.contains(c.advice)) << told.toStdString();
+        EXPECT_EQ(form().saveButton->toolTip(), c.advice);
+        EXPECT_FALSE(form().saveButton->isEnabled());
+
+        editor->onPhoneConnected(phone.serial());
+        EXPECT_TRUE(form().saveButton->isEnabled());
+        EXPECT_EQ(form().saveButton->toolTip(), u"Save contact"_qs);
+    }
+}
+
 TEST_F(EditorTest, ADroppedPictureReachesBothButtonsWhereverTheFocusIs)
 {
     open(CContactItem());

@@ -200,8 +200,9 @@ TEST_F(EditorFlow, AnotherPhoneSelectedInsteadLeavesTheEditorUnableToSaveUntilIt
     QPushButton* save = in<QPushButton>(dialog, u"saveButton"_qs);
     ASSERT_TRUE(save->isEnabled());
 
-    // The workspace goes straight over to another phone, as it does when this one is unplugged.
+    // This one is unplugged and the workspace goes straight over to another phone.
     support::VirtualPhone other;
+    phone->unplug();
     answerBox(&boxes);
     ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onPhoneSelected", Q_ARG(QString, other.serial()),
                                           Q_ARG(QString, phone->serial()), Q_ARG(qint32, 0)));
@@ -209,6 +210,7 @@ TEST_F(EditorFlow, AnotherPhoneSelectedInsteadLeavesTheEditorUnableToSaveUntilIt
     EXPECT_FALSE(save->isEnabled());
     EXPECT_TRUE(dialog->isWindowModified());
 
+    phone->plug();
     ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onPhoneSelected",
                                           Q_ARG(QString, phone->serial()),
                                           Q_ARG(QString, other.serial()), Q_ARG(qint32, 0)));

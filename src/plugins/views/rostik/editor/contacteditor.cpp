@@ -5,6 +5,7 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/frame/commondialogframe.h"
 #include "corbane/services/corbane.h"
+#include "phone/devicemanager.h"
 #include "rostik/common/helpers.h"
 #include "rostik/editor/7bitvalidator.h"
 #include "rostik/editor/contactstextedit.h"
@@ -316,13 +317,14 @@ void CContactEditor::updateControls()
     ui.nameButton->setToolTip(nameTip);
     ui.commonNameButton->setToolTip(nameTip);
     ui.saveButton->setEnabled(editable && isWindowModified());
-    const QString saveTip =
-        editable ? translated("Tooltip text", "Save contact")
-                 : translated("Error message", "Connect a device to save changes to this contact");
+    const QString saveTip = editable ? translated("Tooltip text", "Save contact") : saveAdvice();
     const bool deletable = editable && m_contact->HasUid() && !m_contact->IsEmpty();
     const QString deleteTip =
         editable ? translated("Button text", "Delete")
-                 : translated("Tooltip", "Connect a device to delete this contact");
+        : m_phoneNotSelected
+            ? translated("Tooltip", "Select the phone \"%1\" again to delete this contact")
+                  .arg(m_phoneName)
+            : translated("Tooltip", "Connect a device to delete this contact");
     if (m_saveAlwaysEnabled)
         ui.saveButton->setEnabled(true);
 
@@ -399,11 +401,22 @@ void CContactEditor::onCallMenuItemTriggered(QAction* action)
     emit startCall(action->text());
 }
 
+QString CContactEditor::saveAdvice() const
+{
+    if (m_phoneNotSelected) {
+        return translated("Error message",
+                          "Select the phone \"%1\" again to save changes to this contact")
+            .arg(m_phoneName);
+    }
+    return translated("Error message", "Connect a device to save changes to this contact");
+}
+
 void CContactEditor::onPhoneConnected(const QString& strImei)
 {
     if (strImei != m_phoneImei)
         return;
     m_connected = true;
+    m_phoneNotSelected = false;
     updateControls();
 }
 
@@ -414,9 +427,10 @@ void CContactEditor::onPhoneDisconnected(const QString& strImei)
     const bool changesLeftUnsaved = m_connected && isWindowModified();
     // Read-only before the warning, so that the form behind it no longer offers Save.
     m_connected = false;
+    m_phoneNotSelected = phone::isConnected(m_phoneImei);
     updateControls();
     if (changesLeftUnsaved)
-        warn(this, translated("Error message", "Connect a device to save changes to this contact"));
+        warn(this, saveAdvice());
 }
 
 void CContactEditor::on_saveButton_clicked()

@@ -115,6 +115,8 @@ private:
     bool isEditable() const;
     bool isWindowModalEditor() const { return windowModality() == Qt::WindowModal; }
     void updateControls();
+    /// What the user is to do before the editor can save again.
+    QString saveAdvice() const;
     void updateCallButton();
     QList<CContactsLineEdit*> callFields() const;
 
@@ -159,6 +161,9 @@ private:
     QString m_phoneImei;
     QString m_phoneName;
     bool m_connected = false;
+    /// Set when the editor lost its phone to another one that the user chose while its own
+    /// stayed plugged in: choosing it again, not connecting it, lets the editor save.
+    bool m_phoneNotSelected = false;
     bool m_saved = false;
     bool m_saveAlwaysEnabled = false;
     bool m_picturesSupported = false;
