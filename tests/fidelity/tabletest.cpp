@@ -713,6 +713,10 @@ constexpr Case kCases[] = {
      "X-EVOLUTION-ANNIVERSARY:2004-05-06\r\n", "X-EVOLUTION-ANNIVERSARY:20040506\r\n", true},
     {"a date of an X- property that came as another day", BASIC_DATE_ROW, Format::Card,
      "X-EVOLUTION-ANNIVERSARY:2004-05-06\r\n", "X-EVOLUTION-ANNIVERSARY:20040507\r\n", false},
+    {"a series that starts after the window, which no run carries", kNoRows, Format::ICalendar,
+     SERIES_OF_FIVE, "", true, Format::ICalendar, "--window-end=2027-01-04"},
+    {"a series that starts on the window's last day, lost", kNoRows, Format::ICalendar,
+     SERIES_OF_FIVE, "", false, Format::ICalendar, "--window-end=2027-01-05"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TableOfFields, testing::ValuesIn(kCases));

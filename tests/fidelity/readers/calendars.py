@@ -835,10 +835,9 @@ def day_of(moment):
 
 
 def starts_after(fields, window_end):
-    """Whether an entry that is no series starts on the first day after a synchronisation
-    window or later, so that no synchronisation carries it."""
-    if any(key.startswith(('occurrences', 'RRULE')) for key, _ in fields):
-        return False
+    """Whether an entry starts on the first day after a synchronisation window or later, so
+    that no synchronisation carries it: a series too, whose every occurrence comes after its
+    start."""
     start = next((value for key, value in fields if key.partition(';')[0] == 'DTSTART'), None)
     return start is not None and day_of(start) >= window_end
 

@@ -34,7 +34,7 @@ each, the properties that STORE tells the others that it keeps, as a SyncML phon
 server: the rows of STORE then apply only to the fields of those properties, since a server keeps
 its own of every other. A store that keeps a series "as its
 occurrences" keeps those that start before DAY, the first day after the synchronisation window; an
-entry that is no series and starts on DAY or later may be missing afterwards. With
+entry that starts on DAY or later, a series too, may be missing afterwards. With
 --as-occurrences, AFTER may hold a series as its occurrences, each an item of its own, as a store's
 user types one that its window cannot repeat. With --as-typed, AFTER is a store as its user typed
 BEFORE into it: a field that a row keeps "as a second" of a third kind may come so there, and only
