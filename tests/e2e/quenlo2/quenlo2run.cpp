@@ -987,7 +987,9 @@ TEST_F(Quenlo2Run, ACalendarSeriesOnTheFifthWeekReachesThePhoneAsItsFirstDayAndT
     const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
                                  .filePath(u"Windows Calendar.ics"_qs);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
-    // The first day of the calendar window that is the fifth of its weekday in its month.
+    // The first day from six days back that is the fifth of its weekday in its month, up to
+    // seven weeks ahead where a February of 28 days has none: the user lets the calendar window
+    // reach two months ahead, so that the series' first day lies in it.
     const support::Finished written = writeSeriesCalendar(
         calendar, u"Fifth week"_qs,
         u"while day.day < 29:\n"
@@ -996,7 +998,8 @@ TEST_F(Quenlo2Run, ACalendarSeriesOnTheFifthWeekReachesThePhoneAsItsFirstDayAndT
         "event.add('rrule', {'FREQ': 'MONTHLY', 'BYDAY': '5' + code, 'COUNT': 4})\n"_qs);
     ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
     const QByteArray calendarBytes = support::readFile(calendar);
-    const QString settings = makePartnership(phone, calendar);
+    const QString settings = makePartnership(
+        phone, calendar, [](ScriptedPages& pages) { pages.calendarMonthsAhead = 2; });
     ASSERT_FALSE(settings.isEmpty());
     const QString log = settings + u".lml"_qs;
 

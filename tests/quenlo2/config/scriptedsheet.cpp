@@ -22,6 +22,7 @@
 #include "platform/registry.h"
 
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/datewindow.h"
 
 using namespace quenlo2;
 
@@ -139,6 +140,9 @@ private:
             setups.m_SynchSetup.SetPrefChar(1, type, 65001);
         setups.m_SynchSetup.ModifyDataTypes(kCalendarAndContacts, 0xFFFF & ~kCalendarAndContacts);
         setups.GetVistaPIMSetup()->SetCalendarName(m_pages.calendarFile);
+        if (m_pages.calendarMonthsAhead != 0)
+            setups.m_SynchSetup.SetEndTime(syncmodel::kAppointments, m_pages.calendarMonthsAhead,
+                                           syncmodel::kWindowMonths);
     }
 
     ScriptedPages& m_pages;

@@ -43,6 +43,9 @@ public:
     bool notes = false;
     /// Whether the chosen application's contact maps are written, as its wizard page does.
     bool contactMaps = false;
+    /// How many months ahead the user lets the calendar window of the Windows Calendar file
+    /// reach; 0 keeps the partnership's own window.
+    std::int16_t calendarMonthsAhead = 0;
     /// Runs while the sheet is shown.
     std::function<void()> duringSheet;
     bool synchroniseNow = false;
