@@ -600,6 +600,33 @@ TEST_F(SynchronisationTest, AnAppointmentThatLeftTheWindowOnBothSidesKeepsItsPai
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
 }
 
+/// An entry that lies after the window when a side first gives it is left where it is, and
+/// reaches the other side in the first run whose window reaches it, though it has not changed.
+TEST_F(SynchronisationTest, AnAppointmentFirstGivenAfterTheWindowArrivesOnceTheWindowReachesIt)
+{
+    const auto window = [](int daysAhead) {
+        return [daysAhead](CSynchSetup& setup) {
+            setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
+            setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
+            setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
+            setup.SetStartTime(syncmodel::kAppointments, 30, 1);
+            setup.SetEndTime(syncmodel::kAppointments, std::int16_t(daysAhead), 1);
+        };
+    };
+    writeProfile(window(10));
+    const QString later =
+        QDateTime::currentDateTime().addDays(40).toString(u"yyyyMMdd'T'100000"_qs);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs,
+                                 {u"SUMMARY:Fifth week"_qs, u"DTSTART:"_qs + later,
+                                  u"RRULE:FREQ=MONTHLY;COUNT=4;BYDAY=5MO"_qs}}};
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(engine(u"MEMB"_qs).store.empty());
+
+    writeProfile(window(60));
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
+}
+
 TEST_F(SynchronisationTest, ASideThatIgnoresItsChangesHoldsThemBackUntilItTakesThemAgain)
 {
     constexpr int kInserts = 1, kAmends = 2, kDeletes = 3;
