@@ -140,6 +140,7 @@ TEST_F(EditorTest, NumbersThatTheUserDoesNotTouchKeepTheirSpacesAndThoseHeEditsL
     open(contact);
     EXPECT_EQ(form().simple.mobile->text(), u"+7 495 123 4567"_qs);
     EXPECT_EQ(at(Location::Business).fax->text(), u"+44 (20) 7946-0018"_qs);
+    support::screenshot(*editor, "contacteditor-numbers-as-stored");
 
     QTest::keyClicks(form().fnameEdit, u"a"_qs);
     QTest::keyClicks(at(Location::Business).fax, u"9"_qs);
@@ -254,6 +255,8 @@ TEST_F(EditorTest, LosingAPhoneThatStaysPluggedInAdvisesToSelectItNotToConnectIt
         support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
             for (const QLabel* label : box.findChildren<QLabel*>())
                 told += label->text();
+            if (!c.unplugged)
+                support::screenshot(box, "contacteditor-phone-not-selected");
             box.done(CCommonMessageBox::Ok);
         });
         editor->onPhoneDisconnected(phone.serial());
