@@ -852,13 +852,25 @@ TEST(TableOfFieldsMade, ADueDayMadeIntoTheTimeItWasDoneIsItsMidnightOnThePcsCloc
 
 // A store that keeps times on the PC's clock alone gives the second pass of the hour that the clock
 // passes twice, 02:30 in Sydney at 16:30 UTC on 3 April 2027, as the first, an hour early; no
-// other time of the clock may come back moved.
+// other time of the clock may come back moved. A caller's --allow=FIELD@first-pass, for a window
+// whose user types such a time, lets the field change so and no other way, as the row does.
 TEST(TableOfFieldsMade, ATimeOnThePcsClockAloneIsTheFirstMomentThatTheClockShowsIt)
 {
     const support::PcZone sydney("Australia/Sydney");
     constexpr const char* kClockAlone =
         "| Store | `DTSTART`, `DTEND` | kept as the first moment that the PC's clock shows it | "
         "clock |\n";
+    const struct
+    {
+        const char* name;
+        const char* rows;
+        QStringList arguments;
+    } ways[] = {
+        {"the row", kClockAlone, {u"Store"_qs}},
+        {"the caller",
+         kNoRows,
+         {u"--as-typed"_qs, u"--allow=DTSTART@first-pass"_qs, u"--allow=DTEND@first-pass"_qs}},
+    };
     const struct
     {
         const char* before;
@@ -871,20 +883,88 @@ TEST(TableOfFieldsMade, ATimeOnThePcsClockAloneIsTheFirstMomentThatTheClockShows
         {"20270403T173000Z", "20270403T163000Z", false},
         {"20270403T163000Z", "20270403T143000Z", false},
     };
-    for (const auto& time : times) {
-        SCOPED_TRACE(std::string(time.before) + " " + time.after);
-        const auto event = [](const char* start) {
-            return QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:") + start
-                   + "\r\nEND:VEVENT\r\n";
-        };
+    const auto event = [](const char* start) {
+        return QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:") + start
+               + "\r\nEND:VEVENT\r\n";
+    };
+    for (const auto& way : ways) {
+        for (const auto& time : times) {
+            SCOPED_TRACE(std::string(way.name) + " " + time.before + " " + time.after);
+            const support::Finished compared = compareWithRows(
+                way.rows,
+                itemFile("clock-before", Format::ICalendar, event(time.before).constData()),
+                itemFile("clock-after", Format::ICalendar, event(time.after).constData()),
+                way.arguments);
+            EXPECT_EQ(compared.exitCode, time.allowed ? 0 : 1)
+                << compared.output.constData() << compared.errors.constData();
+        }
+    }
+}
+
+// Lotus Notes repeats a series by its rule at the start's time of day on the PC's clock: a Berlin
+// series at 10:00, 18:00 on Sydney's clock, whose first occurrence on 1 October 2027 is cancelled,
+// takes place first on the 3rd at 18:00 of Sydney's summer time, an hour before 10:00 in Berlin.
+// A caller's --allow=FIELD@first-on-pc-clock lets its start and end come so and at no other time.
+TEST(TableOfFieldsMade, ASeriesFirstOccurrenceMayComeAtItsStartsTimeOnThePcsClock)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    const QString before = itemFile(
+        "clock-series-before", Format::ICalendar,
+        "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART;TZID=Europe/Berlin:20271001T100000\r\n"
+        "DTEND;TZID=Europe/"
+        "Berlin:20271001T110000\r\nRRULE:FREQ=MONTHLY;COUNT=3;BYMONTHDAY=1,3,5\r\n"
+        "EXDATE;TZID=Europe/Berlin:20271001T100000\r\nEND:VEVENT\r\n");
+    const auto listed = [](const char* start, const char* end) {
+        return QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:") + start
+               + "\r\nDTEND:" + end
+               + "\r\nRDATE:20271005T070000Z\r\n"
+                 "X-KAVREL-LISTED-RULE:FREQ=MONTHLY\\;INTERVAL=1\\;BYMONTHDAY=1\\,3\\,5\r\n"
+                 "END:VEVENT\r\n";
+    };
+    const QStringList allowed{u"--as-typed"_qs, u"--allow=occurrences;LATER"_qs,
+                              u"--allow=DTSTART@first-on-pc-clock"_qs,
+                              u"--allow=DTEND@first-on-pc-clock"_qs};
+    const struct
+    {
+        const char* name;
+        const char* start;
+        const char* end;
+        QStringList arguments;
+        bool allowed;
+    } cases[] = {
+        {"at its moment", "20271003T080000Z", "20271003T090000Z", allowed, true},
+        {"on the PC's clock", "20271003T070000Z", "20271003T080000Z", allowed, true},
+        {"on the PC's clock, not allowed",
+         "20271003T070000Z",
+         "20271003T080000Z",
+         {u"--as-typed"_qs, u"--allow=occurrences;LATER"_qs},
+         false},
+        {"two hours early", "20271003T060000Z", "20271003T070000Z", allowed, false},
+        {"its end an hour late", "20271003T070000Z", "20271003T090000Z", allowed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const support::Finished compared = compareWithRows(
-            kClockAlone,
-            itemFile("clock-before", Format::ICalendar, event(time.before).constData()),
-            itemFile("clock-after", Format::ICalendar, event(time.after).constData()),
-            {u"Store"_qs});
-        EXPECT_EQ(compared.exitCode, time.allowed ? 0 : 1)
+            kNoRows, before,
+            itemFile("clock-series-after", Format::ICalendar, listed(c.start, c.end).constData()),
+            c.arguments);
+        EXPECT_EQ(compared.exitCode, c.allowed ? 0 : 1)
             << compared.output.constData() << compared.errors.constData();
     }
+}
+
+// A caller's allowance names only the ways of the table that a caller may allow.
+TEST(TableOfFieldsMade, ACallersAllowanceOfAnUnknownWayFails)
+{
+    const QString item =
+        itemFile("unknown-way", Format::ICalendar,
+                 "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270403T163000Z\r\n"
+                 "END:VEVENT\r\n");
+    const support::Finished compared =
+        compareWithRows(kNoRows, item, item, {u"--allow=DTSTART@second-pass"_qs});
+    EXPECT_NE(compared.exitCode, 0) << compared.output.constData();
+    EXPECT_TRUE(compared.errors.contains("names no effect that a caller may allow"))
+        << compared.errors.constData();
 }
 
 // A field that stores drop is named as the loss of the first store along the way whose output may

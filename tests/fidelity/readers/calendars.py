@@ -422,14 +422,8 @@ def _ical_component(component, moved, texts):
         if component.get(name) is not None:
             fields.append(_time_field(name, component.decoded(name)))
     fields += _end_by_duration(kind, component)
-    exceptions = []
-    for exdate in _as_list(component.get('EXDATE')):
-        exceptions += [when.dt for when in exdate.dts]
+    exceptions = _exceptions_of(component, moved)
     rule = component.get('RRULE')
-    if rule is not None or component.get('RDATE') is not None:
-        exceptions += moved.get(str(component.get('UID', '')), [])
-    # An occurrence moved to another day is left out of its series on its own day once.
-    exceptions = list(dict.fromkeys(exceptions))
     repeats_on_a_phone = (phone_repeats(rule.to_ical().decode()) if rule is not None
                           else _listed_repeats_on_a_phone(component))
     start = component.decoded('DTSTART') if component.get('DTSTART') is not None else None
@@ -446,6 +440,67 @@ def _ical_component(component, moved, texts):
         fields += _ical_alarm(alarm, component, start)
     summary = _text(texts.get('SUMMARY', component.get('SUMMARY', '')))
     return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))
+
+
+def _exceptions_of(component, moved):
+    """The occurrences that a series leaves out: its exceptions and, of a series by a rule or of
+    dates, the ones that components of their own move (`moved`, by UID)."""
+    exceptions = []
+    for exdate in _as_list(component.get('EXDATE')):
+        exceptions += [when.dt for when in exdate.dts]
+    if component.get('RRULE') is not None or component.get('RDATE') is not None:
+        exceptions += moved.get(str(component.get('UID', '')), [])
+    # An occurrence moved to another day is left out of its series on its own day once.
+    return list(dict.fromkeys(exceptions))
+
+
+def firsts_on_this_pc(path):
+    """The first occurrence that takes place of each event series by the day or longer of the
+    iCalendar file that a phone cannot repeat, where that is not its start, at the start's time
+    of day on this PC's clock, as a store that repeats every series on that clock holds it:
+    (start, end) as moments, by the name of the series, for those where that is another moment
+    than the occurrence's own, as after a change of summer time that the series' zone and the PC
+    do not share."""
+    data = open(path, encoding='utf-8-sig', newline='').read()
+    if not data.strip() or _is_vcal(data):
+        return {}
+    calendar = icalendar.Calendar.from_ical(data)
+    moved = _moved_occurrences(calendar)
+    found = {}
+    for component in calendar.walk('VEVENT'):
+        rule = component.get('RRULE')
+        if rule is None or component.get('RECURRENCE-ID') is not None \
+                or component.get('DTSTART') is None:
+            continue
+        text, start = rule.to_ical().decode(), component.decoded('DTSTART')
+        if phone_repeats(text) or not _is_moment(start) or not _starts_its_rule(start, text):
+            continue
+        times = _occurrence_times(start, text, _exceptions_of(component, moved))
+        if not times or not _at_the_time_of_day_of(times[0], start):
+            continue
+        first = _listed_on_this_pc(start, times[0])
+        if _moment(first) == _moment(times[0]):
+            continue
+        length = _length_of(component, start)
+        found[_identity('event', str(component.get('SUMMARY', '')))] = (
+            _moment(first), _moment(first + length) if length is not None else None)
+    return found
+
+
+def _at_the_time_of_day_of(occurrence, start):
+    """Whether the occurrence is at the start's time of day on the clock of the start's zone, as
+    one of a series by the day or longer is, and one by the hour or the minute is not."""
+    zone = start.tzinfo
+    return _wall_time(occurrence, zone).time() == _wall_time(start, zone).time()
+
+
+def _length_of(component, start):
+    """How long an event lasts, by its end or its duration; None where it says neither."""
+    if component.get('DTEND') is not None:
+        return component.decoded('DTEND') - start
+    if component.get('DURATION') is not None:
+        return component.decoded('DURATION')
+    return None
 
 
 def _exception_fields(component, start, rule, exceptions):

@@ -1,6 +1,6 @@
-"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD[=KEY|:VALUE] | --from=STORE
-| --output=STORE=FILE | --declared=STORE=FILE | --window-end=DAY | --as-occurrences
-| --as-typed]...: the items of BEFORE and AFTER, field by field.
+"""compare.py TABLE BEFORE AFTER [STORE | --allow=FIELD[=KEY|:VALUE|+VALUE|@EFFECT]
+| --from=STORE | --output=STORE=FILE | --declared=STORE=FILE | --window-end=DAY
+| --as-occurrences | --as-typed]...: the items of BEFORE and AFTER, field by field.
 
 Prints one line for each field that changed, went missing or came new, naming the item, the field
 and both values, and exits 1 when any did that the table of fields in TABLE does not allow: a field
@@ -27,14 +27,17 @@ control character, such as a zero character, that no value of BEFORE held. A to-
 by its status or by the time it was done, must be done afterwards, whatever the rows let go of
 either. table.py says how a row names its fields. A caller's --allow=FIELD lets the field differ as
 a row "dropped" would, --allow=FIELD=KEY lets it come as KEY, --allow=FIELD:VALUE lets only those
-of its values go that say VALUE, or where it ends in "*", that begin so, and --allow=FIELD+VALUE
+of its values go that say VALUE, or where it ends in "*", that begin so, --allow=FIELD+VALUE
 lets a part of an item that had no value of the field come with VALUE where another part of the
-item said VALUE, such as an attendee asked for an answer. --declared=STORE=FILE names, a line
-each, the properties that STORE tells the others that it keeps, as a SyncML phone tells its
-server: the rows of STORE then apply only to the fields of those properties, since a server keeps
-its own of every other. A store that keeps a series "as its
-occurrences" keeps those that start before DAY, the first day after the synchronisation window; an
-entry that starts on DAY or later, a series too, may be missing afterwards. With
+item said VALUE, such as an attendee asked for an answer, and --allow=FIELD@EFFECT lets the field
+come only as table.CALLER_EFFECTS says of the effect: "first-pass" as a row "kept as the first
+moment that the PC's clock shows it" lets it, "first-on-pc-clock" the start or end of a series
+that a phone cannot repeat at the start's time of day on the PC's clock. --declared=STORE=FILE
+names, a line each, the properties that STORE tells the others that it keeps, as a SyncML phone
+tells its server: the rows of STORE then apply only to the fields of those properties, since a
+server keeps its own of every other. A store that keeps a series "as its occurrences" keeps
+those that start before DAY, the first day after the synchronisation window; an entry that
+starts on DAY or later, a series too, may be missing afterwards. With
 --as-occurrences, AFTER may hold a series as its occurrences, each an item of its own, as a store's
 user types one that its window cannot repeat. With --as-typed, AFTER is a store as its user typed
 BEFORE into it: a field that a row keeps "as a second" of a third kind may come so there, and only
@@ -858,6 +861,27 @@ def unasked_control_characters(before, after):
     return lines
 
 
+def first_on_the_pcs_clock(name, before, after, rules, firsts, report):
+    """A series that a phone cannot repeat whose start and end a caller lets come at the start's
+    time of day on the PC's clock, on the day of its first occurrence that takes place, as
+    `firsts` gives them by the series' name (calendars.firsts_on_this_pc), as the store gave
+    them back where it gave both so, each named in the report; else as it was."""
+    patterns = [rule.field.key for rule in rules if rule.effect == 'first-on-pc-clock']
+    if not patterns or name not in firsts or occurrences_key(before) != 'occurrences;LATER':
+        return before
+    on_the_clock = dict(zip(('DTSTART', 'DTEND'), firsts[name]))
+    got = set(after)
+    moved = {(key, value): on_the_clock[key] for key, value in before
+             if on_the_clock.get(key) and any(matches(pattern, key) for pattern in patterns)}
+    if not moved or any((key, value) in got or (key, clocked) not in got
+                        for (key, value), clocked in moved.items()):
+        return before
+    for (key, value), clocked in sorted(moved.items()):
+        report.append("%s: %s %s at the start's time of day on the PC's clock: %s (allowed)"
+                      % (name, key, value, clocked))
+    return [(key, moved.get((key, value), value)) for key, value in before]
+
+
 def is_vcalendar(path):
     return not path.lower().endswith('.vcf') and calendars.is_vcalendar(path)
 
@@ -926,6 +950,8 @@ def main():
     report = unasked_control_characters(before, after)
     faults = len(report)
     folds = keeps_series_as_occurrences(rules, '--as-occurrences' in sys.argv[4:])
+    firsts = (calendars.firsts_on_this_pc(before_path) if module is calendars and any(
+        rule.effect == 'first-on-pc-clock' for rule in rules) else {})
     along = [store for store, _, _ in outputs]
     for name in sorted(set(before) | set(after)):
         old, new = before.get(name, []), after.get(name, [])
@@ -946,6 +972,7 @@ def main():
             continue
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
             its_rules = rules_for(table.for_item(rules, kind), one)
+            one = first_on_the_pcs_clock(name, one, other, its_rules, firsts, report)
             if kind == 'VTODO':
                 faults += stays_done(name, one, other, report)
             made = made_and_kept(one, other, its_rules, formats)

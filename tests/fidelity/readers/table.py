@@ -158,6 +158,14 @@ def declared_only(rules, declarations):
             if rule.store not in declarations or declares(declarations[rule.store], rule.field)]
 
 
+# What a caller's --allow=FIELD@EFFECT may let a field do: "first-pass", a time of the hour that
+# the PC's clock passes twice come at the first of the two moments, as a row "kept as the first
+# moment that the PC's clock shows it" lets it, and "first-on-pc-clock", the start or end of a
+# series that a phone cannot repeat come at the start's time of day on the PC's clock on the day
+# of its first occurrence that takes place, as a store that repeats on that clock holds it.
+CALLER_EFFECTS = ('first-pass', 'first-on-pc-clock')
+
+
 def allowed(fields):
     """The rules that a caller's --allow=FIELD gives: the field may differ; --allow=FIELD=KEY
     says that it comes as KEY, as a row "kept as `KEY`" would; --allow=FIELD:VALUE that only
@@ -165,9 +173,16 @@ def allowed(fields):
     `ATTENDEE.PARTSTAT`, while every other value of the field must come as it was;
     --allow=FIELD+VALUE that a part of the item that had no value of the field may come with
     VALUE where another part said VALUE, as a meeting asks all its attendees for an answer or
-    none, such as "TRUE" of `ATTENDEE.RSVP`."""
+    none, such as "TRUE" of `ATTENDEE.RSVP`; --allow=FIELD@EFFECT that the field may come only
+    as CALLER_EFFECTS says of the effect, and else as it was."""
     rules = []
     for text in fields:
+        field, at, effect = text.partition('@')
+        if at:
+            if effect not in CALLER_EFFECTS:
+                raise ValueError('"%s" names no effect that a caller may allow' % text)
+            rules.append(Rule('the caller', parse_field(field), effect, None, False))
+            continue
         field, _, target = text.partition('=')
         field, _, value = field.partition(':')
         field, _, shared = field.partition('+')

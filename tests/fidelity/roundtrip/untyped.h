@@ -18,7 +18,9 @@ struct Untyped
     /// "FIELD=KEY" names one that comes only as KEY, "FIELD:VALUE" one that may go only where
     /// it says VALUE, such as an attendee's answer of "ATTENDEE.PARTSTAT:DELEGATED", and
     /// "FIELD+VALUE" one that may come with VALUE on every part of an item once a part says it,
-    /// such as "ATTENDEE.RSVP+TRUE" of a meeting that asks all its attendees for an answer.
+    /// such as "ATTENDEE.RSVP+TRUE" of a meeting that asks all its attendees for an answer, and
+    /// "FIELD@first-pass" a time that may come only as the first moment that the PC's clock shows
+    /// it, an hour early where it lies in the second pass of the hour that the clock passes twice.
     const char* fields;
     const char* why;
     /// Whether the store holds a series of the file as its occurrences, each an item of its own,
@@ -80,9 +82,11 @@ inline constexpr Untyped kUntyped[] = {
     {"Outlook,Lotus Notes", "folds.ics", "ATTACH:https://*",
      "the windows attach a file, and have no place for an attachment by a web address"},
     {"Organizer", "folds.ics", "ATTACH", "the windows have no place for an attachment"},
-    {"Lotus Notes", "folds.ics", "DTSTART DTEND",
-     "the windows take times on the PC's clock, which shows a time of the hour that it passes "
-     "twice as its summer time ends at two moments: the typist's time is the first of them"},
+    {"Outlook,Lotus Notes", "folds.ics", "DTSTART@first-pass DTEND@first-pass",
+     "an appointment's window takes its start and its end as a day and a time of the PC's clock, "
+     "which shows a time of the hour that it passes twice as its summer time ends at two "
+     "moments, and the window takes it as the first of them: a start or an end in the second "
+     "pass is typed an hour early"},
     {"Outlook,Lotus Notes,Organizer", "times.ics", "DTSTART;FLOATING=DTSTART DTEND;FLOATING=DTEND",
      "the windows take times on the PC's clock: an event of no zone is typed at its time there"},
     {"Organizer", "alarms.ics,todos.ics,done.ics", "VTODO.DTSTART VTODO.DUE VTODO.VALARM",
@@ -91,10 +95,14 @@ inline constexpr Untyped kUntyped[] = {
     {"Lotus Notes", "alarms.ics", "VTODO.VALARM",
      "the to-do window's alarm counts from the start, which Notes keeps at 12:01, and a to-do "
      "without a start, or whose alarm rings at its own time, gets none"},
-    {"Lotus Notes", "firsts.ics", "occurrences;LATER",
+    {"Lotus Notes", "firsts.ics",
+     "occurrences;LATER DTSTART@first-on-pc-clock DTEND@first-on-pc-clock",
      "the repeat window takes a series that it has no rule for as a custom list of dates, one "
      "occurrence on each: of a series by the hour or the minute, with several occurrences on one "
-     "day, the typist types the first that takes place alone"},
+     "day, the typist types the first that takes place alone; a series that it repeats by its "
+     "rule has its instances at the start's time of day on the PC's clock, so that where a "
+     "change of summer time that the series' zone does not share falls before its first "
+     "occurrence that takes place, that occurrence is an hour off"},
     {"Outlook,Organizer", "fifth.ics,firsts.ics", "",
      "a series that the store cannot repeat is typed as its occurrences, each an item of its own",
      true},
