@@ -129,7 +129,8 @@ def to_do_time(component, name):
     if name in component:
         return wall_start(component.decoded(name))
     if name == 'DUE' and 'DTSTART' in component and 'DURATION' in component:
-        return wall_start(component.decoded('DTSTART')) + component.decoded('DURATION')
+        return wall_start(after_duration(component.decoded('DTSTART'),
+                                         component.decoded('DURATION')))
     return None
 
 
@@ -376,12 +377,46 @@ def set_reminder(item, component, start, end, task):
     item.set(edit.REMINDER_DUE, '0040', edit.outlook_time(utc_of_wall(start)))
 
 
+class NoSuchTime(Exception):
+    """A time that the clock it is on never shows, which no window can take."""
+
+
 def end_of(component, start):
+    """The end of an entry that starts at `start` on the PC's clock, on that clock: its DTEND, or
+    its DTSTART and DURATION, or for a day the day after."""
     if 'DTEND' in component:
         return wall_start(component.decoded('DTEND'))
     if 'DURATION' in component:
-        return start + component.decoded('DURATION')
+        return wall_start(after_duration(component.decoded('DTSTART'),
+                                         component.decoded('DURATION')))
     return start + datetime.timedelta(days=1) if is_day(component.decoded('DTSTART')) else start
+
+
+def after_duration(given, duration):
+    """The time a DURATION after `given`, as iCalendar counts it: its days and weeks are nominal,
+    on the clock that the time is on (its zone's, UTC's, or for a floating time the PC's), and its
+    hours, minutes and seconds exact, in elapsed time, so that an hour and a half after 01:00 on
+    the night that the clock skips from 02:00 to 03:00 is 03:30. A day moves by days alone."""
+    sign = -1 if duration < datetime.timedelta(0) else 1
+    days = datetime.timedelta(days=abs(duration).days)
+    exact = abs(duration) - days
+    if is_day(given):
+        return given + sign * days
+    zone = given.tzinfo
+    wall = given.replace(tzinfo=None) + sign * days
+    moment = calendars.in_zone(wall, zone) if zone is not None else wall.astimezone()
+    if clock_time(moment, zone) != wall:
+        raise NoSuchTime('%s, %s after %s, is no time of the clock of %s'
+                         % (wall, duration, given, zone or 'this PC'))
+    end = moment.astimezone(UTC) + sign * exact
+    return end if zone is not None else end.astimezone().replace(tzinfo=None)
+
+
+def clock_time(moment, zone):
+    """The moment as the clock of the zone shows it, without the zone; None is the PC's."""
+    shown = moment.astimezone(zone)
+    normalize = getattr(zone, 'normalize', None)
+    return (normalize(shown) if normalize else shown).replace(tzinfo=None)
 
 
 def appointment(component, moved):
@@ -733,8 +768,12 @@ def main():
     if typist is None:
         sys.exit('no user of %s types calendar entries here' % store)
     calendar = edit.read_calendar(open(input_path, 'rb').read())
+    try:
+        typed = typist(calendar)
+    except NoSuchTime as failure:
+        sys.exit('no window of %s takes the time: %s' % (store, failure))
     with open(output_path, 'w', encoding='utf-8') as output:
-        json.dump(typist(calendar), output, ensure_ascii=False, indent=1)
+        json.dump(typed, output, ensure_ascii=False, indent=1)
 
 
 if __name__ == '__main__':
