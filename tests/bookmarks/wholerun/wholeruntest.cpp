@@ -665,6 +665,67 @@ TEST_F(MovedFavoritesRun, AFolderThatThePcsUserRenamesOrMovesBeforeASlowRunIsThe
 
 namespace {
 
+/// The PC's user moves or renames a folder, and the phone's user deletes it with what it holds.
+class RenamedAndDeletedFolderRun : public MovedFavoritesRun
+{
+protected:
+    /// After the phone's user deleted the folder `deleted`, each of `held` stands in `folder` on
+    /// both sides, or is "(gone)" from both.
+    void expectHeldAfterThePhonesDeletion(const QString& deleted, const QString& folder,
+                                          const QStringList& held)
+    {
+        onPhone([&](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+            return bool(
+                editor.remove(items.at(deleted).place.number, virtualphone::Kind::Bookmark));
+        });
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        const Tree favorites = favoritesTree();
+        for (const QString& title : held)
+            EXPECT_EQ(
+                (favorites.contains(title) ? favorites.at(title) : u"(gone)"_qs).toStdString(),
+                folder.toStdString())
+                << title.toStdString();
+        EXPECT_EQ(describe(phoneTree()), describe(favorites));
+        expectTheNextRunToWriteNothing();
+    }
+};
+
+} // namespace
+
+TEST_F(RenamedAndDeletedFolderRun, AFolderThatThePcsUserRenamesKeepsWhatItHolds)
+{
+    // The PC's user still holds what the folder held: it comes back to the phone with the
+    // folder, in the folder's new name and place.
+    moveOnThePc(u"Work"_qs, u"Office"_qs);
+    expectHeldAfterThePhonesDeletion(u"Work"_qs, u"Office"_qs, {u"Wiki"_qs});
+}
+
+TEST_F(RenamedAndDeletedFolderRun, AFolderThatThePcsUserMovesAndRenamesKeepsWhatItHolds)
+{
+    moveOnThePc(u"News/Travel"_qs, u"Work/Trips"_qs);
+    expectHeldAfterThePhonesDeletion(u"Travel"_qs, u"Trips"_qs, {u"bank 6"_qs, u"music 7"_qs});
+}
+
+TEST_F(RenamedAndDeletedFolderRun, AFolderThatThePcsUserRenamesKeepsTheFoldersThatItHoldsWhole)
+{
+    moveOnThePc(u"News"_qs, u"Headlines"_qs);
+    expectHeldAfterThePhonesDeletion(u"News"_qs, u"Headlines"_qs,
+                                     {u"Travel"_qs, u"trains 1"_qs, u"weather 2"_qs});
+    EXPECT_EQ(favoritesTree().at(u"bank 6"_qs), u"Travel"_qs);
+    EXPECT_EQ(favoritesTree().at(u"music 7"_qs), u"Travel"_qs);
+}
+
+TEST_F(RenamedAndDeletedFolderRun, AFolderInsideOneThatThePcsUserRenamesGoesWithWhatItHolds)
+{
+    // The PC's user renamed only the folder around it, and changed nothing that the phone's user
+    // deleted.
+    moveOnThePc(u"News"_qs, u"Headlines"_qs);
+    expectHeldAfterThePhonesDeletion(u"Travel"_qs, u"(gone)"_qs,
+                                     {u"Travel"_qs, u"bank 6"_qs, u"music 7"_qs});
+}
+
+namespace {
+
 class CrossedFavoritesRun : public MovedFavoritesRun
 {
 protected:

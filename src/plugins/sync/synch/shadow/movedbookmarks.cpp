@@ -221,6 +221,40 @@ void CShadow::pairMovedBookmarksOf(int side)
         pairInPlace(moves, side);
     } while (pairMovedAway(moves, side) || pairRenamedFolders(moves, side)
              || pairMovedAndRenamedFolders(moves, side));
+    keepWhatMovedFoldersHold(moves, side);
+}
+
+bool CShadow::goesAway(const CEntry& entry, int side) const
+{
+    const std::int16_t action = entry.GetAction();
+    return action == kDel
+           || (action <= kShd && entry.IsNew() == 0 && reportsEverything(side, kBookmarks));
+}
+
+void CShadow::keepWhatMovedFoldersHold(const MovedBookmarks& moves, int side)
+{
+    // The side gave what a moved or renamed folder holds under new keys, where its user left it
+    // in the folder: where the other side deleted the folder, which comes back to it as a change
+    // does, what the folder still holds there comes back with it. A folder that only stands in
+    // one moved is no change of the side's own, and goes with what it holds.
+    std::vector<const CEntity*> folders;
+    for (const CEntity* folder : moves.movedFolders) {
+        if (folder->entry[side]->GetAction() == kAmd
+            && goesAway(*folder->entry[1 - side], 1 - side))
+            folders.push_back(folder);
+    }
+    while (!folders.empty()) {
+        const CEntity* folder = folders.back();
+        folders.pop_back();
+        for (CEntity* child : moves.knownByParent.values(uidOf(*folder->entry[side]))) {
+            if (!child->hasBothEntries() || !goesAway(*child->entry[1 - side], 1 - side)
+                || m_keptWithFolder.contains(child))
+                continue;
+            m_keptWithFolder.insert(child);
+            if (!holdsNothing(*child->entry[side]))
+                folders.push_back(child);
+        }
+    }
 }
 
 void CShadow::pairInPlace(MovedBookmarks& moves, int side)
@@ -382,6 +416,8 @@ void CShadow::takeMove(MovedBookmarks& moves, CEntity& moved, CEntity& found, in
     const QString to = uidOf(report);
     takeMovedReport(moved, found, side, moves.knownByParent);
     moves.knownByParent.insert(valueOf(*moved.entry[side], kParentUid), &moved);
+    if (!holdsNothing(*moved.entry[side]))
+        moves.movedFolders.push_back(&moved);
     // What the folder holds stands in it under its new key: it can be found now.
     for (CEntity* child : moves.freshByParent.values(to))
         moves.inPlace.push_back(child);

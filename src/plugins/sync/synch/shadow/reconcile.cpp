@@ -715,8 +715,9 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
                 m_dirty = true;
             }
         }
-        bool restore =
-            mode != 0 || restoresInSlowRun(entity) || restoresSilence(entity, silentSides);
+        bool restore = mode != 0 || restoresInSlowRun(entity)
+                       || restoresSilence(entity, silentSides)
+                       || m_keptWithFolder.contains(&entity);
         if (!restore) {
             for (int side = 0; side < 2; ++side) {
                 const CEntry& entry = *entity.entry[side];
@@ -733,6 +734,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
     }
     m_beforeReport.clear();
     m_amendmentsSent.clear();
+    m_keptWithFolder.clear();
     return 0;
 }
 
