@@ -102,20 +102,26 @@ QByteArray propertyName(const QByteArray& line)
 const QByteArrayList kFreeTextProperties = {"SUMMARY", "DESCRIPTION", "LOCATION",
                                             "COMMENT", "CONTACT",     "RESOURCES"};
 
+/// Where the value of a property line begins: at the first ":" after its name outside the quotes
+/// of a parameter's value; the line's size where its name and parameters go on in a fold.
+qsizetype valueColon(const QByteArray& line)
+{
+    bool quoted = false;
+    for (qsizetype at = propertyName(line).size(); at < line.size(); ++at) {
+        if (line[at] == '"')
+            quoted = !quoted;
+        else if (line[at] == ':' && !quoted)
+            return at;
+    }
+    return line.size();
+}
+
 /// The parameters of a property line, from the first ";" after its name to the ":" that begins
-/// its value, outside the quotes of a parameter's value; empty without any.
+/// its value; empty without any.
 QString parametersOf(const QByteArray& line)
 {
     const qsizetype name = propertyName(line).size();
-    bool quoted = false;
-    qsizetype end = name;
-    for (; end < line.size(); ++end) {
-        if (line[end] == '"')
-            quoted = !quoted;
-        else if (line[end] == ':' && !quoted)
-            break;
-    }
-    return QString::fromUtf8(line.mid(name, end - name));
+    return QString::fromUtf8(line.mid(name, valueColon(line) - name));
 }
 
 /// Whether a property of a name of its writer's own holds free text: its values are text unless
@@ -172,8 +178,12 @@ QByteArray withBrokenLinesJoined(const QByteArray& bytes)
         }
         for (; blanks > 0; --blanks)
             lines.push_back({});
-        // A property's parameters may go on in its folds.
-        property = folded ? property + line.mid(1) : line;
+        // A property's parameters may go on in its folds; its value, which may fill thousands of
+        // them, tells nothing of its type.
+        if (!folded)
+            property = line;
+        else if (valueColon(property) == property.size())
+            property += line.mid(1);
         afterValue = isTextValueLine(property);
         lines.push_back(line);
     }
