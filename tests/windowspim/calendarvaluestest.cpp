@@ -211,6 +211,14 @@ TEST_F(CalendarTest, ARuleEndsOnThePhonesLastOccurrenceWhereOneClockChangedSince
          u"RRULE:FREQ=DAILY;UNTIL=20270414T093000Z", u"D1 20270414T203000"},
         {"Europe/Berlin", u"DTSTART;TZID=\"America/New_York\":20270301T090000",
          u"RRULE:FREQ=DAILY;UNTIL=20270320T130000Z", u"D1 20270320T150000"},
+        // A zone on the other side of the PC's day; a weekly series; the PC's own zone.
+        {"Australia/Sydney", u"DTSTART;TZID=\"America/New_York\":20270301T090000",
+         u"RRULE:FREQ=DAILY;UNTIL=20270410T130000Z", u"D1 20270411T010000"},
+        {"America/New_York", u"DTSTART:20270302T140000Z",
+         u"RRULE:FREQ=WEEKLY;UNTIL=20270330T140000Z;BYDAY=TU", u"W1 TU 20270330T090000"},
+        {"Australia/Sydney", u"DTSTART;TZID=\"Australia/Sydney\":20270327T203000",
+         u"RRULE:FREQ=DAILY;UNTIL=20270414T103000Z", u"D1 20270414T203000"},
+        {"Australia/Sydney", u"DTSTART:20270327T093000Z", u"RRULE:FREQ=DAILY;COUNT=5", u"D1 #5"},
     };
     for (const auto& series : cases) {
         const support::PcZone pcZone(series.pcZone);
