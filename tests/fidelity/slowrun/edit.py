@@ -48,6 +48,7 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 from datetime import datetime, timedelta, timezone
 
+import dateutil.tz
 import pytz
 from icalendar import Alarm, Calendar, Event, Todo, vRecur, vText
 from icalendar.prop import vCategory
@@ -120,6 +121,24 @@ HIGH, NORMAL, LOW = 1, 2, 3
 ICS_PRIORITIES = {HIGH: 1, NORMAL: 5, LOW: 9}
 
 
+def days_later_on_the_pc(moment, days):
+    """That many days later at the same time of day on the PC's clock, as a calendar's window
+    moves a date, in the moment's own zone."""
+    if not isinstance(moment, datetime) or moment.tzinfo is None:
+        return moment + timedelta(days=days)
+    later = moment.astimezone(dateutil.tz.tzlocal()) + timedelta(days=days)
+    return later.astimezone(moment.tzinfo)
+
+
+def days_later_on_its_clock(moment, days):
+    """That many days later at the same time of day on the clock of the moment's own zone, where
+    a series in that zone repeats."""
+    zone = getattr(getattr(moment, 'tzinfo', None), 'zone', None)
+    if zone:
+        return pytz.timezone(zone).localize(moment.replace(tzinfo=None) + timedelta(days=days))
+    return moment + timedelta(days=days)
+
+
 def change_ics_todo(todo, kind, value):
     """What a calendar program's to-do window changes."""
     if kind == 'description':
@@ -129,7 +148,7 @@ def change_ics_todo(todo, kind, value):
         todo.pop('PRIORITY', None)
         todo.add('PRIORITY', ICS_PRIORITIES[value])
     elif kind == 'due':
-        due = todo.decoded('DUE') + timedelta(days=value)
+        due = days_later_on_the_pc(todo.decoded('DUE'), value)
         todo.pop('DUE')
         todo.add('DUE', due)
     elif kind == 'done':
@@ -152,6 +171,19 @@ def put_in_zone(item, name):
             moment = item.decoded(key).astimezone(zone)
             del item[key]
             item.add(key, moment)
+
+
+def pc_zone_name():
+    """The tz name of the PC's own zone, or None where it has none that names a zone."""
+    name = os.environ.get('TZ', '').lstrip(':')
+    if not name:
+        link = os.path.realpath('/etc/localtime')
+        name = link.split('/zoneinfo/', 1)[1] if '/zoneinfo/' in link else ''
+    return name if name in pytz.all_timezones_set else None
+
+
+def is_utc(moment):
+    return isinstance(moment, datetime) and moment.tzinfo is not None and moment.tzname() == 'UTC'
 
 
 def edit_ics(path, summary, kind, value):
@@ -185,7 +217,7 @@ def edit_ics(path, summary, kind, value):
         event.pop('DTEND', None)
         event.add('DTEND', event.decoded('DTSTART') + timedelta(minutes=value))
     elif kind == 'exception':
-        event.add('EXDATE', event.decoded('DTSTART') + timedelta(days=value))
+        event.add('EXDATE', days_later_on_its_clock(event.decoded('DTSTART'), value))
     elif kind == 'zone':
         put_in_zone(event, value)
     elif kind == 'alarm':
@@ -195,6 +227,10 @@ def edit_ics(path, summary, kind, value):
         alarm.add('TRIGGER', timedelta(minutes=-value))
         event.add_component(alarm)
     elif kind == 'weekly':
+        # The calendar's window makes a series repeat at the time of day that its user typed on
+        # the PC's clock: in the PC's zone, where the entry was given in UTC.
+        if is_utc(event.decoded('DTSTART')) and pc_zone_name():
+            put_in_zone(event, pc_zone_name())
         event['RRULE'] = vRecur({'FREQ': 'WEEKLY', 'COUNT': value})
     elif kind == 'count':
         rule = vRecur(event['RRULE'])
@@ -960,9 +996,11 @@ class NotesSeries:
         lists = notes_instance_lists(entry)
         start = notes_moment(notes_item(entry, 'StartDateTime')['value'][0])
         end = notes_moment(notes_item(entry, lists[-1])['value'][0])
-        starts = [start + timedelta(weeks=week) for week in range(count)]
+        # Its user's window repeats it at the same time of day on the PC's clock each week.
+        weeks = [7 * week for week in range(count)]
+        starts = [days_later_on_the_pc(start, days) for days in weeks]
         dates = [notes_time(moment) for moment in starts]
-        ends = [notes_time(moment + (end - start)) for moment in starts]
+        ends = [notes_time(days_later_on_the_pc(end, days)) for days in weeks]
         weekday = ((end if is_notes_task(entry) else start).astimezone().weekday() + 1) % 7
         for name, values in zip(lists, (dates, dates, dates, ends)):
             set_notes_item(entry, name, 'timelist', values)
@@ -993,7 +1031,7 @@ class NotesSeries:
 
     def leave_out(self, days):
         first = notes_moment(notes_item(self.parent, 'RepeatDates')['value'][0])
-        self.keep(lambda start: start != first + timedelta(days=days))
+        self.keep(lambda start: start != days_later_on_the_pc(first, days))
 
     def end_after(self, count):
         dates = notes_item(self.parent, 'RepeatDates')['value'][:count]
@@ -1123,7 +1161,7 @@ def move_notes_occurrence(database, summary, days):
         first = notes_moment(notes_item(series.parent, 'RepeatDates')['value'][0])
         starts = [notes_moment(one) for one in notes_item(note, 'StartDateTime')['value']]
         ends = [notes_moment(one) for one in notes_item(note, 'EndDateTime')['value']]
-        moved = first + timedelta(days=days)
+        moved = days_later_on_the_pc(first, days)
         if moved not in starts:
             sys.exit('%s has no occurrence %d days after its first' % (summary, days))
         length = ends[starts.index(moved)] - moved

@@ -49,11 +49,26 @@ def listed(event, name):
     return found
 
 
-def occurrences(event):
-    """For a to-do the moments that its occurrences are due: as far from each start, in real
+def due_after(event):
+    """How each occurrence of a to-do is due after its start: of one kept in days, as a store that
+    keeps a to-do's days gives it, its due as many days after each start's day on the PC's clock
+    as its own due after its own start; of one kept in moments as far from each start, in real
     time, as its own due is from its own, also where a change of summer time lies between."""
+    if 'DUE' not in event:
+        return lambda moment: moment
+    start = event.decoded('DTSTART' if 'DTSTART' in event else 'DUE')
+    due = event.decoded('DUE')
+    if not isinstance(start, datetime) and not isinstance(due, datetime):
+        days = due - start
+        return lambda moment: zoned(moment.date() + days)
+    length = in_utc(zoned(due)) - in_utc(zoned(start))
+    return lambda moment: in_utc(moment) + length
+
+
+def occurrences(event):
+    """For a to-do the moments that its occurrences are due."""
     start = zoned(event.decoded('DTSTART' if 'DTSTART' in event else 'DUE'))
-    due = in_utc(zoned(event.decoded('DUE'))) - in_utc(start) if 'DUE' in event else timedelta()
+    due = due_after(event)
     starts = {start}
     if 'RRULE' in event:
         rule = event['RRULE'].to_ical().decode()
@@ -63,7 +78,7 @@ def occurrences(event):
             starts.add(moment)
     starts.update(listed(event, 'RDATE'))
     starts.difference_update(listed(event, 'EXDATE'))
-    return {utc(in_utc(moment) + due) for moment in starts}
+    return {utc(due(moment)) for moment in starts}
 
 
 def alarm(event):

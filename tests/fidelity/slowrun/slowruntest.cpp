@@ -621,11 +621,11 @@ QString phoneLine(const QJsonObject& entry)
     const QDateTime last = repeat[u"type"_qs].toInt() == 0 ? start : phoneMoment(repeat[u"end"_qs]);
     const int step = repeat[u"type"_qs].toInt() == kPhoneWeekly ? 7 : 1;
     const bool todo = entry[u"type"_qs].toInt() == int(phone::kEntryTodo);
-    const qint64 due = todo ? start.secsTo(phoneMoment(entry[u"end"_qs])) : 0;
-    for (QDateTime day = start; day <= last && days.size() < 60;
-         day = daysLaterOnThePc(day, step)) {
-        if (!exceptions.contains(utcText(day)))
-            days << utcText(day.addSecs(due));
+    // The phone repeats a to-do's due as it repeats its start, on the PC's clock.
+    const QDateTime due = todo ? phoneMoment(entry[u"end"_qs]) : start;
+    for (int after = 0; daysLaterOnThePc(start, after) <= last && days.size() < 60; after += step) {
+        if (!exceptions.contains(utcText(daysLaterOnThePc(start, after))))
+            days << utcText(daysLaterOnThePc(due, after));
     }
     const QString alarm =
         entry[u"alarm"_qs].isNull() ? QString() : utcText(phoneMoment(entry[u"alarm"_qs]));
