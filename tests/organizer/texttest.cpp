@@ -89,6 +89,16 @@ TEST(OrgText, ATimeInUtcIsKeptAtItsTimeOnThePcsClock)
     EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20270403T163000Z"_qs)), u"20270404T023000"_qs);
 }
 
+TEST(OrgText, ATimeInUtcOfAPastYearIsKeptAtItsTimeOnThatYearsClock)
+{
+    // New York's summer time of 2006 ended on 29 October, where today's rule ends it in
+    // November: 06:30 UTC was 01:30 of that day's second pass, and 02:30 on 1 November was
+    // 21:30 of the day before.
+    const support::PcZone newYork("America/New_York");
+    EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20061029T063000Z"_qs)), u"20061029T013000"_qs);
+    EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20061101T023000Z"_qs)), u"20061031T213000"_qs);
+}
+
 TEST(OrgText, UniqueIdsReadBackAndTheNotesModeWritesNoSecondHalf)
 {
     const OrgUniqueId id{4000000000u, 12};

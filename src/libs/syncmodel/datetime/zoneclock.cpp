@@ -122,13 +122,19 @@ CDateTime FirstPassOnSystemClock(const CDateTime& local)
     return fieldsOf(std::min(byBefore, byAfter));
 }
 
+CDateTime LocalOnSystemClock(const CDateTime& utc)
+{
+    if (!utc.IsValid())
+        return CDateTime::Invalid();
+    const QDateTime moment = asUtcFields(utc);
+    return fieldsOf(moment.addSecs(QTimeZone::systemTimeZone().offsetFromUtc(moment)));
+}
+
 bool IsSecondPassOnSystemClock(const CDateTime& utc)
 {
     if (!utc.IsValid())
         return false;
-    const QDateTime moment = asUtcFields(utc);
-    const int offset = QTimeZone::systemTimeZone().offsetFromUtc(moment);
-    const CDateTime first = FirstPassOnSystemClock(fieldsOf(moment.addSecs(offset)));
+    const CDateTime first = FirstPassOnSystemClock(LocalOnSystemClock(utc));
     return first.IsValid() && first != utc;
 }
 

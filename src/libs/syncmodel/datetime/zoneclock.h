@@ -29,6 +29,10 @@ KAVREL_EXPORT bool IsShownTwice(const platform::TziRecord& zone, const CDateTime
 /// its summer time ends in that year; invalid where it shows the time once or not at all. A
 /// zone's rules of today may differ: New York's summer time of 2006 ended in October.
 KAVREL_EXPORT CDateTime FirstPassOnSystemClock(const CDateTime& local);
+/// The time that the system's zone shows at the instant in UTC, by its own history of changes:
+/// New York's clock showed 01:30 at 06:30 UTC on 29 October 2006, where today's rules would give
+/// 02:30.
+KAVREL_EXPORT CDateTime LocalOnSystemClock(const CDateTime& utc);
 /// The instant is the later of the two at which the system's zone, by its own history, shows the
 /// same local time.
 KAVREL_EXPORT bool IsSecondPassOnSystemClock(const CDateTime& utc);

@@ -1,6 +1,7 @@
 #include "orgtext.h"
 
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/datetime/zoneclock.h"
 
 #include <array>
 #include <vector>
@@ -33,11 +34,14 @@ bool allDigits(const QString& text, int from, int count)
     return true;
 }
 
-/// A moment in UTC at its time on the PC's clock, which is all that the Organizer keeps.
+/// A moment in UTC at its time on the PC's clock, which is all that the Organizer keeps: the
+/// clock of the moment's year, whose summer time may have ended on another day than today's
+/// rules end it.
 std::optional<OrgDate> onThePcClock(const QString& text)
 {
-    syncmodel::CDateTime local;
-    syncmodel::ParseIsoDateTime(&text, local);
+    syncmodel::CDateTime utc;
+    syncmodel::ParseIsoDateTimeAsIs(&text, utc);
+    const syncmodel::CDateTime local = syncmodel::LocalOnSystemClock(utc);
     if (!local.IsValid())
         return std::nullopt;
     return DateTimeToOrgDate(local);
