@@ -627,6 +627,59 @@ TEST_F(SynchronisationTest, AnAppointmentFirstGivenAfterTheWindowArrivesOnceTheW
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
 }
 
+/// A series that a side gives as its first occurrence alone, the phone having no such repeat, is
+/// not carried where that occurrence lies before the window: each run names it while its later
+/// days reach into the window, for the other side lacks the whole series. One whose first
+/// occurrence lies in the window goes across; one that ended before the window is not named.
+TEST_F(SynchronisationTest, ASeriesGivenAsAFirstDayBeforeTheWindowIsNamedAsMissing)
+{
+    writeProfile([](CSynchSetup& setup) {
+        setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
+        setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
+        setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
+        setup.SetStartTime(syncmodel::kAppointments, 30, 1);
+        setup.SetEndTime(syncmodel::kAppointments, 60, 1);
+    });
+    const auto day = [](int daysAhead) {
+        return QDateTime::currentDateTime().addDays(daysAhead).toString(u"yyyyMMdd'T'100000"_qs);
+    };
+    const auto series = [&day](const QString& name, int daysAhead, int lastDaysAhead) {
+        return QStringList{
+            u"SUMMARY:"_qs + name, u"DTSTART:"_qs + day(daysAhead),
+            u"X-VOSSA-NOT-REPEATED;X-LAST=%1:\"%2\" repeats on days that the phone cannot"_qs.arg(
+                day(lastDaysAhead), name)};
+    };
+    // Two months back, a series whose later days lie in the window; one that ended before it;
+    // and one that begins in it.
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, series(u"Fifth week"_qs, -61, 120)},
+                                {u"a2"_qs, series(u"Long over"_qs, -400, -200)},
+                                {u"a3"_qs, series(u"Month end"_qs, 5, 120)}};
+    const auto warnings = [this] {
+        QStringList texts;
+        for (const LogRecord& record : m_lastSink->log) {
+            if (record.type == kLogWrn)
+                texts << record.text;
+        }
+        return texts;
+    };
+
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+    const QStringList first = warnings();
+    EXPECT_EQ(first.filter(u"\"Fifth week\" is not on the phone"_qs).size(), 1)
+        << first.join(u'\n').toStdString();
+    EXPECT_EQ(first.filter(u"before the calendar window"_qs).size(), 1)
+        << first.join(u'\n').toStdString();
+    EXPECT_EQ(first.filter(u"\"Month end\" repeats on days that the phone cannot"_qs).size(), 1)
+        << first.join(u'\n').toStdString();
+
+    EXPECT_TRUE(first.filter(u"Long over"_qs).isEmpty()) << first.join(u'\n').toStdString();
+
+    // Still left out, the series is named again, for the phone still lacks it.
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(warnings().filter(u"\"Fifth week\" is not on the phone"_qs).size(), 1);
+}
+
 TEST_F(SynchronisationTest, ASideThatIgnoresItsChangesHoldsThemBackUntilItTakesThemAgain)
 {
     constexpr int kInserts = 1, kAmends = 2, kDeletes = 3;

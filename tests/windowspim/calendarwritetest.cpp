@@ -1021,7 +1021,9 @@ TEST_F(CalendarTest, ASeriesThatGoesToThePhoneAsItsFirstOccurrenceBearsItsWarnin
     windowspimtest::CalendarEngine engine(path);
     const QList<QByteArray> records = engine.read(kAppointments);
     ASSERT_EQ(records.size(), 2);
-    EXPECT_TRUE(records[0].contains("X-VOSSA-NOT-REPEATED:\"Fifth Thursday\" repeats on days "
+    // The mark gives the series' last day, none for one without an end.
+    EXPECT_TRUE(records[0].contains("X-VOSSA-NOT-REPEATED;X-LAST=45001231T235959:"
+                                    "\"Fifth Thursday\" repeats on days "
                                     "that the phone cannot repeat on: the phone has its first "
                                     "occurrence"))
         << records[0].constData();

@@ -1016,6 +1016,42 @@ TEST_F(Quenlo2Run, ACalendarSeriesOnTheFifthWeekReachesThePhoneAsItsFirstDayAndT
         << logText.toStdString();
 }
 
+TEST_F(Quenlo2Run, AFifthWeekSeriesThatBeganBeforeTheWindowIsNotOnThePhoneAndTheRunNamesIt)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
+                                 .filePath(u"Windows Calendar.ics"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
+    // The first day from 45 days back that is the fifth of its weekday in its month: before the
+    // window's start a week back. The series has no end, so its later days reach into the window.
+    const support::Finished written =
+        writeSeriesCalendar(calendar, u"Fifth week"_qs,
+                            u"day -= datetime.timedelta(days=39)\n"
+                            "while day.day < 29:\n"
+                            "    day += datetime.timedelta(days=1)\n"_qs,
+                            u"code = ('MO', 'TU', 'WE', 'TH', 'FR', 'SA', 'SU')[day.weekday()]\n"
+                            "event.add('rrule', {'FREQ': 'MONTHLY', 'BYDAY': '5' + code})\n"_qs);
+    ASSERT_EQ(written.exitCode, 0) << written.errors.constData();
+    const QByteArray calendarBytes = support::readFile(calendar);
+    const QString settings = makePartnership(phone, calendar);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+
+    launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    // The log names the series as the run ends, or never.
+    const QString named = u"\"Fifth week\" is not on the phone"_qs;
+    EXPECT_TRUE(waitUntil([&] { return logTextOf(log).contains(named); }, std::chrono::seconds(60)))
+        << logTextOf(log).toStdString();
+    ASSERT_TRUE(support::waitUntilPainted(window)) << "the window shows the run's end";
+    support::saveScreen(u"e2e-quenlo2-fifth-week-before-window"_qs);
+    EXPECT_TRUE(phoneSubjects(phone).isEmpty());
+    EXPECT_EQ(support::readFile(calendar), calendarBytes) << "the calendar keeps its series";
+}
+
 TEST_F(Quenlo2Run, AToDoThatOnlyBeginsReachesABasicPhoneDueAtItsStartAndTheRunNamesIt)
 {
     support::VirtualPhone phone({u"--model"_qs, u"KV-40"_qs});

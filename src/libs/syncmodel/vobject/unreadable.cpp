@@ -8,6 +8,9 @@ namespace syncmodel {
 
 namespace {
 
+/// The parameter of the not-repeated mark that holds the series' last day.
+const QString kLastDayParameter = u"X-LAST="_qs;
+
 QString unreadableName()
 {
     return QString::fromUtf16(kUnreadableProperty);
@@ -41,14 +44,23 @@ bool TakeUnreadableMark(CEntry& entry, QString& description)
     return takeMark(entry, unreadableName(), description);
 }
 
-void MarkNotRepeated(CEntry& entry, const QString& warning)
+void MarkNotRepeated(CEntry& entry, const QString& warning, const QString& lastDay)
 {
-    entry.GetData()->AddProperty(
-        std::make_unique<CvProperty>(QString::fromUtf16(kNotRepeatedProperty), QString(), warning));
+    const QString parameters = lastDay.isEmpty() ? QString() : kLastDayParameter + lastDay;
+    entry.GetData()->AddProperty(std::make_unique<CvProperty>(
+        QString::fromUtf16(kNotRepeatedProperty), parameters, warning));
 }
 
-bool TakeNotRepeatedMark(CEntry& entry, QString& warning)
+bool TakeNotRepeatedMark(CEntry& entry, QString& warning, QString* lastDay)
 {
+    const CvProperty* mark =
+        entry.GetData() ? entry.GetData()->Find(QString::fromUtf16(kNotRepeatedProperty)) : nullptr;
+    if (lastDay) {
+        const QString parameters = mark ? mark->GetParameters() : QString();
+        const qsizetype at = parameters.indexOf(kLastDayParameter);
+        *lastDay =
+            at < 0 ? QString() : parameters.mid(at + kLastDayParameter.size()).section(u';', 0, 0);
+    }
     return takeMark(entry, QString::fromUtf16(kNotRepeatedProperty), warning);
 }
 

@@ -30,10 +30,13 @@ KAVREL_EXPORT bool TakeUnreadableMark(CEntry& entry, QString& description);
 /// which the record goes across, new or changed; a run that leaves it as it was says nothing.
 inline constexpr char16_t kNotRepeatedProperty[] = u"X-VOSSA-NOT-REPEATED";
 
-/// Adds the mark with the warning to a record that an engine read.
-KAVREL_EXPORT void MarkNotRepeated(CEntry& entry, const QString& warning);
+/// Adds the mark with the warning to a record that an engine read; `lastDay`, where the engine
+/// knows it, is the local date of the series' last occurrence, "45001231T235959" for none.
+KAVREL_EXPORT void MarkNotRepeated(CEntry& entry, const QString& warning,
+                                   const QString& lastDay = {});
 
-/// Whether the record bears the mark; it then leaves the record and `warning` holds its value.
-KAVREL_EXPORT bool TakeNotRepeatedMark(CEntry& entry, QString& warning);
+/// Whether the record bears the mark; it then leaves the record and `warning` holds its value,
+/// `lastDay` the series' last day, empty where the engine did not give it.
+KAVREL_EXPORT bool TakeNotRepeatedMark(CEntry& entry, QString& warning, QString* lastDay = nullptr);
 
 } // namespace syncmodel

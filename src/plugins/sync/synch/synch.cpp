@@ -53,6 +53,7 @@ std::int32_t CSynch::initialise(const QString& path, std::int32_t parentWindow, 
     m_bShadowRead = false;
     m_saveFailure = 0;
     m_notRepeatedWarnings.clear();
+    m_firstDaysGiven.clear();
     m_dueFromStart.clear();
     return result;
 }

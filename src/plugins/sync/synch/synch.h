@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace synch {
 
@@ -185,6 +186,21 @@ private:
     void settleKeptChange(int index, CEntity& entity, syncmodel::CEntry& entry);
     /// The warning of a series that went across as one occurrence, carried by the entry.
     void nameNotRepeated(const CEntity& entity, int side);
+    /// A series that a side gives as its first occurrence alone, as it was filed in this run;
+    /// its last day is empty where the side did not give it.
+    struct FirstDayGiven
+    {
+        int side = 0;
+        int type = 0;
+        QString uid;
+        QString start;
+        QString lastDay;
+        QString summary;
+    };
+    static FirstDayGiven firstDayGiven(int side, int type, const QString& uid,
+                                       const QString& lastDay, const syncmodel::CvData& data);
+    void nameSeriesBeforeWindow();
+    bool leftOutsideWindow(const FirstDayGiven& given);
     /// The warning of a to-do that goes across due at its start, where the write carries that
     /// due date.
     void nameDueFromStart(const CEntity& entity, const syncmodel::CEntry& entry, int side);
@@ -275,6 +291,7 @@ private:
     /// side that carries them: each is given once its write is handed over, and not for an item
     /// that stays, such as one outside the calendar window.
     std::map<std::pair<const CEntity*, int>, QString> m_notRepeatedWarnings;
+    std::vector<FirstDayGiven> m_firstDaysGiven;
     /// By the item and the side that carries it, the to-dos that this run's preparation made due
     /// at their start, which their store holds without a due date: each is named once its write
     /// carries the due date, as the series above.

@@ -112,7 +112,9 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
         QString unreadable;
         const bool unread = TakeUnreadableMark(*entry, unreadable);
         QString notRepeated;
-        const bool holdsOneOccurrence = !unread && TakeNotRepeatedMark(*entry, notRepeated);
+        QString lastDay;
+        const bool holdsOneOccurrence =
+            !unread && TakeNotRepeatedMark(*entry, notRepeated, &lastDay);
         const bool named = entry->GetUid() && !entry->GetUid()->GetValue().isEmpty();
         Prepared prepared;
         if (!unread && type <= kPreparedTypes)
@@ -126,6 +128,8 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
         if (pass < 3 && isMapped(side, type))
             CShadow::NumberMappedProperties(type, *entry, map);
         const QString uid = named ? entry->GetUid()->GetValue() : QString();
+        if (holdsOneOccurrence && named && type < kToDos)
+            m_firstDaysGiven.push_back(firstDayGiven(side, type, uid, lastDay, *entry->GetData()));
         leaveOutPhonesOwnStart(side, type, *entry);
         CEntry* matched = nullptr;
         result = fileOne(side, entry, type, &matched);
@@ -141,6 +145,16 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
         }
     }
     return result;
+}
+
+CSynch::FirstDayGiven CSynch::firstDayGiven(int side, int type, const QString& uid,
+                                            const QString& lastDay, const CvData& data)
+{
+    const CvProperty* start = data.Find(u"DTSTART"_qs);
+    const CvProperty* summary = data.Find(u"SUMMARY"_qs);
+    return {side,    type,
+            uid,     start ? start->GetValue() : QString(),
+            lastDay, summary ? summary->GetValue() : QString()};
 }
 
 /// A SyncML phone starts a to-do that it was given due alone at its due time, and reports that

@@ -31,6 +31,7 @@ constexpr int kStringWriting = 1006;
 constexpr int kStringDueFromStart = 1056;
 constexpr int kStringFolderKept = 1057;
 constexpr int kStringFolderKeptReason = 1058;
+constexpr int kStringSeriesBeforeWindow = 1110;
 /// The hold mark of a deletion that a run did not carry out.
 constexpr std::int16_t kDeletionHeldBack = 1;
 
@@ -121,6 +122,7 @@ std::int32_t CSynch::Write()
                 result = ended;
         }
     }
+    nameSeriesBeforeWindow();
     m_pProgress->SetStageComplete(5);
     return result >= 0 && m_writeResult < 0 ? m_writeResult : result;
 }
@@ -426,6 +428,36 @@ void CSynch::nameNotRepeated(const CEntity& entity, int side)
     m_pProgress->LogEx(kLogWrn, entity.type, side, 0,
                        CSynchApp::instance().string(kStringErrorTitle), warning->second, {});
     m_notRepeatedWarnings.erase(warning);
+}
+
+/// A new series that goes across as its first occurrence alone, where that occurrence lies
+/// before the calendar window and its later days may reach into it, is not carried at all: the
+/// run names it, for the other side lacks the whole series.
+/// Whether the series went nowhere in this run as it lies outside the window: still new there,
+/// or let go of with its pair.
+bool CSynch::leftOutsideWindow(const FirstDayGiven& given)
+{
+    if (m_pShadow->leftOutsideWindow(given.side, given.type, given.uid))
+        return true;
+    const CEntryMap* filed = m_pShadow->uidMap(given.side, given.type);
+    const CEntry* entry = filed ? filed->value(given.uid, nullptr) : nullptr;
+    return entry && entry->GetAction() == kIns && (entry->GetFilterWord() & kOutsideWindow);
+}
+
+void CSynch::nameSeriesBeforeWindow()
+{
+    CSynchApp& module = CSynchApp::instance();
+    for (const FirstDayGiven& given : m_firstDaysGiven) {
+        const QString windowStart = m_Setup.GetStartTimeText(given.type);
+        const bool endsBefore = !given.lastDay.isEmpty() && given.lastDay < windowStart;
+        if (given.start.isEmpty() || given.start >= windowStart || endsBefore
+            || !leftOutsideWindow(given))
+            continue;
+        m_pProgress->LogEx(kLogWrn, given.type, given.side, 0, module.string(kStringErrorTitle),
+                           FormatText(module.string(kStringSeriesBeforeWindow), {given.summary}),
+                           {});
+    }
+    m_firstDaysGiven.clear();
 }
 
 /// The receiving side gets a due date that the to-do's own store does not hold: with the

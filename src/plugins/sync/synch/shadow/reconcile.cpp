@@ -665,6 +665,17 @@ std::uint16_t CShadow::loggingLevel() const
     return m_environment ? m_environment->GetLoggingLevel() : 0;
 }
 
+/// A side's new item outside the window, where the other side has none, goes with its entity.
+void CShadow::noteNewLeftOutside(const CEntity& entity)
+{
+    for (int side = 0; side < 2; ++side) {
+        const CEntry& entry = *entity.entry[side];
+        if (entry.GetAction() == kIns && outsideWindow(entry)
+            && uidOf(*entity.entry[1 - side]).isEmpty())
+            m_leftOutsideWindow[side][entity.type].insert(uidOf(entry));
+    }
+}
+
 int CShadow::Reconcile(ISynchProgress* progress, int mode)
 {
     for (auto& side : m_lists) {
@@ -674,6 +685,8 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
     for (int side = 0; side < 2; ++side) {
         deleteByType[side].fill(0);
         deleteTotal[side] = 0;
+        for (auto& uids : m_leftOutsideWindow[side])
+            uids.clear();
     }
     changeCount = 0;
     deleteCount = 0;
@@ -699,6 +712,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
         if (anyExpired) {
             m_dirty = true;
             if (bothGone) {
+                noteNewLeftOutside(entity);
                 forget(entity);
                 entity.entry[0].reset();
                 entity.entry[1].reset();

@@ -178,6 +178,12 @@ public:
     platform::IStorage* typeStorage(int type) const { return m_typeStorage[type].get(); }
     bool isDirty() const { return m_dirty; }
     void setDirty() { m_dirty = true; }
+    /// Whether this run's reconciliation let go of the side's new item under `uid` because it
+    /// lies outside the window, so that it did not go across and the other side lacks it.
+    bool leftOutsideWindow(int side, int type, const QString& uid) const
+    {
+        return m_leftOutsideWindow[side][type].contains(uid);
+    }
 
     /// Counters of the reconciliation, 32 bits wide.
     std::int32_t deleteCount = 0;
@@ -266,6 +272,7 @@ private:
     void keepPreviousStartsAsCleanTimes();
     void computeCleanTime(int type);
     bool outOfScope(CEntity& entity, int side);
+    void noteNewLeftOutside(const CEntity& entity);
     void takeAttachments(syncmodel::CEntry& entry);
     std::int64_t mailSize(const syncmodel::CvData& data) const;
     /// The sides whose entry the silence of its engine made a deletion, by their bits.
@@ -461,6 +468,7 @@ private:
     std::int32_t m_openFailure = 0;
     std::uint16_t m_damagedTypes = 0;
     bool m_dirty = false;
+    std::array<std::array<QSet<QString>, syncmodel::kTypeSlots>, 2> m_leftOutsideWindow;
     SlowRun m_slow;
     std::array<std::uint16_t, 2> m_restoreSilent{};
     std::array<std::uint16_t, 2> m_keptUnreported{};

@@ -11,6 +11,7 @@
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/repeat.h"
 #include "syncmodel/vobject/unreadable.h"
 
 namespace windowspim {
@@ -115,7 +116,8 @@ std::int32_t CSynchApp::readCalendar(CvStream& stream, std::int16_t dataType)
     for (const auto& component : m_calendar.Collection(dataType)) {
         if (const std::unique_ptr<CEntry> entry = toPhone(*component, dataType)) {
             if (component->GetData()->Find(u"RRULE"_qs) && !entry->GetData()->Find(u"RRULE"_qs))
-                MarkNotRepeated(*entry, seriesNotRepeatedText(*component, dataType));
+                MarkNotRepeated(*entry, seriesNotRepeatedText(*component, dataType),
+                                seriesLastDay(*component, *entry));
             stream.WriteEntry(*entry, false);
             continue;
         }
@@ -162,6 +164,21 @@ QString CSynchApp::seriesNotRepeatedText(const CEntry& component, std::int16_t d
     return FormatText(
         string(dataType == kToDos ? kToDoNotRepeatedString : kSeriesNotRepeatedString),
         {summary ? summary->GetValue() : QString()});
+}
+
+/// The local date of the last occurrence of a series that the phone holds as its first, from
+/// the first's start; empty where the rule cannot be read.
+QString CSynchApp::seriesLastDay(const CEntry& component, const CEntry& entry)
+{
+    const CvData& data = *component.GetData();
+    const std::unique_ptr<CvProperty> rule =
+        m_calendar.RRuleToVCal(data.Find(u"RRULE"_qs), data.Find(u"DTSTART"_qs));
+    const CvProperty* start = entry.GetData()->Find(u"DTSTART"_qs);
+    if (!rule || !start)
+        return {};
+    CvRepeat repeat;
+    repeat.Parse(rule->GetValue());
+    return repeat.GetEndDate(start->GetValue());
 }
 
 /// A calendar to-do holds no repeat of the phone's: the run says so where it writes one.

@@ -101,6 +101,7 @@ private:
     /// The warning for a series that goes to the phone as its first occurrence, since the phone
     /// cannot repeat it; for a to-do, since the calendar gives the phone none of its repeats.
     QString seriesNotRepeatedText(const CEntry& component, std::int16_t dataType);
+    QString seriesLastDay(const CEntry& component, const CEntry& entry);
     /// Names a repeating to-do of the phone, of which the calendar keeps the first occurrence.
     void logToDoRepeatNotKept(const CEntry& entry);
     std::unique_ptr<CEntry> toCalendar(const CEntry& entry, const CEntry* stored,
