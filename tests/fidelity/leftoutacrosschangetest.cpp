@@ -1,7 +1,9 @@
 // A series in UTC that leaves out occurrences on both sides of Sydney's end of summer time, on 4
 // April 2027, carried from each PC calendar to the phone on a clock held at 25 March: each of
 // those occurrences stays out on the phone, whichever clock the phone or the store repeats the
-// series on, and the occurrence that an instance moved is there once, at its new time.
+// series on, and the occurrence that an instance moved is there once, at its new time. The
+// phone's own series that leaves out its first occurrence after the change, carried through each
+// PC calendar to the next phone, leaves it out there too.
 
 #include "support/files.h"
 #include "support/pczone.h"
@@ -86,6 +88,23 @@ bool holds(const QList<QDateTime>& starts, const QString& when)
     });
 }
 
+/// Takes `calendar` along `route` on a clock held at `kToday`; the folder of the trip's files.
+QString travelled(const char* route, const QString& name, const QByteArray& calendar)
+{
+    const QString input = support::writeFile(support::scratchPath(name), calendar);
+    const QString output = support::scratchPath(name + u"-trip"_qs);
+    // faketime holds the clock at an offset from the one that it runs on: under the faked clock
+    // of a run of the tests on another day it would hold this one at the real day, so it runs on
+    // the real clock.
+    const support::Finished trip =
+        support::run(u"env"_qs, {u"-u"_qs, u"LD_PRELOAD"_qs, u"-u"_qs, u"FAKETIME"_qs, u"-u"_qs,
+                                 u"FAKETIME_SHARED"_qs, u"faketime"_qs, QString::fromLatin1(kToday),
+                                 QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                                 QString::fromLatin1(route), input, output});
+    EXPECT_EQ(trip.exitCode, 0) << trip.output.constData() << trip.errors.constData();
+    return output;
+}
+
 class LeftOutAcrossTheChange : public testing::TestWithParam<const char*>
 {
 };
@@ -93,18 +112,8 @@ class LeftOutAcrossTheChange : public testing::TestWithParam<const char*>
 TEST_P(LeftOutAcrossTheChange, EveryOccurrenceThatTheSeriesLeavesOutStaysOutOnThePhone)
 {
     const support::PcZone sydney("Australia/Sydney");
-    const QString input = support::writeFile(support::scratchPath(u"across.ics"_qs), kSeries);
-    const QString output = support::scratchPath(u"across-trip"_qs);
-    // faketime holds the clock at an offset from the one that it runs on: under the faked clock
-    // of a run of the tests on another day it would hold this one at the real day, so it runs on
-    // the real clock.
-    const support::Finished travelled =
-        support::run(u"env"_qs, {u"-u"_qs, u"LD_PRELOAD"_qs, u"-u"_qs, u"FAKETIME"_qs, u"-u"_qs,
-                                 u"FAKETIME_SHARED"_qs, u"faketime"_qs, QString::fromLatin1(kToday),
-                                 QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-                                 QString::fromLatin1(GetParam()), input, output});
-    ASSERT_EQ(travelled.exitCode, 0)
-        << travelled.output.constData() << travelled.errors.constData();
+    const QString output = travelled(GetParam(), u"across.ics"_qs, kSeries);
+    ASSERT_FALSE(testing::Test::HasFailure());
 
     const QString phone = QDir(output).filePath(u"middle.vcs"_qs);
     const QList<QDateTime> starts = phoneStarts(phone);
@@ -122,5 +131,41 @@ TEST_P(LeftOutAcrossTheChange, EveryOccurrenceThatTheSeriesLeavesOutStaysOutOnTh
 INSTANTIATE_TEST_SUITE_P(FromEachPcCalendar, LeftOutAcrossTheChange,
                          testing::Values("wincalendar-phone-wincalendar", "outlook-phone-outlook",
                                          "notes-phone-notes", "organizer-phone-organizer"));
+
+/// The phone's own weekly series at 13:30 UTC, 00:30 on Mondays in Sydney before the change and
+/// 23:30 on Sundays after it, which the phone repeats at 00:30 on Mondays of the PC's clock. Its
+/// exception, written at the start's time in UTC on 4 April, 23:30 of that Sunday in Sydney,
+/// leaves out the occurrence of Monday 5 April.
+const QByteArray kPhoneSeries = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                "SUMMARY:Monday night\r\n"
+                                "DTSTART:20270328T133000Z\r\nDTEND:20270328T143000Z\r\n"
+                                "RRULE:W1 SU #6\r\nEXDATE:20270404T133000Z\r\n"
+                                "END:VEVENT\r\nEND:VCALENDAR\r\n";
+
+class PhonesExceptionAcrossTheChange : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(PhonesExceptionAcrossTheChange, TheOccurrenceThatItLeavesOutStaysOutOnTheNextPhone)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    const QString output = travelled(GetParam(), u"monday.vcs"_qs, kPhoneSeries);
+    ASSERT_FALSE(testing::Test::HasFailure());
+
+    const QString phone = QDir(output).filePath(u"last.vcs"_qs);
+    const QList<QDateTime> starts = phoneStarts(phone);
+    const QByteArray held = support::readFile(phone);
+    const auto at = [](const char* when) {
+        return QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate);
+    };
+    EXPECT_FALSE(starts.contains(at("2027-04-04T14:30:00Z"))) << held.data();
+    for (const char* kept :
+         {"2027-03-28T13:30:00Z", "2027-04-11T14:30:00Z", "2027-04-18T14:30:00Z"})
+        EXPECT_EQ(starts.count(at(kept)), 1) << kept << '\n' << held.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(ThroughEachPcCalendar, PhonesExceptionAcrossTheChange,
+                         testing::Values("phone-wincalendar-phone", "phone-outlook-phone",
+                                         "phone-notes-phone", "phone-organizer-phone"));
 
 } // namespace

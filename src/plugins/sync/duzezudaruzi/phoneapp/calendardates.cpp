@@ -2,6 +2,7 @@
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/vobject/property.h"
+#include "syncmodel/vobject/repeat.h"
 
 #include <QStringList>
 
@@ -115,6 +116,13 @@ QString MovedDateText(const QString& original, const syncmodel::CDateTime& date)
         return original;
     const QString text = DateText(date, IsUtcText(original));
     return HasTimeOfDay(original) ? text : text.left(kDateLength);
+}
+
+QString OccurrenceNamedByText(const QString& exception, const QString& start)
+{
+    const syncmodel::CDateTime moment = DateOfText(exception);
+    const syncmodel::CDateTime occurrence = syncmodel::OccurrenceNamedBy(moment, DateOfText(start));
+    return occurrence == moment ? exception : DateText(occurrence, false);
 }
 
 syncmodel::CDateTime MovedByYears(const syncmodel::CDateTime& date, int years)

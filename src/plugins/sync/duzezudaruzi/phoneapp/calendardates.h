@@ -36,6 +36,9 @@ QString WithTimeOf(const QString& date, const QString& time);
 /// The date written in the form of `original`: a date alone, or a date-time with "Z" when it had
 /// one; the original for a date that is not valid.
 QString MovedDateText(const QString& original, const syncmodel::CDateTime& date);
+/// The occurrence on the PC's clock that an exception of a series starting at `start` names,
+/// both read as they stand; the exception in its own words where it names none.
+QString OccurrenceNamedByText(const QString& exception, const QString& start);
 /// The same day and time moved by whole years, 29 February advanced to the next year that has it.
 syncmodel::CDateTime MovedByYears(const syncmodel::CDateTime& date, int years);
 

@@ -229,6 +229,27 @@ QString formatRule(const CvRepeat& repeat, QString* exceptions, bool toLocalDate
     return rule;
 }
 
+/// The PC's records name an exception by its day alone and give it the time of the series' start,
+/// where the phone leaves out the occurrence at the exception's moment: each exception of a
+/// timed series becomes the occurrence that it names on the PC's clock, so that it keeps that
+/// occurrence's day. After a change of the PC's summer time that the series' own clock, such as
+/// UTC, does not make, the moment lies an hour from the occurrence, and may be on the day before
+/// or after it. A midnight names its own day, as it did.
+QString exceptionsAsOccurrences(const CalendarFields& fields)
+{
+    const QString start = fields.startText();
+    const QString value = fields.exceptions->GetValue();
+    if (!HasTimeOfDay(start) || IsUtcText(start))
+        return value;
+    QStringList dates = value.split(u';');
+    for (QString& date : dates) {
+        date = date.trimmed();
+        if (HasTimeOfDay(date) && !IsUtcText(date) && !IsMidnight(date))
+            date = OccurrenceNamedByText(date, start);
+    }
+    return dates.join(u';');
+}
+
 /// A rule's days are those of its start as its record writes it, `writtenStart`: where the
 /// conversion put the start on another day of the PC's clock, the days move with it, so that
 /// Sundays at 14:00 UTC are Mondays at 01:00 in Sydney. The end and the exceptions are moments or
@@ -247,7 +268,7 @@ void followMovedStart(CalendarFields& fields, const QString& writtenStart)
     if (fields.rule)
         repeat.Parse(fields.rule->GetValue());
     if (fields.exceptions)
-        repeat.SetExceptionDates(fields.exceptions->GetValue());
+        repeat.SetExceptionDates(exceptionsAsOccurrences(fields));
     QString exceptions;
     const QString rule = formatRule(repeat, &exceptions, true);
     if (fields.rule)

@@ -182,15 +182,6 @@ void endRuleAtItsStartsTime(CvProperty& rule, const CvProperty* start)
     rule.SetValue(words.join(u' '));
 }
 
-/// The occurrence on the PC's clock that an exception of a series in a zone of its own names, in
-/// the exception's own words where it names none.
-QString occurrenceNamedBy(const QString& exception, const QString& start)
-{
-    const CDateTime moment = DateOfText(exception);
-    const CDateTime occurrence = syncmodel::OccurrenceNamedBy(moment, DateOfText(start));
-    return occurrence == moment ? exception : DateText(occurrence, false);
-}
-
 /// Whether an exception at midnight names its day: the series repeats on that day, or has no
 /// occurrence near it. A midnight on a day without an occurrence, after a day with one, is the
 /// moment of that occurrence that the series' own summer time moved past the day's end.
@@ -223,7 +214,7 @@ void exceptionsAtTheStartsTime(CvProperty& exceptions, const CvProperty* start,
         if (!HasTimeOfDay(day) || IsUtcText(day))
             continue;
         day = IsMidnight(day) && namesItsDay(day, first, rule) ? WithTimeOf(day, first)
-                                                               : occurrenceNamedBy(day, first);
+                                                               : OccurrenceNamedByText(day, first);
     }
     exceptions.SetValue(days.join(u';'));
 }
