@@ -580,49 +580,6 @@ TEST_F(Calendar, GivesTheWindowBackWhenAWriteIsCancelled)
     EXPECT_TRUE(qobject_cast<QWidget*>(calendar())->isEnabled());
 }
 
-TEST_F(Calendar, AnEditorOfAnUnpluggedPhoneSavesOnlyOnceItIsBack)
-{
-    startWithPhone(1);
-    QDialog* editor = openNewMeeting();
-    ASSERT_TRUE(editor);
-    typeSubject(editor, "Waits");
-    auto* saveButton = editor->findChild<QPushButton*>("buttonOK");
-
-    // Its phone goes and the workspace goes over to the one left.
-    support::VirtualPhone other;
-    QString warning;
-    answerNextBox(&warning, CCommonMessageBox::Ok, "almery-editor-unplugged");
-    phone->unplug();
-    other.select();
-    ASSERT_TRUE(support::waitUntil([&] { return !saveButton->isEnabled(); }));
-    ASSERT_TRUE(support::waitUntil([&] { return !warning.isEmpty(); }));
-    EXPECT_EQ(warning, "Connect the phone to save this calendar entry.");
-    EXPECT_EQ(saveButton->toolTip(), warning);
-
-    phone->plug();
-    phone->select();
-    ASSERT_TRUE(support::waitUntil([&] { return saveButton->isEnabled(); }));
-    save(editor);
-    ASSERT_TRUE(support::waitUntil([&] { return phone->dump("calendar").size() == 2; }));
-    EXPECT_TRUE(other.dump("calendar").isEmpty());
-}
-
-TEST_F(Calendar, AnEditorOfAPhoneThatStaysPluggedInSavesThereWhileAnotherIsSelected)
-{
-    startWithPhone(1);
-    QDialog* editor = openNewMeeting();
-    ASSERT_TRUE(editor);
-    typeSubject(editor, "Own phone");
-    support::VirtualPhone other;
-    other.select();
-    ASSERT_TRUE(listShows(0));
-    auto* saveButton = editor->findChild<QPushButton*>("buttonOK");
-    EXPECT_TRUE(saveButton->isEnabled());
-    save(editor);
-    ASSERT_TRUE(support::waitUntil([&] { return phone->dump("calendar").size() == 2; }));
-    EXPECT_TRUE(other.dump("calendar").isEmpty());
-}
-
 TEST_F(Calendar, ClosesEditorsAndTheirQuestionsWhenThePhoneGoes)
 {
     startWithPhone(1);

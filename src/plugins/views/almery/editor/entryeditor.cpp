@@ -57,12 +57,6 @@ bool isAllDayType(int type)
     return type == CCalendarItem::Memo || type == CCalendarItem::Birthday;
 }
 
-QString connectPhoneAdvice()
-{
-    return QCoreApplication::translate("Error message",
-                                       "Connect the phone to save this calendar entry.");
-}
-
 } // namespace
 
 int CEntryEditor::s_instanceCount = 0;
@@ -266,26 +260,8 @@ void CEntryEditor::moveMemoEnd(int days)
         mp_editedItem->setEndDateTime(mp_editedItem->endDateTime().addDays(days));
 }
 
-void CEntryEditor::setPhoneConnected(bool connected)
-{
-    if (connected == m_phoneConnected)
-        return;
-    m_phoneConnected = connected;
-    buttonOK->setEnabled(connected);
-    buttonOK->setToolTip(connected ? buttonText("Save") : connectPhoneAdvice());
-    // Told only when something would be lost by closing.
-    if (!connected && isModified())
-        showError(connectPhoneAdvice());
-}
-
 void CEntryEditor::onSave()
 {
-    if (!m_phoneConnected) {
-        // Reached also through the question on closing.
-        m_closing = false;
-        showError(connectPhoneAdvice());
-        return;
-    }
     if (!isModified() && m_editingExisting) {
         m_closing = true;
         emit Cancelled(this);

@@ -45,9 +45,6 @@ public:
     void reopenAfterFailedSave();
     /// Ends a message box that the editor is showing, so that the editor can be deleted later.
     void endModalDialogs();
-    /// Whether the editor's own phone is plugged in, the only one its entry is saved to. Without
-    /// it Save is refused with the advice to connect the phone, and the input stays.
-    void setPhoneConnected(bool connected);
 
     /// The most editors that may exist at a time in the process.
     static constexpr int kMaximumInstances = 10;
@@ -89,7 +86,6 @@ private:
     QString m_imei;
     bool m_editingExisting = false;
     bool m_closing = false;
-    bool m_phoneConnected = true;
     bool m_ignoreGivenTimes;
     QPointer<CCommonMessageBox> mp_errorBox;
     QMutex m_errorBoxLock;

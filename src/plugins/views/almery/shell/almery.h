@@ -221,8 +221,6 @@ private:
     // almeryphone.cpp
     void newPhoneConnected(const QString& phoneId);
     void dropPhone(const QString& oldPhoneId);
-    /// Lets each open editor save while its own phone is plugged in, and not once it went.
-    void followEditorsPhones(const QString& newPhoneId, const QString& oldPhoneId);
     void readCalendarEntries(bool silent, bool withCapability);
     void connectRead(CAOReadEvents* read);
     bool isCurrentRead(int operationId) const;

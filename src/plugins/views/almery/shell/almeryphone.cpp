@@ -14,7 +14,6 @@
 #include "corbane/async/asyncmanager.h"
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "corbane/dialogs/commonmessagebox.h"
-#include "phone/devicemanager.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,7 +52,6 @@ void CAlmery::onPhoneSelected(QString newPhoneID, QString oldPhoneID, qint32 /*r
         return;
     if (m_phoneId.isEmpty())
         emit phoneSelected(newPhoneID);
-    followEditorsPhones(newPhoneID, oldPhoneID);
     // The earlier phone's entries must not stay selectable: a command would reach the new phone
     // with their ids.
     mp_model->clearItems();
@@ -81,19 +79,6 @@ void CAlmery::dropPhone(const QString& oldPhoneId)
     ui.stackedWidget->hide();
     ui.blankWidget->show();
     ui.labelTitle->setText(almery::texts::calendarTitle());
-}
-
-void CAlmery::followEditorsPhones(const QString& newPhoneId, const QString& oldPhoneId)
-{
-    // An editor saves to its own phone: it goes on doing so while that phone stays plugged in,
-    // and waits for it when it went.
-    const bool oldPhonePlugged = phone::isConnected(oldPhoneId);
-    for (CEntryEditor* editor : std::as_const(m_editors)) {
-        if (editor->imei() == newPhoneId)
-            editor->setPhoneConnected(true);
-        else if (editor->imei() == oldPhoneId && !oldPhonePlugged)
-            editor->setPhoneConnected(false);
-    }
 }
 
 void CAlmery::newPhoneConnected(const QString& phoneId)
