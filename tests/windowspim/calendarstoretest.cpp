@@ -96,42 +96,39 @@ TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
     EXPECT_EQ(m_calendar->Collection(0).GetSize(), 2);
 
     // A value whose writer left its line breaks unfolded keeps them, blank lines among them: its
-    // lines are no garbled part of the file.
-    const QString path = writeCalendarFile(
-        u"unfolded.ics"_qs,
-        QString(two).replace(u"SUMMARY:B\n"_qs,
-                             u"SUMMARY:B\nDESCRIPTION:First line\r\nat 9: the hall\n\nEnd\n"
-                             "LOCATION:X\n"_qs));
-    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
-    ASSERT_EQ(m_calendar->Collection(0).GetSize(), 2);
-    const auto description = [&] {
-        const CvProperty* found =
-            m_calendar->Collection(0).GetAt(1)->GetData()->Find(u"DESCRIPTION"_qs);
-        return found ? found->GetValue() : QString();
+    // lines are no garbled part of the file. So does a property of its writer's own, which holds
+    // text unless its VALUE says otherwise, as another program writes a description in HTML
+    // beside the plain one. Each value stays so through a write and a read.
+    struct UnfoldedValue
+    {
+        QString file;
+        QString lines;
+        QString property;
+        QString value;
     };
-    EXPECT_EQ(description(), u"First line\r\nat 9: the hall\r\n\r\nEnd"_qs);
-    ASSERT_EQ(m_calendar->WriteCalendar(path), S_OK);
-    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
-    EXPECT_EQ(description(), u"First line\r\nat 9: the hall\r\n\r\nEnd"_qs);
-
-    // So does a property of its writer's own, which holds text unless its VALUE says otherwise,
-    // as another program writes a description in HTML beside the plain one.
-    const QString html = writeCalendarFile(
-        u"unfolded-html.ics"_qs,
-        QString(two).replace(u"SUMMARY:B\n"_qs,
-                             u"SUMMARY:B\nX-ALT-DESC;FMTTYPE=text/html:<p>First</p>\n"
-                             "<p>at 9: the hall</p>\nLOCATION:X\n"_qs));
-    ASSERT_EQ(m_calendar->ReadCalendar(html), S_OK);
-    ASSERT_EQ(m_calendar->Collection(0).GetSize(), 2);
-    const auto alternative = [&] {
-        const CvProperty* found =
-            m_calendar->Collection(0).GetAt(1)->GetData()->Find(u"X-ALT-DESC"_qs);
-        return found ? found->GetValue() : QString();
+    const UnfoldedValue unfolded[] = {
+        {u"unfolded.ics"_qs, u"DESCRIPTION:First line\r\nat 9: the hall\n\nEnd\n"_qs,
+         u"DESCRIPTION"_qs, u"First line\r\nat 9: the hall\r\n\r\nEnd"_qs},
+        {u"unfolded-html.ics"_qs,
+         u"X-ALT-DESC;FMTTYPE=text/html:<p>First</p>\n<p>at 9: the hall</p>\n"_qs, u"X-ALT-DESC"_qs,
+         u"<p>First</p>\r\n<p>at 9: the hall</p>"_qs},
     };
-    EXPECT_EQ(alternative(), u"<p>First</p>\r\n<p>at 9: the hall</p>"_qs);
-    ASSERT_EQ(m_calendar->WriteCalendar(html), S_OK);
-    ASSERT_EQ(m_calendar->ReadCalendar(html), S_OK);
-    EXPECT_EQ(alternative(), u"<p>First</p>\r\n<p>at 9: the hall</p>"_qs);
+    for (const UnfoldedValue& text : unfolded) {
+        const QString path = writeCalendarFile(
+            text.file, QString(two).replace(u"SUMMARY:B\n"_qs,
+                                            u"SUMMARY:B\n"_qs + text.lines + u"LOCATION:X\n"_qs));
+        const auto valueRead = [&] {
+            const CvProperty* found =
+                m_calendar->Collection(0).GetAt(1)->GetData()->Find(text.property);
+            return found ? found->GetValue() : QString();
+        };
+        ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK) << text.file.toStdString();
+        ASSERT_EQ(m_calendar->Collection(0).GetSize(), 2);
+        EXPECT_EQ(valueRead(), text.value);
+        ASSERT_EQ(m_calendar->WriteCalendar(path), S_OK);
+        ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
+        EXPECT_EQ(valueRead(), text.value);
+    }
 
     // A whole calendar of another version is refused by its version, which stays to be named;
     // one that names no version is read.
