@@ -1,9 +1,11 @@
 #include "phone/api/conversions.h"
 #include "phone/devicemanager.h"
+#include "phone/devicewatch.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 
 #include <QImage>
+#include <QThread>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -153,6 +155,24 @@ TEST_F(Devices, ListenersHearWhatOtherProcessesDo)
     EXPECT_EQ(recorder.take(2), event("removed %1 0 16") + event("added %1 0 16"));
     SARVRefreshDeviceList(manager->handle(), 0);
     EXPECT_EQ(recorder.take(), QStringList{"list  0 0"});
+}
+
+TEST_F(Devices, AWatchTellsOfPluggingOnItsOwnThreadInOrder)
+{
+    const DeviceWatch watch;
+    ASSERT_TRUE(watch.isWatching());
+    QStringList told;
+    QObject::connect(
+        &watch, &DeviceWatch::pluggingChanged, [&](const QString& serial, bool pluggedIn) {
+            EXPECT_EQ(QThread::currentThread(), watch.thread());
+            told.append(u"%1 %2"_qs.arg(pluggedIn ? u"plugged"_qs : u"unplugged"_qs, serial));
+        });
+
+    device.set({"connection", "bluetooth", "on"});
+    device.unplug();
+    device.plug();
+    ASSERT_TRUE(support::waitUntil([&] { return told.size() == 2; }));
+    EXPECT_EQ(told, event("unplugged %1") + event("plugged %1"));
 }
 
 TEST_F(Devices, AListenerMayCallBackInAndCloseItsOwnHandle)
