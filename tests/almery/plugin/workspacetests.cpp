@@ -135,6 +135,52 @@ protected:
 
     static void save(QDialog* editor) { editor->findChild<QPushButton*>("buttonOK")->click(); }
 
+    /// Waits until the editor has heard that its phone went, failing where a modal box came with
+    /// the news, which may come while the workspace changes phones.
+    [[nodiscard]] static bool toldThatItsPhoneWent(QDialog* editor)
+    {
+        const auto* saveButton = editor->findChild<QPushButton*>("buttonOK");
+        bool boxShown = false;
+        const bool told = support::waitUntil([&] {
+            boxShown = boxShown || QApplication::activeModalWidget();
+            return !saveButton->isEnabled();
+        });
+        EXPECT_FALSE(boxShown);
+        return told;
+    }
+
+    /// The editor of an unplugged phone keeps its input and refuses Save with the advice, also
+    /// through the question on closing, until the phone is plugged in again, selected or not;
+    /// then it saves there.
+    void expectSavedOnlyOnceItsPhoneIsBack(QDialog* editor, const support::VirtualPhone& other)
+    {
+        const QString advice = "Connect the phone to save this calendar entry.";
+        auto* saveButton = editor->findChild<QPushButton*>("buttonOK");
+        auto* notice = editor->findChild<QLabel*>("labelPhoneNotice");
+        EXPECT_EQ(saveButton->toolTip(), advice);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), advice);
+        EXPECT_GE(editor->height(), notice->y() + notice->height() + saveButton->height());
+
+        QString question;
+        QString refusal;
+        answerNextBox(&question, CCommonMessageBox::Yes);
+        answerNextBox(&refusal, CCommonMessageBox::Ok, "almery-editor-save-refused");
+        editor->findChild<QPushButton*>("buttonCancel")->click();
+        EXPECT_THAT(question.toStdString(), testing::HasSubstr("Save the changes?"));
+        EXPECT_EQ(refusal, advice);
+        support::processPendingEvents();
+        ASSERT_EQ(editors(), QList{editor});
+
+        phone->plug();
+        ASSERT_TRUE(support::waitUntil([&] { return saveButton->isEnabled(); }));
+        EXPECT_EQ(saveButton->toolTip(), "Save");
+        EXPECT_FALSE(notice->isVisible());
+        save(editor);
+        ASSERT_TRUE(support::waitUntil([&] { return phone->dump("calendar").size() == 2; }));
+        EXPECT_TRUE(other.dump("calendar").isEmpty());
+    }
+
     std::unique_ptr<support::VirtualPhone> phone;
 };
 
@@ -578,6 +624,41 @@ TEST_F(Calendar, GivesTheWindowBackWhenAWriteIsCancelled)
     ASSERT_TRUE(support::waitUntil([&] { return saving && !QApplication::activeModalWidget(); }));
     phone->clearFaults();
     EXPECT_TRUE(qobject_cast<QWidget*>(calendar())->isEnabled());
+}
+
+TEST_F(Calendar, AnEditorWhosePhoneWentWhileAnotherTookItsPlaceRefusesSaveUntilItIsBack)
+{
+    startWithPhone(1);
+    QDialog* editor = openNewMeeting();
+    ASSERT_TRUE(editor);
+    typeSubject(editor, "Waits");
+
+    // Its phone goes and the workspace goes over to the one left.
+    support::VirtualPhone other;
+    phone->unplug();
+    ASSERT_TRUE(toldThatItsPhoneWent(editor));
+    support::screenshot(*editor, "almery-editor-phone-gone");
+    expectSavedOnlyOnceItsPhoneIsBack(editor, other);
+}
+
+TEST_F(Calendar, AnEditorWhosePhoneIsUnpluggedWhileAnotherIsSelectedRefusesSaveUntilItIsBack)
+{
+    startWithPhone(1);
+    QDialog* editor = openNewMeeting();
+    ASSERT_TRUE(editor);
+    typeSubject(editor, "Own phone");
+    // While its phone stays plugged in, the editor may save there.
+    support::VirtualPhone other;
+    other.select();
+    ASSERT_TRUE(listShows(0));
+    auto* saveButton = editor->findChild<QPushButton*>("buttonOK");
+    EXPECT_TRUE(saveButton->isEnabled());
+    EXPECT_FALSE(editor->findChild<QLabel*>("labelPhoneNotice")->isVisible());
+
+    // Unplugged while another is selected: the workspace keeps its phone and says nothing.
+    phone->unplug();
+    ASSERT_TRUE(toldThatItsPhoneWent(editor));
+    expectSavedOnlyOnceItsPhoneIsBack(editor, other);
 }
 
 TEST_F(Calendar, ClosesEditorsAndTheirQuestionsWhenThePhoneGoes)

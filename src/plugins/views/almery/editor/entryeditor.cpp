@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -55,6 +56,14 @@ const TypeForm* formOf(int type)
 bool isAllDayType(int type)
 {
     return type == CCalendarItem::Memo || type == CCalendarItem::Birthday;
+}
+
+QString connectPhoneAdvice()
+{
+    return QCoreApplication::translate("Error message",
+                                       "Connect the phone to save this calendar entry.",
+                                       "Error message: Connect the phone to save this calendar "
+                                       "entry.");
 }
 
 } // namespace
@@ -218,8 +227,8 @@ void CEntryEditor::createSpecificEditor(int type)
 
 void CEntryEditor::onResizeEvent(bool force_minimum)
 {
-    const QSize size(frameItem->width(),
-                     frameItem->height() + frameButtons->height() + kButtonsAllowance);
+    const QSize size(frameItem->width(), frameItem->height() + noticeHeight()
+                                             + frameButtons->height() + kButtonsAllowance);
     if (!(frameItem->fields() & CCalendarItemFrame::FieldDescription))
         setMaximumSize(size);
     if (force_minimum)
@@ -254,6 +263,33 @@ void CEntryEditor::showError(const QString& message)
         delete mp_errorBox.data();
 }
 
+void CEntryEditor::setPhoneConnected(bool connected)
+{
+    if (connected == m_phoneConnected)
+        return;
+    m_phoneConnected = connected;
+    buttonOK->setEnabled(connected);
+    buttonOK->setToolTip(connected ? buttonText("Save") : connectPhoneAdvice());
+    showPhoneNotice(!connected);
+}
+
+void CEntryEditor::showPhoneNotice(bool shown)
+{
+    // What the user made the window larger by stays.
+    const QSize larger = size() - minimumSize();
+    labelPhoneNotice->setText(shown ? connectPhoneAdvice() : QString());
+    labelPhoneNotice->setVisible(shown);
+    onResizeEvent(true);
+    resize(size() + larger.expandedTo(QSize(0, 0)));
+}
+
+int CEntryEditor::noticeHeight() const
+{
+    if (labelPhoneNotice->isHidden())
+        return 0;
+    return labelPhoneNotice->heightForWidth(frameItem->width());
+}
+
 void CEntryEditor::moveMemoEnd(int days)
 {
     if (mp_editedItem->type() == CCalendarItem::Memo)
@@ -268,6 +304,12 @@ void CEntryEditor::onSave()
         return;
     }
     const QPointer<CEntryEditor> self = this;
+    if (!m_phoneConnected) {
+        // Reached through the question on closing, since the button is off meanwhile.
+        m_closing = false;
+        showError(connectPhoneAdvice());
+        return;
+    }
     if (!validateData()) {
         if (self)
             m_closing = false;

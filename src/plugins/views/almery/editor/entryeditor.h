@@ -45,6 +45,10 @@ public:
     void reopenAfterFailedSave();
     /// Ends a message box that the editor is showing, so that the editor can be deleted later.
     void endModalDialogs();
+    /// Whether the editor's own phone, the only one that its entry is saved to, is plugged in.
+    /// Without it the editor says so in its window and refuses Save with the advice to connect
+    /// the phone, keeping the input. Shows no box: it is told while the workspace changes phones.
+    void setPhoneConnected(bool connected);
 
     /// The most editors that may exist at a time in the process.
     static constexpr int kMaximumInstances = 10;
@@ -78,6 +82,8 @@ private:
     void createSpecificEditor(int type);
     bool validateData();
     void showError(const QString& message);
+    void showPhoneNotice(bool shown);
+    int noticeHeight() const;
     void moveMemoEnd(int days);
 
     std::unique_ptr<CCalendarItem> mp_editedItem;
@@ -86,6 +92,7 @@ private:
     QString m_imei;
     bool m_editingExisting = false;
     bool m_closing = false;
+    bool m_phoneConnected = true;
     bool m_ignoreGivenTimes;
     QPointer<CCommonMessageBox> mp_errorBox;
     QMutex m_errorBoxLock;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,6 +43,16 @@ void CEntryEditorClass::setupUi(QDialog* dialog)
     frameItem->setFrameShape(QFrame::StyledPanel);
     frameItem->setFrameShadow(QFrame::Raised);
     verticalLayout->addWidget(frameItem);
+
+    labelPhoneNotice = new QLabel(dialog);
+    labelPhoneNotice->setObjectName("labelPhoneNotice");
+    labelPhoneNotice->setTextFormat(Qt::PlainText);
+    labelPhoneNotice->setWordWrap(true);
+    labelPhoneNotice->setContentsMargins(kButtonMargin, kButtonMargin, kButtonMargin,
+                                         kButtonMargin);
+    labelPhoneNotice->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    labelPhoneNotice->hide();
+    verticalLayout->addWidget(labelPhoneNotice);
 
     frameButtons = new QFrame(dialog);
     frameButtons->setObjectName("frameButtons");

@@ -4,13 +4,15 @@ class CCalendarItemFrame;
 class QDialog;
 class QFrame;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QSpacerItem;
 class QVBoxLayout;
 
 namespace Ui {
 
-/// The entry editor's widgets: the entry's fields above a bar with Help, Save and Cancel.
+/// The entry editor's widgets: the entry's fields above a bar with Help, Save and Cancel, and
+/// between them a notice that shows only while the entry cannot be saved.
 class CEntryEditorClass
 {
 public:
@@ -18,6 +20,7 @@ public:
 
     QVBoxLayout* verticalLayout = nullptr;
     CCalendarItemFrame* frameItem = nullptr;
+    QLabel* labelPhoneNotice = nullptr;
     QFrame* frameButtons = nullptr;
     QHBoxLayout* horizontalLayout_2 = nullptr;
     QPushButton* buttonHelp = nullptr;

@@ -15,6 +15,7 @@
 #include "corbane/async/asyncmanager.h"
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "corbane/dialogs/commonmessagebox.h"
+#include "phone/devicewatch.h"
 #include "platform/folders.h"
 #include "viewapi/constants.h"
 
@@ -46,6 +47,7 @@ CAlmery::CAlmery()
 CAlmery::~CAlmery()
 {
     m_destroying = true;
+    mp_deviceWatch.reset();
     m_supportedTypes.clear();
     delete mp_newButtonMenu;
     mp_phoneCapability.reset();

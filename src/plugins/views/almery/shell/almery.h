@@ -42,6 +42,10 @@ class QDomDocument;
 class QMenu;
 class QPluginLoader;
 
+namespace phone {
+class DeviceWatch;
+}
+
 using DWORD = std::uint32_t;
 
 /// The calendar view of the workspace: the phone's entries in a list and in month, week and day
@@ -207,6 +211,8 @@ private:
     void connectFormButtons();
     void setButtonIcons();
     void startConnectivity();
+    /// Lets each open editor save while its own phone is plugged in, selected or not.
+    void watchEditorsPhones();
     void createModelAndViews();
     void readSettings();
 
@@ -221,6 +227,8 @@ private:
     // almeryphone.cpp
     void newPhoneConnected(const QString& phoneId);
     void dropPhone(const QString& oldPhoneId);
+    /// Tells the open editors of that phone whether it is plugged in.
+    void setEditorsPhoneConnected(const QString& phoneId, bool connected);
     void readCalendarEntries(bool silent, bool withCapability);
     void connectRead(CAOReadEvents* read);
     bool isCurrentRead(int operationId) const;
@@ -333,4 +341,5 @@ private:
     QActionGroup* mp_firstDayGroup = nullptr;
     QActionGroup* mp_firstWeekGroup = nullptr;
     std::vector<phone::ApiScope> m_connectivity;
+    std::unique_ptr<phone::DeviceWatch> mp_deviceWatch;
 };

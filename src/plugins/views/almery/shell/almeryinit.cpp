@@ -156,6 +156,7 @@ void CAlmery::startConnectivity()
     for (const phone::Api api :
          {phone::Api::Devices, phone::Api::Content, phone::Api::Versit, phone::Api::Common})
         m_connectivity.emplace_back(api);
+    watchEditorsPhones();
 }
 
 void CAlmery::createModelAndViews()

@@ -14,6 +14,8 @@
 #include "corbane/async/asyncmanager.h"
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "corbane/dialogs/commonmessagebox.h"
+#include "phone/devicemanager.h"
+#include "phone/devicewatch.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,6 +54,9 @@ void CAlmery::onPhoneSelected(QString newPhoneID, QString oldPhoneID, qint32 /*r
         return;
     if (m_phoneId.isEmpty())
         emit phoneSelected(newPhoneID);
+    // An editor saves to its own phone, which may stay plugged in while another is selected.
+    setEditorsPhoneConnected(newPhoneID, true);
+    setEditorsPhoneConnected(oldPhoneID, phone::isConnected(oldPhoneID));
     // The earlier phone's entries must not stay selectable: a command would reach the new phone
     // with their ids.
     mp_model->clearItems();
@@ -79,6 +84,21 @@ void CAlmery::dropPhone(const QString& oldPhoneId)
     ui.stackedWidget->hide();
     ui.blankWidget->show();
     ui.labelTitle->setText(almery::texts::calendarTitle());
+}
+
+void CAlmery::watchEditorsPhones()
+{
+    mp_deviceWatch = std::make_unique<phone::DeviceWatch>();
+    connect(mp_deviceWatch.get(), &phone::DeviceWatch::pluggingChanged, this,
+            &CAlmery::setEditorsPhoneConnected);
+}
+
+void CAlmery::setEditorsPhoneConnected(const QString& phoneId, bool connected)
+{
+    for (CEntryEditor* editor : std::as_const(m_editors)) {
+        if (editor->imei() == phoneId)
+            editor->setPhoneConnected(connected);
+    }
 }
 
 void CAlmery::newPhoneConnected(const QString& phoneId)
