@@ -270,6 +270,38 @@ TEST_F(EditorTest, LosingAPhoneThatStaysPluggedInAdvisesToSelectItNotToConnectIt
     }
 }
 
+TEST_F(EditorTest, TheAdviceFollowsItsPhoneUnpluggedAndPluggedInWhileAnotherIsSelected)
+{
+    const QString connectToSave = u"Connect a device to save changes to this contact"_qs;
+    const QString selectToSave =
+        u"Select the phone \"Sandpiper\" again to save changes to this contact"_qs;
+    support::VirtualPhone phone;
+    CContactItem contact;
+    contact.SetFirstName(u"Ann"_qs);
+    const std::uint8_t uid[] = {7};
+    contact.SetUid(CUid(1, uid));
+    open(contact);
+    editor->setPhoneInfo(phone.serial(), u"Sandpiper"_qs, true, true, true);
+    editor->show();
+    editor->onPhoneDisconnected(phone.serial());
+    ASSERT_EQ(form().saveButton->toolTip(), selectToSave);
+
+    phone.unplug();
+    ASSERT_TRUE(support::waitUntil([&] { return form().saveButton->toolTip() == connectToSave; }));
+    EXPECT_EQ(form().deleteButton->toolTip(), u"Connect a device to delete this contact"_qs);
+    EXPECT_FALSE(form().saveButton->isEnabled());
+    support::screenshot(*editor, "contacteditor-phone-unplugged");
+
+    phone.plug();
+    ASSERT_TRUE(support::waitUntil([&] { return form().saveButton->toolTip() == selectToSave; }));
+    EXPECT_EQ(form().deleteButton->toolTip(),
+              u"Select the phone \"Sandpiper\" again to delete this contact"_qs);
+
+    editor->onPhoneConnected(phone.serial());
+    EXPECT_EQ(form().saveButton->toolTip(), u"Save contact"_qs);
+    EXPECT_TRUE(form().deleteButton->isEnabled());
+}
+
 TEST_F(EditorTest, ADroppedPictureReachesBothButtonsWhereverTheFocusIs)
 {
     open(CContactItem());

@@ -6,6 +6,7 @@
 #include "corbane/frame/commondialogframe.h"
 #include "corbane/services/corbane.h"
 #include "phone/devicemanager.h"
+#include "phone/devicewatch.h"
 #include "rostik/common/helpers.h"
 #include "rostik/editor/7bitvalidator.h"
 #include "rostik/editor/contactstextedit.h"
@@ -417,6 +418,7 @@ void CContactEditor::onPhoneConnected(const QString& strImei)
         return;
     m_connected = true;
     m_phoneNotSelected = false;
+    mp_phoneWatch.reset();
     updateControls();
 }
 
@@ -427,10 +429,29 @@ void CContactEditor::onPhoneDisconnected(const QString& strImei)
     const bool changesLeftUnsaved = m_connected && isWindowModified();
     // Read-only before the warning, so that the form behind it no longer offers Save.
     m_connected = false;
+    watchOwnPhone();
     m_phoneNotSelected = phone::isConnected(m_phoneImei);
     updateControls();
     if (changesLeftUnsaved)
         warn(this, saveAdvice());
+}
+
+// Watching before the phone is asked about, so that no change after the answer goes untold.
+void CContactEditor::watchOwnPhone()
+{
+    if (mp_phoneWatch)
+        return;
+    mp_phoneWatch = std::make_unique<phone::DeviceWatch>();
+    connect(mp_phoneWatch.get(), &phone::DeviceWatch::pluggingChanged, this,
+            &CContactEditor::followPlugging);
+}
+
+void CContactEditor::followPlugging(const QString& serial, bool plugged)
+{
+    if (serial != m_phoneImei || m_connected)
+        return;
+    m_phoneNotSelected = plugged;
+    updateControls();
 }
 
 void CContactEditor::on_saveButton_clicked()

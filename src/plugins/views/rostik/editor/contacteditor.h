@@ -16,6 +16,10 @@ class CSaveThread;
 class CUid;
 class QShortcut;
 
+namespace phone {
+class DeviceWatch;
+}
+
 /// The dialog in which the user creates, views, changes, deletes and calls one contact.
 ///
 /// The editor works on its own copy of the contact and writes it back on Save: to the phone on a
@@ -117,6 +121,9 @@ private:
     void updateControls();
     /// What the user is to do before the editor can save again.
     QString saveAdvice() const;
+    /// While the editor is without its phone: whether it is plugged in tells which advice holds.
+    void watchOwnPhone();
+    void followPlugging(const QString& serial, bool plugged);
     void updateCallButton();
     QList<CContactsLineEdit*> callFields() const;
 
@@ -161,9 +168,11 @@ private:
     QString m_phoneImei;
     QString m_phoneName;
     bool m_connected = false;
-    /// Set when the editor lost its phone to another one that the user chose while its own
-    /// stayed plugged in: choosing it again, not connecting it, lets the editor save.
+    /// Set while the editor is without its phone and that phone is plugged in, another being the
+    /// selected one: choosing it again, not connecting it, lets the editor save.
     bool m_phoneNotSelected = false;
+    /// Only while the editor is without its phone.
+    std::unique_ptr<phone::DeviceWatch> mp_phoneWatch;
     bool m_saved = false;
     bool m_saveAlwaysEnabled = false;
     bool m_picturesSupported = false;
