@@ -724,6 +724,22 @@ TEST_F(RenamedAndDeletedFolderRun, AFolderInsideOneThatThePcsUserRenamesGoesWith
                                      {u"Travel"_qs, u"bank 6"_qs, u"music 7"_qs});
 }
 
+TEST_F(RenamedAndDeletedFolderRun, WhatEitherUserTookOutOfTheFolderStaysOut)
+{
+    // Only what the renamed folder still holds on the PC comes back: what the PC's user deleted
+    // from it stays deleted on both sides, and what the phone's user moved out of it before
+    // deleting it stays where that user put it.
+    moveOnThePc(u"News"_qs, u"Headlines"_qs);
+    ASSERT_TRUE(QFile::remove(favorites() + u"/Headlines/trains 1.url"_qs));
+    ASSERT_TRUE(QDir(favorites() + u"/Headlines/Travel"_qs).removeRecursively());
+    changeOnThePhone(u"weather 2"_qs, u"Work"_qs);
+    expectHeldAfterThePhonesDeletion(u"News"_qs, u"Headlines"_qs, {u"library 3"_qs});
+    const Tree favorites = favoritesTree();
+    EXPECT_EQ(favorites.at(u"weather 2"_qs), u"Work"_qs);
+    for (const QString& deleted : {u"trains 1"_qs, u"Travel"_qs, u"bank 6"_qs, u"music 7"_qs})
+        EXPECT_FALSE(favorites.contains(deleted)) << deleted.toStdString();
+}
+
 namespace {
 
 class CrossedFavoritesRun : public MovedFavoritesRun
