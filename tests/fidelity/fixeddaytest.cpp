@@ -53,9 +53,8 @@ constexpr DayTrip kDayTrips[] = {
 support::Finished runOnTheDay(const DayTrip& trip, const QString& program,
                               const QStringList& arguments)
 {
-    return support::run(u"faketime"_qs,
-                        QStringList{QString::fromLatin1(trip.day) + u" 12:00:00"_qs, program}
-                            + arguments);
+    return support::runOnTheClockAt(QString::fromLatin1(trip.day) + u" 12:00:00"_qs, program,
+                                    arguments);
 }
 
 class OnTheDay : public testing::TestWithParam<DayTrip>

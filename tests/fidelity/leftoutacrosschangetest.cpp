@@ -93,14 +93,9 @@ QString travelled(const char* route, const QString& name, const QByteArray& cale
 {
     const QString input = support::writeFile(support::scratchPath(name), calendar);
     const QString output = support::scratchPath(name + u"-trip"_qs);
-    // faketime holds the clock at an offset from the one that it runs on: under the faked clock
-    // of a run of the tests on another day it would hold this one at the real day, so it runs on
-    // the real clock.
-    const support::Finished trip =
-        support::run(u"env"_qs, {u"-u"_qs, u"LD_PRELOAD"_qs, u"-u"_qs, u"FAKETIME"_qs, u"-u"_qs,
-                                 u"FAKETIME_SHARED"_qs, u"faketime"_qs, QString::fromLatin1(kToday),
-                                 QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-                                 QString::fromLatin1(route), input, output});
+    const support::Finished trip = support::runOnTheClockAt(
+        QString::fromLatin1(kToday), QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+        {QString::fromLatin1(route), input, output});
     EXPECT_EQ(trip.exitCode, 0) << trip.output.constData() << trip.errors.constData();
     return output;
 }

@@ -31,6 +31,9 @@ namespace {
 
 constexpr int kLongestRunMs = 300'000;
 constexpr int kLongestAnswerMs = 60'000;
+/// How often a faked clock is asked for where faketime finds its name taken, and what it says then.
+constexpr int kFakedClockAttempts = 5;
+constexpr char kFakedClockTaken[] = "faketime: sem_open: File exists";
 
 QString programPath(const QString& program)
 {
@@ -178,6 +181,24 @@ Finished run(const QString& program, const QStringList& arguments, const QByteAr
     return {ending.isEmpty() ? process.exitCode() : -1, process.readAllStandardOutput(),
             process.readAllStandardError(), std::move(ending)};
 #endif
+}
+
+Finished runOnTheClockAt(const QString& time, const QString& program, const QStringList& arguments)
+{
+    const QStringList withoutTheTestsClock{u"-u"_qs,       u"LD_PRELOAD"_qs, u"-u"_qs,
+                                           u"FAKETIME"_qs, u"-u"_qs,         u"FAKETIME_SHARED"_qs};
+    const QStringList command =
+        withoutTheTestsClock + QStringList{u"faketime"_qs, time, programPath(program)} + arguments;
+    // faketime names the clock that it shares with what it runs by its own process id, and
+    // refuses to start where a clock of that name was left behind, as a program that had the
+    // faked clock preloaded without faketime leaves one: another try has another id.
+    Finished finished;
+    for (int attempt = 0; attempt < kFakedClockAttempts; ++attempt) {
+        finished = run(u"env"_qs, command);
+        if (!finished.errors.startsWith(kFakedClockTaken))
+            break;
+    }
+    return finished;
 }
 
 std::string describeEnding(const Finished& finished)

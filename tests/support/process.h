@@ -25,6 +25,12 @@ std::string describeEnding(const Finished& finished);
 /// Runs a program of the suite ("vphone") or, when the suite has none of that name, of the system.
 Finished run(const QString& program, const QStringList& arguments, const QByteArray& input = {});
 
+/// Runs the program as run() does on a faked clock that shows `time` ("2027-03-25 12:00:00") as
+/// it starts, in the PC's zone, for the program and what it starts. Where the tests themselves run
+/// on a faked clock, the program takes neither it nor anything else that they preload: faketime
+/// under another would move its clock by both offsets and show another day.
+Finished runOnTheClockAt(const QString& time, const QString& program, const QStringList& arguments);
+
 /// Adds the kill point (libkillpoint.so, beside the test) before the libraries that `environment`
 /// already preloads, such as a faked clock's, which the program and those it starts keep.
 void preloadKillPoint(QProcessEnvironment& environment);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,127 @@ TEST(KillPoint, TheProgramsThatAKilledProgramStartsKeepAFakedClockButNotTheKillP
 
     EXPECT_EQ(writtenWithTheKillPoint(environment, "date -u +%Y; echo \"$LD_PRELOAD\""),
               "2031\n" + fakedClock.toLocal8Bit() + '\n');
+}
+
+/// A variable of the tests' own environment, which the programs that they start inherit, set for
+/// as long as the object lives.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const QByteArray& name, const QByteArray& value)
+        : m_name(name)
+        , m_before(qgetenv(name.constData()))
+    {
+        qputenv(m_name.constData(), value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_before.isNull())
+            qunsetenv(m_name.constData());
+        else
+            qputenv(m_name.constData(), m_before);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    QByteArray m_name;
+    QByteArray m_before;
+};
+
+/// The tests' own process on the faked clock of a faketime that runs for as long as the object
+/// lives, as when the whole test program runs under faketime: the programs that the test starts
+/// inherit that clock, and share the faketime's own.
+class TestsOnAFakedClock
+{
+public:
+    explicit TestsOnAFakedClock(const QString& time)
+    {
+        // faketime may find the name of its clock taken, and then runs nothing: another try has
+        // another name.
+        QByteArray given;
+        for (int attempt = 0; attempt < 5 && given.isEmpty(); ++attempt)
+            given = clockSettingsGiven(time);
+        for (const QByteArray& line : given.split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0 && kClockSettings.contains(line.left(equals)))
+                m_settings.push_back(
+                    std::make_unique<ScopedVariable>(line.left(equals), line.mid(equals + 1)));
+        }
+    }
+    ~TestsOnAFakedClock()
+    {
+        m_settings.clear();
+        m_faketime.closeWriteChannel();
+        m_faketime.waitForFinished();
+    }
+    TestsOnAFakedClock(const TestsOnAFakedClock&) = delete;
+    TestsOnAFakedClock& operator=(const TestsOnAFakedClock&) = delete;
+
+    bool faked() const { return qsizetype(m_settings.size()) == kClockSettings.size(); }
+
+private:
+    /// The environment that faketime gives what it runs, which waits for its input; empty where
+    /// faketime ran nothing.
+    QByteArray clockSettingsGiven(const QString& time)
+    {
+        m_faketime.start(QStringLiteral("faketime"),
+                         {time, QStringLiteral("sh"), QStringLiteral("-c"),
+                          QStringLiteral("env; echo; read line")});
+        QByteArray given;
+        while (!given.contains("\n\n") && m_faketime.waitForReadyRead(10000))
+            given += m_faketime.readAllStandardOutput();
+        if (given.isEmpty())
+            m_faketime.waitForFinished();
+        return given;
+    }
+
+    inline static const QList<QByteArray> kClockSettings{"LD_PRELOAD", "FAKETIME",
+                                                         "FAKETIME_SHARED"};
+    QProcess m_faketime;
+    std::vector<std::unique_ptr<ScopedVariable>> m_settings;
+};
+
+/// The day and hour that `date` shows on the clock of noon of 15 March 2027.
+QByteArray dayShownAtTheFifteenth()
+{
+    return support::runOnTheClockAt(QStringLiteral("2027-03-15 12:00:00"), QStringLiteral("date"),
+                                    {QStringLiteral("+%F %H")})
+        .output;
+}
+
+TEST(ProgramRun, AProgramOnTheClockOfADayShowsThatDayAlsoWhereTheTestsRunOnAFakedClock)
+{
+    EXPECT_EQ(dayShownAtTheFifteenth(), "2027-03-15 12\n");
+
+    const TestsOnAFakedClock faked(QStringLiteral("2031-05-06 07:08:09"));
+    ASSERT_TRUE(faked.faked()) << "faketime gave no clock's settings";
+    EXPECT_EQ(dayShownAtTheFifteenth(), "2027-03-15 12\n");
+}
+
+TEST(ProgramRun, AProgramOnTheClockOfADayStartsWhereFaketimeFindsTheNameOfItsClockTaken)
+{
+    const QString faketime = QStandardPaths::findExecutable(QStringLiteral("faketime"));
+    ASSERT_FALSE(faketime.isEmpty());
+    // A faketime that finds the name of its clock taken the first time, as one does whose process
+    // id a clock left behind bears.
+    const QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("faketime")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "if [ ! -e \"$0.tried\" ]; then\n"
+                 "    : > \"$0.tried\"\n"
+                 "    echo 'faketime: sem_open: File exists' >&2\n"
+                 "    exit 1\n"
+                 "fi\n"
+                 "exec "
+                 + QFile::encodeName(faketime) + " \"$@\"\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const ScopedVariable path("PATH", QFile::encodeName(folder.path()) + ':' + qgetenv("PATH"));
+
+    EXPECT_EQ(dayShownAtTheFifteenth(), "2027-03-15 12\n");
+    EXPECT_TRUE(QFile::exists(script.fileName() + QStringLiteral(".tried")));
 }
 
 TEST(KillPoint, WithNoOtherPreloadedLibraryTheProgramsThatAKilledProgramStartsPreloadNone)
