@@ -42,41 +42,6 @@ TEST(ProgramRun, AProgramThatCannotStartSaysSo)
         << finished.ending.toStdString();
 }
 
-/// The library that faketime preloads into the programs that it runs.
-QString fakedClockLibrary()
-{
-    const support::Finished listed = support::run(
-        QStringLiteral("faketime"), {QStringLiteral("2031-05-06"), QStringLiteral("env")});
-    for (const QByteArray& line : listed.output.split('\n')) {
-        if (line.startsWith("LD_PRELOAD="))
-            return QString::fromLocal8Bit(line.mid(int(qstrlen("LD_PRELOAD="))));
-    }
-    return {};
-}
-
-/// What a shell script writes when it runs with the kill point preloaded into `environment`.
-QByteArray writtenWithTheKillPoint(QProcessEnvironment environment, const char* script)
-{
-    support::preloadKillPoint(environment);
-    QProcess shell;
-    shell.setProcessEnvironment(environment);
-    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(script)});
-    shell.waitForFinished();
-    return shell.readAllStandardOutput() + shell.readAllStandardError();
-}
-
-TEST(KillPoint, TheProgramsThatAKilledProgramStartsKeepAFakedClockButNotTheKillPoint)
-{
-    const QString fakedClock = fakedClockLibrary();
-    ASSERT_FALSE(fakedClock.isEmpty()) << "faketime names no library";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), fakedClock);
-    environment.insert(QStringLiteral("FAKETIME"), QStringLiteral("@2031-05-06 07:08:09"));
-
-    EXPECT_EQ(writtenWithTheKillPoint(environment, "date -u +%Y; echo \"$LD_PRELOAD\""),
-              "2031\n" + fakedClock.toLocal8Bit() + '\n');
-}
-
 /// A variable of the tests' own environment, which the programs that they start inherit, set for
 /// as long as the object lives.
 class ScopedVariable
@@ -196,6 +161,28 @@ TEST(ProgramRun, AProgramOnTheClockOfADayStartsWhereFaketimeFindsTheNameOfItsClo
 
     EXPECT_EQ(dayShownAtTheFifteenth(), "2027-03-15 12\n");
     EXPECT_TRUE(QFile::exists(script.fileName() + QStringLiteral(".tried")));
+}
+
+/// What a shell script writes when it runs with the kill point preloaded into `environment`.
+QByteArray writtenWithTheKillPoint(QProcessEnvironment environment, const char* script)
+{
+    support::preloadKillPoint(environment);
+    QProcess shell;
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(script)});
+    shell.waitForFinished();
+    return shell.readAllStandardOutput() + shell.readAllStandardError();
+}
+
+TEST(KillPoint, TheProgramsThatAKilledProgramStartsKeepAFakedClockButNotTheKillPoint)
+{
+    const TestsOnAFakedClock faked(QStringLiteral("2031-05-06 07:08:09"));
+    ASSERT_TRUE(faked.faked()) << "faketime gave no clock's settings";
+    const QByteArray fakedClock = qgetenv("LD_PRELOAD");
+
+    EXPECT_EQ(writtenWithTheKillPoint(QProcessEnvironment::systemEnvironment(),
+                                      "date -u +%Y; echo \"$LD_PRELOAD\""),
+              "2031\n" + fakedClock + '\n');
 }
 
 TEST(KillPoint, WithNoOtherPreloadedLibraryTheProgramsThatAKilledProgramStartsPreloadNone)
