@@ -719,6 +719,55 @@ TEST_F(EngineWriteTest, ASeriesThatStartsInTheSecondPassOfTheRepeatedHourKeepsIt
     }
 }
 
+/// A series whose last instance Notes holds in the second pass of the hour that the PC's clock
+/// repeats as its summer time ends gives its exceptions at the series' time on that clock, on
+/// their own days, and goes on as the series it is.
+TEST_F(EngineWriteTest, ASeriesWhoseLastInstanceIsInTheSecondPassKeepsItsExceptions)
+{
+    const struct
+    {
+        const char* zone;
+        const char16_t* start;
+        const char16_t* rule;
+        const char16_t* exceptions;
+        /// The moment of the last instance, in the second pass.
+        const char16_t* last;
+    } cases[] = {
+        {"Australia/Sydney", u"20270321T023000", u"W1 SU #3", u"20270328T023000",
+         u"20270403T163000Z"},
+        {"Australia/Sydney", u"20270328T023000", u"D1 #8", u"20270330T023000;20270402T023000",
+         u"20270403T163000Z"},
+        {"America/New_York", u"20271024T013000", u"W1 SU #3", u"20271031T013000",
+         u"20271107T063000Z"},
+        {"America/New_York", u"20271031T013000", u"D1 #8", u"20271102T013000", u"20271107T063000Z"},
+    };
+    for (const auto& row : cases) {
+        const support::PcZone pcZone(row.zone);
+        const QString start = QString::fromUtf16(row.start);
+        const QString rule = QString::fromUtf16(row.rule);
+        const QString last = QString::fromUtf16(row.last);
+        SCOPED_TRACE(std::string(row.zone) + " " + rule.toStdString());
+        ASSERT_EQ(close(), 0);
+        ASSERT_NO_FATAL_FAILURE(initialise());
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(
+            write(kApt, kAdd,
+                  event(u"SUMMARY:Early\r\nDTSTART:%1\r\nDTEND:%1\r\nRRULE:%2\r\n"
+                        u"EXDATE:%3\r\n"_qs.arg(start, rule, QString::fromUtf16(row.exceptions)))),
+            0);
+        const QJsonArray listed =
+            items(u"mail.nsf"_qs, replyUid())[u"RepeatInstanceDates"_qs].toArray();
+        ASSERT_FALSE(listed.isEmpty());
+        EXPECT_EQ(
+            (syncmodel::BasicIsoDateText(listed.last().toString().left(19)) + u'Z').toStdString(),
+            last.toStdString());
+        EXPECT_EQ(propertyValue(reply, u"RRULE"_qs).toStdString(),
+                  (rule.section(u' ', 0, -2) + u' ' + last).toStdString());
+        EXPECT_EQ(propertyValue(reply, u"EXDATE"_qs).toStdString(),
+                  QString::fromUtf16(row.exceptions).toStdString());
+    }
+}
+
 TEST_F(EngineWriteTest, ASeriesKeepsItsStartItsEndAndItsExceptionsBothWays)
 {
     // A Thursday, so that the first Sunday of its month lies before it.

@@ -6,6 +6,7 @@
 
 #include "sync/engines/notes/engine/enginetexts.h"
 #include "sync/engines/notes/engine/eventimportance.h"
+#include "sync/engines/notes/engine/pcclock.h"
 #include "sync/engines/notes/records/compositerecords.h"
 
 #include "syncmodel/bytes/base64encdec.h"
@@ -630,7 +631,9 @@ void CSynchApp::repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
             last = last.left(8) + u"T000000"_qs;
         if (!last.isEmpty())
             rule.endDate = last;
-        rule.exceptionDates = exceptionTimes(note, parent, last.mid(8));
+        // The exceptions lie on their own days at the series' time on the PC's clock, also where
+        // the last instance is the second pass of the hour that the clock repeats, in UTC.
+        rule.exceptionDates = exceptionTimes(note, parent, TimeOnPcClock(last).mid(8));
         QString text;
         QString exceptions;
         rule.Format(text, &exceptions, false);
