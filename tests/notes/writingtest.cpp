@@ -768,6 +768,110 @@ TEST_F(EngineWriteTest, ASeriesWhoseLastInstanceIsInTheSecondPassKeepsItsExcepti
     }
 }
 
+/// A series of a past year whose zone's rules differ from today's, as New York's before 2007 and
+/// Sydney's before 2008, repeats on the days and at the time that that year's clock showed, also
+/// from a start in that year's second pass of its repeated hour, and a phone's exception in UTC
+/// leaves out the occurrence of its day on that clock.
+TEST_F(EngineWriteTest, ASeriesOfAPastYearKeepsItsDaysAndExceptionsByThatYearsClock)
+{
+    const struct
+    {
+        const char* zone;
+        const char16_t* start;
+        const char16_t* rule;
+        const char16_t* exception;
+        QStringList starts;
+        const char16_t* answeredRule;
+        const char16_t* answeredException;
+    } cases[] = {
+        {"America/New_York",
+         u"20061029T063000Z",
+         u"W1 SU #3",
+         u"",
+         {u"20061029T013000"_qs, u"20061105T013000"_qs, u"20061112T013000"_qs},
+         u"W1 SU 20061112T013000",
+         u""},
+        {"America/New_York",
+         u"20061105T063000Z",
+         u"W1 SU #2",
+         u"",
+         {u"20061105T013000"_qs, u"20061112T013000"_qs},
+         u"W1 SU 20061112T013000",
+         u""},
+        {"Australia/Sydney",
+         u"20070324T163000Z",
+         u"W1 SU #3",
+         u"",
+         {u"20070325T023000"_qs, u"20070401T023000"_qs, u"20070408T023000"_qs},
+         u"W1 SU 20070408T023000",
+         u""},
+        {"America/New_York",
+         u"20061024T233000",
+         u"W1 TU #3",
+         u"20061101T043000Z",
+         {u"20061024T233000"_qs, u"20061107T233000"_qs},
+         u"W1 TU 20061107T233000",
+         u"20061031T233000"},
+        {"Australia/Sydney",
+         u"20070320T233000",
+         u"W1 TU #3",
+         u"20070327T133000Z",
+         {u"20070320T233000"_qs, u"20070403T233000"_qs},
+         u"W1 TU 20070403T233000",
+         u"20070327T233000"},
+    };
+    for (const auto& row : cases) {
+        const support::PcZone pcZone(row.zone);
+        const QString start = QString::fromUtf16(row.start);
+        const QString exception = QString::fromUtf16(row.exception);
+        SCOPED_TRACE(std::string(row.zone) + " " + start.toStdString());
+        ASSERT_EQ(close(), 0);
+        ASSERT_NO_FATAL_FAILURE(initialise());
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(
+            write(kApt, kAdd,
+                  event(u"SUMMARY:Past\r\nDTSTART:%1\r\nDTEND:%1\r\nRRULE:%2\r\n"_qs.arg(
+                            start, QString::fromUtf16(row.rule))
+                        + (exception.isEmpty() ? QString() : u"EXDATE:%1\r\n"_qs.arg(exception)))),
+            0);
+        const QJsonObject instance = items(u"mail.nsf"_qs, replyUid());
+        EXPECT_EQ(listedStarts(instance, u"RepeatInstanceDates"_qs).join(u' ').toStdString(),
+                  row.starts.join(u' ').toStdString());
+        EXPECT_EQ(propertyValue(reply, u"RRULE"_qs).toStdString(),
+                  QString::fromUtf16(row.answeredRule).toStdString());
+        EXPECT_EQ(propertyValue(reply, u"EXDATE"_qs).toStdString(),
+                  QString::fromUtf16(row.answeredException).toStdString());
+    }
+}
+
+/// A to-do due at a time in UTC of a past year whose zone's rules differ from today's is due on
+/// the day that that year's clock showed then.
+TEST_F(EngineWriteTest, AToDoDueInUtcOfAPastYearIsDueOnItsDayByThatYearsClock)
+{
+    const struct
+    {
+        const char* zone;
+        const char16_t* due;
+        const char16_t* day;
+    } cases[] = {
+        {"America/New_York", u"20061101T043000Z", u"20061031"},
+        {"Australia/Sydney", u"20070327T133000Z", u"20070327"},
+    };
+    for (const auto& row : cases) {
+        const support::PcZone pcZone(row.zone);
+        SCOPED_TRACE(row.zone);
+        ASSERT_EQ(close(), 0);
+        ASSERT_NO_FATAL_FAILURE(initialise());
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(write(kTod, kAdd,
+                        u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:Report\r\nDUE:%1\r\n"
+                        u"END:VTODO\r\nEND:VCALENDAR\r\n"_qs.arg(QString::fromUtf16(row.due))),
+                  0);
+        EXPECT_EQ(propertyValue(reply, u"DUE"_qs).toStdString(),
+                  (QString::fromUtf16(row.day) + u"T000000"_qs).toStdString());
+    }
+}
+
 TEST_F(EngineWriteTest, ASeriesKeepsItsStartItsEndAndItsExceptionsBothWays)
 {
     // A Thursday, so that the first Sunday of its month lies before it.

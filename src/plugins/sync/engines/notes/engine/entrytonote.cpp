@@ -5,6 +5,7 @@
 
 #include "sync/engines/notes/engine/enginetexts.h"
 #include "sync/engines/notes/engine/eventimportance.h"
+#include "sync/engines/notes/engine/pcclock.h"
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -537,8 +538,9 @@ void CSynchApp::takeExceptionDays(const QString& value)
     m_exceptionDays.clear();
     for (const QString& text : value.split(u';', Qt::SkipEmptyParts)) {
         CDateTime day;
-        const QString trimmed = text.trimmed();
-        ParseIsoDateTime(&trimmed, day);
+        // Notes lists its instances on the days of the PC's clock of their year.
+        const QString local = TimeOnPcClock(text.trimmed());
+        ParseIsoDateTimeAsIs(&local, day);
         if (day.IsValid())
             m_exceptionDays << day.Format().left(8);
     }

@@ -144,8 +144,10 @@ int CSynchApp::TextToTime(const QString& text, TIME& time, bool oneSecond, bool 
         api().TimeConstant(TIMEDATE_MINIMUM, &time.GM);
         return 0;
     }
+    // A day is the one that the PC's clock of its year shows, also for a time in UTC.
     CDateTime parsed;
-    ParseIsoDateTime(&text, parsed);
+    const QString local = TimeOnPcClock(text);
+    ParseIsoDateTimeAsIs(&local, parsed);
     // A text that does not read as a date gives no time, so that nothing is written from it.
     if (!parsed.IsValid() || text.size() < 8)
         return 1;

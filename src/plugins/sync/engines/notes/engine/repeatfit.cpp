@@ -2,6 +2,7 @@
 // month, places of a weekday in the month, and years from the start's date.
 
 #include "sync/engines/notes/engine/enginetexts.h"
+#include "sync/engines/notes/engine/pcclock.h"
 #include "sync/engines/notes/engine/synchapp.h"
 
 #include "syncapi/logtypes.h"
@@ -114,20 +115,24 @@ void removeProperty(CEntry& entry, const QString& name)
     }
 }
 
-/// The days on the PC's clock, "%Y%m%d", in order and each once: a time in UTC, as the second
-/// pass of the hour that the clock repeats is written, lies on its day there, on which Notes
-/// repeats it.
+/// The days of times on the PC's clock, "%Y%m%d", in order and each once.
 QStringList daysOf(const QStringList& times)
 {
     QStringList days;
-    for (const QString& time : times) {
-        CDateTime local;
-        ParseIsoDateTime(&time, local);
-        days << (local.IsValid() ? FormatLocalDateTimeText(local, true) : time).left(8);
-    }
+    for (const QString& time : times)
+        days << time.left(8);
     days.sort();
     days.removeDuplicates();
     return days;
+}
+
+/// The rule's end and exceptions on the PC's clock, where Notes repeats a series at its start's
+/// time of day, by the zone's own history: one in UTC of a past year whose rules differ from
+/// today's lies where that year's clock showed it.
+void putOnPcClock(CvRepeat& rule)
+{
+    rule.endDate = TimeOnPcClock(rule.endDate);
+    rule.exceptionDates = TimesOnPcClock(rule.exceptionDates);
 }
 
 } // namespace
@@ -144,16 +149,21 @@ void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, std
     const QString start = valueOf(entry, todo ? u"DUE"_qs : u"DTSTART"_qs);
     if (repeats != u"1"_qs || instances.size() < 2 || start.isEmpty())
         return;
+    // A start in UTC, as the second pass of the hour that the clock repeats is written, lies on
+    // its day on the PC's clock, on which Notes repeats it.
+    const QString localStart = TimeOnPcClock(start);
     QStringList occurrences;
     if (const QString text = valueOf(entry, u"RRULE"_qs); !text.isEmpty()) {
         CvRepeat rule;
         rule.Parse(text);
         rule.SetExceptionDates(valueOf(entry, u"EXDATE"_qs));
+        putOnPcClock(rule);
         // A rule that a SyncML phone would repeat on other dates, or refuses, says no instance
         // there.
         if (PhoneHoldsRepeat(rule) || !partnerRepeatsByPhoneRules(dataType))
             occurrences =
-                daysOf(rule.Occurrences(start, start, QString::fromLatin1(kOpenEndDate)) << start);
+                daysOf(rule.Occurrences(localStart, localStart, QString::fromLatin1(kOpenEndDate))
+                       << localStart);
     }
     if (occurrences == instances)
         return;
@@ -161,7 +171,7 @@ void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, std
     removeProperty(entry, u"EXDATE"_qs);
     CDateTime from;
     CDateTime to;
-    ParseIsoDateTime(&start, from);
+    ParseIsoDateTimeAsIs(&localStart, from);
     const QString firstDay = instances.front();
     ParseIsoDate(&firstDay, to);
     ShiftEntryTimes(entry,
