@@ -91,6 +91,15 @@ protected:
         m_engine->Term(m_sink.get());
     }
 
+    /// A new engine, opened, which learns the PC's zone anew: an engine learns it once, as a run
+    /// on that PC does.
+    void openAnew()
+    {
+        ASSERT_EQ(close(), 0);
+        ASSERT_NO_FATAL_FAILURE(initialise());
+        ASSERT_EQ(open(), 0);
+    }
+
     /// A new engine over the same settings, opened, as the next run starts.
     void startNextRun()
     {
@@ -703,9 +712,7 @@ TEST_F(EngineWriteTest, ASeriesThatStartsInTheSecondPassOfTheRepeatedHourKeepsIt
         const support::PcZone pcZone(row.zone);
         const QString rule = QString::fromUtf16(row.rule);
         SCOPED_TRACE(std::string(row.zone) + " " + rule.toStdString());
-        ASSERT_EQ(close(), 0);
-        ASSERT_NO_FATAL_FAILURE(initialise());
-        ASSERT_EQ(open(), 0);
+        ASSERT_NO_FATAL_FAILURE(openAnew());
         ASSERT_EQ(write(kApt, kAdd,
                         event(u"SUMMARY:Late\r\nDTSTART:%1\r\nDTEND:%1\r\nRRULE:%2\r\n"_qs.arg(
                             QString::fromUtf16(row.start), rule))),
@@ -747,9 +754,7 @@ TEST_F(EngineWriteTest, ASeriesWhoseLastInstanceIsInTheSecondPassKeepsItsExcepti
         const QString rule = QString::fromUtf16(row.rule);
         const QString last = QString::fromUtf16(row.last);
         SCOPED_TRACE(std::string(row.zone) + " " + rule.toStdString());
-        ASSERT_EQ(close(), 0);
-        ASSERT_NO_FATAL_FAILURE(initialise());
-        ASSERT_EQ(open(), 0);
+        ASSERT_NO_FATAL_FAILURE(openAnew());
         ASSERT_EQ(
             write(kApt, kAdd,
                   event(u"SUMMARY:Early\r\nDTSTART:%1\r\nDTEND:%1\r\nRRULE:%2\r\n"
@@ -825,9 +830,7 @@ TEST_F(EngineWriteTest, ASeriesOfAPastYearKeepsItsDaysAndExceptionsByThatYearsCl
         const QString start = QString::fromUtf16(row.start);
         const QString exception = QString::fromUtf16(row.exception);
         SCOPED_TRACE(std::string(row.zone) + " " + start.toStdString());
-        ASSERT_EQ(close(), 0);
-        ASSERT_NO_FATAL_FAILURE(initialise());
-        ASSERT_EQ(open(), 0);
+        ASSERT_NO_FATAL_FAILURE(openAnew());
         ASSERT_EQ(
             write(kApt, kAdd,
                   event(u"SUMMARY:Past\r\nDTSTART:%1\r\nDTEND:%1\r\nRRULE:%2\r\n"_qs.arg(
@@ -860,9 +863,7 @@ TEST_F(EngineWriteTest, AToDoDueInUtcOfAPastYearIsDueOnItsDayByThatYearsClock)
     for (const auto& row : cases) {
         const support::PcZone pcZone(row.zone);
         SCOPED_TRACE(row.zone);
-        ASSERT_EQ(close(), 0);
-        ASSERT_NO_FATAL_FAILURE(initialise());
-        ASSERT_EQ(open(), 0);
+        ASSERT_NO_FATAL_FAILURE(openAnew());
         ASSERT_EQ(write(kTod, kAdd,
                         u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:Report\r\nDUE:%1\r\n"
                         u"END:VTODO\r\nEND:VCALENDAR\r\n"_qs.arg(QString::fromUtf16(row.due))),
@@ -954,10 +955,7 @@ TEST_F(EngineWriteTest, ATimeInTheHourThatThePcsClockRepeatsKeepsItsMoment)
         const QString start = QString::fromUtf16(times.pcStart);
         const QString end = QString::fromUtf16(times.pcEnd);
         SCOPED_TRACE(std::string(times.zone) + " " + start.toStdString());
-        // The engine learns the PC's zone once, as a run on that PC does.
-        ASSERT_EQ(close(), 0);
-        ASSERT_NO_FATAL_FAILURE(initialise());
-        ASSERT_EQ(open(), 0);
+        ASSERT_NO_FATAL_FAILURE(openAnew());
         ASSERT_EQ(write(kApt, kAdd,
                         event(u"SUMMARY:Meeting\r\nDTSTART:%1\r\nDTEND:%2\r\n"_qs.arg(start, end))),
                   0);
@@ -972,9 +970,7 @@ TEST_F(EngineWriteTest, ATimeOfAPastYearIsShownTwiceOnlyWhereItsYearsClockShowed
 {
     for (const support::PastPass& pass : support::kPassesOfPastYears) {
         const support::PcZone pcZone(pass.zone);
-        ASSERT_EQ(close(), 0);
-        ASSERT_NO_FATAL_FAILURE(initialise());
-        ASSERT_EQ(open(), 0);
+        ASSERT_NO_FATAL_FAILURE(openAnew());
         const QString firstPass =
             QString::fromUtf16(*pass.firstPass ? pass.firstPass : pass.lastPass);
         const QString lastPass = QString::fromUtf16(pass.lastPass);
