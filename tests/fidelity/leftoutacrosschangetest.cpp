@@ -3,7 +3,9 @@
 // those occurrences stays out on the phone, whichever clock the phone or the store repeats the
 // series on, and the occurrence that an instance moved is there once, at its new time. The
 // phone's own series that leaves out its first occurrence after the change, carried through each
-// PC calendar to the next phone, leaves it out there too.
+// PC calendar to the next phone, leaves it out there too, as does one whose last occurrence falls
+// in the second pass of the hour that the clock repeats, carried through Lotus Notes in Sydney and
+// New York.
 
 #include "support/files.h"
 #include "support/pczone.h"
@@ -88,13 +90,14 @@ bool holds(const QList<QDateTime>& starts, const QString& when)
     });
 }
 
-/// Takes `calendar` along `route` on a clock held at `kToday`; the folder of the trip's files.
-QString travelled(const char* route, const QString& name, const QByteArray& calendar)
+/// Takes `calendar` along `route` on a clock held at `today`; the folder of the trip's files.
+QString travelled(const char* route, const QString& name, const QByteArray& calendar,
+                  const char* today = kToday)
 {
     const QString input = support::writeFile(support::scratchPath(name), calendar);
     const QString output = support::scratchPath(name + u"-trip"_qs);
     const support::Finished trip = support::runOnTheClockAt(
-        QString::fromLatin1(kToday), QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+        QString::fromLatin1(today), QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
         {QString::fromLatin1(route), input, output});
     EXPECT_EQ(trip.exitCode, 0) << trip.output.constData() << trip.errors.constData();
     return output;
@@ -162,5 +165,67 @@ TEST_P(PhonesExceptionAcrossTheChange, TheOccurrenceThatItLeavesOutStaysOutOnThe
 INSTANTIATE_TEST_SUITE_P(ThroughEachPcCalendar, PhonesExceptionAcrossTheChange,
                          testing::Values("phone-wincalendar-phone", "phone-outlook-phone",
                                          "phone-notes-phone", "phone-organizer-phone"));
+
+/// A phone's weekly series at a time of the hour that the PC's clock passes twice as its summer
+/// time ends, whose last occurrence falls on that night and which leaves out the one before it:
+/// Lotus Notes holds the last instance in the second pass, and the next phone gets the series with
+/// that occurrence left out.
+struct LastInTheRepeatedHour
+{
+    const char* zone;
+    /// The day that the clock is held at, whose calendar window holds the series.
+    const char* today;
+    const char* start;
+    const char* leftOut;
+    /// The occurrences, in UTC: the next phone repeats the series in UTC, which may place the last
+    /// at the first pass of its time.
+    QStringList kept;
+    const char* gone;
+};
+
+std::ostream& operator<<(std::ostream& out, const LastInTheRepeatedHour& row)
+{
+    return out << row.zone << " " << row.start;
+}
+
+class LastOccurrenceInTheSecondPass : public testing::TestWithParam<LastInTheRepeatedHour>
+{
+};
+
+TEST_P(LastOccurrenceInTheSecondPass, TheSeriesComesToTheNextPhoneThroughNotesWithItsException)
+{
+    const LastInTheRepeatedHour& row = GetParam();
+    const support::PcZone pcZone(row.zone);
+    const QByteArray start(row.start);
+    const QByteArray series = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                              "SUMMARY:Night shift\r\nDTSTART:"
+                              + start + "\r\nDTEND:" + start + "\r\nRRULE:W1 SU #3\r\nEXDATE:"
+                              + QByteArray(row.leftOut) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QString output = travelled("phone-notes-phone", u"night.vcs"_qs, series, row.today);
+    ASSERT_FALSE(testing::Test::HasFailure());
+
+    const QString phone = QDir(output).filePath(u"last.vcs"_qs);
+    const QList<QDateTime> starts = phoneStarts(phone);
+    const QByteArray held = support::readFile(phone);
+    EXPECT_EQ(starts.size(), row.kept.size()) << held.data();
+    for (const QString& kept : row.kept)
+        EXPECT_TRUE(holds(starts, kept)) << kept.toStdString() << '\n' << held.data();
+    EXPECT_FALSE(holds(starts, QString::fromLatin1(row.gone))) << held.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SydneyAndNewYork, LastOccurrenceInTheSecondPass,
+    testing::Values(LastInTheRepeatedHour{"Australia/Sydney",
+                                          "2027-03-15 12:00:00",
+                                          "20270321T023000",
+                                          "20270328T023000",
+                                          {u"2027-03-20T15:30:00Z"_qs, u"2027-04-03T16:30:00Z"_qs},
+                                          "2027-03-27T15:30:00Z"},
+                    LastInTheRepeatedHour{"America/New_York",
+                                          "2027-10-20 12:00:00",
+                                          "20271024T013000",
+                                          "20271031T013000",
+                                          {u"2027-10-24T05:30:00Z"_qs, u"2027-11-07T06:30:00Z"_qs},
+                                          "2027-10-31T05:30:00Z"}));
 
 } // namespace
