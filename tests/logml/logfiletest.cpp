@@ -7,11 +7,13 @@
 #include "logml/logreader.h"
 
 #include "platform/registry.h"
+#include "support/pczone.h"
 #include "support/process.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,36 @@ TEST_F(LogFile, ALogReadsBackAsItWasWritten)
     keyed.insert(keyed.end(), others.begin(), others.end());
     EXPECT_EQ(fieldsOf(read), keyed);
     EXPECT_EQ(read.GetAt(0)->m_strSortKey, QStringLiteral("00000000 : 20090105T100000 : DENTIST"));
+}
+
+/// Our writer stores the time of the run on the PC's clock; another writer may store it in UTC.
+/// Either is shown on the PC's clock, also a time in UTC whose figures name the hour that the PC's
+/// clock skips as its summer time begins.
+TEST_F(LogFile, TheHeadersTimeIsShownOnThePcsClockWhetherStoredInUtcOrNot)
+{
+    const support::PcZone zone("Europe/Berlin");
+    const struct
+    {
+        const char* stored;
+        QDateTime shown;
+    } cases[] = {
+        {"20270328T023000Z", QDateTime(QDate(2027, 3, 28), QTime(4, 30))},
+        {"20270328T013000Z", QDateTime(QDate(2027, 3, 28), QTime(3, 30))},
+        {"20270115T090000Z", QDateTime(QDate(2027, 1, 15), QTime(10, 0))},
+        {"20270115T090000", QDateTime(QDate(2027, 1, 15), QTime(9, 0))},
+        {"20270115", QDateTime(QDate(2027, 1, 15), QTime(0, 0))},
+    };
+    for (const auto& row : cases) {
+        CLogObjectPtrArray log;
+        log.Add(element(kLogWrn, QStringLiteral("Warning"), QStringLiteral("Detail")));
+        const syncmodel::CByteStream document =
+            log.BuildDocument(QStringLiteral("Run"), QString::fromLatin1(row.stored), false);
+        CLogObjectPtrArray read;
+        ASSERT_EQ(ReadLog(document.bytes(), read), 0) << row.stored;
+        EXPECT_EQ(read.m_strHeaderTime.toStdString(),
+                  QLocale::system().toString(row.shown, QLocale::LongFormat).toStdString())
+            << row.stored;
+    }
 }
 
 TEST_F(LogFile, ALongLogReadsBackWhole)

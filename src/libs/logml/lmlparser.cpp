@@ -64,19 +64,22 @@ std::optional<std::int16_t> bodyElementType(const QString& tag)
     return std::nullopt;
 }
 
-/// "20090105T143000", with a "Z" for universal time, as a local date and time.
+/// "20090105T143000" on the PC's clock, or with a "Z" in universal time, or a date alone at its
+/// midnight, as a local date and time.
 QDateTime fromLogTime(const QString& text)
 {
     const bool isUniversal = text.endsWith(u'Z');
     const QString plain = isUniversal ? text.chopped(1) : text;
-    QDateTime time = QDateTime::fromString(plain, u"yyyyMMdd'T'HHmmss"_qs);
-    if (!time.isValid())
-        time = QDateTime(QDate::fromString(plain, u"yyyyMMdd"_qs), QTime(0, 0));
-    if (isUniversal && time.isValid()) {
-        time.setTimeZone(QTimeZone::utc());
-        time = time.toLocalTime();
-    }
-    return time;
+    const QDate day = QDate::fromString(plain.left(8), u"yyyyMMdd"_qs);
+    const QTime time =
+        plain.size() == 8 ? QTime(0, 0) : QTime::fromString(plain.mid(8), u"'T'HHmmss"_qs);
+    if (!day.isValid() || !time.isValid())
+        return {};
+    if (!isUniversal)
+        return QDateTime(day, time);
+    // Read in universal time from the start: read on the PC's clock first, a time in the hour
+    // that the clock skips as its summer time begins would be none.
+    return QDateTime(day, time, QTimeZone::utc()).toLocalTime();
 }
 
 } // namespace
