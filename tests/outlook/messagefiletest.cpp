@@ -134,10 +134,14 @@ TEST(MessageFileTest, ATimeInUtcReadsWithAnyFractionOfASecondOrNoneAndNothingEls
         ASSERT_TRUE(time) << row.text;
         EXPECT_EQ(time->ticks, second.ticks + row.ticksOfFraction) << row.text;
     }
-    for (const char* text :
-         {"2030-01-15T09:00:00", "2030-01-15 09:00:00Z", "2030-01-15T09:00:00.12345678Z",
-          "2030-01-15T09:00Z", "2030-02-30T09:00:00Z", "2030-01-15T09:00:00+01:00"})
-        EXPECT_FALSE(mapistore::parseFileTime(QString::fromLatin1(text))) << text;
+    // Figures of another script, here Arabic-Indic and full-width, are none.
+    for (const char16_t* text :
+         {u"2030-01-15T09:00:00", u"2030-01-15 09:00:00Z", u"2030-01-15T09:00:00.12345678Z",
+          u"2030-01-15T09:00Z", u"2030-02-30T09:00:00Z", u"2030-01-15T09:00:00+01:00",
+          u"2030-01-15T09:00:00.\u0665Z", u"2030-01-15T09:00:00.\uFF15Z",
+          u"\u0662\u0660\u0663\u0660-01-15T09:00:00Z"})
+        EXPECT_FALSE(mapistore::parseFileTime(QString::fromUtf16(text)))
+            << QString::fromUtf16(text).toStdString();
 }
 
 } // namespace
