@@ -394,5 +394,64 @@ TEST_F(ItemsTest, AnItemIsAddedWithItsRecipientsAttachmentsAndTheMessagesTheyHol
     EXPECT_EQ(dump(u"Calendar"_qs)[u"messages"_qs].toArray().size(), 1);
 }
 
+/// A file for `vmapi add` whose property does not read, in the message, a recipient or the message
+/// that an attachment holds, is refused with that property named, and adds nothing: the store
+/// keeps such a value only as a damaged item holds it, which the engine could not read.
+TEST_F(ItemsTest, AnItemWhosePropertyDoesNotReadIsRefusedWithThatPropertyNamed)
+{
+    const QString start = u"{00062002-0000-0000-C000-000000000046}#33293/0040"_qs;
+    const auto withProperty = [](const QString& key, const QJsonValue& value) {
+        return QJsonObject{{u"001A001F"_qs, u"IPM.Appointment"_qs}, {key, value}};
+    };
+    const struct
+    {
+        const char* title;
+        QJsonObject message;
+        QString named;
+    } refused[] = {
+        {"a time in words",
+         QJsonObject{{u"properties"_qs, withProperty(start, u"tomorrow at nine"_qs)}},
+         u"the value of "_qs + start + u" does not fit its type"_qs},
+        {"a number as text",
+         QJsonObject{{u"properties"_qs, withProperty(u"00170003"_qs, u"high"_qs)}},
+         u"the value of 00170003 does not fit its type"_qs},
+        {"a recipient's flag as a number",
+         QJsonObject{
+             {u"properties"_qs, withProperty(u"0037001F"_qs, u"Review"_qs)},
+             {u"recipients"_qs,
+              QJsonArray{QJsonObject{{u"properties"_qs, QJsonObject{{u"0E69000B"_qs, 1}}}}}}},
+         u"the value of 0E69000B does not fit its type"_qs},
+        {"a held message's time of another form",
+         QJsonObject{{u"properties"_qs, withProperty(u"0037001F"_qs, u"Series"_qs)},
+                     {u"attachments"_qs,
+                      QJsonArray{QJsonObject{
+                          {u"properties"_qs, QJsonObject{}},
+                          {u"message"_qs,
+                           QJsonObject{{u"properties"_qs,
+                                        withProperty(start, u"2027-01-18 14:00:00"_qs)}}}}}}},
+         u"the value of "_qs + start + u" does not fit its type"_qs},
+        {"a type that the store does not keep",
+         QJsonObject{{u"properties"_qs, withProperty(u"00370048"_qs, u"Subject"_qs)}},
+         u"00370048 names no property of a type that the store keeps"_qs},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.title);
+        const QString file = support::writeFile(support::scratchPath(u"refused.json"_qs),
+                                                QJsonDocument(row.message).toJson());
+        const support::Finished added =
+            support::run(u"vmapi"_qs, {u"add"_qs, kProfile, u"Calendar"_qs, file});
+        EXPECT_EQ(added.exitCode, 1);
+        EXPECT_TRUE(QString::fromUtf8(added.errors).contains(row.named))
+            << added.errors.constData();
+    }
+    const QString notJson =
+        support::writeFile(support::scratchPath(u"words.json"_qs), "Dentist at nine");
+    const support::Finished added =
+        support::run(u"vmapi"_qs, {u"add"_qs, kProfile, u"Calendar"_qs, notJson});
+    EXPECT_EQ(added.exitCode, 1);
+    EXPECT_TRUE(added.errors.contains("holds no message")) << added.errors.constData();
+    EXPECT_TRUE(dump(u"Calendar"_qs)[u"messages"_qs].toArray().isEmpty());
+}
+
 } // namespace
 } // namespace outlooktest

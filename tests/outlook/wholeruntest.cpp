@@ -388,13 +388,15 @@ TEST_F(OutlookWholeRun, CalendarItemsWhoseClassCannotBeReadAreKeptOnBothSidesAnd
     }
     ASSERT_FALSE(carried.isEmpty());
     damageClass(carriedFile, subType);
-    const QJsonObject added{
-        {u"properties"_qs,
-         QJsonObject{{u"001A001F"_qs, u"IPM.Appointment"_qs},
-                     {u"0037001F"_qs, u"Dentist"_qs},
-                     {u"{00062002-0000-0000-C000-000000000046}#33301/000B"_qs, u"damaged"_qs}}}};
-    ASSERT_TRUE(vmapi({u"add"_qs, kProfile, u"Calendar"_qs,
-                       writeFile(scratchPath(u"dentist.json"_qs), QJsonDocument(added).toJson())}));
+    const QJsonObject added{{u"properties"_qs, QJsonObject{{u"001A001F"_qs, u"IPM.Appointment"_qs},
+                                                           {u"0037001F"_qs, u"Dentist"_qs}}}};
+    const Finished dentist = run(
+        u"vmapi"_qs, {u"add"_qs, kProfile, u"Calendar"_qs,
+                      writeFile(scratchPath(u"dentist.json"_qs), QJsonDocument(added).toJson())});
+    ASSERT_EQ(dentist.exitCode, 0) << dentist.errors.constData();
+    damageClass(profileFolder() + u"/Calendar/"_qs
+                    + QString::fromLatin1(dentist.output.trimmed().right(16)) + u".msg"_qs,
+                subType);
     const QByteArray damaged = readFile(carriedFile);
 
     for (int run = 0; run < 2; ++run) {

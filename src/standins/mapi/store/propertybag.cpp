@@ -284,12 +284,33 @@ QJsonObject PropertyBag::toJson() const
     return object;
 }
 
+namespace {
+
+/// The identifier and type of a key that names a property of a type that the store keeps.
+std::optional<std::pair<ULONG, ULONG>> storedKey(const QString& text)
+{
+    const auto key = parseKey(text);
+    if (!key || !isStoredType(key->second) || storedType(key->second) != key->second)
+        return std::nullopt;
+    return key;
+}
+
+} // namespace
+
+PropertyReading PropertyBag::readingOf(const QString& key, const QJsonValue& value)
+{
+    const auto stored = storedKey(key);
+    if (!stored)
+        return PropertyReading::UnknownKey;
+    return valueOfJson(value, stored->second) ? PropertyReading::Read : PropertyReading::UnfitValue;
+}
+
 std::optional<PropertyBag> PropertyBag::fromJson(const QJsonObject& object)
 {
     PropertyBag bag;
     for (auto entry = object.begin(); entry != object.end(); ++entry) {
-        const auto key = parseKey(entry.key());
-        if (!key || !isStoredType(key->second) || storedType(key->second) != key->second)
+        const auto key = storedKey(entry.key());
+        if (!key)
             return std::nullopt;
         std::optional<Value> value = valueOfJson(entry.value(), key->second);
         if (value)

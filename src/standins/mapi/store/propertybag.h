@@ -43,6 +43,15 @@ bool isStoredType(ULONG type);
 /// PT_STRING8 becomes PT_UNICODE, PT_MV_STRING8 PT_MV_UNICODE; others stay.
 ULONG storedType(ULONG type);
 
+/// How a property of a dump's form reads under the store's own key.
+enum class PropertyReading {
+    Read,
+    /// The key names no property of a type that the store keeps.
+    UnknownKey,
+    /// The key does; the value does not fit its type.
+    UnfitValue,
+};
+
 class PropertyBag
 {
 public:
@@ -72,6 +81,8 @@ public:
     /// None when a key does not name a property the store keeps; a value that does not fit its
     /// type makes its property damaged.
     static std::optional<PropertyBag> fromJson(const QJsonObject& object);
+    /// How one property of `fromJson`'s form reads, for a caller that refuses a damaged one.
+    static PropertyReading readingOf(const QString& key, const QJsonValue& value);
 
     friend bool operator==(const PropertyBag&, const PropertyBag&) = default;
 

@@ -205,13 +205,19 @@ HRESULT addMessage(ProfileStore& store, const FolderInfo& folder, MessageData me
     return store.writeMessage(folder, number, message);
 }
 
-std::optional<PropertyBag> propertiesByName(ProfileStore& store, const QJsonObject& properties)
+std::optional<PropertyBag> propertiesByName(ProfileStore& store, const QJsonObject& properties,
+                                            UnreadProperty* unread)
 {
     QJsonObject tagged;
     for (auto property = properties.begin(); property != properties.end(); ++property) {
         const std::optional<QString> key = taggedKey(store, property.key());
-        if (!key)
+        const PropertyReading reading =
+            key ? PropertyBag::readingOf(*key, property.value()) : PropertyReading::UnknownKey;
+        if (reading != PropertyReading::Read) {
+            if (unread)
+                *unread = {property.key(), reading == PropertyReading::UnfitValue};
             return std::nullopt;
+        }
         tagged.insert(*key, property.value());
     }
     return PropertyBag::fromJson(tagged);
@@ -219,14 +225,14 @@ std::optional<PropertyBag> propertiesByName(ProfileStore& store, const QJsonObje
 
 namespace {
 
-std::optional<MessageData> messageByNameAt(ProfileStore& store, const QJsonObject& given,
-                                           int depth);
+std::optional<MessageData> messageByNameAt(ProfileStore& store, const QJsonObject& given, int depth,
+                                           UnreadProperty* unread);
 
 std::optional<Attachment> attachmentByName(ProfileStore& store, const QJsonObject& given,
-                                           ULONG number, int depth)
+                                           ULONG number, int depth, UnreadProperty* unread)
 {
     std::optional<PropertyBag> properties =
-        propertiesByName(store, given.value(u"properties").toObject());
+        propertiesByName(store, given.value(u"properties").toObject(), unread);
     if (!properties)
         return std::nullopt;
     Attachment attachment{number, std::move(*properties), nullptr};
@@ -235,7 +241,7 @@ std::optional<Attachment> attachmentByName(ProfileStore& store, const QJsonObjec
     if (depth >= kMaxEmbeddingDepth || !given.value(u"message").isObject())
         return std::nullopt;
     std::optional<MessageData> embedded =
-        messageByNameAt(store, given.value(u"message").toObject(), depth + 1);
+        messageByNameAt(store, given.value(u"message").toObject(), depth + 1, unread);
     if (!embedded)
         return std::nullopt;
     attachment.embedded = std::make_shared<MessageData>(std::move(*embedded));
@@ -243,24 +249,25 @@ std::optional<Attachment> attachmentByName(ProfileStore& store, const QJsonObjec
     return attachment;
 }
 
-std::optional<MessageData> messageByNameAt(ProfileStore& store, const QJsonObject& given, int depth)
+std::optional<MessageData> messageByNameAt(ProfileStore& store, const QJsonObject& given, int depth,
+                                           UnreadProperty* unread)
 {
     std::optional<PropertyBag> properties =
-        propertiesByName(store, given.value(u"properties").toObject());
+        propertiesByName(store, given.value(u"properties").toObject(), unread);
     if (!properties)
         return std::nullopt;
     MessageData message;
     message.properties = std::move(*properties);
     for (const QJsonValue& value : given.value(u"recipients").toArray()) {
         std::optional<PropertyBag> row =
-            propertiesByName(store, value.toObject().value(u"properties").toObject());
+            propertiesByName(store, value.toObject().value(u"properties").toObject(), unread);
         if (!value.isObject() || !row)
             return std::nullopt;
         message.recipients.push_back({message.nextRowId(), std::move(*row)});
     }
     for (const QJsonValue& value : given.value(u"attachments").toArray()) {
-        std::optional<Attachment> attachment =
-            attachmentByName(store, value.toObject(), ULONG(message.attachments.size()), depth);
+        std::optional<Attachment> attachment = attachmentByName(
+            store, value.toObject(), ULONG(message.attachments.size()), depth, unread);
         if (!value.isObject() || !attachment)
             return std::nullopt;
         message.attachments.push_back(std::move(*attachment));
@@ -272,9 +279,10 @@ std::optional<MessageData> messageByNameAt(ProfileStore& store, const QJsonObjec
 
 } // namespace
 
-std::optional<MessageData> messageByName(ProfileStore& store, const QJsonObject& message)
+std::optional<MessageData> messageByName(ProfileStore& store, const QJsonObject& message,
+                                         UnreadProperty* unread)
 {
-    return messageByNameAt(store, message, 0);
+    return messageByNameAt(store, message, 0, unread);
 }
 
 HRESULT seedProfile(ProfileStore& store, const SeedCounts& counts)

@@ -14,7 +14,8 @@
 // a named property keyed by its set, its number or name and its type, "{set}#number/TYPE" or
 // "{set}:name/TYPE", and the message's entry identifier is printed. Its recipients, each with
 // its properties in the same form, and its attachments, each with its properties and an
-// embedded message or none, are listed as a dump lists them, without their numbers.
+// embedded message or none, are listed as a dump lists them, without their numbers. A property
+// whose key or value does not read refuses the whole message, named.
 
 #include "mapi/store/profilestore.h"
 #include "mapi/store/seeding.h"
@@ -86,6 +87,16 @@ int dump(const QString& profile, const QString& folderName)
     return 0;
 }
 
+/// Why a message given to `add` does not read: the property where one is the reason.
+QString unreadText(const UnreadProperty& unread)
+{
+    if (unread.key.isEmpty())
+        return u"the message's properties do not read"_qs;
+    if (unread.valueUnfit)
+        return u"the value of "_qs + unread.key + u" does not fit its type"_qs;
+    return unread.key + u" names no property of a type that the store keeps"_qs;
+}
+
 int add(const QString& profile, const QString& folderName, const QString& path)
 {
     HRESULT result = mapi::S_OK;
@@ -98,10 +109,14 @@ int add(const QString& profile, const QString& folderName, const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(u"cannot read "_qs + path, mapi::MAPI_E_NOT_FOUND);
-    const QJsonObject given = QJsonDocument::fromJson(file.readAll()).object();
-    std::optional<MessageData> message = messageByName(*store, given);
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return fail(path + u" holds no message: it is no JSON object"_qs,
+                    mapi::MAPI_E_CORRUPT_DATA);
+    UnreadProperty unread;
+    std::optional<MessageData> message = messageByName(*store, document.object(), &unread);
     if (!message)
-        return fail(u"the message's properties do not read"_qs, mapi::MAPI_E_CORRUPT_DATA);
+        return fail(unreadText(unread), mapi::MAPI_E_CORRUPT_DATA);
     std::uint64_t number = 0;
     result = addMessage(*store, *folder, std::move(*message), number);
     if (result != mapi::S_OK)
