@@ -680,6 +680,38 @@ TEST_F(SynchronisationTest, ASeriesGivenAsAFirstDayBeforeTheWindowIsNamedAsMissi
     EXPECT_EQ(warnings().filter(u"\"Fifth week\" is not on the phone"_qs).size(), 1);
 }
 
+/// A first run pairs a series that side 1 gives as its first occurrence alone with side 0's entry
+/// of that day, and the pair goes on in side 0's item: the series is named with the write that
+/// carries side 1's version across, as one that went across new is.
+TEST_F(SynchronisationTest, ASeriesGivenAsAFirstDayIsNamedWithItsWriteAlsoWhereAFirstRunPairsIt)
+{
+    writeProfile([](CSynchSetup& setup) {
+        setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
+        setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
+        setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
+        setup.SetStartTime(syncmodel::kAppointments, 30, 1);
+        setup.SetEndTime(syncmodel::kAppointments, 60, 1);
+    });
+    const QString start = QDateTime::currentDateTime().addDays(5).toString(u"yyyyMMdd'T'100000"_qs);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"SUMMARY:Month end"_qs, u"DTSTART:"_qs + start}}};
+    engine(u"MEMB"_qs).store = {
+        {u"b1"_qs,
+         {u"SUMMARY:Month end"_qs, u"DTSTART:"_qs + start, u"LOCATION:Town hall"_qs,
+          u"X-VOSSA-NOT-REPEATED:\"Month end\" repeats on days that the phone cannot"_qs}}};
+
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(engine(u"MEMA"_qs).store.size(), 1u);
+    EXPECT_TRUE(engine(u"MEMA"_qs).store.begin()->second.contains(u"LOCATION:Town hall"_qs))
+        << engine(u"MEMA"_qs).store.begin()->second.join(u'|').toStdString();
+    QStringList warnings;
+    for (const LogRecord& record : m_lastSink->log) {
+        if (record.type == kLogWrn)
+            warnings << record.text;
+    }
+    EXPECT_EQ(warnings.filter(u"\"Month end\" repeats on days that the phone cannot"_qs).size(), 1)
+        << warnings.join(u'\n').toStdString();
+}
+
 TEST_F(SynchronisationTest, ASideThatIgnoresItsChangesHoldsThemBackUntilItTakesThemAgain)
 {
     constexpr int kInserts = 1, kAmends = 2, kDeletes = 3;

@@ -30,11 +30,26 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace synch {
 
 struct CheckAnswers;
+
+/// An item by its id on the side that carries it, which stays while the run's matching moves the
+/// item's entry into another side's entity and lets its own entity go.
+struct CarriedItem
+{
+    int side = 0;
+    int type = 0;
+    QString uid;
+
+    friend bool operator<(const CarriedItem& a, const CarriedItem& b)
+    {
+        return std::tie(a.side, a.type, a.uid) < std::tie(b.side, b.type, b.uid);
+    }
+};
 
 /// The synchronizer: keeps a profile's settings file (`CControl`) and runs a synchronisation
 /// between its two applications. Application 0 is the phone side when one was handed in.
@@ -113,7 +128,7 @@ private:
     std::int32_t fileOne(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
                          syncmodel::CEntry** matched);
     std::int32_t FileReadAnswer(int side, platform::IStream* stream, int type, int pass);
-    const CEntity* carriedItem(int side, int type, const QString& uid);
+    bool goesAcross(int side, int type, const QString& uid);
     void leaveOutPhonesOwnStart(int side, int type, syncmodel::CEntry& entry);
     std::int32_t keepUnreadable(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
                                 const QString& engineDescription);
@@ -287,15 +302,15 @@ private:
     std::set<const syncmodel::CEntry*> m_writtenAhead;
     /// Insertions placed in the shadow before their outcome, not committed yet.
     bool m_insertionsToSave = false;
-    /// The warnings of series that go to the other side as one occurrence, by the item and the
-    /// side that carries them: each is given once its write is handed over, and not for an item
-    /// that stays, such as one outside the calendar window.
-    std::map<std::pair<const CEntity*, int>, QString> m_notRepeatedWarnings;
+    /// The warnings of series that go to the other side as one occurrence, by the item as the
+    /// side that carries it names it: each is given once its write is handed over, and not for an
+    /// item that stays, such as one outside the calendar window.
+    std::map<CarriedItem, QString> m_notRepeatedWarnings;
     std::vector<FirstDayGiven> m_firstDaysGiven;
-    /// By the item and the side that carries it, the to-dos that this run's preparation made due
-    /// at their start, which their store holds without a due date: each is named once its write
-    /// carries the due date, as the series above.
-    std::set<std::pair<const CEntity*, int>> m_dueFromStart;
+    /// The to-dos that this run's preparation made due at their start, which their store holds
+    /// without a due date: each is named once its write carries the due date, as the series
+    /// above.
+    std::set<CarriedItem> m_dueFromStart;
     /// The first failure to save the settings file in this run; the file then keeps what was
     /// saved before it, since later commits would join a new shadow to old settings or the
     /// other way round.

@@ -137,11 +137,12 @@ std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int typ
             CShadow::NumberMappedProperties(type, *matched, map);
         if (result < 0 || !named || (!holdsOneOccurrence && !prepared.dueFromStart))
             continue;
-        if (const CEntity* item = carriedItem(side, type, uid)) {
+        if (goesAcross(side, type, uid)) {
+            const CarriedItem item{side, type, uid};
             if (holdsOneOccurrence)
-                m_notRepeatedWarnings[{item, side}] = notRepeated;
+                m_notRepeatedWarnings[item] = notRepeated;
             if (prepared.dueFromStart)
-                m_dueFromStart.insert({item, side});
+                m_dueFromStart.insert(item);
         }
     }
     return result;
@@ -177,14 +178,13 @@ void CSynch::leaveOutPhonesOwnStart(int side, int type, CEntry& entry)
     data.UpdateHash();
 }
 
-/// The item of the entry that the side filed under `uid`, where it goes across in this run: one
-/// that the shadow did not know, or knew otherwise. Null for one that stays as it was.
-const CEntity* CSynch::carriedItem(int side, int type, const QString& uid)
+/// Whether the item of the entry that the side filed under `uid` goes across in this run: one
+/// that the shadow did not know, or knew otherwise; not one that stays as it was.
+bool CSynch::goesAcross(int side, int type, const QString& uid)
 {
     CEntryMap* filed = m_pShadow->uidMap(side, type);
     const CEntry* carrier = filed ? filed->value(uid, nullptr) : nullptr;
-    const CEntity* item = carrier ? m_pShadow->entityOf(carrier) : nullptr;
-    return item && carrier->GetAction() != kSrc ? item : nullptr;
+    return carrier && m_pShadow->entityOf(carrier) && carrier->GetAction() != kSrc;
 }
 
 /// The shadow could not be read: the settings file is damaged, and the log says which and what

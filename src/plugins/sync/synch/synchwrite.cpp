@@ -68,6 +68,14 @@ bool hasRepeatedConflict(const CvData& data)
     return false;
 }
 
+/// The item as the side that carries the entity's entry names it.
+CarriedItem carriedItemOf(const CEntity& entity, int side)
+{
+    const CEntry* entry = entity.entry[side].get();
+    const CvProperty* uid = entry ? entry->GetUid() : nullptr;
+    return {side, entity.type, uid ? uid->GetValue() : QString()};
+}
+
 bool onlyStatusChanged(const CvData& data)
 {
     bool status = false;
@@ -422,7 +430,7 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
 
 void CSynch::nameNotRepeated(const CEntity& entity, int side)
 {
-    const auto warning = m_notRepeatedWarnings.find({&entity, side});
+    const auto warning = m_notRepeatedWarnings.find(carriedItemOf(entity, side));
     if (warning == m_notRepeatedWarnings.end())
         return;
     m_pProgress->LogEx(kLogWrn, entity.type, side, 0,
@@ -464,7 +472,7 @@ void CSynch::nameSeriesBeforeWindow()
 /// insertion, and again where the to-do's start, and so that date, moved.
 void CSynch::nameDueFromStart(const CEntity& entity, const CEntry& entry, int side)
 {
-    const auto marked = m_dueFromStart.find({&entity, side});
+    const auto marked = m_dueFromStart.find(carriedItemOf(entity, side));
     if (marked == m_dueFromStart.end())
         return;
     const CvProperty* due = entry.GetData()->Find(u"DUE"_qs);
