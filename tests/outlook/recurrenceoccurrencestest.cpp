@@ -5,6 +5,7 @@
 
 #include "enginefixture.h"
 
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/vobject/repeat.h"
 
 #include "support/engines/phoneseries.h"
@@ -81,6 +82,29 @@ QList<QMap<QString, QString>> entriesOf(const QByteArray& stream)
             entries.back().insert(line.left(colon), line.mid(colon + 1));
     }
     return entries;
+}
+
+/// The last day that the entry's mark of a series that went as its first occurrence gives, empty
+/// where it gives none; nothing where the entry bears no mark.
+std::optional<QString> markedLastDay(const QMap<QString, QString>& entry)
+{
+    const QString lastDay = u"X-LAST="_qs;
+    for (auto property = entry.begin(); property != entry.end(); ++property) {
+        if (property.key().section(u';', 0, 0) != kSeriesMark)
+            continue;
+        const qsizetype at = property.key().indexOf(lastDay);
+        return at < 0 ? QString() : property.key().mid(at + lastDay.size()).section(u';', 0, 0);
+    }
+    return std::nullopt;
+}
+
+/// The last day that a series of the rule has, at midnight, as the mark gives it: the open end
+/// for a rule without COUNT or UNTIL.
+QString lastDayOf(const QString& rule, const QStringList& occurrences)
+{
+    if (!rule.contains(u"COUNT="_qs) && !rule.contains(u"UNTIL="_qs))
+        return QString::fromLatin1(kOpenEndDate);
+    return std::max_element(occurrences.begin(), occurrences.end())->left(8) + u"T000000"_qs;
 }
 
 /// The starts that the phone has of an entry: its rule's, or its own start.
@@ -181,6 +205,14 @@ const StoredSeries kStoredSeries[] = {
     {"the first weekday of September", u"20240902T090000",
      R"({"kind":"yearlynth","every":1,"month":9,"mask":62,"week":1})",
      u"FREQ=YEARLY;BYMONTH=9;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=1", u"", u"", false},
+    // What the phone's rule cannot say, with an end: the mark gives its last day.
+    {"the first weekday six times, the last cancelled", u"20240301T090000",
+     R"({"kind":"monthnth","every":1,"mask":62,"week":1,"count":6})",
+     u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=1;COUNT=6", u"20240801T090000", u"", false},
+    {"the last weekend day until October, the last moved on", u"20240331T100000",
+     R"({"kind":"monthnth","every":1,"mask":65,"week":5,"until":"20241001"})",
+     u"FREQ=MONTHLY;BYDAY=SA,SU;BYSETPOS=-1;UNTIL=20241001T235900", u"",
+     u"20240929T100000>20241005T110000", false},
 };
 
 QJsonObject patternOf(const StoredSeries& series)
@@ -256,12 +288,14 @@ TEST_F(OccurrencesTest, AnOutlookSeriesHasItsOccurrencesOnThePhoneOrItsFirstAlon
         std::sort(onPhone.begin(), onPhone.end());
         EXPECT_EQ(master.contains(u"RRULE"_qs), series.repeatsOnPhone)
             << master.value(u"RRULE"_qs).toStdString();
-        EXPECT_EQ(master.contains(kSeriesMark), !series.repeatsOnPhone);
+        EXPECT_EQ(markedLastDay(master).has_value(), !series.repeatsOnPhone);
         if (series.repeatsOnPhone) {
             EXPECT_EQ(onPhone.join(u' ').toStdString(), expected.join(u' ').toStdString());
         } else {
             EXPECT_EQ(onPhone.join(u' ').toStdString(), expected.front().toStdString());
             EXPECT_EQ(occurrenceEntries, 0);
+            EXPECT_EQ(markedLastDay(master).value_or(QString()).toStdString(),
+                      lastDayOf(QString::fromUtf16(series.rule), expected).toStdString());
         }
     }
 }

@@ -72,14 +72,25 @@ void appendProperty(syncmodel::CEntry& entry, const QString& name, const QString
     entry.GetData()->AddProperty(std::make_unique<CvProperty>(name, QString(), value));
 }
 
-/// A series whose days the phone's rule cannot say goes as the first of its occurrences that
-/// takes place, `seconds` after the item's start, marked with the warning, when there is one, so
-/// that the run names it.
-void holdFirstOccurrence(syncmodel::CEntry& entry, std::int64_t seconds, const QString& warning)
+/// The local date of a series' last occurrence, as the mark of one that goes as its first
+/// occurrence gives it: the open end for a pattern that never ends, empty where none takes place.
+QString seriesLastDay(const COutlookRepeatWrapper& wrapper, const CDateTime& start)
 {
-    syncmodel::ShiftEntryTimes(entry, seconds);
+    if (!wrapper.HasEnd())
+        return QString::fromLatin1(syncmodel::kOpenEndDate);
+    const CDateTime last = wrapper.LastOccurrence(start);
+    return last.IsValid() ? last.GetDate().Format() : QString();
+}
+
+/// A series whose days the phone's rule cannot say goes as the first of its occurrences that
+/// takes place, marked with the warning, when there is one, so that the run names it, and with
+/// the day of its last occurrence.
+void holdFirstOccurrence(syncmodel::CEntry& entry, const COutlookRepeatWrapper& wrapper,
+                         const CDateTime& start, const QString& warning)
+{
+    syncmodel::ShiftEntryTimes(entry, wrapper.FirstOccurrence(start).SecondsSince(start));
     if (!warning.isEmpty())
-        syncmodel::MarkNotRepeated(entry, warning);
+        syncmodel::MarkNotRepeated(entry, warning, seriesLastDay(wrapper, start));
 }
 
 /// A pattern's day on the machine's clock: the occurrence on the pattern's `day`, kept on the
@@ -218,7 +229,7 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
             return result;
         if (wrapper.LocalToVersitRepeat(repeat) < 0) {
             holdFirstOccurrence(
-                *entry, wrapper.FirstOccurrence(start).SecondsSince(start),
+                *entry, wrapper, start,
                 context.seriesNotRepeatedText.isEmpty()
                     ? QString()
                     : syncmodel::FormatText(context.seriesNotRepeatedText, {subject}));

@@ -126,6 +126,12 @@ public:
     /// its first planned one that is not deleted, or a changed one that comes earlier. `start`
     /// when the pattern gives none.
     CDateTime FirstOccurrence(const CDateTime& start) const;
+    /// Whether the pattern ends, on a date or after a count of occurrences.
+    bool HasEnd() const;
+    /// The start of the last occurrence that takes place, of a series that starts at `start` and
+    /// whose pattern ends: its last planned one that is not deleted, or a changed one that comes
+    /// later. Invalid where none takes place or the pattern never ends.
+    CDateTime LastOccurrence(const CDateTime& start) const;
 
     /// The pattern block that the header selects; none for a combination the structure lacks.
     std::optional<PatternKind> SelectedPattern() const;
@@ -178,6 +184,12 @@ private:
     void takeRange(const syncmodel::CvRepeat& repeat, const CDateTime& start);
     void takeAppointmentTimes(const syncmodel::CvRepeat& repeat, const CDateTime& start,
                               const CDateTime& end);
+
+    /// Whether the occurrence's day is one that the pattern leaves out.
+    bool isDeleted(const CDateTime& occurrence) const;
+    /// The changed occurrence that starts first, or last, where it comes before, or after,
+    /// `found`; else `found`.
+    CDateTime withChangedOccurrences(CDateTime found, bool latest) const;
 
     /// The day a record was planned for, at midnight.
     static CDateTime plannedDate(const CRepeatException& record);

@@ -99,26 +99,58 @@ QString COutlookRepeatWrapper::ICalendarRule() const
     return rule;
 }
 
+bool COutlookRepeatWrapper::isDeleted(const CDateTime& occurrence) const
+{
+    const CDateTime day = occurrence.GetDate();
+    return std::any_of(DeletedInstanceDates.begin(), DeletedInstanceDates.end(),
+                       [&](const CDateTime& deleted) { return deleted.GetDate() == day; });
+}
+
+CDateTime COutlookRepeatWrapper::withChangedOccurrences(CDateTime found, bool latest) const
+{
+    for (int index = 0; index < m_Exceptions.GetSize(); ++index) {
+        CDateTime moved;
+        if (MinutesToDate(m_Exceptions.GetAt(index)->StartDateTime, moved) == syncmodel::S_OK
+            && (!found.IsValid() || (latest ? found < moved : moved < found)))
+            found = moved;
+    }
+    return found;
+}
+
 CDateTime COutlookRepeatWrapper::FirstOccurrence(const CDateTime& start) const
 {
     CDateTime first;
     const syncmodel::CICalRuleWalk walk(ICalendarRule(), start, false,
                                         [](const CDateTime& utc) { return utc; });
     walk.ForEach([&](const CDateTime& occurrence) {
-        const CDateTime day = occurrence.GetDate();
-        if (std::any_of(DeletedInstanceDates.begin(), DeletedInstanceDates.end(),
-                        [&](const CDateTime& deleted) { return deleted.GetDate() == day; }))
+        if (isDeleted(occurrence))
             return true;
         first = occurrence;
         return false;
     });
-    for (int index = 0; index < m_Exceptions.GetSize(); ++index) {
-        CDateTime moved;
-        if (MinutesToDate(m_Exceptions.GetAt(index)->StartDateTime, moved) == syncmodel::S_OK
-            && (!first.IsValid() || moved < first))
-            first = moved;
-    }
+    first = withChangedOccurrences(first, false);
     return first.IsValid() ? first : start;
+}
+
+bool COutlookRepeatWrapper::HasEnd() const
+{
+    const std::uint32_t kind = EndType & 0xFF;
+    return kind == (kEndsOnDate & 0xFF) || kind == (kEndsAfterCount & 0xFF);
+}
+
+CDateTime COutlookRepeatWrapper::LastOccurrence(const CDateTime& start) const
+{
+    if (!HasEnd())
+        return CDateTime::Invalid();
+    CDateTime last;
+    const syncmodel::CICalRuleWalk walk(ICalendarRule(), start, false,
+                                        [](const CDateTime& utc) { return utc; });
+    walk.ForEach([&](const CDateTime& occurrence) {
+        if (!isDeleted(occurrence))
+            last = occurrence;
+        return true;
+    });
+    return withChangedOccurrences(last, true);
 }
 
 } // namespace outlook
