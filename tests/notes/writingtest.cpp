@@ -1293,8 +1293,10 @@ TEST_F(EngineWriteTest, ARepeatingToDoThatNoRuleSaysIsNamedAsNotRepeated)
     ASSERT_EQ(readPass(kTod, 0), 0);
     const QString text = QString::fromUtf8(read);
     EXPECT_FALSE(text.contains(u"RRULE"_qs)) << text.toStdString();
-    EXPECT_TRUE(
-        text.contains(u"X-VOSSA-NOT-REPEATED:\"Pay rent\" repeats on days that the phone "_qs))
+    // Its last day is the last that Notes lists.
+    const QString last = QDate::currentDate().addDays(16).toString(u"yyyyMMdd"_qs);
+    EXPECT_TRUE(text.contains(u"X-VOSSA-NOT-REPEATED;X-LAST=%1T000000:\"Pay rent\" repeats on days "
+                              u"that the phone "_qs.arg(last)))
         << text.toStdString();
     EXPECT_EQ(propertyValue(text, u"DUE"_qs).left(8), due);
 }
@@ -1342,8 +1344,9 @@ TEST_F(EngineWriteTest, AToDoWhoseDueDaysItsRuleDoesNotGiveGoesAsItsFirstNamed)
     ASSERT_NO_FATAL_FAILURE(startNextRun());
     const QString moved = readToDo();
     EXPECT_FALSE(moved.contains(u"RRULE"_qs)) << moved.toStdString();
-    EXPECT_TRUE(moved.contains(
-        u"X-VOSSA-NOT-REPEATED:\"Water the plants\" repeats on days that the phone "_qs))
+    const QString last = QDate::currentDate().addDays(16).toString(u"yyyyMMdd"_qs);
+    EXPECT_TRUE(moved.contains(u"X-VOSSA-NOT-REPEATED;X-LAST=%1T000000:\"Water the plants\" "
+                               u"repeats on days that the phone "_qs.arg(last)))
         << moved.toStdString();
     EXPECT_EQ(propertyValue(moved, u"DUE"_qs).left(8), due);
 }
@@ -1375,8 +1378,10 @@ TEST_F(EngineWriteTest, ASeriesOnSeveralDaysOfTheMonthReachesThePhoneAsItsFirstA
     ASSERT_EQ(readPass(kApt, 0), 0);
     const QString text = QString::fromUtf8(read);
     EXPECT_FALSE(text.contains(u"RRULE"_qs)) << text.toStdString();
-    EXPECT_TRUE(
-        text.contains(u"X-VOSSA-NOT-REPEATED:\"Three days\" repeats on days that the phone "_qs))
+    // The sixth, last, is the 5th of the month after.
+    const QString last = first.addMonths(1).addDays(4).toString(u"yyyyMMdd"_qs);
+    EXPECT_TRUE(text.contains(u"X-VOSSA-NOT-REPEATED;X-LAST=%1T000000:\"Three days\" repeats on "
+                              u"days that the phone "_qs.arg(last)))
         << text.toStdString();
     EXPECT_EQ(propertyValue(text, u"DTSTART"_qs).left(8), start);
 

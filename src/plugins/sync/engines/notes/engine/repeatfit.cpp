@@ -176,9 +176,11 @@ void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, std
     ParseIsoDate(&firstDay, to);
     ShiftEntryTimes(entry,
                     (to.GetDate().SecondsSince(from.GetDate()) / kSecondsPerDay) * kSecondsPerDay);
+    // Notes lists every instance of a series: the last one listed is its last day.
     if (named)
-        MarkNotRepeated(
-            entry, FormatText(string(kSeriesNotRepeatedText), {valueOf(entry, u"SUMMARY"_qs)}));
+        MarkNotRepeated(entry,
+                        FormatText(string(kSeriesNotRepeatedText), {valueOf(entry, u"SUMMARY"_qs)}),
+                        instances.back() + u"T000000"_qs);
     entry.GetData()->UpdateHash();
 }
 
