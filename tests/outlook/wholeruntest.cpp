@@ -620,16 +620,21 @@ TEST_F(OutlookWholeRun, APhoneSeriesThatEndsReachesOutlookWithExactlyItsOccurren
 }
 
 /// An Outlook series on the first weekday of each month, which the phone's rule cannot say, put
-/// into the profile as Outlook makes it.
-void addFirstWeekdaySeries(const QString& start)
+/// into the profile as Outlook makes it; `count` occurrences, or without an end.
+void addFirstWeekdaySeries(const QString& start, const QString& subject = u"First weekday"_qs,
+                           int count = 0)
 {
     const QString script = QString::fromUtf8(readFile(QStringLiteral(OUTLOOK_PATTERNS)));
-    const QString message =
-        readWithPython(script, {u"blob"_qs, start,
-                                u"{\"kind\":\"monthnth\",\"every\":1,\"mask\":62,\"week\":1}"_qs});
+    QJsonObject pattern{
+        {u"kind"_qs, u"monthnth"_qs}, {u"every"_qs, 1}, {u"mask"_qs, 62}, {u"week"_qs, 1}};
+    if (count > 0)
+        pattern.insert(u"count"_qs, count);
+    const QString message = readWithPython(
+        script, {u"blob"_qs, start,
+                 QString::fromUtf8(QJsonDocument(pattern).toJson(QJsonDocument::Compact))});
     QJsonObject document = QJsonDocument::fromJson(message.toUtf8()).object();
     QJsonObject properties = document[u"properties"_qs].toObject();
-    properties.insert(u"0037001F"_qs, u"First weekday"_qs);
+    properties.insert(u"0037001F"_qs, subject);
     document.insert(u"properties"_qs, properties);
     const QString file =
         writeFile(scratchPath(u"series.json"_qs), QJsonDocument(document).toJson());
@@ -724,6 +729,33 @@ TEST_F(OutlookWholeRun, SeriesThatTheOtherSideCannotRepeatGoAsTheirFirstOccurren
     EXPECT_EQ(profileDigest(profileFolder()), edits);
     const std::string named = warnings();
     EXPECT_EQ(named.find("\"First weekday\" repeats"), std::string::npos) << named;
+}
+
+/// Such a series whose first occurrence lies before the calendar window is not on the phone, and
+/// each run names it while its later days reach into the window; one that ended before the window
+/// is not named.
+TEST_F(OutlookWholeRun, ASeriesThatBeganBeforeTheWindowIsNamedAsNotOnThePhoneUntilItHasEnded)
+{
+    const PcZone zone("Europe/Berlin");
+    // The first weekday of a month a year back, long before the window's start.
+    QDate first = QDate::currentDate().addYears(-1);
+    first.setDate(first.year(), first.month(), 1);
+    while (first.dayOfWeek() > Qt::Friday)
+        first = first.addDays(1);
+    const QString start = first.toString(u"yyyyMMdd'T'090000"_qs);
+    ASSERT_NO_FATAL_FAILURE(addFirstWeekdaySeries(start, u"Goes on"_qs));
+    ASSERT_NO_FATAL_FAILURE(addFirstWeekdaySeries(start, u"Long over"_qs, 3));
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(synchronise(), 0) << reports();
+        const std::string warned = warnings();
+        EXPECT_NE(warned.find("\"Goes on\" is not on the phone"), std::string::npos) << warned;
+        EXPECT_EQ(warned.find("Long over"), std::string::npos) << warned;
+        const QStringList series{u"Goes on"_qs, u"Long over"_qs};
+        for (const QJsonValue entry : device.dump(u"calendar"_qs))
+            EXPECT_FALSE(series.contains(entry[u"subject"].toString())) << phoneDump().constData();
+    }
 }
 
 TEST_F(OutlookWholeRun, AnAlarmAfterTheStartRingsAtTheStartInOutlookAndIsNamed)
