@@ -40,6 +40,16 @@ void contactsOnly(CSynchSetup& setup)
     setup.SetDeleteThreshold(1000);
 }
 
+/// Appointments between the two engines, in a window from `back` to `ahead` days, or units.
+void appointmentsOnly(CSynchSetup& setup, int back, int ahead, std::int16_t unit = 1)
+{
+    setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
+    setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
+    setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
+    setup.SetStartTime(syncmodel::kAppointments, std::int16_t(back), unit);
+    setup.SetEndTime(syncmodel::kAppointments, std::int16_t(ahead), unit);
+}
+
 /// The cards of a store by name and number, sorted, without their UIDs.
 QStringList cardsOf(const EngineScript& script)
 {
@@ -515,13 +525,7 @@ TEST_F(SynchronisationTest, ADamagedRecordOfTheShadowStopsTheRunAndTheNextCompar
 
 TEST_F(SynchronisationTest, AnAppointmentOutsideTheWindowStaysWhereItIs)
 {
-    writeProfile([](CSynchSetup& setup) {
-        setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
-        setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
-        setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
-        setup.SetStartTime(syncmodel::kAppointments, 30, 1);
-        setup.SetEndTime(syncmodel::kAppointments, 30, 1);
-    });
+    writeProfile([](CSynchSetup& setup) { appointmentsOnly(setup, 30, 30); });
     const QString soon = QDateTime::currentDateTime().addDays(2).toString(u"yyyyMMdd'T'100000"_qs);
     engine(u"MEMA"_qs).store = {
         {u"a1"_qs, {u"SUMMARY:Soon"_qs, u"DTSTART:"_qs + soon}},
@@ -539,13 +543,8 @@ TEST_F(SynchronisationTest, AnAppointmentOutsideTheWindowStaysWhereItIs)
 /// the last second of the year 4500, its start at the calendar's first day, 1 January 1991.
 TEST_F(SynchronisationTest, AWindowReachingPastTheYearsThatItsTextsHoldStopsAtThem)
 {
-    writeProfile([](CSynchSetup& setup) {
-        setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
-        setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
-        setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
-        setup.SetStartTime(syncmodel::kAppointments, 3000, syncmodel::kWindowYears);
-        setup.SetEndTime(syncmodel::kAppointments, 3000, syncmodel::kWindowYears);
-    });
+    writeProfile(
+        [](CSynchSetup& setup) { appointmentsOnly(setup, 3000, 3000, syncmodel::kWindowYears); });
     engine(u"MEMA"_qs).store = {
         {u"a1"_qs, {u"SUMMARY:Before the calendar"_qs, u"DTSTART:19850310T100000"_qs}},
         {u"a2"_qs, {u"SUMMARY:Past"_qs, u"DTSTART:19950310T100000"_qs}},
@@ -565,13 +564,7 @@ TEST_F(SynchronisationTest, AWindowReachingPastTheYearsThatItsTextsHoldStopsAtTh
 TEST_F(SynchronisationTest, AnAppointmentThatLeftTheWindowOnBothSidesKeepsItsPair)
 {
     const auto window = [](int daysAhead) {
-        return [daysAhead](CSynchSetup& setup) {
-            setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
-            setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
-            setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
-            setup.SetStartTime(syncmodel::kAppointments, 30, 1);
-            setup.SetEndTime(syncmodel::kAppointments, std::int16_t(daysAhead), 1);
-        };
+        return [daysAhead](CSynchSetup& setup) { appointmentsOnly(setup, 30, daysAhead); };
     };
     writeProfile(window(60));
     const QString later =
@@ -605,13 +598,7 @@ TEST_F(SynchronisationTest, AnAppointmentThatLeftTheWindowOnBothSidesKeepsItsPai
 TEST_F(SynchronisationTest, AnAppointmentFirstGivenAfterTheWindowArrivesOnceTheWindowReachesIt)
 {
     const auto window = [](int daysAhead) {
-        return [daysAhead](CSynchSetup& setup) {
-            setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
-            setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
-            setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
-            setup.SetStartTime(syncmodel::kAppointments, 30, 1);
-            setup.SetEndTime(syncmodel::kAppointments, std::int16_t(daysAhead), 1);
-        };
+        return [daysAhead](CSynchSetup& setup) { appointmentsOnly(setup, 30, daysAhead); };
     };
     writeProfile(window(10));
     const QString later =
@@ -633,13 +620,7 @@ TEST_F(SynchronisationTest, AnAppointmentFirstGivenAfterTheWindowArrivesOnceTheW
 /// occurrence lies in the window goes across; one that ended before the window is not named.
 TEST_F(SynchronisationTest, ASeriesGivenAsAFirstDayBeforeTheWindowIsNamedAsMissing)
 {
-    writeProfile([](CSynchSetup& setup) {
-        setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
-        setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
-        setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
-        setup.SetStartTime(syncmodel::kAppointments, 30, 1);
-        setup.SetEndTime(syncmodel::kAppointments, 60, 1);
-    });
+    writeProfile([](CSynchSetup& setup) { appointmentsOnly(setup, 30, 60); });
     const auto day = [](int daysAhead) {
         return QDateTime::currentDateTime().addDays(daysAhead).toString(u"yyyyMMdd'T'100000"_qs);
     };
@@ -685,13 +666,7 @@ TEST_F(SynchronisationTest, ASeriesGivenAsAFirstDayBeforeTheWindowIsNamedAsMissi
 /// carries side 1's version across, as one that went across new is.
 TEST_F(SynchronisationTest, ASeriesGivenAsAFirstDayIsNamedWithItsWriteAlsoWhereAFirstRunPairsIt)
 {
-    writeProfile([](CSynchSetup& setup) {
-        setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
-        setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
-        setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
-        setup.SetStartTime(syncmodel::kAppointments, 30, 1);
-        setup.SetEndTime(syncmodel::kAppointments, 60, 1);
-    });
+    writeProfile([](CSynchSetup& setup) { appointmentsOnly(setup, 30, 60); });
     const QString start = QDateTime::currentDateTime().addDays(5).toString(u"yyyyMMdd'T'100000"_qs);
     engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"SUMMARY:Month end"_qs, u"DTSTART:"_qs + start}}};
     engine(u"MEMB"_qs).store = {
