@@ -40,11 +40,23 @@ QString parsedUtc(const QString& text)
     return value.Format();
 }
 
+CDateTime dateOf(const QString& text)
+{
+    CDateTime date;
+    ParseIsoDateTimeAsIs(&text, date);
+    return date;
+}
+
+CDateTime dateOf(const char16_t* text)
+{
+    return dateOf(QString::fromUtf16(text));
+}
+
 constexpr auto kZoneScript = R"(
 import sys, datetime, zoneinfo
 zone = zoneinfo.ZoneInfo(sys.argv[1])
 utc = datetime.timezone.utc
-for year in (2009, 2011):
+for year in map(int, sys.argv[2:]):
     t = datetime.datetime(year, 1, 1, tzinfo=utc)
     moments = []
     last = t.astimezone(zone).utcoffset()
@@ -65,26 +77,54 @@ for year in (2009, 2011):
                   back.strftime('%Y%m%dT%H%M%S'))
 )";
 
+/// Each UTC time around the zone's changes of the years, read on the PC's clock and back, by
+/// the texts' readers, the zone table's conversions of the current zone and the bias at it, as
+/// Python's zoneinfo gives them.
+void expectTimesAroundTheChangesAsZoneinfo(const char* zoneName, const QStringList& years)
+{
+    SCOPED_TRACE(zoneName);
+    const auto python = support::runPython(QString::fromLatin1(kZoneScript),
+                                           QStringList{QString::fromLatin1(zoneName)} + years);
+    ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
+    const QList<QByteArray> lines = python.output.trimmed().split('\n');
+    ASSERT_GE(lines.size(), 17);
+    const support::PcZone zone(zoneName);
+    CTimeZoneInfoHelper table;
+    ASSERT_EQ(table.Load(), CTimeZoneInfoHelper::kAllZonesRead);
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.split(' ');
+        ASSERT_EQ(fields.size(), 3);
+        const QString utc = QString::fromLatin1(fields[0]);
+        const QString local = QString::fromLatin1(fields[1]);
+        const QString back = QString::fromLatin1(fields[2]);
+        SCOPED_TRACE(utc.toStdString());
+        EXPECT_EQ(parsedLocal(utc), local);
+        EXPECT_EQ(parsedUtc(local), back);
+        CDateTime converted;
+        ASSERT_EQ(table.UtcToLocal(dateOf(utc), converted, nullptr), S_OK);
+        EXPECT_EQ(converted.Format(), local);
+        ASSERT_EQ(table.LocalToUtc(dateOf(local), converted, nullptr), S_OK);
+        EXPECT_EQ(converted.Format(), back);
+        EXPECT_EQ(GetBiasAt(dateOf(local)), dateOf(back).SecondsSince(dateOf(local)) / 60);
+    }
+}
+
 class Zones : public testing::TestWithParam<const char*>
 {
 };
 
 TEST_P(Zones, UtcTimesAroundTheChangesAgreeWithZoneinfo)
 {
-    const auto python =
-        support::runPython(QString::fromLatin1(kZoneScript), {QString::fromLatin1(GetParam())});
-    ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
-    const QList<QByteArray> lines = python.output.trimmed().split('\n');
-    ASSERT_GE(lines.size(), 17);
-    const support::PcZone zone(GetParam());
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> fields = line.split(' ');
-        ASSERT_EQ(fields.size(), 3);
-        const QString utc = QString::fromLatin1(fields[0]);
-        const QString local = QString::fromLatin1(fields[1]);
-        EXPECT_EQ(parsedLocal(utc), local) << utc.toStdString();
-        EXPECT_EQ(parsedUtc(local), QString::fromLatin1(fields[2])) << local.toStdString();
-    }
+    expectTimesAroundTheChangesAsZoneinfo(GetParam(), {u"2009"_qs, u"2011"_qs});
+}
+
+TEST(Dates, UtcTimesAroundTheChangesOfPastYearsAgreeWithZoneinfo)
+{
+    // New York's summer time of 2006 ran from 2 April to 29 October, today's rules run it from 12
+    // March to 5 November; Sydney's of 2007 ended on 25 March and began on 28 October, where
+    // today's rules end it on 1 April and begin it on 7 October.
+    expectTimesAroundTheChangesAsZoneinfo("America/New_York", {u"2006"_qs});
+    expectTimesAroundTheChangesAsZoneinfo("Australia/Sydney", {u"2007"_qs});
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, Zones,
@@ -134,14 +174,6 @@ TEST(Dates, TheSecondPassOfTheHourThatTheClockRepeatsIsExchangedInUtc)
         ParseIsoDateTime(&utcText, local);
         EXPECT_EQ(IsShownTwice(CurrentZoneRules(), local), instant.shownTwice);
     }
-}
-
-CDateTime dateOf(const char16_t* text)
-{
-    const QString value = QString::fromUtf16(text);
-    CDateTime date;
-    ParseIsoDateTimeAsIs(&value, date);
-    return date;
 }
 
 TEST(Dates, WhetherTheClockShowsATimeTwiceFollowsTheRulesOfItsYear)

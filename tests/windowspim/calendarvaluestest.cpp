@@ -790,3 +790,51 @@ TEST_F(CalendarTest, AnAllDayOccurrenceIsCancelledOnItsOwnDateWestOfUtcToo)
             << zone;
     }
 }
+
+TEST_F(CalendarTest, ATimeOfAPastYearInThePcsZoneIsOnThatYearsClockBothWays)
+{
+    // The calendar's rules of the PC's zone are today's: New York's summer time of 2006 ended on
+    // 29 October, where they end it on 5 November, and Sydney's of 2007 on 25 March, where they
+    // end it on 1 April. The PC's clock showed 10:00 and 09:00 then, which the rules would give
+    // other moments: the time goes in UTC, and a series in the zone at its time on that clock.
+    const struct
+    {
+        const char* pcZone;
+        const char16_t* calendar;
+        const char16_t* exchanged;
+        const char16_t* zoned;
+        bool repeats;
+        const char16_t* written;
+    } cases[] = {
+        {"America/New_York", u"DTSTART:20061101T150000Z", u"20061101T100000",
+         u"DTSTART;TZID=America/New_York:20061101T100000", false,
+         u"DTSTART;VALUE=DATE-TIME:20061101T150000Z"},
+        {"America/New_York", u"DTSTART:20061101T150000Z", u"20061101T100000",
+         u"DTSTART;TZID=America/New_York:20061101T100000", true,
+         u"DTSTART;VALUE=DATE-TIME;TZID=\"America/New_York\":20061101T100000"},
+        {"Australia/Sydney", u"DTSTART:20070327T230000Z", u"20070328T090000",
+         u"DTSTART;TZID=Australia/Sydney:20070328T090000", false,
+         u"DTSTART;VALUE=DATE-TIME:20070327T230000Z"},
+    };
+    for (const auto& time : cases) {
+        const support::PcZone pcZone(time.pcZone);
+        SCOPED_TRACE(std::string(time.pcZone) + (time.repeats ? " series" : ""));
+        CICalHelper calendar;
+        for (const char16_t* read : {time.calendar, time.zoned}) {
+            const auto exchanged =
+                calendar.DateToVCal(property(QString::fromUtf16(read)).get(), false);
+            ASSERT_TRUE(exchanged);
+            EXPECT_EQ(exchanged->GetValue(), QString::fromUtf16(time.exchanged));
+        }
+        const auto written =
+            calendar.DateToICal(property(u"DTSTART:"_qs + QString::fromUtf16(time.exchanged)).get(),
+                                nullptr, nullptr, false, false, time.repeats);
+        ASSERT_TRUE(written);
+        const QString text =
+            u"%1;%2:%3"_qs.arg(written->GetName(), written->GetParameters(), written->GetValue());
+        EXPECT_EQ(text, QString::fromUtf16(time.written));
+        const auto readBack = calendar.DateToVCal(property(text).get(), false);
+        ASSERT_TRUE(readBack);
+        EXPECT_EQ(readBack->GetValue(), QString::fromUtf16(time.exchanged));
+    }
+}

@@ -127,15 +127,13 @@ QString FormatLocalDateTimeText(const CDateTime& date, bool force)
 
 QString FormatExchangeDateTime(const CDateTime& utc, bool force)
 {
-    return FormatExchangeDateTime(UtcToLocal(CurrentZoneRules(), utc), utc, force);
+    return FormatExchangeDateTime(LocalOnSystemClock(utc), utc, force);
 }
 
 QString FormatExchangeDateTime(const CDateTime& local, const CDateTime& utc, bool force)
 {
     QString text;
-    // The zone's rules of today and its own history may differ for a past year: where either
-    // clock shows the time twice, the moment keeps its own name.
-    if (IsSecondPassOfClock(CurrentZoneRules(), utc) || IsSecondPassOnSystemClock(utc))
+    if (IsSecondPassOnSystemClock(utc))
         FormatUtcDateTime(utc, text, force);
     else
         FormatIsoDateTime(local, text, force);
@@ -179,14 +177,14 @@ void ParseIsoDateTime(const QString* text, CDateTime& out)
 {
     ParseIsoDateTimeAsIs(text, out);
     if (text && text->size() >= 8 && isUtcText(*text) && out.IsValid())
-        out = UtcToLocal(CurrentZoneRules(), out);
+        out = LocalOnSystemClock(out);
 }
 
 void ParseIsoDateTimeAsUtc(const QString* text, CDateTime& out)
 {
     ParseIsoDateTimeAsIs(text, out);
     if (text && text->size() >= 8 && !isUtcText(*text) && out.IsValid())
-        out = LocalToUtc(CurrentZoneRules(), out);
+        out = UtcOnSystemClock(out);
 }
 
 void SetDateTimeClamped(CDateTime& out, int year, int month, int day, int hour, int minute,
@@ -327,7 +325,7 @@ int GetBiasAt(const CDateTime& local)
     const platform::TimeZone* zone = platform::currentTimeZone();
     if (!zone)
         return 0;
-    const CDateTime utc = LocalToUtc(zone->tzi, local);
+    const CDateTime utc = UtcOnSystemClock(local);
     if (!utc.IsValid())
         return zone->tzi.bias + zone->tzi.standardBias;
     return int(utc.SecondsSince(local) / 60);

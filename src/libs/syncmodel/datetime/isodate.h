@@ -1,7 +1,9 @@
 #pragma once
 
 // The compact ISO 8601 texts of vObjects ("%Y%m%dT%H%M%S", "Z" for UTC), UTC offsets, and the
-// date helpers that the sync family shares. Local time is that of the process's zone.
+// date helpers that the sync family shares. Local time is that of the process's zone, by its own
+// history of changes: a time of a past year is on that year's clock, whose rules may differ from
+// today's.
 
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/results.h"

@@ -101,10 +101,10 @@ int CTimeZoneInfoHelper::AddZone(std::unique_ptr<CTimeZoneInfo> zone)
 HRESULT CTimeZoneInfoHelper::UtcToLocal(const CDateTime& utc, CDateTime& local,
                                         const CTimeZoneInfo* zone) const
 {
-    zone = zone ? zone : m_current;
-    if (!zone || !utc.IsValid())
+    if ((!zone && !m_current) || !utc.IsValid())
         return E_FAIL;
-    const CDateTime converted = syncmodel::UtcToLocal(zone->tzi, utc);
+    const CDateTime converted =
+        zone ? syncmodel::UtcToLocal(zone->tzi, utc) : LocalOnSystemClock(utc);
     if (!converted.IsValid())
         return E_FAIL;
     local = converted;
@@ -114,10 +114,10 @@ HRESULT CTimeZoneInfoHelper::UtcToLocal(const CDateTime& utc, CDateTime& local,
 HRESULT CTimeZoneInfoHelper::LocalToUtc(const CDateTime& local, CDateTime& utc,
                                         const CTimeZoneInfo* zone) const
 {
-    zone = zone ? zone : m_current;
-    if (!zone || !local.IsValid())
+    if ((!zone && !m_current) || !local.IsValid())
         return E_FAIL;
-    const CDateTime converted = syncmodel::LocalToUtc(zone->tzi, local);
+    const CDateTime converted =
+        zone ? syncmodel::LocalToUtc(zone->tzi, local) : UtcOnSystemClock(local);
     if (!converted.IsValid())
         return E_FAIL;
     utc = converted;
@@ -127,9 +127,9 @@ HRESULT CTimeZoneInfoHelper::LocalToUtc(const CDateTime& local, CDateTime& utc,
 HRESULT CTimeZoneInfoHelper::ConvertBetweenZones(const CDateTime& in, const CTimeZoneInfo* from,
                                                  CDateTime& out, const CTimeZoneInfo* to) const
 {
-    from = from ? from : m_current;
-    to = to ? to : m_current;
-    if (from && to && from->tzi == to->tzi) {
+    const CTimeZoneInfo* fromRules = from ? from : m_current;
+    const CTimeZoneInfo* toRules = to ? to : m_current;
+    if (fromRules && toRules && fromRules->tzi == toRules->tzi) {
         out = in;
         return S_FALSE;
     }

@@ -68,7 +68,9 @@ public:
     const CTimeZoneInfo* GetCurrentZone() const { return m_current; }
     const QString& GetCurrentZoneName() const { return m_currentDisplay; }
 
-    /// 0, or E_FAIL without a zone (null: the current one) or for an input that is not valid.
+    /// 0, or E_FAIL without a zone (null: the current one) or for an input that is not valid. A
+    /// zone of the table converts by its rules of today; the current one, as null names it, by its
+    /// own history of changes, so that a time of a past year is on that year's clock.
     HRESULT UtcToLocal(const CDateTime& utc, CDateTime& local, const CTimeZoneInfo* zone) const;
     HRESULT LocalToUtc(const CDateTime& local, CDateTime& utc, const CTimeZoneInfo* zone) const;
     /// 1 with the input when the zones' rules are equal or the instant is not valid.

@@ -130,6 +130,23 @@ CDateTime LocalOnSystemClock(const CDateTime& utc)
     return fieldsOf(moment.addSecs(QTimeZone::systemTimeZone().offsetFromUtc(moment)));
 }
 
+CDateTime UtcOnSystemClock(const CDateTime& local)
+{
+    if (!local.IsValid())
+        return CDateTime::Invalid();
+    if (const CDateTime first = FirstPassOnSystemClock(local); first.IsValid())
+        return first;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime wall = asUtcFields(local);
+    // A time that the clock shows once is shown by the offset in force a day later, unless the
+    // clock changes between the two, and then by the one of a day before; so is a time that the
+    // clock skips, which has no offset of its own.
+    const int after = zone.offsetFromUtc(wall.addSecs(kSecondsInDay));
+    if (const QDateTime byAfter = wall.addSecs(-after); zone.offsetFromUtc(byAfter) == after)
+        return fieldsOf(byAfter);
+    return fieldsOf(wall.addSecs(-zone.offsetFromUtc(wall.addSecs(-kSecondsInDay))));
+}
+
 bool IsSecondPassOnSystemClock(const CDateTime& utc)
 {
     if (!utc.IsValid())

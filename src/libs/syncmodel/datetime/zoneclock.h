@@ -33,6 +33,11 @@ KAVREL_EXPORT CDateTime FirstPassOnSystemClock(const CDateTime& local);
 /// New York's clock showed 01:30 at 06:30 UTC on 29 October 2006, where today's rules would give
 /// 02:30.
 KAVREL_EXPORT CDateTime LocalOnSystemClock(const CDateTime& utc);
+/// The instant, in UTC, at which the system's zone shows the local time by its own history of
+/// changes: the first of the two where its clock shows the time twice, and, for a time that its
+/// clock skips as its summer time begins, the instant that the offset in force before the change
+/// gives. New York's 10:00 on 1 November 2006 was 15:00 UTC, where today's rules would give 14:00.
+KAVREL_EXPORT CDateTime UtcOnSystemClock(const CDateTime& local);
 /// The instant is the later of the two at which the system's zone, by its own history, shows the
 /// same local time.
 KAVREL_EXPORT bool IsSecondPassOnSystemClock(const CDateTime& utc);
