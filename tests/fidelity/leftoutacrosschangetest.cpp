@@ -5,7 +5,8 @@
 // phone's own series that leaves out its first occurrence after the change, carried through each
 // PC calendar to the next phone, leaves it out there too, as does one whose last occurrence falls
 // in the second pass of the hour that the clock repeats, carried through Lotus Notes in Sydney and
-// New York.
+// New York. An entry of a past year whose zone's changes of summer time fell on other days than
+// today's rules give reaches either phone from each PC calendar, and comes back, at its moment.
 
 #include "support/files.h"
 #include "support/pczone.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -90,15 +92,16 @@ bool holds(const QList<QDateTime>& starts, const QString& when)
     });
 }
 
-/// Takes `calendar` along `route` on a clock held at `today`; the folder of the trip's files.
+/// Takes `calendar` along `route` on a clock held at `today`, with the trip's `options`; the
+/// folder of the trip's files.
 QString travelled(const char* route, const QString& name, const QByteArray& calendar,
-                  const char* today = kToday)
+                  const char* today = kToday, const QStringList& options = {})
 {
     const QString input = support::writeFile(support::scratchPath(name), calendar);
     const QString output = support::scratchPath(name + u"-trip"_qs);
     const support::Finished trip = support::runOnTheClockAt(
         QString::fromLatin1(today), QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
-        {QString::fromLatin1(route), input, output});
+        options + QStringList{QString::fromLatin1(route), input, output});
     EXPECT_EQ(trip.exitCode, 0) << trip.output.constData() << trip.errors.constData();
     return output;
 }
@@ -227,5 +230,83 @@ INSTANTIATE_TEST_SUITE_P(
                                           "20271031T013000",
                                           {u"2027-10-24T05:30:00Z"_qs, u"2027-11-07T06:30:00Z"_qs},
                                           "2027-10-31T05:30:00Z"}));
+
+/// A past year's entries, each an hour on the zone's clock of that year, on a day in the weeks
+/// between the change of summer time of that year and the one that today's rules give, and on a
+/// day before both.
+struct PastYear
+{
+    const char* zone;
+    /// The day that the clock is held at, so that the calendar window holds both entries.
+    const char* today;
+    const char* between;
+    const char* before;
+};
+
+constexpr PastYear kPastYears[] = {
+    // New York's summer time of 2006 ended on 29 October, where today's rules end it on 5
+    // November: 10:00 on 1 November was 15:00 UTC.
+    {"America/New_York", "2006-10-25 12:00:00", "2006-11-01T15:00:00Z", "2006-10-26T14:00:00Z"},
+    // Sydney's of 2007 ended on 25 March, where today's rules end it on 1 April: 09:00 on 28
+    // March was 23:00 UTC of the day before.
+    {"Australia/Sydney", "2007-03-20 12:00:00", "2007-03-27T23:00:00Z", "2007-03-20T23:00:00Z"},
+    // New York's began on 2 April 2006, where today's rules begin it on 12 March: 10:00 on 20
+    // March was 15:00 UTC.
+    {"America/New_York", "2006-03-15 12:00:00", "2006-03-20T15:00:00Z", "2006-03-10T15:00:00Z"},
+    // Sydney's began on 28 October 2007, where today's rules begin it on 7 October: 09:00 on 16
+    // October was 23:00 UTC of the day before.
+    {"Australia/Sydney", "2007-10-05 12:00:00", "2007-10-15T23:00:00Z", "2007-10-02T23:00:00Z"},
+};
+
+/// An event of an hour from `start`, an instant "YYYY-MM-DDTHH:MM:SSZ".
+QByteArray pastEvent(const char* uid, const char* start)
+{
+    const QDateTime from = QDateTime::fromString(QString::fromLatin1(start), Qt::ISODate);
+    const auto text = [](const QDateTime& at) {
+        return at.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1();
+    };
+    return "BEGIN:VEVENT\r\nUID:" + QByteArray(uid) + "@example.org\r\nDTSTAMP:20000101T000000Z\r\n"
+           + "SUMMARY:" + QByteArray(uid) + "\r\nDTSTART:" + text(from)
+           + "\r\nDTEND:" + text(from.addSecs(3600)) + "\r\nEND:VEVENT\r\n";
+}
+
+using PastYearTrip = std::tuple<const char*, const char*>;
+
+class PastYearsEntries : public testing::TestWithParam<PastYearTrip>
+{
+};
+
+TEST_P(PastYearsEntries, ReachThePhoneAndComeBackAtTheirMoments)
+{
+    const auto [route, phone] = GetParam();
+    for (const PastYear& year : kPastYears) {
+        SCOPED_TRACE(std::string(year.zone) + " " + year.today);
+        const support::PcZone zone(year.zone);
+        const QByteArray calendar =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel tests//EN\r\n"
+            + pastEvent("between", year.between) + pastEvent("before", year.before)
+            + "END:VCALENDAR\r\n";
+        const QString name = u"past-%1.ics"_qs.arg(QString::fromLatin1(year.today).left(10));
+        const QString output = travelled(route, name, calendar, year.today,
+                                         {u"--phone="_qs + QString::fromLatin1(phone)});
+        ASSERT_FALSE(testing::Test::HasFailure());
+        QList<QDateTime> expected{
+            QDateTime::fromString(QString::fromLatin1(year.before), Qt::ISODate),
+            QDateTime::fromString(QString::fromLatin1(year.between), Qt::ISODate)};
+        for (const QString& held : {u"middle.vcs"_qs, u"last.ics"_qs}) {
+            const QString file = QDir(output).filePath(held);
+            QList<QDateTime> starts = phoneStarts(file);
+            std::sort(starts.begin(), starts.end());
+            EXPECT_EQ(starts, expected) << held.toStdString() << '\n'
+                                        << support::readFile(file).data();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromEachPcCalendar, PastYearsEntries,
+    testing::Combine(testing::Values("wincalendar-phone-wincalendar", "outlook-phone-outlook",
+                                     "notes-phone-notes", "organizer-phone-organizer"),
+                     testing::Values("KV-500", "KV-40")));
 
 } // namespace
