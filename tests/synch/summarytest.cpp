@@ -259,6 +259,10 @@ TEST(Summary, AnAlarmGivenAsALeadIsTheMomentItNamesAcrossAChangeOfTheClock)
         {"Europe/Berlin", u"20270328T040000", u"-PT150M", u"20270328T003000"},
         {"Australia/Sydney", u"20270404T090000", u"-P1D", u"20270403T090000"},
         {"Australia/Sydney", u"20271003T090000", u"-P1D", u"20271002T090000"},
+        // Days of past years whose summer time had ended, where today's rules would still keep
+        // it: New York's ended on 29 October 2006, Sydney's on 25 March 2007.
+        {"America/New_York", u"20061102T090000", u"-P1D", u"20061101T090000"},
+        {"Australia/Sydney", u"20070329T090000", u"-P1D", u"20070328T090000"},
     };
     for (const auto& c : cases) {
         const support::PcZone zone(c.zone);

@@ -168,8 +168,7 @@ QString offsetAlarmInUtc(const QString& offset, const QString& start)
     const CDateTime day = local.AddDays(sign * days);
     QString moment;
     if (day.IsValid())
-        FormatUtcDateTime(LocalToUtc(CurrentZoneRules(), day).AddSeconds(sign * seconds), moment,
-                          true);
+        FormatUtcDateTime(UtcOnSystemClock(day).AddSeconds(sign * seconds), moment, true);
     return moment;
 }
 
