@@ -903,53 +903,117 @@ TEST(TableOfFieldsMade, ATimeOnThePcsClockAloneIsTheFirstMomentThatTheClockShows
 
 // Lotus Notes repeats a series by its rule at the start's time of day on the PC's clock: a Berlin
 // series at 10:00, 18:00 on Sydney's clock, whose first occurrence on 1 October 2027 is cancelled,
-// takes place first on the 3rd at 18:00 of Sydney's summer time, an hour before 10:00 in Berlin.
-// A caller's --allow=FIELD@first-on-pc-clock lets its start and end come so and at no other time.
-TEST(TableOfFieldsMade, ASeriesFirstOccurrenceMayComeAtItsStartsTimeOnThePcsClock)
+// takes place first on the 3rd at 18:00 of Sydney's summer time, an hour before 10:00 in Berlin,
+// and on 1 November, past Berlin's end of summer time, two hours before. A caller's
+// --allow=FIELD@first-on-pc-clock lets its start and end come so,
+// --allow=occurrences;LATER@on-pc-clock its later occurrences, and neither lets them come at any
+// other time.
+TEST(TableOfFieldsMade, ASeriesOccurrencesMayComeAtItsStartsTimeOnThePcsClock)
 {
     const support::PcZone sydney("Australia/Sydney");
     const QString before = itemFile(
         "clock-series-before", Format::ICalendar,
         "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART;TZID=Europe/Berlin:20271001T100000\r\n"
         "DTEND;TZID=Europe/"
-        "Berlin:20271001T110000\r\nRRULE:FREQ=MONTHLY;COUNT=3;BYMONTHDAY=1,3,5\r\n"
+        "Berlin:20271001T110000\r\nRRULE:FREQ=MONTHLY;COUNT=5;BYMONTHDAY=1,3,5\r\n"
         "EXDATE;TZID=Europe/Berlin:20271001T100000\r\nEND:VEVENT\r\n");
-    const auto listed = [](const char* start, const char* end) {
+    const auto listed = [](const char* start, const char* end, const char* later) {
         return QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:") + start
-               + "\r\nDTEND:" + end
-               + "\r\nRDATE:20271005T070000Z\r\n"
-                 "X-KAVREL-LISTED-RULE:FREQ=MONTHLY\\;INTERVAL=1\\;BYMONTHDAY=1\\,3\\,5\r\n"
+               + "\r\nDTEND:" + end + "\r\nRDATE:" + later
+               + "\r\nX-KAVREL-LISTED-RULE:FREQ=MONTHLY\\;INTERVAL=1\\;BYMONTHDAY=1\\,3\\,5\r\n"
                  "END:VEVENT\r\n";
     };
-    const QStringList allowed{u"--as-typed"_qs, u"--allow=occurrences;LATER"_qs,
+    const QStringList allowed{u"--as-typed"_qs, u"--allow=occurrences;LATER@on-pc-clock"_qs,
                               u"--allow=DTSTART@first-on-pc-clock"_qs,
                               u"--allow=DTEND@first-on-pc-clock"_qs};
+    constexpr const char* kAtTheirMoments = "20271005T080000Z,20271101T090000Z,20271103T090000Z";
+    constexpr const char* kOnThePcsClock = "20271005T070000Z,20271101T070000Z,20271103T070000Z";
     const struct
     {
         const char* name;
         const char* start;
         const char* end;
+        const char* later;
         QStringList arguments;
         bool allowed;
     } cases[] = {
-        {"at its moment", "20271003T080000Z", "20271003T090000Z", allowed, true},
-        {"on the PC's clock", "20271003T070000Z", "20271003T080000Z", allowed, true},
+        {"at their moments", "20271003T080000Z", "20271003T090000Z", kAtTheirMoments, allowed,
+         true},
+        {"on the PC's clock", "20271003T070000Z", "20271003T080000Z", kOnThePcsClock, allowed,
+         true},
         {"on the PC's clock, not allowed",
          "20271003T070000Z",
          "20271003T080000Z",
-         {u"--as-typed"_qs, u"--allow=occurrences;LATER"_qs},
+         kOnThePcsClock,
+         {u"--as-typed"_qs},
          false},
-        {"two hours early", "20271003T060000Z", "20271003T070000Z", allowed, false},
-        {"its end an hour late", "20271003T070000Z", "20271003T090000Z", allowed, false},
+        {"the first two hours early", "20271003T060000Z", "20271003T070000Z", kOnThePcsClock,
+         allowed, false},
+        {"its end an hour late", "20271003T070000Z", "20271003T090000Z", kOnThePcsClock, allowed,
+         false},
+        {"November's an hour off", "20271003T070000Z", "20271003T080000Z",
+         "20271005T070000Z,20271101T080000Z,20271103T070000Z", allowed, false},
+        {"November's at their moments, October's on the PC's clock", "20271003T070000Z",
+         "20271003T080000Z", "20271005T070000Z,20271101T090000Z,20271103T090000Z", allowed, false},
+        {"the last missing", "20271003T070000Z", "20271003T080000Z",
+         "20271005T070000Z,20271101T070000Z", allowed, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const support::Finished compared = compareWithRows(
-            kNoRows, before,
-            itemFile("clock-series-after", Format::ICalendar, listed(c.start, c.end).constData()),
-            c.arguments);
+        const support::Finished compared =
+            compareWithRows(kNoRows, before,
+                            itemFile("clock-series-after", Format::ICalendar,
+                                     listed(c.start, c.end, c.later).constData()),
+                            c.arguments);
         EXPECT_EQ(compared.exitCode, c.allowed ? 0 : 1)
             << compared.output.constData() << compared.errors.constData();
+        EXPECT_TRUE(compared.errors.isEmpty()) << compared.errors.constData();
+    }
+}
+
+// A window that repeats on a list of days takes a series of several occurrences on one day, every
+// two hours, as its first that takes place alone. A caller's --allow=occurrences;LATER@first-alone
+// lets the later occurrences of such a series go, and of one whose occurrences lie on days of
+// their own, every 26 hours, not.
+TEST(TableOfFieldsMade, ASeriesOfSeveralOccurrencesOnOneDayMayComeAsItsFirstAlone)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    const QStringList allowed{u"--as-typed"_qs, u"--allow=occurrences;LATER@first-alone"_qs};
+    const struct
+    {
+        const char* name;
+        const char* interval;
+        /// The start of the first occurrence that takes place, and its end.
+        const char* start;
+        const char* end;
+        QStringList arguments;
+        bool allowed;
+    } cases[] = {
+        {"every two hours", "2", "20271001T100000Z", "20271001T110000Z", allowed, true},
+        {"every two hours, not allowed",
+         "2",
+         "20271001T100000Z",
+         "20271001T110000Z",
+         {u"--as-typed"_qs},
+         false},
+        {"every 26 hours", "26", "20271002T100000Z", "20271002T110000Z", allowed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray series =
+            QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\n"
+                       "DTSTART;TZID=Europe/Berlin:20271001T100000\r\n"
+                       "DTEND;TZID=Europe/Berlin:20271001T110000\r\nRRULE:FREQ=HOURLY;INTERVAL=")
+            + c.interval
+            + ";COUNT=3\r\nEXDATE;TZID=Europe/Berlin:20271001T100000\r\nEND:VEVENT\r\n";
+        const QByteArray alone = QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:")
+                                 + c.start + "\r\nDTEND:" + c.end + "\r\nEND:VEVENT\r\n";
+        const support::Finished compared = compareWithRows(
+            kNoRows, itemFile("first-alone-before", Format::ICalendar, series.constData()),
+            itemFile("first-alone-after", Format::ICalendar, alone.constData()), c.arguments);
+        EXPECT_EQ(compared.exitCode, c.allowed ? 0 : 1)
+            << compared.output.constData() << compared.errors.constData();
+        EXPECT_TRUE(compared.errors.isEmpty()) << compared.errors.constData();
     }
 }
 

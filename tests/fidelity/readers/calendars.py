@@ -454,19 +454,15 @@ def _exceptions_of(component, moved):
     return list(dict.fromkeys(exceptions))
 
 
-def firsts_on_this_pc(path):
-    """The first occurrence that takes place of each event series by the day or longer of the
-    iCalendar file that a phone cannot repeat, where that is not its start, at the start's time
-    of day on this PC's clock, as a store that repeats every series on that clock holds it:
-    (start, end) as moments, by the name of the series, for those where that is another moment
-    than the occurrence's own, as after a change of summer time that the series' zone and the PC
-    do not share."""
+def _series_on_this_pc(path):
+    """The event series by the day or longer of the iCalendar file that a phone cannot repeat and
+    whose start is the first occurrence of its rule: (name, component, start, the occurrences
+    that take place), as a store that repeats every series on this PC's clock holds them."""
     data = open(path, encoding='utf-8-sig', newline='').read()
     if not data.strip() or _is_vcal(data):
-        return {}
+        return
     calendar = icalendar.Calendar.from_ical(data)
     moved = _moved_occurrences(calendar)
-    found = {}
     for component in calendar.walk('VEVENT'):
         rule = component.get('RRULE')
         if rule is None or component.get('RECURRENCE-ID') is not None \
@@ -478,12 +474,37 @@ def firsts_on_this_pc(path):
         times = _occurrence_times(start, text, _exceptions_of(component, moved))
         if not times or not _at_the_time_of_day_of(times[0], start):
             continue
+        yield _identity('event', str(component.get('SUMMARY', ''))), component, start, times
+
+
+def firsts_on_this_pc(path):
+    """The first occurrence that takes place of each event series by the day or longer of the
+    iCalendar file that a phone cannot repeat, where that is not its start, at the start's time
+    of day on this PC's clock, as a store that repeats every series on that clock holds it:
+    (start, end) as moments, by the name of the series, for those where that is another moment
+    than the occurrence's own, as after a change of summer time that the series' zone and the PC
+    do not share."""
+    found = {}
+    for name, component, start, times in _series_on_this_pc(path):
         first = _listed_on_this_pc(start, times[0])
         if _moment(first) == _moment(times[0]):
             continue
         length = _length_of(component, start)
-        found[_identity('event', str(component.get('SUMMARY', '')))] = (
-            _moment(first), _moment(first + length) if length is not None else None)
+        found[name] = (_moment(first), _moment(first + length) if length is not None else None)
+    return found
+
+
+def later_on_this_pc(path):
+    """The occurrences after the first that takes place of each event series by the day or
+    longer of the iCalendar file that a phone cannot repeat, each on its day at the start's time
+    of day on this PC's clock, as a store that repeats every series on that clock holds them and
+    as `occurrences;LATER` lists them, by the name of the series, for those where one of them is
+    another moment than the occurrence's own."""
+    found = {}
+    for name, _, start, times in _series_on_this_pc(path):
+        later = ' '.join(_moment(_listed_on_this_pc(start, when)) for when in times[1:])
+        if later != ' '.join(_moment(when) for when in times[1:]):
+            found[name] = later
     return found
 
 

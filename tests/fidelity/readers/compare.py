@@ -32,12 +32,14 @@ lets a part of an item that had no value of the field come with VALUE where anot
 item said VALUE, such as an attendee asked for an answer, and --allow=FIELD@EFFECT lets the field
 come only as table.CALLER_EFFECTS says of the effect: "first-pass" as a row "kept as the first
 moment that the PC's clock shows it" lets it, "first-on-pc-clock" the start or end of a series
-that a phone cannot repeat at the start's time of day on the PC's clock. --declared=STORE=FILE
-names, a line each, the properties that STORE tells the others that it keeps, as a SyncML phone
-tells its server: the rows of STORE then apply only to the fields of those properties, since a
-server keeps its own of every other. A store that keeps a series "as its occurrences" keeps
-those that start before DAY, the first day after the synchronisation window; an entry that
-starts on DAY or later, a series too, may be missing afterwards. With
+that a phone cannot repeat at the start's time of day on the PC's clock, "on-pc-clock" the later
+occurrences of such a series each on its day at that time of day, and "first-alone" those of a
+series of several occurrences on one day missing, its first that takes place alone.
+--declared=STORE=FILE names, a line each, the properties that STORE tells the others that it
+keeps, as a SyncML phone tells its server: the rows of STORE then apply only to the fields of
+those properties, since a server keeps its own of every other. A store that keeps a series "as
+its occurrences" keeps those that start before DAY, the first day after the synchronisation
+window; an entry that starts on DAY or later, a series too, may be missing afterwards. With
 --as-occurrences, AFTER may hold a series as its occurrences, each an item of its own, as a store's
 user types one that its window cannot repeat. With --as-typed, AFTER is a store as its user typed
 BEFORE into it: a field that a row keeps "as a second" of a third kind may come so there, and only
@@ -882,6 +884,44 @@ def first_on_the_pcs_clock(name, before, after, rules, firsts, report):
     return [(key, moved.get((key, value), value)) for key, value in before]
 
 
+def later_on_the_pcs_clock(name, before, after, rules, later, report):
+    """A series that a phone cannot repeat whose later occurrences a caller lets come each on its
+    day at the start's time of day on the PC's clock, as `later` gives them by the series' name
+    (calendars.later_on_this_pc), where the store gave them so, named in the report; else as it
+    was, so that any other change of them fails."""
+    key = occurrences_key(before)
+    if key != 'occurrences;LATER' or name not in later or not any(
+            rule.effect == 'on-pc-clock' and matches(rule.field.key, key) for rule in rules):
+        return before
+    if (key, later[name]) not in after or (key, later[name]) in before:
+        return before
+    report.append("%s: %s at the start's time of day on the PC's clock: %s (allowed)"
+                  % (name, key, later[name]))
+    return [(field, later[name] if field == key else value) for field, value in before]
+
+
+def several_on_one_day(fields):
+    """Whether a series' first occurrence that takes place and those after it, as the item lists
+    them, fall two or more on one day of the PC's clock."""
+    days = [calendars.day_of(when) for when in times_of(dict(fields).get('occurrences;LATER', ''))]
+    start = dict(fields).get('DTSTART')
+    days += [calendars.day_of(start)] if start else []
+    return len(set(days)) < len(days)
+
+
+def as_its_first_alone(name, before, after, rules, report):
+    """A series of several occurrences on one day of the PC's clock whose later occurrences a
+    caller lets go, as a window that repeats on a list of days takes its first that takes place
+    alone, without them where the store holds none, named in the report; else as it was."""
+    key = occurrences_key(before)
+    if key != 'occurrences;LATER' or key in dict(after) or not several_on_one_day(before):
+        return before
+    if not any(rule.effect == 'first-alone' and matches(rule.field.key, key) for rule in rules):
+        return before
+    report.append('%s: %s not typed, the first that takes place alone (allowed)' % (name, key))
+    return [(field, value) for field, value in before if field != key]
+
+
 def is_vcalendar(path):
     return not path.lower().endswith('.vcf') and calendars.is_vcalendar(path)
 
@@ -952,6 +992,8 @@ def main():
     folds = keeps_series_as_occurrences(rules, '--as-occurrences' in sys.argv[4:])
     firsts = (calendars.firsts_on_this_pc(before_path) if module is calendars and any(
         rule.effect == 'first-on-pc-clock' for rule in rules) else {})
+    later = (calendars.later_on_this_pc(before_path) if module is calendars and any(
+        rule.effect == 'on-pc-clock' for rule in rules) else {})
     along = [store for store, _, _ in outputs]
     for name in sorted(set(before) | set(after)):
         old, new = before.get(name, []), after.get(name, [])
@@ -973,6 +1015,8 @@ def main():
         for one, other in zip(sorted(old, key=start_of), sorted(new, key=start_of)):
             its_rules = rules_for(table.for_item(rules, kind), one)
             one = first_on_the_pcs_clock(name, one, other, its_rules, firsts, report)
+            one = later_on_the_pcs_clock(name, one, other, its_rules, later, report)
+            one = as_its_first_alone(name, one, other, its_rules, report)
             if kind == 'VTODO':
                 faults += stays_done(name, one, other, report)
             made = made_and_kept(one, other, its_rules, formats)

@@ -160,10 +160,13 @@ def declared_only(rules, declarations):
 
 # What a caller's --allow=FIELD@EFFECT may let a field do: "first-pass", a time of the hour that
 # the PC's clock passes twice come at the first of the two moments, as a row "kept as the first
-# moment that the PC's clock shows it" lets it, and "first-on-pc-clock", the start or end of a
+# moment that the PC's clock shows it" lets it; "first-on-pc-clock", the start or end of a
 # series that a phone cannot repeat come at the start's time of day on the PC's clock on the day
-# of its first occurrence that takes place, as a store that repeats on that clock holds it.
-CALLER_EFFECTS = ('first-pass', 'first-on-pc-clock')
+# of its first occurrence that takes place, as a store that repeats on that clock holds it;
+# "on-pc-clock", the later occurrences of such a series come each on its day at that time of day;
+# and "first-alone", those of a series of several occurrences on one day of the PC's clock be
+# missing, as a window that repeats on a list of days takes its first that takes place alone.
+CALLER_EFFECTS = ('first-pass', 'first-on-pc-clock', 'on-pc-clock', 'first-alone')
 
 
 def allowed(fields):

@@ -20,7 +20,8 @@ struct Untyped
     /// "FIELD+VALUE" one that may come with VALUE on every part of an item once a part says it,
     /// such as "ATTENDEE.RSVP+TRUE" of a meeting that asks all its attendees for an answer, and
     /// "FIELD@first-pass" a time that may come only as the first moment that the PC's clock shows
-    /// it, an hour early where it lies in the second pass of the hour that the clock passes twice.
+    /// it, an hour early where it lies in the second pass of the hour that the clock passes twice;
+    /// compare.py names the other ways of "FIELD@EFFECT".
     const char* fields;
     const char* why;
     /// Whether the store holds a series of the file as its occurrences, each an item of its own,
@@ -96,13 +97,14 @@ inline constexpr Untyped kUntyped[] = {
      "the to-do window's alarm counts from the start, which Notes keeps at 12:01, and a to-do "
      "without a start, or whose alarm rings at its own time, gets none"},
     {"Lotus Notes", "firsts.ics",
-     "occurrences;LATER DTSTART@first-on-pc-clock DTEND@first-on-pc-clock",
+     "occurrences;LATER@first-alone occurrences;LATER@on-pc-clock DTSTART@first-on-pc-clock "
+     "DTEND@first-on-pc-clock",
      "the repeat window takes a series that it has no rule for as a custom list of dates, one "
      "occurrence on each: of a series by the hour or the minute, with several occurrences on one "
      "day, the typist types the first that takes place alone; a series that it repeats by its "
-     "rule has its instances at the start's time of day on the PC's clock, so that where a "
-     "change of summer time that the series' zone does not share falls before its first "
-     "occurrence that takes place, that occurrence is an hour off"},
+     "rule has its instances at the start's time of day on the PC's clock, so that an occurrence "
+     "past a change of summer time of the PC's clock or of the series' zone that the other does "
+     "not share is an hour off, or two past both"},
     {"Outlook,Organizer", "fifth.ics,firsts.ics", "",
      "a series that the store cannot repeat is typed as its occurrences, each an item of its own",
      true},
