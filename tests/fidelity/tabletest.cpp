@@ -1162,4 +1162,50 @@ TEST(TableOfFieldsReaders, ReadAFileThatBeginsWithAByteOrderMarkWhole)
     }
 }
 
+// The reader ends an entry of a DURATION as iCalendar does: its days and weeks on the clock of the
+// start's zone, so that a day after 10:00 in Berlin on the day before its summer time ends is
+// 10:00 there on the next day, a moment 25 hours later, and its hours in elapsed time; a to-do of
+// a DURATION is due so. A store that keeps the end in its place keeps that end.
+TEST(TableOfFieldsReaders, ADurationOfDaysCountsOnTheClockOfItsStart)
+{
+    const struct
+    {
+        const char* name;
+        const char* kind;
+        const char* start;
+        const char* duration;
+        /// The end on the clock of Berlin, or of UTC where it ends in Z.
+        const char* end;
+        bool same;
+    } cases[] = {
+        {"a day before the end of summer time", "VEVENT", "20271030T100000", "P1D",
+         "20271031T100000", true},
+        {"a day as 24 hours", "VEVENT", "20271030T100000", "P1D", "20271031T090000", false},
+        {"24 hours", "VEVENT", "20271030T100000", "PT24H", "20271031T090000", true},
+        {"a day and two hours", "VEVENT", "20271030T100000", "P1DT2H", "20271031T120000", true},
+        {"a week across the start of summer time", "VEVENT", "20270322T100000", "P1W",
+         "20270329T100000", true},
+        {"a day back across it", "VEVENT", "20270329T100000", "-P1D", "20270328T100000", true},
+        {"a to-do due a day later", "VTODO", "20271030T100000", "P1D", "20271031T100000", true},
+        {"a day in UTC", "VEVENT", "20271030T100000Z", "P1D", "20271031T100000Z", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray kind(c.kind);
+        const bool utc = QByteArray(c.start).endsWith('Z');
+        const QByteArray zone = utc ? ":" : ";TZID=Europe/Berlin:";
+        const QByteArray end = kind == "VTODO" ? "DUE" : "DTEND";
+        const QByteArray common =
+            "BEGIN:" + kind + "\r\nUID:1\r\nSUMMARY:S\r\nDTSTART" + zone + c.start + "\r\n";
+        const QByteArray lasting = common + "DURATION:" + c.duration + "\r\nEND:" + kind + "\r\n";
+        const QByteArray ending = common + end + zone + c.end + "\r\nEND:" + kind + "\r\n";
+        const support::Finished compared =
+            compareWithRows(kNoRows, itemFile("lasting", Format::ICalendar, lasting.constData()),
+                            itemFile("ending", Format::ICalendar, ending.constData()), {});
+        EXPECT_EQ(compared.exitCode, c.same ? 0 : 1)
+            << compared.output.constData() << compared.errors.constData();
+        EXPECT_TRUE(compared.errors.isEmpty()) << compared.errors.constData();
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@ python3-vobject has read the whole file too; vCalendar 1.0 by versit.py."""
 
 import datetime
 import re
+from collections import namedtuple
 
 import icalendar
 import vobject
@@ -421,7 +422,7 @@ def _ical_component(component, moved, texts):
     for name in TIMES:
         if component.get(name) is not None:
             fields.append(_time_field(name, component.decoded(name)))
-    fields += _end_by_duration(kind, component)
+    fields += _end_by_duration(kind, component, texts)
     exceptions = _exceptions_of(component, moved)
     rule = component.get('RRULE')
     repeats_on_a_phone = (phone_repeats(rule.to_ical().decode()) if rule is not None
@@ -540,14 +541,59 @@ def _is_moment(when):
     return isinstance(when, datetime.datetime) and when.tzinfo is not None
 
 
-def _end_by_duration(kind, component):
+def _end_by_duration(kind, component, texts):
     """An event that lasts for a DURATION ends, and a to-do that does is due, that long after its
-    start: a store that keeps the end in place of the duration keeps it."""
+    start, its DURATION as the file says it (`texts`, as python3-vobject reads them): a store
+    that keeps the end in place of the duration keeps it."""
     end = 'DUE' if kind == 'to-do' else 'DTEND'
     if component.get(end) is not None or component.get('DTSTART') is None \
             or component.get('DURATION') is None:
         return []
-    return [_time_field(end, component.decoded('DTSTART') + component.decoded('DURATION'))]
+    lasting = duration_of(texts.get('DURATION') or component.decoded('DURATION'))
+    return [_time_field(end, after_duration(component.decoded('DTSTART'), lasting))]
+
+
+# A DURATION as iCalendar counts it: its days and weeks, which are nominal, and the rest, which is
+# exact; each a timedelta with the duration's sign.
+Duration = namedtuple('Duration', 'days exact')
+DURATION_TEXT = re.compile(r'([+-])?P(?:(\d+)W)?(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d+)M)?(?:(\d+)S)?)?')
+
+
+def duration_of(value):
+    """A DURATION of its text, where "PT24H" is 24 hours and "P1D" a day, or of a timedelta,
+    which tells them apart no more than python3-icalendar does: its whole days are days."""
+    if isinstance(value, datetime.timedelta):
+        days = datetime.timedelta(days=abs(value).days)
+        days = -days if value < datetime.timedelta(0) else days
+        return Duration(days, value - days)
+    found = DURATION_TEXT.fullmatch(value.strip().upper())
+    if not found:
+        raise ValueError('"%s" is no DURATION' % value)
+    sign = -1 if found.group(1) == '-' else 1
+    weeks, days, hours, minutes, seconds = (int(part or 0) for part in found.groups()[1:])
+    return Duration(sign * datetime.timedelta(weeks=weeks, days=days),
+                    sign * datetime.timedelta(hours=hours, minutes=minutes, seconds=seconds))
+
+
+def days_after(given, duration):
+    """The moment that the days and weeks of a Duration give after a time, on the clock that the
+    time is on: its zone's, UTC's, or for a floating time this PC's. A time that the clock skips
+    has the offset of the clock before the skip, as iCalendar reads it."""
+    wall = given.replace(tzinfo=None) + duration.days
+    zone = given.tzinfo
+    return in_zone(wall, zone) if zone is not None else wall.astimezone()
+
+
+def after_duration(given, duration):
+    """The time a Duration after `given`, as iCalendar counts it: its days and weeks on the clock
+    that the time is on (days_after), and the rest in elapsed time, so that a day after 10:00 in
+    Berlin is 10:00 on the next day there also across its change of summer time, and an hour and
+    a half after 01:00 on the night that the clock skips from 02:00 to 03:00 is 03:30. A day moves
+    by days alone; a floating time stays one."""
+    if not isinstance(given, datetime.datetime):
+        return given + duration.days
+    end = days_after(given, duration).astimezone(UTC) + duration.exact
+    return end if given.tzinfo is not None else end.astimezone().replace(tzinfo=None)
 
 
 def _as_list(value):
@@ -658,12 +704,17 @@ def _vobject_texts(data):
     """The texts of each event, to-do and journal entry as python3-vobject reads them, by kind in
     the file's order, and the texts of each list, all its lines' in turn: python3-icalendar
     undoes a backslash's escape twice, so that "C:\\new" would read as a line break, and splits a
-    list at an escaped comma too, so that "A\\,B,C" would read as three texts."""
+    list at an escaped comma too, so that "A\\,B,C" would read as three texts; and a DURATION's
+    text, which python3-icalendar reads as a timedelta, whose 24 hours are a day."""
     found = {}
-    for child in vobject.readOne(data).getChildren():
+    # Read untransformed, a DURATION keeps its text, which tells 24 hours from a day.
+    untransformed = vobject.readOne(data, transform=False).getChildren()
+    for child, raw in zip(vobject.readOne(data).getChildren(), untransformed):
         if child.name in KINDS:
             texts = {name: child.contents[name.lower()][0].value for name in TEXTS
                      if name.lower() in child.contents}
+            if 'duration' in raw.contents:
+                texts['DURATION'] = raw.contents['duration'][0].value
             for name in LISTS:
                 texts[name] = [text for line in child.contents.get(name.lower(), [])
                                for text in _as_list(line.value)]

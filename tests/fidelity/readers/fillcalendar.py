@@ -393,23 +393,16 @@ def end_of(component, start):
 
 
 def after_duration(given, duration):
-    """The time a DURATION after `given`, as iCalendar counts it: its days and weeks are nominal,
-    on the clock that the time is on (its zone's, UTC's, or for a floating time the PC's), and its
-    hours, minutes and seconds exact, in elapsed time, so that an hour and a half after 01:00 on
-    the night that the clock skips from 02:00 to 03:00 is 03:30. A day moves by days alone."""
-    sign = -1 if duration < datetime.timedelta(0) else 1
-    days = datetime.timedelta(days=abs(duration).days)
-    exact = abs(duration) - days
-    if is_day(given):
-        return given + sign * days
-    zone = given.tzinfo
-    wall = given.replace(tzinfo=None) + sign * days
-    moment = calendars.in_zone(wall, zone) if zone is not None else wall.astimezone()
-    if clock_time(moment, zone) != wall:
-        raise NoSuchTime('%s, %s after %s, is no time of the clock of %s'
-                         % (wall, duration, given, zone or 'this PC'))
-    end = moment.astimezone(UTC) + sign * exact
-    return end if zone is not None else end.astimezone().replace(tzinfo=None)
+    """The time a DURATION after `given`, as iCalendar counts it (calendars.after_duration); a
+    time that the clock that its days and weeks are counted on never shows fails, since no window
+    takes it."""
+    lasting = calendars.duration_of(duration)
+    if not is_day(given):
+        wall = given.replace(tzinfo=None) + lasting.days
+        if clock_time(calendars.days_after(given, lasting), given.tzinfo) != wall:
+            raise NoSuchTime('%s, %s after %s, is no time of the clock of %s'
+                             % (wall, duration, given, given.tzinfo or 'this PC'))
+    return calendars.after_duration(given, lasting)
 
 
 def clock_time(moment, zone):
