@@ -563,12 +563,18 @@ def monthly_events(series):
 
 def fifth_week():
     """Monthly rules on weeks that a phone does not have, written as iCalendar writes them: the
-    fifth week and the second week from the end."""
+    fifth week, the second week from the end, and the first and the fifth week. The last starts
+    in the window on every date, where the first fifth of a weekday may lie after it, as from the
+    eighth to the end of a February of 28 days; one of its first five occurrences is on a fifth
+    week, whatever its weekday and month."""
     fifth = fifth_week_day()
     second_last = first_day_where(lambda when: 7 <= days_after(when) < 14)
+    first = first_day_where(lambda when: when.day <= 7)
     return monthly_events([
         ('Fifth week', fifth, {'BYDAY': '5' + weekday_code(fifth)}),
         ('Second week from the end', second_last, {'BYDAY': '-2' + weekday_code(second_last)}),
+        ('First and fifth week', first,
+         {'BYDAY': ['1' + weekday_code(first), '5' + weekday_code(first)], 'COUNT': 6}),
     ])
 
 
