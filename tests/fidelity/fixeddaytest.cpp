@@ -47,6 +47,9 @@ constexpr DayTrip kDayTrips[] = {
     {"Australia/Sydney", "2027-09-29", "notes-phone-notes", "rare.ics", false},
     {"Australia/Sydney", "2027-09-29", "organizer-phone-organizer", "rare.ics", false},
     {"Australia/Sydney", "2027-09-29", "outlook-phone-outlook", "rare.ics", true},
+    // The address book's user changes an entry by hand on a PC whose clock shows another day
+    // than the machine's: the address book takes the file's time for the change.
+    {"Europe/Berlin", "2027-02-10", "phone-addressbook-phone", "mapping.vcf", true},
 };
 
 /// Runs the program with the clock of it and of what it starts at noon of the trip's day.

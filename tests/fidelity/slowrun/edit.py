@@ -45,6 +45,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ElementTree
 from datetime import datetime, timedelta, timezone
 
@@ -1497,12 +1498,22 @@ def edit_address_book_contact(folder, family, kind, text):
         if not each_or_named(family, [entry['properties'].get(SURNAME)]):
             continue
         entry['properties'][COMMENT if kind == 'note' else JOB_TITLE] = text
-        json.dump(entry, open(path, 'w', encoding='utf-8'), ensure_ascii=False, indent=4)
+        with open(path, 'w', encoding='utf-8') as written:
+            json.dump(entry, written, ensure_ascii=False, indent=4)
+        stamp_now(path)
         changed = True
         if family != '*':
             return
     if not changed:
         sys.exit('no contact of the family name %s' % family)
+
+
+def stamp_now(path):
+    """Gives the file the time of its change on the clock of the PC's user, as a file written on
+    that PC has it: under a clock set to another day, such as faketime's, the file system would
+    give it the time of the machine's own clock, which the store would take for its change."""
+    changed = time.time()
+    os.utime(path, (changed, changed))
 
 
 def as_the_store_writes(value):
