@@ -478,7 +478,8 @@ def fifth_week_day():
 def change_beyond_midnight():
     """A zone of the file's own that changes as Jerusalem's does, at 02:00 of the Friday after a
     fourth Thursday: on one weekday among seven days of its month after the first week, within
-    the window. An appointment the evening before the change and one the morning after."""
+    the window. An appointment the evening before the change and one the morning after, and an
+    entry that lasts a day from the noon before, which ends at noon after it, 23 hours later."""
     offset = first_day_where(lambda when: when >= date(8) and 8 <= when.day <= 21)
     changes = date(offset)
     month_days = list(range(changes.day - 1, changes.day + 6))
@@ -500,6 +501,8 @@ def change_beyond_midnight():
                     day(offset - 1, 22)),
         zoned_event('Morning after the change', 'Seven Days Own', day(offset, 9),
                     day(offset, 10)),
+        zoned_event('A day across the change', 'Seven Days Own', day(offset - 1, 12), None,
+                    duration=datetime.timedelta(days=1)),
     ], [own])
 
 
