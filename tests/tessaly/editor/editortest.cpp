@@ -62,6 +62,19 @@ protected:
 
     /// Sets the body's text at once, as a paste would.
     void setBody(const QString& text) { body()->setPlainText(text); }
+
+    /// Hands the editor another current phone, as the workspace does while it changes phones,
+    /// and returns what the editor then told in a box. The box comes once the change has
+    /// returned: one shown within it would be answered, and counted, before this call returns.
+    QStringList changePhone(CPhoneDevice* current)
+    {
+        QStringList told;
+        answerBox(CCommonMessageBox::Ok, &told);
+        editor->PhoneChanged(current);
+        EXPECT_TRUE(told.isEmpty()) << "told within the change: " << told.join('|').toStdString();
+        EXPECT_TRUE(support::waitUntil([&] { return !told.isEmpty(); }));
+        return told;
+    }
 };
 
 TEST_F(MessageEditor, SendsOneTextMessageToEachRecipientAndThePhoneMovesThemToSent)
@@ -317,9 +330,7 @@ TEST_F(MessageEditor, UnpluggingKeepsTheTextAndNamesThePhone)
     setBody("Not lost");
     phone.device.unplug();
 
-    QStringList told;
-    answerBox(CCommonMessageBox::Ok, &told);
-    editor->PhoneChanged(nullptr);
+    const QStringList told = changePhone(nullptr);
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(phone.phone.GetName()));
     EXPECT_FALSE(form().mp_buttonSend->isEnabled());
@@ -345,6 +356,21 @@ TEST_F(MessageEditor, UnpluggingKeepsTheTextAndNamesThePhone)
     EXPECT_EQ(drafts.first().toObject().value("text").toString(), "Not lost");
 }
 
+TEST_F(MessageEditor, APhoneBackBeforeTheLossIsToldLeavesNothingToTell)
+{
+    openText();
+    setBody("Back at once");
+    QStringList told;
+    answerBox(CCommonMessageBox::Ok, &told);
+    phone.device.unplug();
+    editor->PhoneChanged(nullptr);
+    phone.device.plug();
+    editor->PhoneChanged(&phone.phone);
+    support::processPendingEvents();
+    EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
+    support::dropWaitingAnswers();
+}
+
 TEST_F(MessageEditor, AnotherPhoneBecomingTheCurrentOneNeitherSendsNorSavesTheMessage)
 {
     openText();
@@ -354,9 +380,7 @@ TEST_F(MessageEditor, AnotherPhoneBecomingTheCurrentOneNeitherSendsNorSavesTheMe
     // The editor's phone is unplugged, and the workspace goes over to the one left.
     editortest::EditorPhone other;
     phone.device.unplug();
-    QStringList told;
-    answerBox(CCommonMessageBox::Ok, &told);
-    editor->PhoneChanged(&other.phone);
+    const QStringList told = changePhone(&other.phone);
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(phone.phone.GetName()));
     EXPECT_TRUE(told.first().contains("is not connected"));
@@ -381,9 +405,7 @@ TEST_F(MessageEditor, AnotherPhoneChosenWhileItsOwnStaysPluggedInIsNamedAsSuch)
     openText();
     setBody("Still plugged in");
     editortest::EditorPhone other;
-    QStringList told;
-    answerBox(CCommonMessageBox::Ok, &told);
-    editor->PhoneChanged(&other.phone);
+    const QStringList told = changePhone(&other.phone);
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains("is no longer the selected phone"))
         << told.first().toStdString();
@@ -403,8 +425,7 @@ TEST_F(MessageEditor, ClosingWithoutAPhoneDiscardsOnlyWhenTheUserSaysSo)
     openText();
     setBody("Let go");
     phone.device.unplug();
-    answerBox(CCommonMessageBox::Ok);
-    editor->PhoneChanged(nullptr);
+    changePhone(nullptr);
 
     QStringList asked;
     answerBox(CCommonMessageBox::Yes, &asked);

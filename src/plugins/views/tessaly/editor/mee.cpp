@@ -35,6 +35,8 @@
 #include <QShortcut>
 #include <QThread>
 
+#include <utility>
+
 namespace {
 
 using tessaly::tooltipText;
@@ -577,10 +579,23 @@ void CMEE::PhoneChanged(CPhoneDevice* ap_phone)
     UpdateAction_Preview();
     Refresh_TabOrder();
 
-    // Last: while the box is open the phone may come back, which must find the editor without it.
     if (lost)
-        CCommonMessageBox::information(this, editortexts::boxTitle(), lostPhoneText(lostName),
+        tellPhoneLostLater(lostName);
+}
+
+void CMEE::tellPhoneLostLater(const QString& name)
+{
+    if (std::exchange(m_phoneLossToBeTold, true))
+        return;
+    const auto tell = [this, name] {
+        m_phoneLossToBeTold = false;
+        // A phone that came back meanwhile leaves nothing to tell.
+        if (phone() || !isVisible())
+            return;
+        CCommonMessageBox::information(this, editortexts::boxTitle(), lostPhoneText(name),
                                        CCommonMessageBox::Ok);
+    };
+    QMetaObject::invokeMethod(this, tell, Qt::QueuedConnection);
 }
 
 QString CMEE::lostPhoneText(const QString& name) const

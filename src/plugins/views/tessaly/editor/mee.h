@@ -120,6 +120,10 @@ private:
     /// Whether closing may go on: asks while something worth saving would be lost.
     bool confirmClose();
     bool confirmDiscardWithoutPhone();
+    /// Tells that the phone named went, once the workspace's change of phone has returned: a
+    /// box shown from within the change would hold it until answered. Told once, and only while
+    /// the editor is still open and without a phone.
+    void tellPhoneLostLater(const QString& name);
     /// What the editor tells when it loses its phone: unplugged, or another one chosen.
     QString lostPhoneText(const QString& name) const;
     void connectToMessage(AMessage* message);
@@ -167,6 +171,7 @@ private:
     bool m_closeAfterSave = true;
     /// A save or send has reported success since it started.
     bool m_saveSucceeded = false;
+    bool m_phoneLossToBeTold = false;
     QShortcut* mp_helpShortcut = nullptr;
     QPointer<CMEV> mp_preview;
 };

@@ -207,7 +207,6 @@ void CTessaly::onPhoneDisconnected(const QString&)
     mp_currentSettings = nullptr;
     UpdateActions();
 
-    // Last: an open dialog may tell the user in a modal box, during which the phone can come
-    // back, and that must find the view already without it.
+    // Last, so that an open dialog that hears of it finds the view already without the phone.
     emit CurrentPhoneChanged(nullptr);
 }
