@@ -208,19 +208,24 @@ TEST_F(EditorTest, DisconnectingWarnsOnceAboutUnsavedChangesAndLocksTheFields)
 
     int warnings = 0;
     bool saveOfferedBehindTheBox = true;
-    support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
+    const auto countWarning = [&](CCommonMessageBox& box) {
         ++warnings;
         saveOfferedBehindTheBox = form().saveButton->isEnabled();
         box.done(CCommonMessageBox::Ok);
-    });
+    };
+    support::whenModal<CCommonMessageBox>(countWarning);
     editor->onPhoneDisconnected(u"another phone"_qs);
     EXPECT_TRUE(form().commonCompanyEdit->isEnabled());
-    // The box is the first window shown over the hidden, modified editor.
+    // The box is the first window shown over the hidden, modified editor, once the
+    // disconnection has returned: the workspace tells of it while it changes phones.
     EXPECT_EQ(warningsWhile([&] {
                   editor->onPhoneDisconnected(kImei);
                   editor->onPhoneDisconnected(kImei);
+                  EXPECT_EQ(warnings, 0);
+                  EXPECT_TRUE(support::waitUntil([&] { return warnings == 1; }));
               }),
               QString());
+    support::processPendingEvents();
     EXPECT_EQ(warnings, 1);
     EXPECT_FALSE(saveOfferedBehindTheBox);
     EXPECT_FALSE(form().commonCompanyEdit->isEnabled());
@@ -230,6 +235,14 @@ TEST_F(EditorTest, DisconnectingWarnsOnceAboutUnsavedChangesAndLocksTheFields)
 
     editor->onPhoneConnected(kImei);
     EXPECT_TRUE(form().saveButton->isEnabled());
+
+    // Back before the warning could be shown: nothing to warn of.
+    support::whenModal<CCommonMessageBox>(countWarning);
+    editor->onPhoneDisconnected(kImei);
+    editor->onPhoneConnected(kImei);
+    support::processPendingEvents();
+    EXPECT_EQ(warnings, 1);
+    support::dropWaitingAnswers();
 }
 
 TEST_F(EditorTest, LosingAPhoneThatStaysPluggedInAdvisesToSelectItNotToConnectIt)
@@ -260,6 +273,8 @@ TEST_F(EditorTest, LosingAPhoneThatStaysPluggedInAdvisesToSelectItNotToConnectIt
             box.done(CCommonMessageBox::Ok);
         });
         editor->onPhoneDisconnected(phone.serial());
+        EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+        ASSERT_TRUE(support::waitUntil([&] { return !told.isEmpty(); }));
         EXPECT_TRUE(told.contains(c.advice)) << told.toStdString();
         EXPECT_EQ(form().saveButton->toolTip(), c.advice);
         EXPECT_FALSE(form().saveButton->isEnabled());

@@ -128,6 +128,8 @@ TEST_F(Cards, UnpluggingWarnsOnceAndASaveAfterwardsCreatesADeletedContactAnew)
     answerBox(&boxes);
     phone->unplug();
     ASSERT_TRUE(support::waitUntil([&] { return !company->isEnabled(); }));
+    // The warning follows the workspace's change of phone.
+    ASSERT_TRUE(support::waitUntil([&] { return !boxes.isEmpty(); }));
     EXPECT_THAT(boxes, ElementsAre(u"Connect a device to save changes to this contact"_qs));
 
     phone->plug();

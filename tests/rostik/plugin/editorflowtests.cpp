@@ -39,6 +39,7 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 constexpr int kYes = 0x4000;
 constexpr std::int32_t kMemoryFull = std::int32_t(0x80300001);
@@ -200,14 +201,17 @@ TEST_F(EditorFlow, AnotherPhoneSelectedInsteadLeavesTheEditorUnableToSaveUntilIt
     QPushButton* save = in<QPushButton>(dialog, u"saveButton"_qs);
     ASSERT_TRUE(save->isEnabled());
 
-    // This one is unplugged and the workspace goes straight over to another phone.
+    // This one is unplugged and the workspace goes straight over to another phone. The warning
+    // comes once the change of phone has returned: one shown within it would be answered first.
     support::VirtualPhone other;
     phone->unplug();
     answerBox(&boxes);
     ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onPhoneSelected", Q_ARG(QString, other.serial()),
                                           Q_ARG(QString, phone->serial()), Q_ARG(qint32, 0)));
-    EXPECT_THAT(boxes, ElementsAre(u"Connect a device to save changes to this contact"_qs));
+    EXPECT_THAT(boxes, IsEmpty());
     EXPECT_FALSE(save->isEnabled());
+    ASSERT_TRUE(support::waitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_THAT(boxes, ElementsAre(u"Connect a device to save changes to this contact"_qs));
     EXPECT_TRUE(dialog->isWindowModified());
 
     phone->plug();

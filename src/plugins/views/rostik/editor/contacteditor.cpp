@@ -34,6 +34,8 @@
 #include <QTabWidget>
 #include <QToolBox>
 
+#include <utility>
+
 namespace {
 
 constexpr int kHelpTopic = 5001;
@@ -433,7 +435,23 @@ void CContactEditor::onPhoneDisconnected(const QString& strImei)
     m_phoneNotSelected = phone::isConnected(m_phoneImei);
     updateControls();
     if (changesLeftUnsaved)
-        warn(this, saveAdvice());
+        warnOfUnsavedChangesLater();
+}
+
+// Told once the workspace's change of phone has returned: a box shown from within the change
+// would hold it until answered.
+void CContactEditor::warnOfUnsavedChangesLater()
+{
+    if (std::exchange(m_unsavedChangesWarningDue, true))
+        return;
+    const auto tell = [this] {
+        m_unsavedChangesWarningDue = false;
+        // A phone that came back meanwhile leaves nothing to warn of; the advice is the one
+        // that holds by now.
+        if (!m_connected)
+            warn(this, saveAdvice());
+    };
+    QMetaObject::invokeMethod(this, tell, Qt::QueuedConnection);
 }
 
 // Watching before the phone is asked about, so that no change after the answer goes untold.

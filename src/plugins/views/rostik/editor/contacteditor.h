@@ -61,6 +61,8 @@ signals:
 
 public slots:
     void onPhoneConnected(const QString& strImei);
+    /// Makes the editor read-only. Changes left unsaved are warned of in a box once the caller
+    /// has returned, since the workspace tells of it while it changes phones.
     void onPhoneDisconnected(const QString& strImei);
     void onThumbnailChanged();
     void activateDialog();
@@ -121,6 +123,7 @@ private:
     void updateControls();
     /// What the user is to do before the editor can save again.
     QString saveAdvice() const;
+    void warnOfUnsavedChangesLater();
     /// While the editor is without its phone: whether it is plugged in tells which advice holds.
     void watchOwnPhone();
     void followPlugging(const QString& serial, bool plugged);
@@ -173,6 +176,7 @@ private:
     bool m_phoneNotSelected = false;
     /// Only while the editor is without its phone.
     std::unique_ptr<phone::DeviceWatch> mp_phoneWatch;
+    bool m_unsavedChangesWarningDue = false;
     bool m_saved = false;
     bool m_saveAlwaysEnabled = false;
     bool m_picturesSupported = false;
