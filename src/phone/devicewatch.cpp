@@ -22,6 +22,11 @@ DeviceWatch::~DeviceWatch()
     m_registration.reset();
 }
 
+void DeviceWatch::OnDeviceListUpdated()
+{
+    postPhonesChanged();
+}
+
 void DeviceWatch::OnDeviceAdded(const char16_t* serial, std::uint32_t /*status*/)
 {
     post(serial, true);
@@ -32,12 +37,23 @@ void DeviceWatch::OnDeviceRemoved(const char16_t* serial, std::uint32_t /*status
     post(serial, false);
 }
 
+void DeviceWatch::OnDeviceUpdated(const char16_t* /*serial*/, std::uint32_t /*status*/)
+{
+    postPhonesChanged();
+}
+
 void DeviceWatch::post(const char16_t* serial, bool pluggedIn)
 {
     // Copied here: the layer's text lives only as long as the call.
     QMetaObject::invokeMethod(
         this, [this, copy = fromWide(serial), pluggedIn] { emit pluggingChanged(copy, pluggedIn); },
         Qt::QueuedConnection);
+}
+
+void DeviceWatch::postPhonesChanged()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { emit phonesChanged(); }, Qt::QueuedConnection);
 }
 
 } // namespace phone

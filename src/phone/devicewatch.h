@@ -22,15 +22,18 @@ public:
 signals:
     /// `pluggedIn` false: the phone was unplugged.
     void pluggingChanged(const QString& serial, bool pluggedIn);
+    /// The list of phones or what it says of one changed otherwise, as a name or a connection.
+    void phonesChanged();
 
 private:
-    void OnDeviceListUpdated() override {}
+    void OnDeviceListUpdated() override;
     void OnDeviceAdded(const char16_t* serial, std::uint32_t status) override;
     void OnDeviceRemoved(const char16_t* serial, std::uint32_t status) override;
-    void OnDeviceUpdated(const char16_t* /*serial*/, std::uint32_t /*status*/) override {}
+    void OnDeviceUpdated(const char16_t* serial, std::uint32_t status) override;
 
     /// From the layer's thread: the change is told on the watch's own.
     void post(const char16_t* serial, bool pluggedIn);
+    void postPhonesChanged();
 
     Result<DeviceManager> m_manager;
     bool m_watching = false;

@@ -157,7 +157,7 @@ TEST_F(Devices, ListenersHearWhatOtherProcessesDo)
     EXPECT_EQ(recorder.take(), QStringList{"list  0 0"});
 }
 
-TEST_F(Devices, AWatchTellsOfPluggingOnItsOwnThreadInOrder)
+TEST_F(Devices, AWatchTellsOfPluggingInOrderAndOfOtherChangesOnItsOwnThread)
 {
     const DeviceWatch watch;
     ASSERT_TRUE(watch.isWatching());
@@ -168,7 +168,11 @@ TEST_F(Devices, AWatchTellsOfPluggingOnItsOwnThreadInOrder)
             told.append(u"%1 %2"_qs.arg(pluggedIn ? u"plugged"_qs : u"unplugged"_qs, serial));
         });
 
+    int otherChanges = 0;
+    QObject::connect(&watch, &DeviceWatch::phonesChanged, [&] { ++otherChanges; });
+
     device.set({"connection", "bluetooth", "on"});
+    ASSERT_TRUE(support::waitUntil([&] { return otherChanges == 1; }));
     device.unplug();
     device.plug();
     ASSERT_TRUE(support::waitUntil([&] { return told.size() == 2; }));

@@ -28,10 +28,9 @@ bool isReachable(const phone::Device& device)
 PhoneSelection::PhoneSelection()
     : m_manager(phone::DeviceManager::open())
 {
-    if (m_manager) {
-        if (auto registration = m_manager->listen(this))
-            m_registration = std::move(*registration);
-    }
+    connect(&m_deviceWatch, &phone::DeviceWatch::pluggingChanged, this,
+            &PhoneSelection::followPlugging);
+    connect(&m_deviceWatch, &phone::DeviceWatch::phonesChanged, this, [this] { refresh(); });
     watchSelectedPhone();
     refresh();
 }
@@ -58,26 +57,13 @@ void PhoneSelection::watchSelectedPhone()
     });
 }
 
-void PhoneSelection::OnDeviceListUpdated()
-{
-    refreshSoon();
-}
-
-void PhoneSelection::OnDeviceAdded(const char16_t* /*serial*/, std::uint32_t /*status*/)
-{
-    refreshSoon();
-}
-
 // Even if the phone is back by now, the views must hear that their sessions with it have ended.
-void PhoneSelection::OnDeviceRemoved(const char16_t* serial, std::uint32_t /*status*/)
+void PhoneSelection::followPlugging(const QString& serial, bool pluggedIn)
 {
-    const auto forget = [this, removed = QString::fromUtf16(serial)] { refresh(removed); };
-    QMetaObject::invokeMethod(this, forget, Qt::QueuedConnection);
-}
-
-void PhoneSelection::OnDeviceUpdated(const char16_t* /*serial*/, std::uint32_t /*status*/)
-{
-    refreshSoon();
+    if (pluggedIn)
+        refresh();
+    else
+        refresh(serial);
 }
 
 void PhoneSelection::refreshSoon()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "phone/devicemanager.h"
+#include "phone/devicewatch.h"
 
 #include <QObject>
 
@@ -11,7 +12,7 @@ namespace hosts {
 
 /// Follows the connected phones and the suite's selected one. The current phone is the selected
 /// phone while that is connected, and otherwise any that is.
-class PhoneSelection : public QObject, private phone::IDMAPIDeviceNotify
+class PhoneSelection : public QObject
 {
     Q_OBJECT
 
@@ -30,11 +31,7 @@ signals:
     void changed();
 
 private:
-    void OnDeviceListUpdated() override;
-    void OnDeviceAdded(const char16_t* serial, std::uint32_t status) override;
-    void OnDeviceRemoved(const char16_t* serial, std::uint32_t status) override;
-    void OnDeviceUpdated(const char16_t* serial, std::uint32_t status) override;
-
+    void followPlugging(const QString& serial, bool pluggedIn);
     void watchSelectedPhone();
     void refreshSoon();
     void refresh(const QString& removedSerial = {});
@@ -43,8 +40,8 @@ private:
     std::vector<phone::Device> m_phones;
     QString m_currentSerial;
     phone::Result<phone::DeviceManager> m_manager;
-    // These two call in from other threads, so they end first.
-    phone::Registration m_registration;
+    phone::DeviceWatch m_deviceWatch;
+    // Calls in from another thread, so it ends first.
     std::jthread m_watcher;
 };
 
