@@ -49,10 +49,8 @@ CPhoneFileFolderModel::CPhoneFileFolderModel(QObject* parent, bool foldersOnly, 
     : CFileFolderModel(parent, foldersOnly, showPC)
     , m_phoneFilter(std::move(phoneFilter))
 {
-    if (!m_deviceManager)
-        return;
-    if (auto registration = m_deviceManager->listen(this))
-        m_registration = std::move(*registration);
+    connect(&m_deviceWatch, &phone::DeviceWatch::pluggingChanged, this,
+            &CPhoneFileFolderModel::followPlugging);
 }
 
 void CPhoneFileFolderModel::startExplorers(const QString& initialPath)
@@ -85,22 +83,12 @@ bool CPhoneFileFolderModel::isPlaceThere(const QModelIndex& folder) const
         devices, [&](const phone::Device& device) { return device.serial == serial; });
 }
 
-void CPhoneFileFolderModel::OnDeviceAdded(const char16_t* serial, std::uint32_t)
+void CPhoneFileFolderModel::followPlugging(const QString& serial, bool pluggedIn)
 {
-    post(&CPhoneFileFolderModel::onPhoneConnected, serial);
-}
-
-void CPhoneFileFolderModel::OnDeviceRemoved(const char16_t* serial, std::uint32_t)
-{
-    post(&CPhoneFileFolderModel::onPhoneDisconnected, serial);
-}
-
-/// Runs the handler on the GUI thread.
-void CPhoneFileFolderModel::post(void (CPhoneFileFolderModel::*handler)(const QString&),
-                                 const char16_t* serial)
-{
-    QMetaObject::invokeMethod(this, std::bind_front(handler, this, QString::fromUtf16(serial)),
-                              Qt::QueuedConnection);
+    if (pluggedIn)
+        onPhoneConnected(serial);
+    else
+        onPhoneDisconnected(serial);
 }
 
 void CPhoneFileFolderModel::onPhoneConnected(const QString& imei)

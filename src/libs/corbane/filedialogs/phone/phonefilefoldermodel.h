@@ -2,12 +2,13 @@
 
 #include "corbane/filedialogs/tree/filefoldermodel.h"
 #include "phone/devicemanager.h"
+#include "phone/devicewatch.h"
 
 #include <QSet>
 
 /// Adds a top-level row for each connected phone, and follows phones as they come and go. Without
 /// the connectivity layer it simply shows none.
-class CPhoneFileFolderModel final : public CFileFolderModel, private phone::IDMAPIDeviceNotify
+class CPhoneFileFolderModel final : public CFileFolderModel
 {
 public:
     /// `phoneFilter` holds the serial numbers of the phones to show; empty shows all.
@@ -18,13 +19,7 @@ private:
     bool acceptsPlace(const CFileFolderItem& place) const override;
     bool isPlaceThere(const QModelIndex& folder) const override;
 
-    // Called on the connectivity layer's thread.
-    void OnDeviceAdded(const char16_t* serial, std::uint32_t status) override;
-    void OnDeviceRemoved(const char16_t* serial, std::uint32_t status) override;
-    void OnDeviceListUpdated() override {}
-    void OnDeviceUpdated(const char16_t*, std::uint32_t) override {}
-    void post(void (CPhoneFileFolderModel::*handler)(const QString&), const char16_t* serial);
-
+    void followPlugging(const QString& serial, bool pluggedIn);
     void onPhoneConnected(const QString& imei);
     void onPhoneDisconnected(const QString& imei);
     QModelIndex phoneIndex(const QString& imei) const;
@@ -34,5 +29,5 @@ private:
     QSet<QString> m_departedPhones;
     phone::ApiScope m_fileApi{phone::Api::Files};
     phone::Result<phone::DeviceManager> m_deviceManager = phone::DeviceManager::open();
-    phone::Registration m_registration;
+    phone::DeviceWatch m_deviceWatch;
 };
