@@ -213,7 +213,8 @@ TEST_F(OpenDialog, AnEditorFollowsTheMessageOnlyUntilTheUserChangesIt)
     support::dropWaitingAnswers();
 }
 
-// The editor tells in a modal box that the phone has gone; the phone may come back meanwhile.
+// The editor tells in a modal box that the phone has gone, once the workspace's change of phone
+// has returned; the phone may come back meanwhile.
 TEST_F(OpenDialog, AnEditorAndTheViewFollowAPhoneThatComesBackWhileTheEditorTellsItWent)
 {
     start();
@@ -228,6 +229,7 @@ TEST_F(OpenDialog, AnEditorAndTheViewFollowAPhoneThatComesBackWhileTheEditorTell
     QString told;
     support::whenModal([&](QDialog& box) {
         told = box.windowTitle();
+        support::screenshot(box, "tessaly-editor-phone-gone");
         phone.plug();
         phone.select();
         EXPECT_TRUE(waitUntilLoaded());
