@@ -129,10 +129,10 @@ QString pcInput(Content content)
                               joinedCalendars(kPcCalendars));
 }
 
-/// A vCalendar 1.0 to-do due in `days`, done or still open as the phone writes it.
-QByteArray phoneToDo(const QString& summary, int days, bool done)
+/// A vCalendar 1.0 to-do due `days` after `today`, done or still open as the phone writes it.
+QByteArray phoneToDo(const QString& summary, const QDate& today, int days, bool done)
 {
-    const QByteArray day = QDate::currentDate().addDays(days).toString(u"yyyyMMdd"_qs).toLatin1();
+    const QByteArray day = today.addDays(days).toString(u"yyyyMMdd"_qs).toLatin1();
     return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:" + summary.toUtf8()
            + "\r\nDUE:" + day + "T170000Z\r\nPRIORITY:2\r\nSTATUS:"
            + (done ? "COMPLETED" : "NEEDS ACTION") + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
@@ -140,7 +140,7 @@ QByteArray phoneToDo(const QString& summary, int days, bool done)
 
 } // namespace
 
-QString phoneUsersItems(Content content)
+QString phoneUsersItems(Content content, const QDate& day)
 {
     if (content == Content::Contacts) {
         return support::writeFile(support::scratchPath(u"input/phone.vcf"_qs),
@@ -148,7 +148,7 @@ QString phoneUsersItems(Content content)
     }
     return support::writeFile(support::scratchPath(u"input/phone.vcs"_qs),
                               support::readFile(QDir(corpusFolder()).filePath(kPhoneCalendars[0]))
-                                  + phoneToDo(kPhoneDoneToDo, 4, true));
+                                  + phoneToDo(kPhoneDoneToDo, day, 4, true));
 }
 
 namespace {
@@ -232,8 +232,9 @@ bool reachesEveryPcStore(const QJsonObject& item)
 
 } // namespace
 
-Scenario::Scenario(const KillPath& path)
+Scenario::Scenario(const KillPath& path, const QDate& day)
     : m_path(path)
+    , m_day(day)
     , m_model(QString::fromUtf16(path.model))
     , m_phone({u"--model"_qs, m_model})
     , m_store(path.store, path.content, 1)
@@ -244,7 +245,7 @@ QString Scenario::prepare()
     m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"1048576"_qs});
     const bool contacts = m_path.content == Content::Contacts;
     m_phone.seed(contacts ? kSeeded : 0, 0, contacts ? 0 : kSeeded);
-    if (!m_phone.importFiles({phoneUsersItems(m_path.content)}))
+    if (!m_phone.importFiles({phoneUsersItems(m_path.content, m_day)}))
         return u"the phone refused its user's items"_qs;
     m_ownItems = m_phone.dump(dumpNameOf(m_path.content)).size();
     if (!m_store.fill(pcInput(m_path.content)))
@@ -365,7 +366,7 @@ void Scenario::changeFirstPhoneItem() const
 {
     const bool contacts = m_path.content == Content::Contacts;
     const QJsonArray items = m_phone.dump(dumpNameOf(m_path.content));
-    const QByteArray day = QDate::currentDate().addDays(3).toString(u"yyyyMMdd"_qs).toLatin1();
+    const QByteArray day = m_day.addDays(3).toString(u"yyyyMMdd"_qs).toLatin1();
     const QByteArray changed =
         contacts ? QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Changed;Phone\r\n"
                               "TEL;CELL:+15550190\r\nEND:VCARD\r\n")
@@ -387,7 +388,7 @@ QString Scenario::editBothSides() const
         return u"the phone holds nothing to change"_qs;
     changeFirstPhoneItem();
     const bool contacts = m_path.content == Content::Contacts;
-    const QByteArray day = QDate::currentDate().addDays(3).toString(u"yyyyMMdd"_qs).toLatin1();
+    const QByteArray day = m_day.addDays(3).toString(u"yyyyMMdd"_qs).toLatin1();
     const QString suffix = contacts ? u"vcf"_qs : u"vcs"_qs;
     const QByteArray added =
         contacts ? QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Added;Later\r\n"
@@ -705,9 +706,10 @@ QString runKillable(const Scenario& scenario, const std::optional<Moment>& momen
 
 } // namespace
 
-Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& moment)
+Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& moment,
+                    const QDate& day)
 {
-    Scenario scenario(path);
+    Scenario scenario(path, day);
     if (const QString failure = scenario.prepare(); !failure.isEmpty())
         return failed(failure);
     Sides beforeTheChange;

@@ -9,6 +9,7 @@
 #include "support/phone/virtualphone.h"
 #include "support/surroundings.h"
 
+#include <QDate>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -80,10 +81,12 @@ struct RunOutcome
 };
 
 /// The phone and the PC store of a path, each with items of its user's, and their partnership.
+/// The items that the test makes are dated from `day`, the day of the programs' clock
+/// (`support::FixedDay`), as the corpus and the phone's own items are.
 class Scenario
 {
 public:
-    explicit Scenario(const KillPath& path);
+    Scenario(const KillPath& path, const QDate& day);
 
     /// Both sides filled and their partnership made: an empty string, or what went wrong.
     QString prepare();
@@ -140,6 +143,7 @@ private:
     void changeFirstPhoneItem() const;
 
     const KillPath& m_path;
+    QDate m_day;
     QString m_model;
     support::VirtualPhone m_phone;
     roundtrip::PcStore m_store;
@@ -150,8 +154,8 @@ private:
 };
 
 /// The phone user's own items before the first run, in a file of the scratch folder: cards, or
-/// a calendar with series, an alarm and to-dos done and open.
-QString phoneUsersItems(roundtrip::Content content);
+/// a calendar with series, an alarm and to-dos done and open, dated from `day`.
+QString phoneUsersItems(roundtrip::Content content, const QDate& day);
 
 /// Each side's items, as `items.py` reads them: the PC store's, or a server's, and the phone's.
 struct Sides
@@ -185,8 +189,10 @@ struct Outcome
 };
 
 /// The path's leg in a new root: with a moment, the killable run is killed there, run again
-/// and then once more with nothing changed; without one, it runs unkilled and is counted.
-Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& moment);
+/// and then once more with nothing changed; without one, it runs unkilled and is counted. The
+/// unkilled run and each killed one are compared, so all of them are made on one `day`.
+Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& moment,
+                    const QDate& day);
 
 /// The moments of the unkilled run: the first report of each stage that it showed and, as far as
 /// a leg's share of moments allows, the middle one of a long stage; the first, middle and last

@@ -19,6 +19,7 @@
 
 #include "killing.h"
 
+#include "support/fixedday.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ class KilledRun : public testing::TestWithParam<std::tuple<KillPath, Leg>>
 TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRunLeaves)
 {
     const auto& [path, leg] = GetParam();
-    const Outcome unkilled = runScenario(path, leg, std::nullopt);
+    const support::FixedDay day;
+    const Outcome unkilled = runScenario(path, leg, std::nullopt, day.day());
     ASSERT_FALSE(unkilled.failure) << unkilled.text.toStdString();
     ASSERT_FALSE(unkilled.sides.pc.isEmpty()) << "the PC store holds nothing";
     ASSERT_FALSE(unkilled.sides.phone.isEmpty()) << "the phone holds nothing";
@@ -59,7 +61,7 @@ TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRu
         ++chosen;
         SCOPED_TRACE(moment.describe().toStdString());
         support::Surroundings::startAfresh();
-        const Outcome outcome = runScenario(path, leg, moment);
+        const Outcome outcome = runScenario(path, leg, moment, day.day());
         EXPECT_FALSE(outcome.failure) << outcome.text.toStdString();
         killed += outcome.killed;
         expectSameItems(unkilled.sides.pc, outcome.sides.pc, "the PC store");

@@ -10,6 +10,7 @@
 
 #include "killing.h"
 
+#include "support/fixedday.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ class PhoneCut : public testing::TestWithParam<KillPath>
 
 TEST_P(PhoneCut, ARunWhosePhoneWasCutFailsAndTheNextLeavesBothStoresAsAnUncutRunDoes)
 {
-    const Outcome uncut = runScenario(GetParam(), Leg::Edited, std::nullopt);
+    const support::FixedDay day;
+    const Outcome uncut = runScenario(GetParam(), Leg::Edited, std::nullopt, day.day());
     ASSERT_FALSE(uncut.failure) << uncut.text.toStdString();
     ASSERT_FALSE(uncut.sides.pc.isEmpty()) << "the PC store holds nothing";
 
@@ -38,7 +40,7 @@ TEST_P(PhoneCut, ARunWhosePhoneWasCutFailsAndTheNextLeavesBothStoresAsAnUncutRun
         moment.phoneCut = nth;
         SCOPED_TRACE(moment.describe().toStdString());
         support::Surroundings::startAfresh();
-        const Outcome outcome = runScenario(GetParam(), Leg::Edited, moment);
+        const Outcome outcome = runScenario(GetParam(), Leg::Edited, moment, day.day());
         EXPECT_FALSE(outcome.failure) << outcome.text.toStdString();
         expectSameItems(uncut.sides.pc, outcome.sides.pc, "the PC store");
         expectSameItems(uncut.sides.phone, outcome.sides.phone, "the phone");

@@ -7,6 +7,7 @@
 #include "killing.h"
 
 #include "support/files.h"
+#include "support/fixedday.h"
 #include "support/printers.h"
 #include "support/surroundings.h"
 
@@ -39,8 +40,9 @@ QByteArray renamed(const QByteArray& entry, const QString& name)
 /// in lines; empty where something failed, which the test is told of.
 QStringList afterAPhoneRename(const KillPath& path, const QString& name)
 {
+    const support::FixedDay day;
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    Scenario scenario(path);
+    Scenario scenario(path, day.day());
     EXPECT_EQ(scenario.prepare(), QString());
     EXPECT_EQ(scenario.runOnce(environment), QString());
     EXPECT_EQ(scenario.editBothSides(), QString());

@@ -12,6 +12,7 @@
 
 #include "platform/resolver.h"
 #include "support/files.h"
+#include "support/fixedday.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
 #include "virtualphone/core/phonestore.h"
@@ -75,11 +76,14 @@ const QByteArray kServerToDo =
     "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Server errand\r\n"
     "DUE:20270205T170000Z\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
 
+/// The phone and the server of a store; the phone's user's items are dated from `day`, the day
+/// of the programs' clock.
 class ServerScenario
 {
 public:
-    explicit ServerScenario(const ServerStore& store)
+    ServerScenario(const ServerStore& store, const QDate& day)
         : m_store(QString::fromLatin1(store.store))
+        , m_day(day)
     {
         m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"1048576"_qs});
         m_server = std::make_unique<SyncEvolutionServer>(SyncEvolutionServer::Options{
@@ -95,7 +99,8 @@ public:
     QString prepare()
     {
         m_phone.seed(contacts() ? kSeeded : 0, 0, contacts() ? 0 : kSeeded);
-        if (!contacts() && !m_phone.importFiles({phoneUsersItems(roundtrip::Content::Calendar)}))
+        if (!contacts()
+            && !m_phone.importFiles({phoneUsersItems(roundtrip::Content::Calendar, m_day)}))
             return u"the phone refused its user's items"_qs;
         if (const QString failure = session(QProcessEnvironment::systemEnvironment());
             !failure.isEmpty())
@@ -179,6 +184,7 @@ public:
 
 private:
     QString m_store;
+    QDate m_day;
     support::VirtualPhone m_phone{{u"--model"_qs, u"KV-500"_qs}};
     std::unique_ptr<SyncEvolutionServer> m_server;
 };
@@ -207,11 +213,12 @@ QString expectQuietSession(const ServerScenario& scenario)
 }
 
 /// The store's scenario in a new root; with `nth` the killable session is killed at that write
-/// into the phone's store and a session follows it, else it is counted.
-ServerOutcome runServerScenario(const ServerStore& store, long nth)
+/// into the phone's store and a session follows it, else it is counted. The unkilled session and
+/// each killed one are compared, so all of them are made on one `day`.
+ServerOutcome runServerScenario(const ServerStore& store, long nth, const QDate& day)
 {
     ServerOutcome outcome;
-    ServerScenario scenario(store);
+    ServerScenario scenario(store, day);
     if (!scenario.isReady()) {
         outcome.failure = u"the server did not start: "_qs + scenario.serverOutput();
         return outcome;
@@ -250,7 +257,8 @@ protected:
 
 TEST_P(KilledSession, EachKilledSessionIsEndedByTheNextAndBothSidesHoldWhatAnUnkilledOneLeaves)
 {
-    const ServerOutcome unkilled = runServerScenario(GetParam(), 0);
+    const support::FixedDay day;
+    const ServerOutcome unkilled = runServerScenario(GetParam(), 0, day.day());
     ASSERT_TRUE(unkilled.failure.isEmpty()) << unkilled.failure.toStdString();
     ASSERT_GT(unkilled.writes, 0) << "the session wrote nothing into the phone's store";
     ASSERT_FALSE(unkilled.sides.pc.isEmpty()) << "the server holds nothing";
@@ -264,7 +272,7 @@ TEST_P(KilledSession, EachKilledSessionIsEndedByTheNextAndBothSidesHoldWhatAnUnk
         SCOPED_TRACE("killed halfway through write " + std::to_string(nth)
                      + " into the phone's store");
         support::Surroundings::startAfresh();
-        const ServerOutcome outcome = runServerScenario(GetParam(), nth);
+        const ServerOutcome outcome = runServerScenario(GetParam(), nth, day.day());
         EXPECT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();
         killed += outcome.killed;
         expectSameItems(unkilled.sides.pc, outcome.sides.pc, "the server's store");

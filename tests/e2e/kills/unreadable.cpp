@@ -7,6 +7,7 @@
 #include "killing.h"
 
 #include "support/files.h"
+#include "support/fixedday.h"
 #include "virtualphone/core/phonestore.h"
 
 #include <QDateTime>
@@ -166,7 +167,9 @@ protected:
         EXPECT_EQ(contentsOf(m_scenario.dumpSides(u"after"_qs)), m_settled);
     }
 
-    Scenario m_scenario{GetParam()};
+    /// The runs before a damage and after it are compared: all on one day.
+    support::FixedDay m_day;
+    Scenario m_scenario{GetParam(), m_day.day()};
     std::pair<QByteArray, QByteArray> m_settled;
     /// What the first run, over both stores whole, printed.
     QSet<QString> m_wholeRunLines;
