@@ -1,5 +1,6 @@
 // The Outlook page in a wizard: the profiles listed with the default one chosen, another
-// profile taken with its default folders, and one without them refused.
+// profile taken with its default folders, one without them refused, and a computer without a
+// profile told to set Outlook up.
 
 #include "pagesfixture.h"
 
@@ -13,23 +14,22 @@
 
 #include "mapiprofiles.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 
 using namespace quenlo2;
 using syncdialogs::CKavrelPropertySheet;
 
 namespace {
 
-class OutlookPage : public pagestest::PagesTest
+class OutlookPageInWizard : public pagestest::PagesTest
 {
 protected:
-    void SetUp() override
+    /// The page in a wizard as the PC application page leaves it, its boxes recorded;
+    /// `interactive` as the box that finishes with the usual settings.
+    void openPage(int interactive)
     {
-        PagesTest::SetUp();
-        ASSERT_TRUE(pagestest::vmapi({u"create"_qs, u"Home"_qs}));
-        ASSERT_TRUE(pagestest::vmapi({u"create"_qs, u"Work"_qs, u"--default"_qs}));
-        ASSERT_TRUE(pagestest::vmapi({u"create"_qs, u"Old"_qs}));
-        ASSERT_TRUE(pagestest::dropDefaultFolder(u"Old"_qs, u"contacts"_qs));
         GetEnvironmentControl().SetMessageBoxHook(
             [this](QWidget*, const QString& text, const QString&, int) {
                 messages << text;
@@ -38,7 +38,7 @@ protected:
         setups.SetPimApplication(kPimOutlook).SetDeviceProtocol(kProtocolSyncML);
         page = std::make_unique<COutlookPage>();
         page->SetSetupCollection(&setups);
-        ASSERT_EQ(page->PrepareSetup(12, 1), syncmodel::S_OK);
+        ASSERT_EQ(page->PrepareSetup(12, interactive), syncmodel::S_OK);
         sheet.SetWizardMode();
         syncdialogs::AddPageToSheet(sheet, page.get());
         syncdialogs::AddPageToSheet(sheet, &next);
@@ -58,6 +58,30 @@ protected:
     COutlookPage next;
     CKavrelPropertySheet sheet{nullptr, 20004};
     QStringList messages;
+};
+
+class OutlookPage : public OutlookPageInWizard
+{
+protected:
+    void SetUp() override
+    {
+        PagesTest::SetUp();
+        ASSERT_TRUE(pagestest::vmapi({u"create"_qs, u"Home"_qs}));
+        ASSERT_TRUE(pagestest::vmapi({u"create"_qs, u"Work"_qs, u"--default"_qs}));
+        ASSERT_TRUE(pagestest::vmapi({u"create"_qs, u"Old"_qs}));
+        ASSERT_TRUE(pagestest::dropDefaultFolder(u"Old"_qs, u"contacts"_qs));
+        openPage(1);
+    }
+};
+
+class OutlookPageWithoutProfiles : public OutlookPageInWizard
+{
+protected:
+    void SetUp() override
+    {
+        PagesTest::SetUp();
+        openPage(0);
+    }
 };
 
 } // namespace
@@ -100,4 +124,25 @@ TEST_F(OutlookPage, AProfileWithoutANeededFolderIsRefused)
     choose(u"Old"_qs);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_EQ(setups.GetOutlook2Setup()->GetProfile(), u"Old"_qs);
+}
+
+TEST_F(OutlookPageWithoutProfiles, NextAndAdvancedSayThatOutlookIsToBeSetUp)
+{
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(combo()->count(), 0);
+
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), page.get());
+    auto* advanced =
+        qobject_cast<QAbstractButton*>(page->GetDlgItem(COutlookPage::kAdvancedButton));
+    ASSERT_NE(advanced, nullptr);
+    advanced->click();
+    QCoreApplication::sendPostedEvents();
+
+    // Both name the missing profile, where they sent the user to folders that cannot exist.
+    ASSERT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
+    for (const QString& message : messages) {
+        EXPECT_TRUE(message.contains(u"Outlook is set up"_qs)) << message.toStdString();
+        EXPECT_FALSE(message.contains(u"Advanced"_qs)) << message.toStdString();
+    }
 }

@@ -138,23 +138,25 @@ void COutlookPage::OnAdvanced()
     const QString chosen = m_profiles.GetSelectedText();
     if (chosen != outlook.GetProfile())
         outlook.SetProfile(chosen);
-    QString error;
-    if (m_helper && m_helper->IsInitialised()) {
-        const QString profile = outlook.GetProfile();
-        const QString password = outlook.GetPassword();
-        if (m_helper->Logon(reinterpret_cast<const char16_t*>(profile.utf16()),
-                            reinterpret_cast<const char16_t*>(password.utf16()), false, true)
-            >= 0) {
-            CAdvOutlookDlg dialog(m_pSetupCollection, m_helper.get(), window());
-            RunChildDialog(&dialog);
-            m_helper->Logoff(true);
-        } else {
-            error = LoadPageString(kStringNoFolders);
-        }
-    } else {
-        error = LoadPageString(kStringNoMapi);
-    }
-    ShowPageMessage(window(), error, kPageTaskModalMessageType);
+    ShowPageMessage(window(), RunAdvancedDialog(outlook), kPageTaskModalMessageType);
+}
+
+QString COutlookPage::RunAdvancedDialog(const syncmodel::COutlook2Setup& outlook)
+{
+    if (!m_helper || !m_helper->IsInitialised())
+        return LoadPageString(kStringNoMapi);
+    const QString profile = outlook.GetProfile();
+    if (profile.isEmpty())
+        return LoadPageString(kStringNoProfile);
+    const QString password = outlook.GetPassword();
+    if (m_helper->Logon(reinterpret_cast<const char16_t*>(profile.utf16()),
+                        reinterpret_cast<const char16_t*>(password.utf16()), false, true)
+        < 0)
+        return LoadPageString(kStringNoFolders);
+    CAdvOutlookDlg dialog(m_pSetupCollection, m_helper.get(), window());
+    RunChildDialog(&dialog);
+    m_helper->Logoff(true);
+    return {};
 }
 
 void COutlookPage::ExchangeProfile(bool store)
@@ -177,6 +179,12 @@ bool COutlookPage::ValidateProfile()
         return false;
     UpdateData(true);
     const QString profile = m_profiles.GetSelectedText();
+    // A computer without a profile has no folders to choose either: the user is told to set
+    // Outlook up, not sent to the folders.
+    if (profile.isEmpty()) {
+        ShowPageMessage(window(), LoadPageString(kStringNoProfile));
+        return false;
+    }
     syncmodel::COutlook2Setup& outlook = *m_pSetupCollection->GetOutlook2Setup();
     if (profile != outlook.GetProfile()) {
         const std::int32_t found =

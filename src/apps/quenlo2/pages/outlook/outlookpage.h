@@ -10,6 +10,10 @@ namespace mapi {
 class CMapiHelper;
 }
 
+namespace syncmodel {
+class COutlook2Setup;
+}
+
 namespace quenlo2 {
 
 /// The page of an Outlook partnership: the messaging profile, checked to hold a folder for
@@ -49,6 +53,8 @@ private:
     void OnProfileChanged();
     /// Chooses the folders one by one in the advanced dialog, logged on for as long as it runs.
     void OnAdvanced();
+    /// Runs the advanced dialog on the record's profile; why it could not run, or empty.
+    QString RunAdvancedDialog(const syncmodel::COutlook2Setup& outlook);
 
     std::unique_ptr<mapi::CMapiHelper> m_helper;
     syncdialogs::CKavrelComboBoxCtrl m_profiles;
