@@ -965,6 +965,55 @@ TEST_F(MovedFavoritesShadowTest, ThousandsOfFoldersMovedAtOnceAreEachFoundUnderT
     }
 }
 
+TEST_F(MovedFavoritesShadowTest, WhatThousandsOfFoldersHoldNamesTheNewKeysThatTheirWritesGave)
+{
+    // The phone's user moved every folder into Z: the favourites answer the write of each under
+    // its new path, which what it holds names as its folder from then on, as does a bookmark
+    // written into a folder before the folder's own write.
+    constexpr int kFolders = 2000;
+    m_setup.SetDataTypeEnabled(syncmodel::kBookmarks, 1);
+    m_setup.SetApplicationKey(1, syncmodel::kBookmarks, u"PINDLE"_qs);
+    m_setup.SetBookmarkBrowser(1);
+    auto run = shadow();
+    int place = 0;
+    const auto add = [&](const QString& key, const QString& title, const QString& folder,
+                         const QString& url) -> CEntity& {
+        auto entity = std::make_unique<CEntity>(syncmodel::kBookmarks, QString(), 0);
+        entity->entry[0] = onThePhone(++place, {key, title, folder, url});
+        entity->entry[1] = favorite(key, kAmended, title, folder, url);
+        return *run->entities().add(std::move(entity));
+    };
+    const auto written = [&](CEntity& entity, const QString& key, const QString& title,
+                             const QString& folder, const QString& url = {}) {
+        std::unique_ptr<CEntry> answer = favorite(key, kAsItStands, title, folder, url);
+        bool changed = false;
+        ASSERT_EQ(run->ReplaceEntry(1, answer, entity, changed), 0);
+    };
+    add(u"/f/Z"_qs, u"Z"_qs, {}, {});
+    std::vector<CEntity*> folders;
+    std::vector<const CEntity*> held;
+    for (int n = 0; n < kFolders; ++n) {
+        const QString name = u"F%1"_qs.arg(n);
+        folders.push_back(&add(u"/f/"_qs + name, name, {}, {}));
+        held.push_back(&add(u"/f/%1/B.url"_qs.arg(name), u"B"_qs, name, u"http://b.example/"_qs));
+    }
+    CEntity& late = add({}, u"Late"_qs, {}, u"http://late.example/"_qs);
+
+    for (int n = kFolders - 1; n >= 0; --n) {
+        if (n == 0)
+            written(late, u"/f/F0/Late.url"_qs, u"Late"_qs, u"F0"_qs, u"http://late.example/"_qs);
+        written(*folders[std::size_t(n)], u"/f/Z/F%1"_qs.arg(n), u"F%1"_qs.arg(n), u"Z"_qs);
+    }
+    const auto folderOf = [](const CEntity& entity) {
+        const CvProperty* parent = entity.entry[1]->GetData()->Find(u"X-VOSSA-PARENT-UID"_qs);
+        return parent ? parent->GetValue().toStdString() : std::string("(none)");
+    };
+    for (int n = 0; n < kFolders; ++n)
+        ASSERT_EQ(folderOf(*held[std::size_t(n)]), u"/f/Z/F%1"_qs.arg(n).toStdString());
+    EXPECT_EQ(folderOf(late), "/f/Z/F0");
+    EXPECT_EQ(folderOf(*folders.front()), "/f/Z");
+}
+
 TEST_F(MovedFavoritesShadowTest, ARenamedFolderAndAnyOtherLineGivenAnewInsideAMovedOneAreChanges)
 {
     // A renamed to R, which holds the same; inside it the bookmark gives a line of its own anew.

@@ -170,6 +170,7 @@ QString CShadow::newEntityId(int type)
 
 int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntry** matched)
 {
+    forgetChildrenByParent();
     if (matched)
         *matched = nullptr;
     CEntryMap* map = m_uidMap[side][type].get();
@@ -420,6 +421,7 @@ int CShadow::ReplaceEntry(int side, std::unique_ptr<CEntry>& entry, CEntity& ent
     m_entityOf.insert(returned, &entity);
     if (map)
         map->insert(uidOf(*returned), returned);
+    followPlaceOf(side, entity);
     return 0;
 }
 

@@ -126,20 +126,39 @@ void CShadow::repointChildren(int side, const CEntry& folder, const QString& fro
     // of bookmarks costs one look, not one for each of them.
     if (from.isEmpty() || from == to || holdsNothing(folder))
         return;
-    if (byParent) {
-        const QList<CEntity*> children = byParent->values(from);
-        byParent->remove(from);
-        for (CEntity* child : children) {
-            setParentOf(*child->entry[side], to);
-            byParent->insert(to, child);
-        }
-        return;
+    QMultiHash<QString, CEntity*>& children = byParent ? *byParent : childrenByParent(side);
+    const QList<CEntity*> named = children.values(from);
+    children.remove(from);
+    for (CEntity* child : named) {
+        CEntry* entry = child->entry[side].get();
+        if (!entry || valueOf(*entry, kParentUid) != from)
+            continue;
+        setParentOf(*entry, to);
+        children.insert(to, child);
     }
+}
+
+QMultiHash<QString, CEntity*>& CShadow::childrenByParent(int side)
+{
+    std::optional<QMultiHash<QString, CEntity*>>& children = m_childrenByParent[side];
+    if (children)
+        return *children;
+    children.emplace();
     for (const auto& owned : m_entities) {
-        CEntry* entry = owned->type == kBookmarks ? owned->entry[side].get() : nullptr;
-        if (entry && valueOf(*entry, kParentUid) == from)
-            setParentOf(*entry, to);
+        const CEntry* entry = owned->type == kBookmarks ? owned->entry[side].get() : nullptr;
+        if (entry)
+            children->insert(valueOf(*entry, kParentUid), owned.get());
     }
+    return *children;
+}
+
+void CShadow::followPlaceOf(int side, CEntity& entity)
+{
+    // An entry that an engine returned may stand in another folder, as one written into a moved
+    // folder does.
+    const CEntry* entry = entity.entry[side].get();
+    if (entity.type == kBookmarks && entry && m_childrenByParent[side])
+        m_childrenByParent[side]->insert(valueOf(*entry, kParentUid), &entity);
 }
 
 void CShadow::setParentOf(CEntry& entry, const QString& parentKey)

@@ -678,6 +678,7 @@ void CShadow::noteNewLeftOutside(const CEntity& entity)
 
 int CShadow::Reconcile(ISynchProgress* progress, int mode)
 {
+    forgetChildrenByParent();
     for (auto& side : m_lists) {
         for (auto& list : side)
             list.clear();
@@ -1289,6 +1290,7 @@ std::int32_t CShadow::CheckContactName(int type, const CEntry& entry, int side) 
 
 void CShadow::PairInsertions(ISynchProgress* progress)
 {
+    forgetChildrenByParent();
     for (int type = 0; type < kTypeSlots; ++type) {
         pairType(type, progress);
         if (type == syncmodel::kEmail) {

@@ -179,6 +179,7 @@ void CShadow::prepareSide(int side, IStorage* root)
 
 std::int32_t CShadow::ReadShadow(ISynchProgress* progress)
 {
+    forgetChildrenByParent();
     if (m_openFailure < 0)
         return m_openFailure;
     for (int type = 0; type < kDataTypes; ++type) {
@@ -548,6 +549,7 @@ int CShadow::firstOfStream(int type, const QString& id, int guess) const
 /// Nothing keeps pointing at an entity that goes.
 void CShadow::forget(const CEntity& entity)
 {
+    forgetChildrenByParent();
     for (int side = 0; side < 2; ++side) {
         const CEntry* entry = entity.entry[side].get();
         if (!entry)

@@ -343,11 +343,20 @@ private:
     std::optional<const CEntity*> folderEntityOf(const syncmodel::CEntry& entry, int side) const;
     bool inOneFolder(const syncmodel::CEntry& a, const syncmodel::CEntry& b, int side) const;
     /// The side's bookmarks and folders that name the folder `from` as theirs name it `to`, its
-    /// new key; none where `folder`, the entry of that key, is a bookmark or a feed. With
-    /// `byParent`, the side's entries by the key of their folder, only those are looked at, and
-    /// the index follows.
+    /// new key; none where `folder`, the entry of that key, is a bookmark or a feed. They are
+    /// found through `byParent`, the side's entries by the key of their folder, which follows;
+    /// without it, through childrenByParent().
     void repointChildren(int side, const syncmodel::CEntry& folder, const QString& from,
                          const QString& to, QMultiHash<QString, CEntity*>* byParent = nullptr);
+    /// The side's bookmarks and folders by the key of their folder, made at the first need, so
+    /// that the writes that give many folders new keys look at each entry once. It may name an
+    /// entity under a key that its entry no longer names, which a caller passes over; every
+    /// change of an entry's folder but ReplaceEntry's and repointChildren's lets it go.
+    QMultiHash<QString, CEntity*>& childrenByParent(int side);
+    void forgetChildrenByParent() { m_childrenByParent = {}; }
+    /// Files the entity's entry of the side in childrenByParent(), where that is made, under the
+    /// folder that it names.
+    void followPlaceOf(int side, CEntity& entity);
     void setParentOf(syncmodel::CEntry& entry, const QString& parentKey);
     void keepSilenceOutsideTheWindow(CEntity& entity, int silentSides);
     bool restoresInSlowRun(const CEntity& entity) const;
@@ -475,6 +484,7 @@ private:
     /// In a slow run, each entry that a report changed as it was before, by the entry, kept until
     /// the reconciliation has named what the pairs hold differently.
     QHash<const syncmodel::CEntry*, std::shared_ptr<const syncmodel::CvData>> m_beforeReport;
+    std::array<std::optional<QMultiHash<QString, CEntity*>>, 2> m_childrenByParent;
     /// Entries of a folder that one side moved or renamed and the other deleted: they go back to
     /// the side that deleted them, with the folder.
     QSet<const CEntity*> m_keptWithFolder;
