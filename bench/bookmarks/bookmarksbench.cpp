@@ -1,9 +1,9 @@
 // Bookmark stores at 1,000 and 10,000 bookmarks: reading the browser's bookmark file (both sizes
 // in turns, with the ratio of their medians as its figure), the favourites folder and the browser
-// stand-in's bookmarks through the extension, and applying one record to the bookmark file (which
-// saves it), a new bookmark or a change of one that the record names by its id. Each should grow
-// with the bookmarks, not with their square: at most twelve times from the smaller size to the
-// larger.
+// stand-in's bookmarks through the extension, moving as many favourites folders into one, and
+// applying one record to the bookmark file (which saves it), a new bookmark or a change of one
+// that the record names by its id. Each should grow with the bookmarks, not with their square:
+// at most twelve times from the smaller size to the larger.
 
 #include "sync/engines/bookmarks/engine/enginelog.h"
 #include "sync/engines/bookmarks/engine/firefox2store.h"
@@ -25,6 +25,7 @@
 #include "platform/storage/memorystream.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,6 +103,30 @@ void readFavorites(benchmark::State& state)
         benchmark::DoNotOptimize(records);
     }
     state.counters["bookmarks"] = double(state.range(0));
+}
+
+/// Each of that many folders moved by the favourites into one folder, and back in the next
+/// round: each move looks for its name in the folder that grows to hold them all.
+void moveFavoritesFolders(benchmark::State& state)
+{
+    const Root root;
+    const QString favorites = platform::knownFolder(platform::Folder::Favorites);
+    const int count = int(state.range(0));
+    for (int i = 0; i < count; ++i)
+        QDir().mkpath(QStringLiteral("%1/From/Folder %2").arg(favorites).arg(i));
+    QDir().mkpath(favorites + u"/To"_qs);
+    const bookmarks::CFavoritesStore store(favorites);
+    QString from = favorites + u"/From"_qs;
+    QString to = favorites + u"/To"_qs;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            const QString name = u"Folder %1"_qs.arg(i);
+            benchmark::DoNotOptimize(store.MoveFolder(from + u'/' + name, name,
+                                                      u"\\"_qs + QFileInfo(to).fileName(), to));
+        }
+        std::swap(from, to);
+    }
+    state.counters["folders"] = double(count);
 }
 
 /// Writes a profile whose bookmark file holds `count` bookmarks and opens it with the phone's
@@ -208,6 +233,7 @@ void readBrowserBookmarks(benchmark::State& state)
 
 BENCHMARK(readBookmarkFile)->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(readFavorites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(moveFavoritesFolders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(applyRecordToBookmarkFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(applyReplaceToBookmarkFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(readBrowserBookmarks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -25,49 +25,27 @@ bool isShortcutName(const QString& name)
     return name.endsWith(kShortcutSuffix, Qt::CaseInsensitive);
 }
 
-/// The names of a folder's entries in lower case, for collisions that ignore letter case.
-QSet<QString> lowerCaseNames(const QString& folder)
-{
-    QSet<QString> names;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden
-                                                       | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries)
-        names.insert(entry.toLower());
-    return names;
-}
-
 /// The first name of the form "name(1)", "name(2)", … that no entry of the folder bears in any
 /// letter case, but `freeName`.
-QString freeNumberedName(const QString& folder, const QString& name,
+QString freeNumberedName(FolderNames& names, const QString& folder, const QString& name,
                          const QString& freeName = QString())
 {
-    QSet<QString> taken = lowerCaseNames(folder);
-    taken.remove(freeName.toLower());
     QString numbered;
-    for (int n = 1; numbered.isEmpty() || taken.contains(numbered.toLower()); ++n)
+    for (int n = 1; numbered.isEmpty() || names.holdsOther(folder, numbered, freeName); ++n)
         numbered = QStringLiteral("%1(%2)").arg(name).arg(n);
     return numbered;
-}
-
-/// Whether an entry of the folder but `own` bears the name in any letter case.
-bool heldByAnother(const QString& folder, const QString& name, const QString& own)
-{
-    QSet<QString> taken = lowerCaseNames(folder);
-    taken.remove(own.toLower());
-    return taken.contains(name.toLower());
 }
 
 /// The folder of the name in any letter case, this letter case first, that the folder holds:
 /// a name that another folder there bears in other letters names that folder, as the name of a
 /// shortcut does.
-std::optional<QString> folderNamedInAnyCase(const QString& folder, const QString& name)
+std::optional<QString> folderNamedInAnyCase(FolderNames& names, const QString& folder,
+                                            const QString& name)
 {
     if (QFileInfo(folder + u'/' + name).isDir())
         return name;
-    const QStringList folders =
-        QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : folders) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+    for (const QString& entry : names.like(folder, name)) {
+        if (QFileInfo(folder + u'/' + entry).isDir())
             return entry;
     }
     return std::nullopt;
@@ -276,12 +254,16 @@ FavoriteWrite CFavoritesStore::AddFolder(const QString& title, const QString& pa
     if (name.isEmpty() || IsDotName(name) || !place)
         return write;
     if (others.contains(place->folder + u'/' + name))
-        name = freeNumberedName(place->folder, name);
-    else if (const std::optional<QString> existing = folderNamedInAnyCase(place->folder, name))
+        name = freeNumberedName(m_names, place->folder, name);
+    else if (const std::optional<QString> existing =
+                 folderNamedInAnyCase(m_names, place->folder, name))
         name = *existing;
     const QString path = place->folder + u'/' + name;
-    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
-        return write;
+    if (!QFileInfo(path).isDir()) {
+        if (!QDir().mkpath(path))
+            return write;
+        m_names.added(place->folder, name);
+    }
     write.result = S_OK;
     write.stored = BookmarkRecord{path, kFolderType, parentKey, place->parentPath, name, {}, {}};
     return write;
@@ -302,8 +284,9 @@ FavoriteWrite CFavoritesStore::MoveFolder(const QString& key, const QString& tit
     const QString ownName = was.path() == place->folder ? was.fileName() : QString();
     // Another entry bears that name there in some letter case: this folder takes a number, as a
     // new one would. Its own name in other letters is no other's.
-    if (path != *old && heldByAnother(place->folder, name, ownName))
-        path = place->folder + u'/' + freeNumberedName(place->folder, name, ownName);
+    if (path != *old
+        && (m_names.holdsOther(place->folder, name, ownName) || QFileInfo::exists(path)))
+        path = place->folder + u'/' + freeNumberedName(m_names, place->folder, name, ownName);
     // No folder can hold itself: a move into the folder, or into one that it holds, leaves it
     // where it stands, which the answer says, so that the run knows the folder there.
     if (path.startsWith(*old + u'/')) {
@@ -312,9 +295,13 @@ FavoriteWrite CFavoritesStore::MoveFolder(const QString& key, const QString& tit
         write.stored = folderRecord(*old);
         return write;
     }
-    if (path != *old && !QDir().rename(*old, path)) {
-        write.moveFailed = true;
-        return write;
+    if (path != *old) {
+        if (!QDir().rename(*old, path)) {
+            write.moveFailed = true;
+            return write;
+        }
+        m_names.removed(was.path(), was.fileName());
+        m_names.added(place->folder, QFileInfo(path).fileName());
     }
     write.result = S_OK;
     write.stored = BookmarkRecord{
@@ -346,18 +333,21 @@ FavoriteWrite CFavoritesStore::writeBookmark(const QString& title, const QString
         wanted = base = CleanFavoriteName(url);
     if (base.isEmpty() || IsDotName(base))
         return write;
-    const QSet<QString> taken = lowerCaseNames(folder);
     QString name = base;
     QString kept = wanted;
-    for (int n = 1; taken.contains((name + kShortcutSuffix).toLower())
-                    && (name + kShortcutSuffix).toLower() != freeName.toLower();
-         ++n) {
+    const auto taken = [&] {
+        const QString file = name + kShortcutSuffix;
+        return m_names.holdsOther(folder, file, freeName)
+               || (file != freeName && QFileInfo::exists(folder + u'/' + file));
+    };
+    for (int n = 1; taken(); ++n) {
         name = QStringLiteral("%1(%2)").arg(base).arg(n);
         kept = QStringLiteral("%1(%2)").arg(wanted).arg(n);
     }
     const QString path = folder + u'/' + name + kShortcutSuffix;
     if (!WriteShortcut(path, url, kept == name ? QString() : kept))
         return write;
+    m_names.added(folder, name + kShortcutSuffix);
     write.result = S_OK;
     BookmarkRecord stored;
     stored.key = path;
@@ -389,8 +379,8 @@ FavoriteWrite CFavoritesStore::ReplaceBookmark(const QString& key, const QString
     const QString freeName =
         QDir::cleanPath(place->folder) == oldFolder ? QFileInfo(*old).fileName() : QString();
     FavoriteWrite write = writeBookmark(keptTitle, keptUrl, *place, freeName);
-    if (write.result == S_OK && write.stored->key != *old)
-        QFile::remove(*old);
+    if (write.result == S_OK && write.stored->key != *old && QFile::remove(*old))
+        m_names.removed(oldFolder, QFileInfo(*old).fileName());
     return write;
 }
 
@@ -401,7 +391,10 @@ HRESULT CFavoritesStore::Remove(const QString& key) const
         return S_FALSE;
     if (!QFileInfo::exists(*path))
         return S_OK;
-    return platform::outwardActions().moveToTrash(*path) ? S_OK : S_FALSE;
+    if (!platform::outwardActions().moveToTrash(*path))
+        return S_FALSE;
+    m_names.removed(QFileInfo(*path).path(), QFileInfo(*path).fileName());
+    return S_OK;
 }
 
 } // namespace bookmarks

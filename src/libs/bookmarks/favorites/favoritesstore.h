@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bookmarks/favorites/favoritefolders.h"
+#include "bookmarks/favorites/foldernames.h"
 #include "bookmarks/records/bookmarkrecord.h"
 
 #include "syncmodel/results.h"
@@ -111,6 +112,8 @@ private:
                                 const FavoritePlace& place, const QString& freeName) const;
 
     QString m_root;
+    /// What the folders that the writes looked into hold, kept up to date by the writes.
+    mutable FolderNames m_names;
 };
 
 } // namespace bookmarks
