@@ -482,6 +482,35 @@ QStringList flaggedLinesOf(const CEntry& entry)
 
 } // namespace
 
+TEST_F(ShadowTest, AnItemGoneFromASideIsFoundThereNoLongerUnderTheIdThatItBore)
+{
+    // The phone (side 0) changes the first card, which the PC deletes; both delete the second.
+    // Each side's map keeps no entry under an id that its item bore: the entry goes once the
+    // first card has come back to the PC under another id, and the second's entity goes.
+    {
+        auto written = shadow();
+        addContacts(*written, 2);
+        writeAndCommit(*written);
+    }
+    auto read = shadow();
+    ASSERT_EQ(read->ReadShadow(nullptr), 0);
+    std::unique_ptr<CEntry> changed =
+        card(u"a0"_qs, kAsItStands, u"Name;changed"_qs, QString(), QString());
+    read->FileEntry(0, changed, syncmodel::kContacts);
+    ASSERT_EQ(read->Reconcile(nullptr, 0), 0);
+    EXPECT_EQ(read->uidMap(1, syncmodel::kContacts)->value(u"b0"_qs), nullptr);
+    EXPECT_EQ(read->uidMap(0, syncmodel::kContacts)->value(u"a1"_qs), nullptr);
+    EXPECT_EQ(read->uidMap(1, syncmodel::kContacts)->value(u"b1"_qs), nullptr);
+
+    CEntity& first = *read->entityOf(read->uidMap(0, syncmodel::kContacts)->value(u"a0"_qs));
+    std::unique_ptr<CEntry> answer =
+        card(u"b9"_qs, kAsItStands, u"Name;changed"_qs, QString(), QString());
+    bool differs = false;
+    ASSERT_EQ(read->ReplaceEntry(1, answer, first, differs), 0);
+    EXPECT_EQ(read->uidMap(1, syncmodel::kContacts)->value(u"b9"_qs), first.entry[1].get());
+    EXPECT_EQ(read->uidMap(1, syncmodel::kContacts)->value(u"b0"_qs), nullptr);
+}
+
 TEST_F(ShadowTest, APcInsertionThatACutRunHandedOverCarriesItsLaterEditToThePhonesCopyOfIt)
 {
     // Side 0 is the phone, whose engine reports only what changed. A run handed the PC's card to

@@ -863,8 +863,8 @@ void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)
     auto retire = [&] {
         zero.SetAction(kDtd);
         one.SetAction(kDtd);
-        clearUid(zero);
-        clearUid(one);
+        forgetUid(0, entity.type, zero);
+        forgetUid(1, entity.type, one);
         m_dirty = true;
     };
     if ((a == kDel && (uidOf(one).isEmpty() || b == kRei))
@@ -896,12 +896,20 @@ void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)
     }
 }
 
+void CShadow::forgetUid(int side, int type, CEntry& entry)
+{
+    // The side's map would keep naming the entry under the id that it no longer bears, after the
+    // entry itself is gone, as when the item comes back to that side under another.
+    unmap(side, type, entry);
+    clearUid(entry);
+}
+
 /// The item goes back to the side that deleted it, from the side that still has it.
 void CShadow::reinsertFrom(CEntity& entity, int keeper)
 {
     CEntry& gone = *entity.entry[1 - keeper];
     gone.SetAction(kSrc);
-    clearUid(gone);
+    forgetUid(1 - keeper, entity.type, gone);
     entity.entry[keeper]->SetAction(kIns);
     entity.RebuildSummary(keeper, *m_setup, *m_maps);
     m_dirty = true;

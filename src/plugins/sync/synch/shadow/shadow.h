@@ -392,6 +392,8 @@ private:
                        const SlowMerge& slow);
     void decide(CEntity& entity, bool restore, syncmodel::ISynchProgress* progress);
     void reinsertFrom(CEntity& entity, int side);
+    /// Takes the entry's id away, from its side's map too.
+    void forgetUid(int side, int type, syncmodel::CEntry& entry);
     void resolveConflict(CEntity& entity, syncmodel::ISynchProgress* progress);
     void logNeitherWins(const CEntity& entity, const std::array<syncmodel::CEntry, 2>& conflicting,
                         syncmodel::ISynchProgress& progress) const;
