@@ -742,6 +742,57 @@ TEST_F(RenamedAndDeletedFolderRun, WhatEitherUserTookOutOfTheFolderStaysOut)
 
 namespace {
 
+/// The phone's user renames or moves a folder, and the PC's user deletes it with what it holds.
+class ChangedOnThePhoneAndDeletedOnThePcRun : public MovedFavoritesRun
+{
+protected:
+    /// After the PC's user deleted the folder at `deleted`, relative to the favourites, the
+    /// favourites hold what the phone holds, each of `placed` in its folder, every bookmark is on
+    /// both sides, and the phone keeps each of its items under its id; the next run writes
+    /// nothing.
+    void expectAllKeptAfterThePcsDeletion(const QString& deleted, const Tree& placed)
+    {
+        ASSERT_TRUE(QDir(favorites() + u'/' + deleted).removeRecursively());
+        const Tree phoneBefore = phoneTree();
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(describe(favoritesTree()), describe(phoneBefore));
+        EXPECT_EQ(describe(phoneTree()), describe(phoneBefore));
+        for (const auto& [title, folder] : placed)
+            EXPECT_EQ(favoritesTree().at(title).toStdString(), folder.toStdString());
+        expectEverythingKeptOnBothSides();
+        expectTheNextRunToWriteNothing();
+        expectEachItemOnceOnBothSides();
+    }
+};
+
+} // namespace
+
+TEST_F(ChangedOnThePhoneAndDeletedOnThePcRun, AFolderThatThePhonesUserRenamesKeepsWhatItHolds)
+{
+    changeOnThePhone(u"Travel"_qs, {}, u"Trips"_qs);
+    renamedOnBothSides(u"Travel"_qs, u"Trips"_qs);
+    expectAllKeptAfterThePcsDeletion(u"News/Travel"_qs,
+                                     {{u"Trips"_qs, u"News"_qs}, {u"bank 6"_qs, u"Trips"_qs}});
+}
+
+TEST_F(ChangedOnThePhoneAndDeletedOnThePcRun, AFolderThatThePhonesUserMovesKeepsWhatItHolds)
+{
+    changeOnThePhone(u"Travel"_qs, u"Work"_qs);
+    expectAllKeptAfterThePcsDeletion(u"News/Travel"_qs,
+                                     {{u"Travel"_qs, u"Work"_qs}, {u"music 7"_qs, u"Travel"_qs}});
+}
+
+TEST_F(ChangedOnThePhoneAndDeletedOnThePcRun, AFolderThatThePhonesUserRenamesKeepsItsFoldersWhole)
+{
+    changeOnThePhone(u"News"_qs, {}, u"Headlines"_qs);
+    renamedOnBothSides(u"News"_qs, u"Headlines"_qs);
+    expectAllKeptAfterThePcsDeletion(
+        u"News"_qs, {{u"Travel"_qs, u"Headlines"_qs}, {u"bank 6"_qs, u"Travel"_qs}});
+    EXPECT_EQ(joined(foldersByPython()), "Headlines, Headlines/Travel, Work");
+}
+
+namespace {
+
 class CrossedFavoritesRun : public MovedFavoritesRun
 {
 protected:

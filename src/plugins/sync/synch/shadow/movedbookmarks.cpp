@@ -1,6 +1,8 @@
 // Bookmarks and folders of a store whose keys are their paths: a move or a rename of a folder
 // gives the folder, and all that it holds, new keys. The run finds each again under its new key,
 // so that the other side gets the move, and nothing of the folder's contents is deleted there.
+// And on every side: a folder that one side's user changed and the other's deleted comes back
+// with what it still holds.
 
 #include "sync/synch/shadow/shadow.h"
 
@@ -56,6 +58,16 @@ bool holdsNothing(const CEntry& entry)
 {
     static const QStringList kItems = {u"BOOKMARK"_qs, u"RSS_FEED"_qs};
     return kItems.contains(valueOf(entry, u"X-VOSSA-TYPE"_qs), Qt::CaseInsensitive);
+}
+
+bool anyLineChanged(const CEntry& entry)
+{
+    const CvData* data = entry.GetData();
+    for (int index = 0; data && index < data->GetCount(); ++index) {
+        if (data->GetAt(index)->GetNumber() != 0)
+            return true;
+    }
+    return false;
 }
 
 bool isSettled(const CEntry& entry)
@@ -240,7 +252,6 @@ void CShadow::pairMovedBookmarksOf(int side)
         pairInPlace(moves, side);
     } while (pairMovedAway(moves, side) || pairRenamedFolders(moves, side)
              || pairMovedAndRenamedFolders(moves, side));
-    keepWhatMovedFoldersHold(moves, side);
 }
 
 bool CShadow::goesAway(const CEntry& entry, int side) const
@@ -250,27 +261,53 @@ bool CShadow::goesAway(const CEntry& entry, int side) const
            || (action <= kShd && entry.IsNew() == 0 && reportsEverything(side, kBookmarks));
 }
 
-void CShadow::keepWhatMovedFoldersHold(const MovedBookmarks& moves, int side)
+void CShadow::keepWhatChangedFoldersHold()
 {
-    // The side gave what a moved or renamed folder holds under new keys, where its user left it
-    // in the folder: where the other side deleted the folder, which comes back to it as a change
-    // does, what the folder still holds there comes back with it. A folder that only stands in
-    // one moved is no change of the side's own, and goes with what it holds.
-    std::vector<const CEntity*> folders;
-    for (const CEntity* folder : moves.movedFolders) {
-        if (folder->entry[side]->GetAction() == kAmd
-            && goesAway(*folder->entry[1 - side], 1 - side))
-            folders.push_back(folder);
+    // A folder that one side's user renamed, moved or changed otherwise and the other side's
+    // deleted comes back to that side, as any item changed on one side and deleted on the other
+    // does. What it still holds on the side that changed it comes back with it, the folders
+    // inside it with theirs: that side's user kept it there, where the rule for what neither
+    // side changed would delete it and bring the folder back empty.
+    forgetChildrenByParent();
+    for (int side = 0; side < 2; ++side) {
+        if (!m_uidMap[side][kBookmarks])
+            continue;
+        std::vector<const CEntity*> folders;
+        for (const auto& owned : m_entities) {
+            const CEntity& entity = *owned;
+            if (entity.type != kBookmarks || !entity.hasBothEntries())
+                continue;
+            const CEntry& mine = *entity.entry[side];
+            if (mine.GetAction() == kAmd && anyLineChanged(mine) && !holdsNothing(mine)
+                && deletedThere(entity, 1 - side))
+                folders.push_back(&entity);
+        }
+        keepWhatFoldersHold(std::move(folders), side);
     }
+}
+
+bool CShadow::deletedThere(const CEntity& entity, int side) const
+{
+    const CEntry& there = *entity.entry[side];
+    return !uidOf(there).isEmpty() && goesAway(there, side);
+}
+
+void CShadow::keepWhatFoldersHold(std::vector<const CEntity*> folders, int side)
+{
+    QMultiHash<QString, CEntity*>& children = childrenByParent(side);
     while (!folders.empty()) {
         const CEntity* folder = folders.back();
         folders.pop_back();
-        for (CEntity* child : moves.knownByParent.values(uidOf(*folder->entry[side]))) {
-            if (!child->hasBothEntries() || !goesAway(*child->entry[1 - side], 1 - side)
-                || m_keptWithFolder.contains(child))
+        const QString key = uidOf(*folder->entry[side]);
+        for (CEntity* child : children.values(key)) {
+            if (!child->hasBothEntries() || m_keptWithFolder.contains(child))
+                continue;
+            const CEntry& held = *child->entry[side];
+            if (valueOf(held, kParentUid) != key || goesAway(held, side)
+                || !deletedThere(*child, 1 - side))
                 continue;
             m_keptWithFolder.insert(child);
-            if (!holdsNothing(*child->entry[side]))
+            if (!holdsNothing(held))
                 folders.push_back(child);
         }
     }
@@ -435,8 +472,6 @@ void CShadow::takeMove(MovedBookmarks& moves, CEntity& moved, CEntity& found, in
     const QString to = uidOf(report);
     takeMovedReport(moved, found, side, moves.knownByParent);
     moves.knownByParent.insert(valueOf(*moved.entry[side], kParentUid), &moved);
-    if (!holdsNothing(*moved.entry[side]))
-        moves.movedFolders.push_back(&moved);
     // What the folder holds stands in it under its new key: it can be found now.
     for (CEntity* child : moves.freshByParent.values(to))
         moves.inPlace.push_back(child);

@@ -692,6 +692,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
     changeCount = 0;
     deleteCount = 0;
     pairMovedBookmarks();
+    keepWhatChangedFoldersHold();
 
     for (const auto& owned : m_entities) {
         CEntity& entity = *owned;

@@ -304,8 +304,6 @@ private:
         QMultiHash<QString, CEntity*> knownByParent;
         /// New entries to look for in their folder: all at first, then what a folder found holds.
         std::vector<CEntity*> inPlace;
-        /// The folders found again under new keys.
-        std::vector<const CEntity*> movedFolders;
     };
     void pairMovedBookmarksOf(int side);
     /// Pairs each new entry waiting in `inPlace` with one gone from the same folder.
@@ -333,9 +331,12 @@ private:
     void takeMove(MovedBookmarks& moves, CEntity& moved, CEntity& found, int side);
     /// Whether the side deletes the entry in this run, or no longer holds it.
     bool goesAway(const syncmodel::CEntry& entry, int side) const;
-    /// Keeps in `m_keptWithFolder` what a folder found again holds, at any depth, where the other
-    /// side deleted the folder with it.
-    void keepWhatMovedFoldersHold(const MovedBookmarks& moves, int side);
+    /// Keeps in `m_keptWithFolder` what each folder that one side changed and the other deleted
+    /// still holds on the side that changed it, at any depth, where the other side deleted it.
+    void keepWhatChangedFoldersHold();
+    /// Whether the side held the entity's item and deletes it in this run, or no longer holds it.
+    bool deletedThere(const CEntity& entity, int side) const;
+    void keepWhatFoldersHold(std::vector<const CEntity*> folders, int side);
     void takeMovedReport(CEntity& moved, CEntity& found, int side,
                          QMultiHash<QString, CEntity*>& knownByParent);
     /// The entity of the folder that holds the entry on the side: null at the top, none when the
@@ -487,8 +488,8 @@ private:
     /// the reconciliation has named what the pairs hold differently.
     QHash<const syncmodel::CEntry*, std::shared_ptr<const syncmodel::CvData>> m_beforeReport;
     std::array<std::optional<QMultiHash<QString, CEntity*>>, 2> m_childrenByParent;
-    /// Entries of a folder that one side moved or renamed and the other deleted: they go back to
-    /// the side that deleted them, with the folder.
+    /// Entries of a folder that one side changed and the other deleted: they go back to the side
+    /// that deleted them, with the folder.
     QSet<const CEntity*> m_keptWithFolder;
     /// The entries that the saved shadow holds as insertions that the other side has still to
     /// take in: a run handed them over and ended before it learnt the outcome. Each with what it
