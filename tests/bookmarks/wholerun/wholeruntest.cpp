@@ -793,6 +793,63 @@ TEST_F(ChangedOnThePhoneAndDeletedOnThePcRun, AFolderThatThePhonesUserRenamesKee
 
 namespace {
 
+/// The PC's user deletes Travel with what it holds, and makes a folder Trips in its place with a
+/// bookmark of its own: no rename, whatever the phone's user did meanwhile.
+class RemadeFolderRun : public MovedFavoritesRun
+{
+protected:
+    /// After the PC's user's deletion and new folder, the run ends with the folders `folders` and
+    /// each of `held` in its folder on both sides; the next run writes nothing.
+    void expectAfterTheRemake(const std::string& folders, const Tree& held)
+    {
+        ASSERT_TRUE(QDir(favorites() + u"/News/Travel"_qs).removeRecursively());
+        shortcut(u"News/Trips/new.url"_qs, "http://new.example/");
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        EXPECT_EQ(joined(foldersByPython()), folders);
+        const Tree favorites = favoritesTree();
+        for (const auto& [title, folder] : held) {
+            EXPECT_EQ(
+                (favorites.contains(title) ? favorites.at(title) : u"(gone)"_qs).toStdString(),
+                folder.toStdString())
+                << title.toStdString();
+        }
+        expectEachItemOnceOnBothSides();
+        EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+        expectTheNextRunToWriteNothing();
+    }
+};
+
+} // namespace
+
+TEST_F(RemadeFolderRun, IsADeletionAndANewFolderOnThePhone)
+{
+    expectAfterTheRemake("News, News/Trips, Work",
+                         {{u"new"_qs, u"Trips"_qs}, {u"bank 6"_qs, u"(gone)"_qs}});
+    EXPECT_NE(phoneIds()[u"Trips"_qs], m_idsBefore.at(u"Travel"_qs));
+}
+
+TEST_F(RemadeFolderRun, LeavesTheFolderThatThePhonesUserRenamedWithWhatItHolds)
+{
+    changeOnThePhone(u"Travel"_qs, {}, u"Holidays"_qs);
+    renamedOnBothSides(u"Travel"_qs, u"Holidays"_qs);
+    expectAfterTheRemake("News, News/Holidays, News/Trips, Work",
+                         {{u"new"_qs, u"Trips"_qs},
+                          {u"bank 6"_qs, u"Holidays"_qs},
+                          {u"music 7"_qs, u"Holidays"_qs}});
+    m_idsBefore.emplace(u"new"_qs, phoneIds()[u"new"_qs]);
+    m_idsBefore.emplace(u"Trips"_qs, phoneIds()[u"Trips"_qs]);
+    expectEverythingKeptOnBothSides(9);
+}
+
+TEST_F(RemadeFolderRun, LeavesTheFolderThatThePhonesUserAddedABookmarkTo)
+{
+    addOnThePhone(u"Phone only"_qs, u"Travel"_qs);
+    expectAfterTheRemake("News, News/Travel, News/Trips, Work",
+                         {{u"new"_qs, u"Trips"_qs}, {u"Phone only"_qs, u"Travel"_qs}});
+}
+
+namespace {
+
 class CrossedFavoritesRun : public MovedFavoritesRun
 {
 protected:

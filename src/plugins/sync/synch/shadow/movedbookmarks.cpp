@@ -397,11 +397,31 @@ std::vector<std::pair<CEntity*, CEntity*>> CShadow::renamedPairs(const MovedBook
 {
     if (gone.empty() || fresh.empty())
         return {};
-    // The only folder that went from a folder is the one that came there under a new name.
-    if (gone.size() == 1 && fresh.size() == 1)
+    // The only folder that went from a folder is the one that came there under a new name,
+    // unless it went with what it held: the user deleted it and made another.
+    if (gone.size() == 1 && fresh.size() == 1) {
+        if (!holdsSomethingThatWasIn(moves, *fresh.front(), *gone.front(), side))
+            return {};
         return {{gone.front(), fresh.front()}};
+    }
     // Of several, a folder is the one that holds the same, where no other holds that.
     return pairsByContents(moves, gone, fresh, side, false);
+}
+
+bool CShadow::holdsSomethingThatWasIn(const MovedBookmarks& moves, const CEntity& fresh,
+                                      const CEntity& gone, int side) const
+{
+    const QList<CEntity*> held = moves.knownByParent.values(uidOf(*gone.entry[side]));
+    if (held.isEmpty())
+        return true;
+    QSet<QString> items;
+    for (const CEntity* child : held)
+        items.insert(itemKey(*child->entry[side]));
+    for (const CEntity* child : moves.freshByParent.values(uidOf(*fresh.entry[side]))) {
+        if (items.contains(itemKey(*child->entry[side])))
+            return true;
+    }
+    return false;
 }
 
 bool CShadow::pairMovedAndRenamedFolders(MovedBookmarks& moves, int side)

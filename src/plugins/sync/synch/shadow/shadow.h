@@ -318,6 +318,10 @@ private:
                                                             const std::vector<CEntity*>& gone,
                                                             const std::vector<CEntity*>& fresh,
                                                             int side) const;
+    /// Whether the new folder holds something that the folder gone held, or the gone one held
+    /// nothing: a folder deleted with all that it held is no folder renamed.
+    bool holdsSomethingThatWasIn(const MovedBookmarks& moves, const CEntity& fresh,
+                                 const CEntity& gone, int side) const;
     /// Pairs each new folder, in a folder that is not new itself, with one gone from elsewhere
     /// under another name that holds the same, where no other that went or came holds that, and
     /// something; whether any was paired.
