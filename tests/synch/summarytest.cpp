@@ -263,6 +263,9 @@ TEST(Summary, AnAlarmGivenAsALeadIsTheMomentItNamesAcrossAChangeOfTheClock)
         // it: New York's ended on 29 October 2006, Sydney's on 25 March 2007.
         {"America/New_York", u"20061102T090000", u"-P1D", u"20061101T090000"},
         {"Australia/Sydney", u"20070329T090000", u"-P1D", u"20070328T090000"},
+        // A start in the second pass of the hour that the clock repeats keeps that pass.
+        {"America/New_York", u"20271107T063000Z", u"-PT15M", u"20271107T061500Z"},
+        {"America/New_York", u"20061029T063000Z", u"-PT15M", u"20061029T061500Z"},
     };
     for (const auto& c : cases) {
         const support::PcZone zone(c.zone);

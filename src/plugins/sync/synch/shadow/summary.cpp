@@ -152,8 +152,9 @@ QString dayOfBirthday(const QString& value)
 
 /// The moment in UTC of an alarm given as its offset from the start ("-PT15M", "-P1D"): its days
 /// on the PC's clock, which keeps its time across a change of summer time, and its hours,
-/// minutes and seconds in real time, as the PC's calendars set such an alarm. Empty when either
-/// cannot be read.
+/// minutes and seconds in real time, as the PC's calendars set such an alarm. A lead of no days
+/// counts from the start's own moment, which may be the second pass of the hour that the clock
+/// repeats. Empty when either cannot be read.
 QString offsetAlarmInUtc(const QString& offset, const QString& start)
 {
     const CvProperty lead(u"TRIGGER"_qs, {}, offset);
@@ -165,10 +166,14 @@ QString offsetAlarmInUtc(const QString& offset, const QString& start)
     if (!local.IsValid() || failed(CICalHelper::ParseDuration(&lead, days, seconds, positive)))
         return {};
     const std::int64_t sign = positive ? 1 : -1;
-    const CDateTime day = local.AddDays(sign * days);
+    CDateTime from;
+    if (days == 0)
+        ParseIsoDateTimeAsUtc(&start, from);
+    else
+        from = UtcOnSystemClock(local.AddDays(sign * days));
     QString moment;
-    if (day.IsValid())
-        FormatUtcDateTime(UtcOnSystemClock(day).AddSeconds(sign * seconds), moment, true);
+    if (from.IsValid())
+        FormatUtcDateTime(from.AddSeconds(sign * seconds), moment, true);
     return moment;
 }
 
