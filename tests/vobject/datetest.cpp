@@ -196,6 +196,37 @@ TEST(Dates, WhetherTheClockShowsATimeTwiceFollowsTheRulesOfItsYear)
     }
 }
 
+/// A local time that the clock skips as its summer time begins, or shows twice as it ends, by the
+/// rules of its year, is the moment that the offset before the skip, or the first pass, gives; a
+/// time that only today's rules would skip or repeat is shown once.
+TEST(Dates, ALocalTimeInTheHourThatTheClockSkipsOrRepeatsIsReadByTheRulesOfItsYear)
+{
+    const struct
+    {
+        const char* zone;
+        const char16_t* local;
+        const char16_t* utc;
+    } cases[] = {
+        {"America/New_York", u"20270314T023000", u"20270314T073000"},
+        {"America/New_York", u"20060402T023000", u"20060402T073000"},
+        {"America/New_York", u"20060312T023000", u"20060312T073000"},
+        {"America/New_York", u"20061029T013000", u"20061029T053000"},
+        {"America/New_York", u"20061105T013000", u"20061105T063000"},
+        {"Australia/Sydney", u"20271003T023000", u"20271002T163000"},
+        {"Australia/Sydney", u"20071028T023000", u"20071027T163000"},
+        {"Australia/Sydney", u"20071007T023000", u"20071006T163000"},
+        {"Asia/Kolkata", u"20270314T023000", u"20270313T210000"},
+    };
+    for (const auto& c : cases) {
+        const support::PcZone zone(c.zone);
+        const QString local = QString::fromUtf16(c.local);
+        SCOPED_TRACE(std::string(c.zone) + " " + local.toStdString());
+        EXPECT_EQ(parsedUtc(local), QString::fromUtf16(c.utc));
+        EXPECT_EQ(GetBiasAt(dateOf(local)),
+                  dateOf(QString::fromUtf16(c.utc)).SecondsSince(dateOf(local)) / 60);
+    }
+}
+
 struct RuleCase
 {
     const char* rule;
