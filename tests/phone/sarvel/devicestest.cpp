@@ -4,12 +4,14 @@
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QThread>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 
 using namespace phone;
@@ -177,6 +179,32 @@ TEST_F(Devices, AWatchTellsOfPluggingInOrderAndOfOtherChangesOnItsOwnThread)
     device.plug();
     ASSERT_TRUE(support::waitUntil([&] { return told.size() == 2; }));
     EXPECT_EQ(told, event("unplugged %1") + event("plugged %1"));
+}
+
+TEST_F(Devices, AWatchTellsOfManyPluggingsInARowInOrderAndNoneOnceItIsGone)
+{
+    QStringList told;
+    QStringList expected;
+    auto watch = std::make_unique<DeviceWatch>();
+    ASSERT_TRUE(watch->isWatching());
+    QObject::connect(
+        watch.get(), &DeviceWatch::pluggingChanged, [&](const QString& serial, bool pluggedIn) {
+            told.append(u"%1 %2"_qs.arg(pluggedIn ? u"plugged"_qs : u"unplugged"_qs, serial));
+        });
+    for (int round = 0; round < 20; ++round) {
+        device.unplug();
+        device.plug();
+        expected += event("unplugged %1") + event("plugged %1");
+    }
+    ASSERT_TRUE(support::waitUntil([&] { return told.size() == expected.size(); }));
+    EXPECT_EQ(told, expected);
+
+    // Changes still on their way to a watch that goes are not told.
+    device.unplug();
+    device.plug();
+    watch.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, expected);
 }
 
 TEST_F(Devices, AListenerMayCallBackInAndCloseItsOwnHandle)
