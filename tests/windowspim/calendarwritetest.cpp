@@ -1195,6 +1195,54 @@ TEST_F(CalendarTest, ASeriesKeptInUtcReachesThePhoneOnThePcsDaysAndComesBackOnIt
     }
 }
 
+// The phone repeats a series at its start's time of day on the PC's clock; a series in UTC, or
+// in a zone whose summer time changes on other days than Sydney's (Berlin's began on 28 March
+// 2027, Sydney's ended on 4 April), repeats at another hour there after the change. An exception
+// that the phone gives back names the occurrence of that series on the day that it names, and
+// one that an instance of the series replaces stays the instance alone.
+TEST_F(CalendarTest, APhonesExceptionAfterTheChangeNamesTheSeriesOwnOccurrenceOfItsDay)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    const struct
+    {
+        const char* name;
+        const char16_t* start;
+        const char16_t* recurrenceId;
+        /// The phone's occurrences of 10 and 17 April on the PC's clock.
+        const char16_t* phoneExceptions;
+        const char16_t* written;
+    } cases[] = {
+        {"in UTC", u"DTSTART:20270327T093000Z", u"RECURRENCE-ID:20270417T093000Z",
+         u"20270410T203000;20270417T203000", u"20270410T093000Z"},
+        {"in Berlin", u"DTSTART;TZID=Europe/Berlin:20270320T103000",
+         u"RECURRENCE-ID;TZID=Europe/Berlin:20270417T103000", u"20270410T203000;20270417T203000",
+         u"20270410T083000Z"},
+        {"cancelled before the change", u"DTSTART:20270327T093000Z",
+         u"RECURRENCE-ID:20270417T093000Z", u"20270327T203000;20270417T203000",
+         u"20270327T093000Z"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto calendar = calendarOf(
+            u"BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:series\nSUMMARY:Weekly\n%1\n"
+            u"DURATION:PT1H\nRRULE:FREQ=WEEKLY;COUNT=6\nEND:VEVENT\nBEGIN:VEVENT\nUID:series\n"
+            u"%2\nDTSTART:20270417T150000Z\nDURATION:PT1H\nSUMMARY:Moved\nEND:VEVENT\n"
+            u"END:VCALENDAR\n"_qs.arg(QString::fromUtf16(row.start),
+                                      QString::fromUtf16(row.recurrenceId)));
+        const CEntry* stored = calendar->Collection(kAppointments).GetAt(0);
+        ASSERT_TRUE(stored && !CICalHelper::FindRecurrenceId(stored));
+        auto phone = calendar->EventToVCal(stored, kAppointments);
+        ASSERT_TRUE(phone && phone->GetData()->Find(u"EXDATE"_qs));
+        phone->GetData()->Find(u"EXDATE"_qs)->SetValue(QString::fromUtf16(row.phoneExceptions));
+
+        const auto back = calendar->EventToICal(phone.get(), stored, kAppointments);
+        ASSERT_TRUE(back);
+        const CvProperty* exdate = back->GetData()->Find(u"EXDATE"_qs);
+        EXPECT_EQ((exdate ? exdate->GetValue() : QString()).toStdString(),
+                  QString::fromUtf16(row.written).toStdString());
+    }
+}
+
 TEST_F(CalendarTest, ASeriesThatStartsInTheHourThatTheClockRepeatsKeepsTheZoneThatItRepeatsIn)
 {
     // Sydney's clock passes 02:00 to 03:00 twice on Sunday 4 April 2027: 16:30 UTC is 02:30 of

@@ -98,17 +98,16 @@ std::unique_ptr<CvProperty> CICalHelper::ExDateToICal(const CvProperty* exdate,
     bool dateMode = false;
     CDateTime startValue;
     bool startRead = false;
-    CICalTimeZone* startZone = nullptr;
     if (start && succeeded(ParseDateValue(start, startValue))) {
         startRead = true;
-        startZone = GetPropertyTimeZone(start);
         dateMode = GetValueType(start) == u"DATE";
     }
     // The phone's exceptions are days of the PC's clock, each at the start's time of day on that
-    // clock: the start of another zone may lie at another hour there, and on another day.
-    CDateTime startOnPcClock = startValue;
-    if (startZone)
-        startOnPcClock = pcLocalStart(start, startValue);
+    // clock: the start of another zone, or in UTC, may lie at another hour there, and on another
+    // day. Each names the occurrence of the series' own clock that as many days lie from its
+    // start: after a change of summer time that only one of the two clocks makes, that
+    // occurrence's moment lies an hour from the phone's.
+    const CDateTime startOnPcClock = startRead ? pcLocalStart(start, startValue) : startValue;
     QStringList out;
     for (const QString& raw : exdate->GetValue().split(u';')) {
         const QString item = raw.trimmed();
@@ -121,12 +120,16 @@ std::unique_ptr<CvProperty> CICalHelper::ExDateToICal(const CvProperty* exdate,
             out << FormatDate(value);
             continue;
         }
-        if (startRead)
-            value = CDateTime(value.GetYear(), value.GetMonth(), value.GetDay(),
-                              startOnPcClock.GetHour(), startOnPcClock.GetMinute(),
-                              startOnPcClock.GetSecond());
         CDateTime utc;
-        if (succeeded(ZoneLocalToUtc(value, utc, nullptr)))
+        if (startRead) {
+            const CDateTime phoneTime(value.GetYear(), value.GetMonth(), value.GetDay(),
+                                      startOnPcClock.GetHour(), startOnPcClock.GetMinute(),
+                                      startOnPcClock.GetSecond());
+            utc = seriesMomentOfPhoneTime(phoneTime, start, startValue);
+        } else if (failed(ZoneLocalToUtc(value, utc, nullptr))) {
+            continue;
+        }
+        if (utc.IsValid())
             out << FormatUtc(utc);
     }
     if (out.isEmpty())

@@ -200,10 +200,12 @@ private:
     /// phone's occurrence that stands for the series' occurrence at the UNTIL's moment.
     QString phoneRuleEnd(const QString& until, const CvProperty* start,
                          const CDateTime& startValue);
-    /// The UNTIL in UTC that the phone's end of a rule, in the PC's time, stands for, as
-    /// `phoneRuleEnd` gives the one for the other; invalid when it cannot be read.
-    CDateTime untilOfPhoneEnd(const CDateTime& phoneEnd, const CvProperty* start,
-                              const CDateTime& startValue);
+    /// The moment in UTC, on the series' own clock, that a time of the phone's series, in the
+    /// PC's time, stands for: the UNTIL of the phone's end of a rule, as `phoneRuleEnd` gives the
+    /// one for the other, or the occurrence that a phone's exception leaves out. Invalid when it
+    /// cannot be read.
+    CDateTime seriesMomentOfPhoneTime(const CDateTime& phoneTime, const CvProperty* start,
+                                      const CDateTime& startValue);
     static CDateTime ownClockStart(const CvProperty* start, const CDateTime& startValue);
     void followPhoneStartDay(CvRepeat& repeat, const CvProperty* start, const CDateTime& startValue,
                              bool toPhone);

@@ -390,16 +390,15 @@ QString CICalHelper::phoneRuleEnd(const QString& until, const CvProperty* start,
     return phoneEnd.IsValid() ? FormatLocal(phoneEnd) : until;
 }
 
-CDateTime CICalHelper::untilOfPhoneEnd(const CDateTime& phoneEnd, const CvProperty* start,
-                                       const CDateTime& startValue)
+CDateTime CICalHelper::seriesMomentOfPhoneTime(const CDateTime& phoneTime, const CvProperty* start,
+                                               const CDateTime& startValue)
 {
-    const CDateTime ownEnd =
-        ownClockStart(start, startValue)
-            .AddSeconds(phoneEnd.SecondsSince(pcLocalStart(start, startValue)));
+    const CDateTime own = ownClockStart(start, startValue)
+                              .AddSeconds(phoneTime.SecondsSince(pcLocalStart(start, startValue)));
     if (IsUtcValue(start))
-        return ownEnd;
+        return own;
     CDateTime utc;
-    if (!ownEnd.IsValid() || failed(ZoneLocalToUtc(ownEnd, utc, GetPropertyTimeZone(start))))
+    if (!own.IsValid() || failed(ZoneLocalToUtc(own, utc, GetPropertyTimeZone(start))))
         return {};
     return utc;
 }
@@ -453,7 +452,7 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,
                 // until the start's time of that day.
                 if (end == end.GetDate())
                     end = onTimeOfDay(end, pcLocalStart(start, startValue));
-                const CDateTime utc = untilOfPhoneEnd(end, start, startValue);
+                const CDateTime utc = seriesMomentOfPhoneTime(end, start, startValue);
                 if (utc.IsValid())
                     endPart = u";UNTIL="_qs + FormatUtc(utc);
             } else if (startRead && GetValueType(start) == u"DATE") {
@@ -464,7 +463,7 @@ std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,
                 // start's time of that day as well,
                 if (end == end.GetDate())
                     end = onTimeOfDay(end, pcLocalStart(start, startValue));
-                const CDateTime utc = untilOfPhoneEnd(end, start, startValue);
+                const CDateTime utc = seriesMomentOfPhoneTime(end, start, startValue);
                 if (utc.IsValid())
                     endPart = u";UNTIL="_qs + FormatUtc(utc);
             } else {
