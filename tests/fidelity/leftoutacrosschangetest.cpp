@@ -2,11 +2,12 @@
 // April 2027, carried from each PC calendar to the phone on a clock held at 25 March: each of
 // those occurrences stays out on the phone, whichever clock the phone or the store repeats the
 // series on, and the occurrence that an instance moved is there once, at its new time. The
-// phone's own series that leaves out its first occurrence after the change, carried through each
-// PC calendar to the next phone, leaves it out there too, as does one whose last occurrence falls
-// in the second pass of the hour that the clock repeats, carried through Lotus Notes in Sydney and
-// New York. An entry of a past year whose zone's changes of summer time fell on other days than
-// today's rules give reaches either phone from each PC calendar, and comes back, at its moment.
+// phone's own series that leaves out its first occurrence after the end or the start of summer
+// time, carried through each PC calendar to the next phone, leaves it out there too, as does one
+// whose last occurrence falls in the second pass of the hour that the clock repeats, carried
+// through Lotus Notes in Sydney and New York. An entry of a past year whose zone's changes of
+// summer time fell on other days than today's rules give reaches either phone from each PC
+// calendar, and comes back, at its moment.
 
 #include "support/files.h"
 #include "support/pczone.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -133,24 +135,53 @@ INSTANTIATE_TEST_SUITE_P(FromEachPcCalendar, LeftOutAcrossTheChange,
                          testing::Values("wincalendar-phone-wincalendar", "outlook-phone-outlook",
                                          "notes-phone-notes", "organizer-phone-organizer"));
 
-/// The phone's own weekly series at 13:30 UTC, 00:30 on Mondays in Sydney before the change and
-/// 23:30 on Sundays after it, which the phone repeats at 00:30 on Mondays of the PC's clock. Its
-/// exception, written at the start's time in UTC on 4 April, 23:30 of that Sunday in Sydney,
-/// leaves out the occurrence of Monday 5 April.
-const QByteArray kPhoneSeries = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
-                                "SUMMARY:Monday night\r\n"
-                                "DTSTART:20270328T133000Z\r\nDTEND:20270328T143000Z\r\n"
-                                "RRULE:W1 SU #6\r\nEXDATE:20270404T133000Z\r\n"
-                                "END:VEVENT\r\nEND:VCALENDAR\r\n";
+/// A phone's own weekly series across one of Sydney's changes of summer time, which the phone
+/// repeats at its start's time of day on the PC's clock, with an exception written at the
+/// start's time in UTC, as a phone on UTC's clock writes it: after the change it lies an hour
+/// from the occurrence that it leaves out.
+struct PhoneSeries
+{
+    const char* name;
+    /// The day that the clock is held at, so that the calendar window holds the series.
+    const char* today;
+    const char* calendar;
+    const char* leftOut;
+    std::vector<const char*> kept;
+};
 
-class PhonesExceptionAcrossTheChange : public testing::TestWithParam<const char*>
+const PhoneSeries kPhoneSeries[] = {
+    // 00:30 on Mondays in Sydney before the end of summer time on 4 April 2027, 23:30 on Sundays
+    // after it; the exception, at 23:30 on Sunday 4 April, leaves out Monday 5 April's.
+    {"EndOfSummerTime",
+     kToday,
+     "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Monday night\r\n"
+     "DTSTART:20270328T133000Z\r\nDTEND:20270328T143000Z\r\n"
+     "RRULE:W1 SU #6\r\nEXDATE:20270404T133000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+     "2027-04-04T14:30:00Z",
+     {"2027-03-28T13:30:00Z", "2027-04-11T14:30:00Z", "2027-04-18T14:30:00Z"}},
+    // 23:00 on Saturdays in Sydney, 13:00 UTC before the start of summer time on 3 October 2027
+    // and 12:00 after it; the exception, at midnight of Sunday 10 October, leaves out Saturday
+    // 9 October's.
+    {"StartOfSummerTime",
+     "2027-09-26 12:00:00",
+     "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Saturday night\r\n"
+     "DTSTART:20270925T130000Z\r\nDTEND:20270925T140000Z\r\n"
+     "RRULE:W1 SA #5\r\nEXDATE:20271009T130000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+     "2027-10-09T12:00:00Z",
+     {"2027-09-25T13:00:00Z", "2027-10-02T13:00:00Z", "2027-10-16T12:00:00Z",
+      "2027-10-23T12:00:00Z"}},
+};
+
+class PhonesExceptionAcrossTheChange
+    : public testing::TestWithParam<std::tuple<const char*, PhoneSeries>>
 {
 };
 
 TEST_P(PhonesExceptionAcrossTheChange, TheOccurrenceThatItLeavesOutStaysOutOnTheNextPhone)
 {
+    const auto& [route, series] = GetParam();
     const support::PcZone sydney("Australia/Sydney");
-    const QString output = travelled(GetParam(), u"monday.vcs"_qs, kPhoneSeries);
+    const QString output = travelled(route, u"own.vcs"_qs, series.calendar, series.today);
     ASSERT_FALSE(testing::Test::HasFailure());
 
     const QString phone = QDir(output).filePath(u"last.vcs"_qs);
@@ -159,15 +190,21 @@ TEST_P(PhonesExceptionAcrossTheChange, TheOccurrenceThatItLeavesOutStaysOutOnThe
     const auto at = [](const char* when) {
         return QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate);
     };
-    EXPECT_FALSE(starts.contains(at("2027-04-04T14:30:00Z"))) << held.data();
-    for (const char* kept :
-         {"2027-03-28T13:30:00Z", "2027-04-11T14:30:00Z", "2027-04-18T14:30:00Z"})
+    EXPECT_FALSE(starts.contains(at(series.leftOut))) << held.data();
+    for (const char* kept : series.kept)
         EXPECT_EQ(starts.count(at(kept)), 1) << kept << '\n' << held.data();
 }
 
-INSTANTIATE_TEST_SUITE_P(ThroughEachPcCalendar, PhonesExceptionAcrossTheChange,
-                         testing::Values("phone-wincalendar-phone", "phone-outlook-phone",
-                                         "phone-notes-phone", "phone-organizer-phone"));
+INSTANTIATE_TEST_SUITE_P(
+    ThroughEachPcCalendar, PhonesExceptionAcrossTheChange,
+    testing::Combine(testing::Values("phone-wincalendar-phone", "phone-outlook-phone",
+                                     "phone-notes-phone", "phone-organizer-phone"),
+                     testing::ValuesIn(kPhoneSeries)),
+    [](const testing::TestParamInfo<PhonesExceptionAcrossTheChange::ParamType>& info) {
+        QString route = QString::fromLatin1(std::get<0>(info.param));
+        route.remove(u'-');
+        return route.toStdString() + '_' + std::get<1>(info.param).name;
+    });
 
 /// A phone's weekly series at a time of the hour that the PC's clock passes twice as its summer
 /// time ends, whose last occurrence falls on that night and which leaves out the one before it:

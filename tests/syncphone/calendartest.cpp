@@ -705,6 +705,32 @@ TEST_F(CalendarTest, AnExceptionThatTheSeriesOwnSummerTimeMovesOntoMidnightIsNoD
     EXPECT_TRUE(daily.contains(u"EXDATE:20271009T230000"_qs)) << daily.join(u" | ").toStdString();
 }
 
+TEST_F(CalendarTest, APhonesExceptionThatItsClockMovesOntoMidnightIsNoDayOfItsOwn)
+{
+    // The phone's series at 13:00 UTC each Saturday is 23:00 in Sydney, which the phone repeats
+    // at 23:00 after Sydney's summer time begins on 3 October, then 12:00 UTC: its exception at
+    // 13:00 UTC on 9 October, 00:00 on Sunday there, leaves out that Saturday's occurrence. Of a
+    // daily series, that Sunday is a day of its own, as on the way to the phone.
+    const support::PcZone zone("Australia/Sydney");
+    const struct
+    {
+        const char* rule;
+        const char* written;
+    } cases[] = {
+        {"W1 SA #5", "EXDATE:20271009T000000"},
+        {"D1 #30", "EXDATE:20271010T000000"},
+    };
+    for (const auto& row : cases) {
+        const QStringList lines =
+            fromPhone(kAppointments, {{u"DTSTART"_qs, u"20270925T130000Z"_qs},
+                                      {u"DTEND"_qs, u"20270925T140000Z"_qs},
+                                      {u"RRULE"_qs, QString::fromLatin1(row.rule)},
+                                      {u"EXDATE"_qs, u"20271009T130000Z"_qs}});
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(row.written)))
+            << row.rule << ": " << lines.join(u" | ").toStdString();
+    }
+}
+
 TEST_F(CalendarTest, ThePhoneGetsOnlyWhatItDeclaresAndItsMarker)
 {
     declare({u"DTSTART"_qs, u"SUMMARY"_qs, u"PRIORITY"_qs}, {u"X-VELOAGENDAENTRYTYPE"_qs});

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace duzezudaruzi {
 namespace {
 
@@ -123,6 +125,20 @@ QString OccurrenceNamedByText(const QString& exception, const QString& start)
     const syncmodel::CDateTime moment = DateOfText(exception);
     const syncmodel::CDateTime occurrence = syncmodel::OccurrenceNamedBy(moment, DateOfText(start));
     return occurrence == moment ? exception : DateText(occurrence, false);
+}
+
+bool NamesItsDay(const QString& midnight, const QString& start, const syncmodel::CvProperty* rule)
+{
+    if (!rule)
+        return true;
+    syncmodel::CvRepeat repeat;
+    repeat.Parse(rule->GetValue());
+    const syncmodel::CDateTime day = DateOfText(midnight);
+    const QStringList near = repeat.Occurrences(start, DateText(day.AddDays(-1), false),
+                                                DateText(day.AddDays(1), false));
+    return near.isEmpty() || std::ranges::any_of(near, [&](const QString& occurrence) {
+               return occurrence.left(kDateLength) == midnight.left(kDateLength);
+           });
 }
 
 syncmodel::CDateTime MovedByYears(const syncmodel::CDateTime& date, int years)

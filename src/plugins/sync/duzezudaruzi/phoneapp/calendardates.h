@@ -39,6 +39,11 @@ QString MovedDateText(const QString& original, const syncmodel::CDateTime& date)
 /// The occurrence on the PC's clock that an exception of a series starting at `start` names,
 /// both read as they stand; the exception in its own words where it names none.
 QString OccurrenceNamedByText(const QString& exception, const QString& start);
+/// Whether an exception at midnight of a series starting at `start` by `rule` (none: null), all
+/// on the PC's clock, names its day: the series repeats on that day, or has no occurrence near
+/// it. A midnight on a day without an occurrence, after a day with one, is the moment of that
+/// occurrence that the series' own summer time moved past the day's end.
+bool NamesItsDay(const QString& midnight, const QString& start, const syncmodel::CvProperty* rule);
 /// The same day and time moved by whole years, 29 February advanced to the next year that has it.
 syncmodel::CDateTime MovedByYears(const syncmodel::CDateTime& date, int years);
 

@@ -234,7 +234,8 @@ QString formatRule(const CvRepeat& repeat, QString* exceptions, bool toLocalDate
 /// timed series becomes the occurrence that it names on the PC's clock, so that it keeps that
 /// occurrence's day. After a change of the PC's summer time that the series' own clock, such as
 /// UTC, does not make, the moment lies an hour from the occurrence, and may be on the day before
-/// or after it. A midnight names its own day, as it did.
+/// or after it. A midnight that names its own day stays as it is, as the way to the phone reads
+/// it; one on a day without an occurrence names the occurrence of the evening before.
 QString exceptionsAsOccurrences(const CalendarFields& fields)
 {
     const QString start = fields.startText();
@@ -244,7 +245,9 @@ QString exceptionsAsOccurrences(const CalendarFields& fields)
     QStringList dates = value.split(u';');
     for (QString& date : dates) {
         date = date.trimmed();
-        if (HasTimeOfDay(date) && !IsUtcText(date) && !IsMidnight(date))
+        if (!HasTimeOfDay(date) || IsUtcText(date))
+            continue;
+        if (!IsMidnight(date) || !NamesItsDay(date, start, fields.rule))
             date = OccurrenceNamedByText(date, start);
     }
     return dates.join(u';');

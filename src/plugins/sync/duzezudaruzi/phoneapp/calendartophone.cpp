@@ -182,23 +182,6 @@ void endRuleAtItsStartsTime(CvProperty& rule, const CvProperty* start)
     rule.SetValue(words.join(u' '));
 }
 
-/// Whether an exception at midnight names its day: the series repeats on that day, or has no
-/// occurrence near it. A midnight on a day without an occurrence, after a day with one, is the
-/// moment of that occurrence that the series' own summer time moved past the day's end.
-bool namesItsDay(const QString& midnight, const QString& start, const CvProperty* rule)
-{
-    if (!rule)
-        return true;
-    syncmodel::CvRepeat repeat;
-    repeat.Parse(rule->GetValue());
-    const syncmodel::CDateTime day = DateOfText(midnight);
-    const QStringList near = repeat.Occurrences(start, DateText(day.AddDays(-1), false),
-                                                DateText(day.AddDays(1), false));
-    return near.isEmpty() || std::ranges::any_of(near, [&](const QString& occurrence) {
-               return occurrence.left(8) == midnight.left(8);
-           });
-}
-
 /// The PC's records name a series' exceptions by their days, at midnight, or by the moments of
 /// the occurrences in the series' own zone; the phone leaves out only the occurrence at the
 /// moment it is given, so each such day gets the time of the entry's own start, and each such
@@ -213,7 +196,7 @@ void exceptionsAtTheStartsTime(CvProperty& exceptions, const CvProperty* start,
     for (QString& day : days) {
         if (!HasTimeOfDay(day) || IsUtcText(day))
             continue;
-        day = IsMidnight(day) && namesItsDay(day, first, rule) ? WithTimeOf(day, first)
+        day = IsMidnight(day) && NamesItsDay(day, first, rule) ? WithTimeOf(day, first)
                                                                : OccurrenceNamedByText(day, first);
     }
     exceptions.SetValue(days.join(u';'));
