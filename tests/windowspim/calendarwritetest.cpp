@@ -9,7 +9,6 @@
 #include "support/permissions.h"
 #include "support/printers.h"
 #include "support/surroundings.h"
-#include <iostream>
 
 #include "syncapi/logtypes.h"
 
