@@ -5,7 +5,6 @@
 
 #include "sync/engines/notes/engine/enginetexts.h"
 #include "sync/engines/notes/engine/eventimportance.h"
-#include "sync/engines/notes/engine/pcclock.h"
 
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -539,8 +538,8 @@ void CSynchApp::takeExceptionDays(const QString& value)
     for (const QString& text : value.split(u';', Qt::SkipEmptyParts)) {
         CDateTime day;
         // Notes lists its instances on the days of the PC's clock of their year.
-        const QString local = TimeOnPcClock(text.trimmed());
-        ParseIsoDateTimeAsIs(&local, day);
+        const QString trimmed = text.trimmed();
+        ParseIsoDateTime(&trimmed, day);
         if (day.IsValid())
             m_exceptionDays << day.Format().left(8);
     }

@@ -146,8 +146,7 @@ int CSynchApp::TextToTime(const QString& text, TIME& time, bool oneSecond, bool 
     }
     // A day is the one that the PC's clock of its year shows, also for a time in UTC.
     CDateTime parsed;
-    const QString local = TimeOnPcClock(text);
-    ParseIsoDateTimeAsIs(&local, parsed);
+    ParseIsoDateTime(&text, parsed);
     // A text that does not read as a date gives no time, so that nothing is written from it.
     if (!parsed.IsValid() || text.size() < 8)
         return 1;

@@ -1,7 +1,6 @@
 #include "sync/engines/notes/engine/pcclock.h"
 
 #include "syncmodel/datetime/isodate.h"
-#include "syncmodel/datetime/zoneclock.h"
 
 namespace notesengine {
 
@@ -18,9 +17,8 @@ QString TimeOnPcClock(const QString& text)
 {
     if (text.size() <= kZoneLetter || text.at(kZoneLetter) != u'Z')
         return text;
-    CDateTime moment;
-    ParseIsoDateTimeAsIs(&text, moment);
-    const CDateTime local = LocalOnSystemClock(moment);
+    CDateTime local;
+    ParseIsoDateTime(&text, local);
     return local.IsValid() ? FormatLocalDateTimeText(local, true) : text;
 }
 

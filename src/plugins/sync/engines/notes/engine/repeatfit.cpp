@@ -171,7 +171,7 @@ void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, std
     removeProperty(entry, u"EXDATE"_qs);
     CDateTime from;
     CDateTime to;
-    ParseIsoDateTimeAsIs(&localStart, from);
+    ParseIsoDateTime(&start, from);
     const QString firstDay = instances.front();
     ParseIsoDate(&firstDay, to);
     ShiftEntryTimes(entry,
