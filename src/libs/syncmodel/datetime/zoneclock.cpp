@@ -48,6 +48,29 @@ CDateTime fieldsOf(const QDateTime& utc)
                      time.second());
 }
 
+/// The two instants, in UTC, at which the system's zone shows the local time; false where it
+/// shows the time once or not at all.
+bool passesOnSystemClock(const CDateTime& local, QDateTime& first, QDateTime& second)
+{
+    if (!local.IsValid())
+        return false;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime wall = asUtcFields(local);
+    // A clock that shows the time twice shows it by the offset in force a day before and by the
+    // one a day after.
+    const int before = zone.offsetFromUtc(wall.addSecs(-kSecondsInDay));
+    const int after = zone.offsetFromUtc(wall.addSecs(kSecondsInDay));
+    if (before == after)
+        return false;
+    const QDateTime byBefore = wall.addSecs(-before);
+    const QDateTime byAfter = wall.addSecs(-after);
+    if (zone.offsetFromUtc(byBefore) != before || zone.offsetFromUtc(byAfter) != after)
+        return false;
+    first = std::min(byBefore, byAfter);
+    second = std::max(byBefore, byAfter);
+    return true;
+}
+
 } // namespace
 
 bool IsDaylightAtUtc(const platform::TziRecord& zone, const CDateTime& utc)
@@ -105,21 +128,16 @@ bool IsShownTwice(const platform::TziRecord& zone, const CDateTime& local)
 
 CDateTime FirstPassOnSystemClock(const CDateTime& local)
 {
-    if (!local.IsValid())
-        return CDateTime::Invalid();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QDateTime wall = asUtcFields(local);
-    // A clock that shows the time twice shows it by the offset in force a day before and by the
-    // one a day after.
-    const int before = zone.offsetFromUtc(wall.addSecs(-kSecondsInDay));
-    const int after = zone.offsetFromUtc(wall.addSecs(kSecondsInDay));
-    if (before == after)
-        return CDateTime::Invalid();
-    const QDateTime byBefore = wall.addSecs(-before);
-    const QDateTime byAfter = wall.addSecs(-after);
-    if (zone.offsetFromUtc(byBefore) != before || zone.offsetFromUtc(byAfter) != after)
-        return CDateTime::Invalid();
-    return fieldsOf(std::min(byBefore, byAfter));
+    QDateTime first;
+    QDateTime second;
+    return passesOnSystemClock(local, first, second) ? fieldsOf(first) : CDateTime::Invalid();
+}
+
+CDateTime SecondPassOnSystemClock(const CDateTime& local)
+{
+    QDateTime first;
+    QDateTime second;
+    return passesOnSystemClock(local, first, second) ? fieldsOf(second) : CDateTime::Invalid();
 }
 
 CDateTime LocalOnSystemClock(const CDateTime& utc)

@@ -29,6 +29,9 @@ KAVREL_EXPORT bool IsShownTwice(const platform::TziRecord& zone, const CDateTime
 /// its summer time ends in that year; invalid where it shows the time once or not at all. A
 /// zone's rules of today may differ: New York's summer time of 2006 ended in October.
 KAVREL_EXPORT CDateTime FirstPassOnSystemClock(const CDateTime& local);
+/// The later of the two moments, in UTC, at which the system's zone shows the local time by its
+/// own history; invalid where it shows the time once or not at all.
+KAVREL_EXPORT CDateTime SecondPassOnSystemClock(const CDateTime& local);
 /// The time that the system's zone shows at the instant in UTC, by its own history of changes:
 /// New York's clock showed 01:30 at 06:30 UTC on 29 October 2006, where today's rules would give
 /// 02:30.

@@ -1,6 +1,7 @@
 #include "syncmodel/vobject/seriesfit.h"
 
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/datetime/zoneclock.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/repeat.h"
@@ -34,6 +35,20 @@ CDateTime dateOfText(const QString& text)
     return date;
 }
 
+/// The text of `moved`, the time of `text` moved on the local clock: a time in the second pass
+/// of the hour that the clock repeats stays in that pass where the clock shows the moved time
+/// twice too, in UTC, since the clock's time alone names the first.
+QString movedTimeText(const QString& text, const CDateTime& moved)
+{
+    CDateTime moment;
+    ParseIsoDateTimeAsUtc(&text, moment);
+    if (IsSecondPassOnSystemClock(moment)) {
+        if (const CDateTime second = SecondPassOnSystemClock(moved); second.IsValid())
+            return FormatExchangeDateTime(moved, second, true);
+    }
+    return moved.Format();
+}
+
 /// Moves the time that leads the property's value by `seconds` on the local clock, where the
 /// rule's days count, keeping what follows the time.
 void shiftLeadingTime(CvProperty* property, std::int64_t seconds)
@@ -42,9 +57,10 @@ void shiftLeadingTime(CvProperty* property, std::int64_t seconds)
         return;
     const QString value = property->GetValue();
     const qsizetype end = value.indexOf(u';');
-    const CDateTime moment = dateOfText(end < 0 ? value : value.left(end));
+    const QString time = end < 0 ? value : value.left(end);
+    const CDateTime moment = dateOfText(time);
     if (moment.IsValid())
-        property->SetValue(moment.AddSeconds(seconds).Format()
+        property->SetValue(movedTimeText(time, moment.AddSeconds(seconds))
                            + (end < 0 ? QString() : value.mid(end)));
 }
 

@@ -28,7 +28,8 @@ enum class SeriesFit {
 using HoldsRule = std::function<bool(const CvRepeat& rule, const CDateTime& first)>;
 
 /// Moves the entry's start, end, due time and alarm by `seconds` on the local clock, where a
-/// rule's days count.
+/// rule's days count. A time in the second pass of the hour that the clock repeats stays in
+/// that pass where the moved time lies in such an hour too.
 KAVREL_EXPORT void ShiftEntryTimes(CEntry& entry, std::int64_t seconds);
 
 /// Makes a series that `holds` refuses its first occurrence that takes place. With
