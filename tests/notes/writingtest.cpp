@@ -847,6 +847,48 @@ TEST_F(EngineWriteTest, ASeriesOfAPastYearKeepsItsDaysAndExceptionsByThatYearsCl
     }
 }
 
+/// A yearly series from a start in UTC repeats on the day that the start's year's clock showed,
+/// where the series is taken as the rule's and its first occurrence is found: late on 31 October
+/// 2006 in New York and on 27 March 2007 in Sydney, where today's rules would give the next day,
+/// and in a year of today's rules.
+TEST_F(EngineWriteTest, AYearlySeriesFromUtcRepeatsOnTheDayOfItsYearsClock)
+{
+    const struct
+    {
+        const char* zone;
+        const char16_t* start;
+        const char16_t* rule;
+        QStringList starts;
+    } cases[] = {
+        {"America/New_York",
+         u"20061101T043000Z",
+         u"YM1 10 #3",
+         {u"20061031T233000"_qs, u"20071031T233000"_qs, u"20081031T233000"_qs}},
+        {"Australia/Sydney",
+         u"20070327T133000Z",
+         u"YM1 3 #3",
+         {u"20070327T233000"_qs, u"20080327T233000"_qs, u"20090327T233000"_qs}},
+        {"Australia/Sydney",
+         u"20270327T133000Z",
+         u"YM1 3 #3",
+         {u"20270328T003000"_qs, u"20280328T003000"_qs, u"20290328T003000"_qs}},
+    };
+    for (const auto& row : cases) {
+        const support::PcZone pcZone(row.zone);
+        const QString start = QString::fromUtf16(row.start);
+        SCOPED_TRACE(std::string(row.zone) + " " + start.toStdString());
+        ASSERT_NO_FATAL_FAILURE(openAnew());
+        ASSERT_EQ(write(kApt, kAdd,
+                        event(u"SUMMARY:Yearly\r\nDTSTART:%1\r\nDTEND:%1\r\nRRULE:%2\r\n"_qs.arg(
+                            start, QString::fromUtf16(row.rule)))),
+                  0);
+        const QJsonObject instance = items(u"mail.nsf"_qs, replyUid());
+        EXPECT_EQ(listedStarts(instance, u"RepeatInstanceDates"_qs).join(u' ').toStdString(),
+                  row.starts.join(u' ').toStdString());
+        EXPECT_FALSE(propertyValue(reply, u"RRULE"_qs).isEmpty());
+    }
+}
+
 /// A to-do due at a time in UTC of a past year whose zone's rules differ from today's is due on
 /// the day that that year's clock showed then.
 TEST_F(EngineWriteTest, AToDoDueInUtcOfAPastYearIsDueOnItsDayByThatYearsClock)
