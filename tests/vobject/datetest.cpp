@@ -353,6 +353,46 @@ TEST(Dates, OccurrencesKeepToTheWindowTheEndAndTheExceptions)
     }
 }
 
+/// A start or reference in UTC of a past year whose zone's rules differ from today's counts on
+/// the day that that year's clock showed: 04:30 UTC on 1 November 2006 was 23:30 on Tuesday
+/// 31 October in New York, 13:30 UTC on 27 March 2007 23:30 on Tuesday 27 March in Sydney, where
+/// today's rules would give the next day at 00:30.
+TEST(Dates, RulesCountAUtcTimeOfAPastYearOnTheDayOfThatYearsClock)
+{
+    const struct
+    {
+        const char* zone;
+        const char16_t* utc;
+        const char16_t* local;
+        const char16_t* byTodaysRules;
+        const char16_t* occurrences;
+    } cases[] = {
+        {"America/New_York", u"20061101T043000Z", u"20061031T233000", u"20061101T003000",
+         u"20061031T233000,20061107T233000,20061114T233000"},
+        {"Australia/Sydney", u"20070327T133000Z", u"20070327T233000", u"20070328T003000",
+         u"20070327T233000,20070403T233000,20070410T233000"},
+    };
+    const auto shiftedForward = [](const QString& reference) {
+        CvRepeat monthly;
+        monthly.Parse(u"MD1 LD #3"_qs);
+        monthly.ShiftForwardOneDay(reference, false);
+        QString text;
+        monthly.Format(text, nullptr, false);
+        return text.toStdString();
+    };
+    for (const auto& row : cases) {
+        const support::PcZone zone(row.zone);
+        const QString utc = QString::fromUtf16(row.utc);
+        SCOPED_TRACE(std::string(row.zone) + " " + utc.toStdString());
+        CvRepeat weekly;
+        weekly.Parse(u"W1 TU #3"_qs);
+        EXPECT_EQ(weekly.Occurrences(utc, utc, u"20080101T000000"_qs).join(u',').toStdString(),
+                  QString::fromUtf16(row.occurrences).toStdString());
+        EXPECT_EQ(shiftedForward(utc), shiftedForward(QString::fromUtf16(row.local)));
+        EXPECT_NE(shiftedForward(utc), shiftedForward(QString::fromUtf16(row.byTodaysRules)));
+    }
+}
+
 TEST(Dates, RulesFormatBackToTheirText)
 {
     for (const char* text : {"W1 MO WE FR #10", "MP1 1+ SU 1- SA #0", "YD1 #5", "YM1 6 12 #3",
