@@ -614,10 +614,11 @@ TEST_F(SynchronisationTest, AnAppointmentFirstGivenAfterTheWindowArrivesOnceTheW
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
 }
 
-/// A series that a side gives as its first occurrence alone, the phone having no such repeat, is
-/// not carried where that occurrence lies before the window: each run names it while its later
-/// days reach into the window, for the other side lacks the whole series. One whose first
-/// occurrence lies in the window goes across; one that ended before the window is not named.
+/// A series that the PC's side gives as its first occurrence alone, the phone having no such
+/// repeat, is not carried where that occurrence lies before the window: each run names it while
+/// its later days reach into the window, for the phone lacks the whole series. One whose first
+/// occurrence lies in the window goes across; one that ended before the window is not named; nor
+/// is one of the phone's side, which the PC lacks and its engine names.
 TEST_F(SynchronisationTest, ASeriesGivenAsAFirstDayBeforeTheWindowIsNamedAsMissing)
 {
     writeProfile([](CSynchSetup& setup) { appointmentsOnly(setup, 30, 60); });
@@ -632,9 +633,10 @@ TEST_F(SynchronisationTest, ASeriesGivenAsAFirstDayBeforeTheWindowIsNamedAsMissi
     };
     // Two months back, a series whose later days lie in the window; one that ended before it;
     // and one that begins in it.
-    engine(u"MEMA"_qs).store = {{u"a1"_qs, series(u"Fifth week"_qs, -61, 120)},
-                                {u"a2"_qs, series(u"Long over"_qs, -400, -200)},
-                                {u"a3"_qs, series(u"Month end"_qs, 5, 120)}};
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, series(u"Fifth week"_qs, -61, 120)},
+                                {u"b2"_qs, series(u"Long over"_qs, -400, -200)},
+                                {u"b3"_qs, series(u"Month end"_qs, 5, 120)}};
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, series(u"Phone week"_qs, -61, 120)}};
     const auto warnings = [this] {
         QStringList texts;
         for (const LogRecord& record : m_lastSink->log) {
@@ -645,7 +647,7 @@ TEST_F(SynchronisationTest, ASeriesGivenAsAFirstDayBeforeTheWindowIsNamedAsMissi
     };
 
     ASSERT_EQ(run(), 0);
-    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+    ASSERT_EQ(engine(u"MEMA"_qs).store.size(), 2u);
     const QStringList first = warnings();
     EXPECT_EQ(first.filter(u"\"Fifth week\" is not on the phone"_qs).size(), 1)
         << first.join(u'\n').toStdString();
@@ -655,6 +657,8 @@ TEST_F(SynchronisationTest, ASeriesGivenAsAFirstDayBeforeTheWindowIsNamedAsMissi
         << first.join(u'\n').toStdString();
 
     EXPECT_TRUE(first.filter(u"Long over"_qs).isEmpty()) << first.join(u'\n').toStdString();
+    EXPECT_TRUE(first.filter(u"\"Phone week\" is not on the phone"_qs).isEmpty())
+        << first.join(u'\n').toStdString();
 
     // Still left out, the series is named again, for the phone still lacks it.
     ASSERT_EQ(run(), 0);

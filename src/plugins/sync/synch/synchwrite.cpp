@@ -32,6 +32,8 @@ constexpr int kStringDueFromStart = 1056;
 constexpr int kStringFolderKept = 1057;
 constexpr int kStringFolderKeptReason = 1058;
 constexpr int kStringSeriesBeforeWindow = 1110;
+/// The PC application's side of a partnership; side 0 is the phone's.
+constexpr int kPcSide = 1;
 /// The hold mark of a deletion that a run did not carry out.
 constexpr std::int16_t kDeletionHeldBack = 1;
 
@@ -438,9 +440,6 @@ void CSynch::nameNotRepeated(const CEntity& entity, int side)
     m_notRepeatedWarnings.erase(warning);
 }
 
-/// A new series that goes across as its first occurrence alone, where that occurrence lies
-/// before the calendar window and its later days may reach into it, is not carried at all: the
-/// run names it, for the other side lacks the whole series.
 /// Whether the series went nowhere in this run as it lies outside the window: still new there,
 /// or let go of with its pair.
 bool CSynch::leftOutsideWindow(const FirstDayGiven& given)
@@ -452,14 +451,18 @@ bool CSynch::leftOutsideWindow(const FirstDayGiven& given)
     return entry && entry->GetAction() == kIns && (entry->GetFilterWord() & kOutsideWindow);
 }
 
+/// A new series of the PC that goes across as its first occurrence alone, where that occurrence
+/// lies before the calendar window and its later days may reach into it, is not carried at all:
+/// the run names it, for the phone lacks the whole series. The phone's own engine names such a
+/// series of the phone.
 void CSynch::nameSeriesBeforeWindow()
 {
     CSynchApp& module = CSynchApp::instance();
     for (const FirstDayGiven& given : m_firstDaysGiven) {
         const QString windowStart = m_Setup.GetStartTimeText(given.type);
         const bool endsBefore = !given.lastDay.isEmpty() && given.lastDay < windowStart;
-        if (given.start.isEmpty() || given.start >= windowStart || endsBefore
-            || !leftOutsideWindow(given))
+        if (given.side != kPcSide || given.start.isEmpty() || given.start >= windowStart
+            || endsBefore || !leftOutsideWindow(given))
             continue;
         m_pProgress->LogEx(kLogWrn, given.type, given.side, 0, module.string(kStringErrorTitle),
                            FormatText(module.string(kStringSeriesBeforeWindow), {given.summary}),
