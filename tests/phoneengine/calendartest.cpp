@@ -1162,6 +1162,46 @@ TEST_F(PhoneWithoutItemServer, ASeriesThatEndsComesAsItsStartWithAWarning)
     EXPECT_FALSE(valueOf(*again.front(), QString::fromUtf16(kNotRepeatedProperty)).isEmpty());
 }
 
+/// Such a series whose first occurrence lies before the calendar window reaches the PC in no
+/// form: each read names it. An entry or a series that the phone gives whole is not named.
+TEST_F(PhoneWithoutItemServer, ASeriesThatEndsAndBeganBeforeTheWindowIsNamedAsNotOnThePc)
+{
+    const auto items = platform::createComponent(phone::kPhoneCalendarItemServerClass)
+                           .as<phone::IPhoneCalendarItemServer>();
+    ASSERT_TRUE(items);
+    const auto addMeeting = [&](const QString& text, std::int32_t repeat, std::int32_t count) {
+        const auto item = items->newItem();
+        item->setType(phone::itementry::kMeeting);
+        item->setText(text);
+        const QDateTime saturday(QDate(2027, 1, 9), QTime(10, 0), Qt::LocalTime);
+        item->setStart(saturday);
+        item->setEnd(saturday.addSecs(3600));
+        item->setRepeat(repeat);
+        item->setOccurrences(count);
+        std::int32_t id = 0;
+        EXPECT_EQ(items->add(item.get(), id), 0);
+    };
+    addMeeting(u"Ten Saturdays"_qs, phone::kItemRepeatWeekly, 10);
+    addMeeting(u"Saturdays"_qs, phone::kItemRepeatWeekly, 0);
+    addMeeting(u"Once"_qs, 0, 0);
+    adjustSetup = [](CSynchSetup& setup) {
+        setup.SetStartTimeText(kAppointments, u"20270201T000000"_qs);
+    };
+
+    start(kCalendarTypes);
+    const QString named = u"\"Ten Saturdays\" is not on the PC"_qs;
+    const auto read = PhoneEngine::read(kAppointments);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(valueOf(*read.front(), u"SUMMARY"_qs), u"Saturdays");
+    EXPECT_EQ(warningsWith(named), 1);
+    EXPECT_EQ(warningsWith(u"before the calendar window"_qs), 1);
+    EXPECT_EQ(warningsWith(u"\"Saturdays\""_qs), 0);
+    EXPECT_EQ(warningsWith(u"Once"_qs), 0);
+
+    PhoneEngine::read(kAppointments);
+    EXPECT_EQ(warningsWith(named), 2);
+}
+
 TEST_F(PhoneWithoutItemServer, ASeriesOfThePcThatEndsGoesAsItsFirstOccurrenceWithAWarning)
 {
     start(kCalendarTypes);

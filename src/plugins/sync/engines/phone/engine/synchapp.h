@@ -294,6 +294,10 @@ private:
     /// Writes the entry into the read's stream, with the warning of a repeat that the phone
     /// could not give, where it has one.
     void WriteCalendarEntry(syncmodel::CvStream& stream, const CalEntryInfo& info);
+    /// Logs a series whose repeat the phone does not give to the PC and whose start lies before
+    /// the calendar window: the PC could have only that start, which the window leaves out, so
+    /// the series reaches the PC in no form.
+    void NameSeriesBeforeWindow(const CalEntryInfo& info, const QString& windowStart);
     std::int32_t WriteCalendar(syncmodel::CvStream& stream, CEntry& record, std::int16_t dataType,
                                std::int16_t action);
     /// What the phone keeps of a calendar entry that was written.

@@ -32,6 +32,7 @@ constexpr int kRefusedString = 12022;
 constexpr int kRepeatUnreadString = 12023;
 constexpr int kIncompleteEntryString = 12027;
 constexpr int kSeriesAsOccurrencesString = 12035;
+constexpr int kSeriesBeforeWindowString = 12038;
 constexpr int kFieldsNotHeldString = 12031;
 constexpr LossText kLossTexts[] = {{1, 12014},  {2, 12011},  {4, 12012}, {8, 12016},
                                    {16, 12017}, {32, 12018}, {64, 12029}};
@@ -104,8 +105,12 @@ std::int32_t CSynchApp::ReadCalendar(CvStream& stream, std::int16_t dataType)
             return E_ABORT;
         if (progress())
             progress()->SetValue(++done);
-        if (info->m_nSyncType != dataType || !inWindow(*info, start, end))
+        if (info->m_nSyncType != dataType)
             continue;
+        if (!inWindow(*info, start, end)) {
+            NameSeriesBeforeWindow(*info, start);
+            continue;
+        }
         if (info->m_bIncomplete) {
             // Its occurrences, which the synchronizer knows by their own keys, cannot be told.
             if (expands)
@@ -140,6 +145,17 @@ void CSynchApp::WriteOccurrences(CvStream& stream, const CalEntryInfo& info, con
         }
         stream.WriteEntry(instance, false);
     }
+}
+
+void CSynchApp::NameSeriesBeforeWindow(const CalEntryInfo& info, const QString& windowStart)
+{
+    if (!info.m_bRepeatUnread || !info.m_pStart || info.m_pStart->GetValue() >= windowStart)
+        return;
+    const CvProperty* summary = FindProperty(*info.m_pEntry, u"SUMMARY"_qs);
+    LogPhoneMessage(
+        0,
+        FormatText(string(kSeriesBeforeWindowString), {summary ? summary->GetValue() : QString()}),
+        info.m_nSyncType, info.m_pEntry.get());
 }
 
 std::int32_t CSynchApp::FailIncompleteCalendar(const CalEntryInfo& info)
