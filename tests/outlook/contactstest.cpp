@@ -423,5 +423,33 @@ INSTANTIATE_TEST_SUITE_P(Zones, BirthdayTest,
                          testing::Values("America/Los_Angeles", "Europe/Berlin",
                                          "Australia/Sydney"));
 
+/// The PC in Sydney, which kept no summer time in 1961 but keeps it in February today.
+class PastYearsBirthdayTest : public ContactsTest
+{
+protected:
+    const support::PcZone m_zone{"Australia/Sydney"};
+};
+
+/// Outlook keeps a day as the PC's midnight in UTC by today's rules of its zone, also for a past
+/// year: a birthday typed in Outlook is read as that day, and one written is stored so, where the
+/// zone's history of 1961 read the midnight of 28 February as 23:00 on the day before.
+TEST_F(PastYearsBirthdayTest, IsTheDayThatOutlookShows)
+{
+    const QJsonObject typed{{u"001A001F"_qs, u"IPM.Contact"_qs},
+                            {u"3A11001F"_qs, u"Typed"_qs},
+                            {u"3A420040"_qs, u"1961-02-27T13:00:00.0000000Z"_qs}};
+    ASSERT_FALSE(readMadeInOutlook(typed).isEmpty());
+    EXPECT_EQ(valuesOf(parsedCardsByVobject(read).at(0), u"BDAY"_qs), QStringList{u"19610228"_qs});
+
+    ASSERT_EQ(write(kCon, kAdd, card("N:Written;Day\r\nBDAY:19610228\r\n")), 0);
+    QStringList stored;
+    for (const QJsonValue message : messages(u"Contacts"_qs)) {
+        if (message[u"properties"_qs][u"3A11001F"_qs].toString() == u"Written")
+            stored << message[u"properties"_qs][u"3A420040"_qs].toString();
+    }
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored[0].startsWith(u"1961-02-27T13:00:00"_qs)) << stored[0].toStdString();
+}
+
 } // namespace
 } // namespace outlooktest

@@ -392,8 +392,12 @@ void CardWriter::appendDate(const QString& name, ContactProperty property)
     FILETIME stored{};
     if (m_helper.GetSysTimeValue(value(property), stored) != S_OK)
         return;
+    // Outlook keeps a day as the PC's midnight in UTC by the zone's rules of today, also for a
+    // past year, so the day is read back by those rules and not by the zone's history.
     CDateTime local;
-    if (!m_context.zones || m_context.zones->UtcToLocal(dateOf(stored), local, nullptr) != S_OK
+    if (!m_context.zones
+        || m_context.zones->UtcToLocal(dateOf(stored), local, m_context.zones->GetCurrentZone())
+               != S_OK
         || !syncmodel::IsDateInRange(local))
         return;
     QString formatted;
