@@ -2,6 +2,7 @@
 
 #include "mapifixture.h"
 
+#include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/tasks/taskmapping.h"
 
 #include "mapi/helper/proptags.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         // West of UTC a day kept at 00:00 local time is the day before in UTC.
-        m_zone.emplace("America/New_York");
+        m_zone.emplace(pcZone());
         MapiFixture::SetUp();
         openFolder(FolderKind::Todos);
         m_zones.Load();
@@ -48,6 +49,8 @@ protected:
         MapiFixture::TearDown();
         m_zone.reset();
     }
+
+    virtual const char* pcZone() const { return "America/New_York"; }
 
     static std::unique_ptr<syncmodel::CEntry> todo(const Properties& properties)
     {
@@ -109,10 +112,21 @@ protected:
             m_helper->GetDoubleValue(values, value);
         else if constexpr (std::is_same_v<Value, QStringList>)
             m_helper->GetMultiStringValue(values, value);
+        else if constexpr (std::is_same_v<Value, QString>)
+            value = storedTimeText(values);
         else
             m_helper->GetLongValue(values, value);
         m_helper->FreeBuffer(values);
         return value;
+    }
+
+    /// A stored time as the store shows it, in its own fields; empty where there is none.
+    QString storedTimeText(const SPropValue* value)
+    {
+        FILETIME time{};
+        if (m_helper->GetSysTimeValue(value, time) != S_OK)
+            return {};
+        return dateOf(time).Format();
     }
 
     /// The task's stored importance; none when it has none.
@@ -422,6 +436,61 @@ TEST_F(TaskMappingTest, ARefusedReadIsLoggedWithWhatTheStoreAnswered)
     EXPECT_EQ(m_tasks.LocalToVersitTodo(deleted.get(), &entry, m_helper.get(), m_zones, 5),
               MAPI_E_OBJECT_DELETED);
 }
+
+/// Days of a past year whose summer time the zone's rules of today reckon otherwise: New York
+/// ended it on 29 October 2006 where today it ends in November, Sydney kept none in 1961.
+struct PastYearDays
+{
+    const char* zone;
+    QString start;
+    QString startUtc;
+    QString due;
+    QString dueUtc;
+    QString completedUtc;
+    QString completedDay;
+};
+
+class PastYearTaskDaysTest : public TaskMappingTest,
+                             public testing::WithParamInterface<PastYearDays>
+{
+protected:
+    const char* pcZone() const override { return GetParam().zone; }
+};
+
+/// Outlook keeps a task's days unconverted, so they come back as they went whatever the year;
+/// the start and due in UTC are the day's midnight by the zone's history, as the phone reckons
+/// it, and a completion in UTC is done on the day that the PC's clock of that year showed.
+TEST_P(PastYearTaskDaysTest, KeepTheirDay)
+{
+    const PastYearDays& given = GetParam();
+    const QString start = given.start + u"T000000"_qs;
+    const QString due = given.due + u"T000000"_qs;
+    const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Report"_qs},
+                                             {u"DTSTART"_qs, start},
+                                             {u"DUE"_qs, given.dueUtc},
+                                             {u"COMPLETED"_qs, given.completedUtc}});
+    EXPECT_EQ(stored<QString>(id, kTaskStartDate).toStdString(), start.toStdString());
+    EXPECT_EQ(stored<QString>(id, kTaskDueDate).toStdString(), due.toStdString());
+    EXPECT_EQ((stored<QString>(id, kTaskCommonStart) + u'Z').toStdString(),
+              given.startUtc.toStdString());
+    EXPECT_EQ((stored<QString>(id, kTaskCommonEnd) + u'Z').toStdString(),
+              given.dueUtc.toStdString());
+
+    const Properties back = read(id);
+    EXPECT_EQ(back.value(u"DTSTART"_qs).toStdString(), start.toStdString());
+    EXPECT_EQ(back.value(u"DUE"_qs).toStdString(), due.toStdString());
+    EXPECT_EQ(back.value(u"COMPLETED"_qs).toStdString(),
+              (given.completedDay + u"T000000"_qs).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, PastYearTaskDaysTest,
+    testing::Values(PastYearDays{"America/New_York", u"20061101"_qs, u"20061101T050000Z"_qs,
+                                 u"20061102"_qs, u"20061102T050000Z"_qs, u"20061101T043000Z"_qs,
+                                 u"20061031"_qs},
+                    PastYearDays{"Australia/Sydney", u"19610228"_qs, u"19610227T140000Z"_qs,
+                                 u"19610301"_qs, u"19610228T140000Z"_qs, u"19610227T133000Z"_qs,
+                                 u"19610227"_qs}));
 
 } // namespace
 } // namespace outlooktest

@@ -4,6 +4,7 @@
 
 #include "sync/engines/outlook/calendar/calendartoversit.h"
 #include "sync/engines/outlook/calendar/versittocalendar.h"
+#include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/properties/calendarpropertyset.h"
 
 #include "mapi/api/codes.h"
@@ -103,6 +104,21 @@ protected:
         return number;
     }
 
+    /// A stored time in UTC, as the store shows it; empty where there is none.
+    QString storedUtc(const syncmodel::CByteStream& id, CalendarProperty property)
+    {
+        platform::ComponentPtr<IMessage> message = open(id);
+        ULONG tags[] = {1, m_set.Tag(property, true)};
+        ULONG count = 0;
+        SPropValue* values = nullptr;
+        m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), count,
+                                     values);
+        FILETIME time{};
+        const bool present = m_helper->GetSysTimeValue(values, time) == S_OK;
+        m_helper->FreeBuffer(values);
+        return present ? dateOf(time).Format() + u'Z' : QString();
+    }
+
     /// A series of ten Monday appointments from 4 January 2027 at 09:00.
     syncmodel::CByteStream writeWeekly()
     {
@@ -189,6 +205,37 @@ TEST_F(VersitToCalendarTest, AnAllDayEventCoversItsDays)
     const Properties back = read(id, 1);
     EXPECT_EQ(back.value(u"DTSTART"_qs), u"20300115T000000"_qs);
     EXPECT_EQ(back.value(u"DTEND"_qs), u"20300115T000000"_qs);
+}
+
+/// An all-day event of a past year whose summer time the zone's rules of today reckon otherwise
+/// is held from the PC's midnight of that year, and comes back on its day.
+TEST_F(VersitToCalendarTest, APastYearsAllDayEventKeepsItsDay)
+{
+    const struct
+    {
+        const char* zone;
+        const char16_t* day;
+        const char16_t* startUtc;
+        const char16_t* endUtc;
+    } days[] = {{"America/New_York", u"20061101T000000", u"20061101T050000Z", u"20061102T050000Z"},
+                {"Australia/Sydney", u"19610228T000000", u"19610227T140000Z", u"19610228T140000Z"}};
+    for (const auto& given : days) {
+        const support::PcZone zone(given.zone);
+        SCOPED_TRACE(given.zone);
+        syncmodel::CTimeZoneInfoHelper zones;
+        zones.Load();
+        m_context.zones = &zones;
+        const QString day = QString::fromUtf16(given.day);
+        const syncmodel::CByteStream id = write({{u"DTSTART"_qs, day}, {u"DTEND"_qs, day}}, 1);
+        EXPECT_EQ(storedUtc(id, kCalStartWhole).toStdString(),
+                  QString::fromUtf16(given.startUtc).toStdString());
+        EXPECT_EQ(storedUtc(id, kCalEndWhole).toStdString(),
+                  QString::fromUtf16(given.endUtc).toStdString());
+        const Properties back = read(id, 1);
+        EXPECT_EQ(back.value(u"DTSTART"_qs).toStdString(), day.toStdString());
+        EXPECT_EQ(back.value(u"DTEND"_qs).toStdString(), day.toStdString());
+        m_context.zones = &m_zones;
+    }
 }
 
 TEST_F(VersitToCalendarTest, DatesOutsideOutlooksRangeStoreNothing)
