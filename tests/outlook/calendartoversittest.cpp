@@ -147,6 +147,35 @@ TEST_F(CalendarToVersitTest, AnAppointmentWithItsReminderStatusAndClass)
     EXPECT_FALSE(entry.contains(u"RRULE"_qs));
 }
 
+/// Outlook may hold a past year's all-day event from its midnight by the zone's rules of today,
+/// where that year's summer time began or ended on other days; the event is on its own day all
+/// the same, not at 23:00 on the day before.
+TEST_F(CalendarToVersitTest, APastYearsAllDayEventHeldByTodaysRulesIsOnItsDay)
+{
+    const struct
+    {
+        const char* zone;
+        CDateTime start; ///< Today's midnight of the day, on the clock of that year.
+        const char16_t* day;
+    } days[] = {{"America/New_York", CDateTime(2006, 10, 31, 23), u"20061101T000000"},
+                {"Australia/Sydney", CDateTime(1961, 2, 27, 23), u"19610228T000000"}};
+    for (const auto& given : days) {
+        const support::PcZone zone(given.zone);
+        SCOPED_TRACE(given.zone);
+        syncmodel::CTimeZoneInfoHelper zones;
+        zones.Load();
+        m_context.zones = &zones;
+        Item item;
+        item.start = given.start;
+        item.end = given.start.AddDays(1);
+        const Properties entry = convert(add(item), 1);
+        const std::string day = QString::fromUtf16(given.day).toStdString();
+        EXPECT_EQ(entry.value(u"DTSTART"_qs).toStdString(), day);
+        EXPECT_EQ(entry.value(u"DTEND"_qs).toStdString(), day);
+        m_context.zones = &m_zones;
+    }
+}
+
 TEST_F(CalendarToVersitTest, AnAllDayEventEndsOnItsLastDay)
 {
     Item item;

@@ -34,14 +34,33 @@ using syncmodel::CvProperty;
 constexpr std::int32_t kTentative = 1;
 const QString kAlarmTail = u";;;"_qs;
 
+bool isAllDayType(std::int16_t dataType)
+{
+    return dataType == kClassEvent || dataType == kClassAnniversary;
+}
+
 /// An all-day item's end is the start of the day after: one day earlier, never before the
 /// start.
 CDateTime endForType(const CDateTime& end, const CDateTime& start, std::int16_t dataType)
 {
-    if (dataType != kClassEvent && dataType != kClassAnniversary)
+    if (!isAllDayType(dataType))
         return end;
     const CDateTime earlier = end.AddDays(-1);
     return earlier < start ? start : earlier;
+}
+
+/// An all-day item's time on the PC's clock. Outlook may hold a past year's midnight by the
+/// zone's rules of today, as it keeps a contact's days, where the zone's changes of that year
+/// show another hour on the PC's clock: the day is then the one that today's rules give.
+CDateTime allDayLocal(const CalendarContext& context, const CDateTime& utc, const CDateTime& local)
+{
+    if (local == local.GetDate())
+        return local;
+    CDateTime byToday;
+    if (context.zones->UtcToLocal(utc, byToday, context.zones->GetCurrentZone()) < 0
+        || !byToday.IsValid() || byToday != byToday.GetDate())
+        return local;
+    return byToday;
 }
 
 QString alarmAt(const CDateTime& start, std::int32_t delta)
@@ -174,11 +193,15 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
     if (!hasStart || context.zones->UtcToLocal(dateOf(startTime), start, nullptr) < 0
         || !start.IsValid())
         return E_FAIL;
+    if (isAllDayType(dataType))
+        start = allDayLocal(context, dateOf(startTime), start);
     appendProperty(*entry, u"DTSTART"_qs,
                    syncmodel::FormatExchangeDateTime(start, dateOf(startTime), true));
     if (helper.GetSysTimeValue(values.at(kCalEndWhole), endTime) != S_OK
         || context.zones->UtcToLocal(dateOf(endTime), end, nullptr) < 0 || !end.IsValid())
         return E_FAIL;
+    if (isAllDayType(dataType))
+        end = allDayLocal(context, dateOf(endTime), end);
     const CDateTime shownEnd = endForType(end, start, dataType);
     appendProperty(*entry, u"DTEND"_qs,
                    shownEnd == end ? syncmodel::FormatExchangeDateTime(end, dateOf(endTime), true)
