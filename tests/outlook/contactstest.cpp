@@ -423,33 +423,68 @@ INSTANTIATE_TEST_SUITE_P(Zones, BirthdayTest,
                          testing::Values("America/Los_Angeles", "Europe/Berlin",
                                          "Australia/Sydney"));
 
-/// The PC in Sydney, which kept no summer time in 1961 but keeps it in February today.
-class PastYearsBirthdayTest : public ContactsTest
+/// A day of a past year whose summer time the zone's rules of today place otherwise: New York's
+/// of 2006 ended on 29 October, where today's rules end it in November; Sydney kept none in 1961;
+/// Moscow kept +4 all year in 2012, where it keeps +3 today.
+struct PastYearDay
 {
-protected:
-    const support::PcZone m_zone{"Australia/Sydney"};
+    const char* zone;
+    QString day;
+    /// Its midnight in UTC by the zone's rules of that year.
+    QString byHistory;
+    /// Its midnight in UTC by the zone's rules of today.
+    QString byToday;
 };
 
-/// Outlook keeps a day as the PC's midnight in UTC by today's rules of its zone, also for a past
-/// year: a birthday typed in Outlook is read as that day, and one written is stored so, where the
-/// zone's history of 1961 read the midnight of 28 February as 23:00 on the day before.
-TEST_F(PastYearsBirthdayTest, IsTheDayThatOutlookShows)
+class PastYearsBirthdayTest : public ContactsTest, public testing::WithParamInterface<PastYearDay>
 {
-    const QJsonObject typed{{u"001A001F"_qs, u"IPM.Contact"_qs},
-                            {u"3A11001F"_qs, u"Typed"_qs},
-                            {u"3A420040"_qs, u"1961-02-27T13:00:00.0000000Z"_qs}};
-    ASSERT_FALSE(readMadeInOutlook(typed).isEmpty());
-    EXPECT_EQ(valuesOf(parsedCardsByVobject(read).at(0), u"BDAY"_qs), QStringList{u"19610228"_qs});
+protected:
+    const support::PcZone m_zone{GetParam().zone};
 
-    ASSERT_EQ(write(kCon, kAdd, card("N:Written;Day\r\nBDAY:19610228\r\n")), 0);
-    QStringList stored;
-    for (const QJsonValue message : messages(u"Contacts"_qs)) {
-        if (message[u"properties"_qs][u"3A11001F"_qs].toString() == u"Written")
-            stored << message[u"properties"_qs][u"3A420040"_qs].toString();
+    /// The stored birthdays of the contacts of that surname.
+    QStringList storedBirthdays(const QString& surname)
+    {
+        QStringList stored;
+        for (const QJsonValue message : messages(u"Contacts"_qs)) {
+            if (message[u"properties"_qs][u"3A11001F"_qs].toString() == surname)
+                stored << message[u"properties"_qs][u"3A420040"_qs].toString().left(19);
+        }
+        return stored;
     }
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_TRUE(stored[0].startsWith(u"1961-02-27T13:00:00"_qs)) << stored[0].toStdString();
+};
+
+/// Outlook keeps a day as the PC's midnight in UTC by the zone's rules of the day's year: a
+/// birthday typed so is read as that day, one written is stored so, and one that a profile holds
+/// from its midnight by today's rules is read as its day too, not as the day before or after.
+TEST_P(PastYearsBirthdayTest, IsTheDayThatOutlookShows)
+{
+    const PastYearDay& given = GetParam();
+    ASSERT_TRUE(madeInOutlook({{u"001A001F"_qs, u"IPM.Contact"_qs},
+                               {u"3A11001F"_qs, u"Typed"_qs},
+                               {u"3A420040"_qs, given.byHistory + u".0000000Z"_qs}}));
+    ASSERT_TRUE(madeInOutlook({{u"001A001F"_qs, u"IPM.Contact"_qs},
+                               {u"3A11001F"_qs, u"Kept"_qs},
+                               {u"3A420040"_qs, given.byToday + u".0000000Z"_qs}}));
+    start();
+    ASSERT_EQ(readPass(kCon, 0), 0);
+    const QJsonArray cards = parsedCardsByVobject(read);
+    ASSERT_EQ(cards.size(), 2);
+    for (const QJsonValue card : cards)
+        EXPECT_EQ(valuesOf(card, u"BDAY"_qs), QStringList{given.day}) << read.constData();
+
+    ASSERT_EQ(write(kCon, kAdd, card("N:Written;Day\r\nBDAY:" + given.day.toLatin1() + "\r\n")), 0);
+    EXPECT_EQ(storedBirthdays(u"Written"_qs), QStringList{given.byHistory});
+    EXPECT_EQ(valuesOf(parsedCardsByVobject(written).at(0), u"BDAY"_qs), QStringList{given.day});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, PastYearsBirthdayTest,
+    testing::Values(PastYearDay{"America/New_York", u"20061101"_qs, u"2006-11-01T05:00:00"_qs,
+                                u"2006-11-01T04:00:00"_qs},
+                    PastYearDay{"Australia/Sydney", u"19610228"_qs, u"1961-02-27T14:00:00"_qs,
+                                u"1961-02-27T13:00:00"_qs},
+                    PastYearDay{"Europe/Moscow", u"20120615"_qs, u"2012-06-14T20:00:00"_qs,
+                                u"2012-06-14T21:00:00"_qs}));
 
 } // namespace
 } // namespace outlooktest

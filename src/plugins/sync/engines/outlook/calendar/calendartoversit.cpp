@@ -2,6 +2,7 @@
 
 #include "sync/engines/outlook/common/entryuid.h"
 #include "sync/engines/outlook/common/eventimportance.h"
+#include "sync/engines/outlook/common/outlookdate.h"
 #include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/properties/calendarpropertyset.h"
@@ -49,18 +50,13 @@ CDateTime endForType(const CDateTime& end, const CDateTime& start, std::int16_t 
     return earlier < start ? start : earlier;
 }
 
-/// An all-day item's time on the PC's clock. Outlook may hold a past year's midnight by the
-/// zone's rules of today, as it keeps a contact's days, where the zone's changes of that year
-/// show another hour on the PC's clock: the day is then the one that today's rules give.
-CDateTime allDayLocal(const CalendarContext& context, const CDateTime& utc, const CDateTime& local)
+/// A stored start or end on the PC's clock: an all-day item's as the day that it holds.
+HRESULT storedLocal(const CalendarContext& context, const CDateTime& utc, std::int16_t dataType,
+                    CDateTime& local)
 {
-    if (local == local.GetDate())
-        return local;
-    CDateTime byToday;
-    if (context.zones->UtcToLocal(utc, byToday, context.zones->GetCurrentZone()) < 0
-        || !byToday.IsValid() || byToday != byToday.GetDate())
-        return local;
-    return byToday;
+    if (isAllDayType(dataType))
+        return StoredDayOnPcClock(*context.zones, utc, local);
+    return context.zones->UtcToLocal(utc, local, nullptr);
 }
 
 QString alarmAt(const CDateTime& start, std::int32_t delta)
@@ -190,18 +186,14 @@ HRESULT LocalToVersitCalendar(IMessage* message, syncmodel::CEntry* entry, std::
     FILETIME endTime{};
     CDateTime start;
     CDateTime end;
-    if (!hasStart || context.zones->UtcToLocal(dateOf(startTime), start, nullptr) < 0
+    if (!hasStart || storedLocal(context, dateOf(startTime), dataType, start) < 0
         || !start.IsValid())
         return E_FAIL;
-    if (isAllDayType(dataType))
-        start = allDayLocal(context, dateOf(startTime), start);
     appendProperty(*entry, u"DTSTART"_qs,
                    syncmodel::FormatExchangeDateTime(start, dateOf(startTime), true));
     if (helper.GetSysTimeValue(values.at(kCalEndWhole), endTime) != S_OK
-        || context.zones->UtcToLocal(dateOf(endTime), end, nullptr) < 0 || !end.IsValid())
+        || storedLocal(context, dateOf(endTime), dataType, end) < 0 || !end.IsValid())
         return E_FAIL;
-    if (isAllDayType(dataType))
-        end = allDayLocal(context, dateOf(endTime), end);
     const CDateTime shownEnd = endForType(end, start, dataType);
     appendProperty(*entry, u"DTEND"_qs,
                    shownEnd == end ? syncmodel::FormatExchangeDateTime(end, dateOf(endTime), true)

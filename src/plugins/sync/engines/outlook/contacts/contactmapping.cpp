@@ -4,6 +4,7 @@
 
 #include "sync/engines/outlook/common/entryuid.h"
 #include "sync/engines/outlook/common/keywordlist.h"
+#include "sync/engines/outlook/common/outlookdate.h"
 #include "sync/engines/outlook/common/sensitivity.h"
 #include "sync/engines/outlook/common/writevalues.h"
 
@@ -392,12 +393,8 @@ void CardWriter::appendDate(const QString& name, ContactProperty property)
     FILETIME stored{};
     if (m_helper.GetSysTimeValue(value(property), stored) != S_OK)
         return;
-    // Outlook keeps a day as the PC's midnight in UTC by the zone's rules of today, also for a
-    // past year, so the day is read back by those rules and not by the zone's history.
     CDateTime local;
-    if (!m_context.zones
-        || m_context.zones->UtcToLocal(dateOf(stored), local, m_context.zones->GetCurrentZone())
-               != S_OK
+    if (!m_context.zones || StoredDayOnPcClock(*m_context.zones, dateOf(stored), local) != S_OK
         || !syncmodel::IsDateInRange(local))
         return;
     QString formatted;

@@ -505,10 +505,9 @@ void ContactWriter::takeDate(const CvProperty& property, ContactProperty target)
         if (!local.IsValid() || !IsValidOutlookDate(local))
             return;
     }
-    // Outlook's midnight of the day, by the zone's rules of today as Outlook reckons it.
+    // Outlook's midnight of the day, by the zone's rules of that year.
     CDateTime utc = local;
-    if (m_context.zones
-        && m_context.zones->LocalToUtc(local, utc, m_context.zones->GetCurrentZone()) != S_OK)
+    if (m_context.zones && m_context.zones->LocalToUtc(local, utc, nullptr) != S_OK)
         utc = local;
     m_values.setTime(tag(target), utc);
 }
