@@ -238,6 +238,44 @@ TEST_F(VersitToCalendarTest, APastYearsAllDayEventKeepsItsDay)
     }
 }
 
+/// A yearly all-day series of a past year that the profile holds from its midnight by the zone's
+/// rules of today, as Outlook's own window or an earlier sync may have stored it, reads on its
+/// day; sent back as it reads, its times are unchanged, so it keeps its changed occurrence.
+TEST_F(VersitToCalendarTest, AnAnniversaryHeldByTodaysRulesKeepsItsChangedOccurrence)
+{
+    const support::PcZone zone("Australia/Sydney");
+    syncmodel::CTimeZoneInfoHelper zones;
+    zones.Load();
+    m_context.zones = &zones;
+    const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Wedding day"_qs},
+                                             {u"DTSTART"_qs, u"19610228T000000"_qs},
+                                             {u"DTEND"_qs, u"19610228T000000"_qs},
+                                             {u"RRULE"_qs, u"YM1 2 #0"_qs}},
+                                            2);
+    std::uint32_t warnings = 0;
+    ASSERT_GE(VersitToLocalException(open(id).get(), event({{u"SUMMARY"_qs, u"Moved"_qs}}).get(),
+                                     u"20270228T000000"_qs, 2, warnings, m_context),
+              0);
+    // Sydney's midnight of 28 February by today's rules, which keep summer time in February.
+    {
+        platform::ComponentPtr<IMessage> message = open(id);
+        SPropValue values[2];
+        m_helper->SetSysTimeValue(&values[0], m_set.Tag(kCalStartWhole, true),
+                                  fileTimeOf(syncmodel::CDateTime(1961, 2, 27, 13)));
+        m_helper->SetSysTimeValue(&values[1], m_set.Tag(kCalEndWhole, true),
+                                  fileTimeOf(syncmodel::CDateTime(1961, 2, 28, 13)));
+        ASSERT_EQ(m_helper->SetEntryProperties(message.get(), values, 2, nullptr), S_OK);
+        ASSERT_EQ(m_helper->SaveChanges(message.get(), true), S_OK);
+    }
+    const Properties series = read(id, 2);
+    EXPECT_EQ(series.value(u"DTSTART"_qs).toStdString(), "19610228T000000");
+    EXPECT_EQ(series.value(u"DTEND"_qs).toStdString(), "19610228T000000");
+
+    write(series, 2, nullptr, id);
+    EXPECT_EQ(read(id, 2, u"20270228T000000"_qs).value(u"SUMMARY"_qs).toStdString(), "Moved");
+    m_context.zones = &m_zones;
+}
+
 TEST_F(VersitToCalendarTest, DatesOutsideOutlooksRangeStoreNothing)
 {
     HRESULT result = S_OK;

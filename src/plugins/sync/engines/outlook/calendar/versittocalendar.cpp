@@ -177,15 +177,18 @@ struct CalendarWrite
     CDateTime alarmTime;
 };
 
-/// A stored item's UTC time as local time; invalid when it cannot be read.
+/// A stored item's UTC time as local time, an all-day item's as the day that it holds; invalid
+/// when it cannot be read.
 CDateTime storedLocalTime(CalendarWrite& write, const SPropValue* value)
 {
     FILETIME time{};
+    if (write.helper.GetSysTimeValue(value, time) != S_OK)
+        return {};
     CDateTime local;
-    if (write.helper.GetSysTimeValue(value, time) == S_OK
-        && write.zones.UtcToLocal(dateOf(time), local, nullptr) >= 0 && local.IsValid())
-        return local;
-    return {};
+    const HRESULT result = isAllDay(write.dataType)
+                               ? StoredDayOnPcClock(write.zones, dateOf(time), local)
+                               : write.zones.UtcToLocal(dateOf(time), local, nullptr);
+    return result >= 0 && local.IsValid() ? local : CDateTime();
 }
 
 /// What the item holds already: its times, its pattern and, for a stored item, its zone.
