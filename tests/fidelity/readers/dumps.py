@@ -236,8 +236,8 @@ def named_text(message, names, key):
 def pc_date(text):
     """The day of a moment that a store keeps in UTC as the PC's midnight of that day: Outlook
     keeps 2 January as 1980-01-01T23:00:00Z in Berlin. The nearest midnight on the PC's clock,
-    since the PC reckons an old year's midnight by this year's daylight rules, which the zone
-    data of this reader may not (Sydney's summer time of 1975 ended in March, not in April)."""
+    since a profile may hold a past year's midnight by the zone's rules of that year or by those
+    of today, an hour apart where their summer times differ (Sydney kept none in 1961)."""
     if 'T' not in text:
         return text[:10]
     moment = datetime.datetime.fromisoformat(text[:19]).replace(tzinfo=datetime.timezone.utc)

@@ -137,13 +137,11 @@ class Slots:
 
 def midnight_utc(day, fraction='.0000000'):
     """A day as Outlook keeps it, the PC's midnight in UTC, to the ten-millionth of a second as
-    the messaging stores write a time. The PC reckons an old year's midnight by this year's
-    daylight rules: Los Angeles kept summer time in March 1975, which this year it does not."""
-    given = datetime.date.fromisoformat(day)
-    this_year = datetime.date.today().year
-    same_day = given.replace(year=this_year, day=min(given.day, 28 if given.month == 2 else 31))
-    offset = datetime.datetime.combine(same_day, datetime.time()).astimezone().utcoffset()
-    moment = datetime.datetime.combine(given, datetime.time()) - offset
+    the messaging stores write a time. The PC reckons the midnight of a past year by its zone's
+    rules of that year, as it does an all-day event's: Sydney kept no summer time in February
+    1961, so its 28 February began at 14:00 UTC, where today's rules would give 13:00."""
+    midnight = datetime.datetime.combine(datetime.date.fromisoformat(day), datetime.time())
+    moment = midnight.astimezone(datetime.timezone.utc)
     return moment.strftime('%Y-%m-%dT%H:%M:%S') + fraction + 'Z'
 
 
