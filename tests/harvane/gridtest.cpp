@@ -190,6 +190,22 @@ TEST_F(Grid, TheBuiltInItemsBringSquarePicturesAsLargeAsTheGridDrawsThem)
     }
 }
 
+// A built-in item whose language library is missing shows its program word ("WXH") as its name.
+TEST_F(Grid, TheBuiltInItemsAreNamedByTheSuitesLibrariesNotByTheirProgramWords)
+{
+    thread.start();
+    ASSERT_TRUE(thread.wait(QDeadlineTimer(std::chrono::seconds(30))));
+    ASSERT_TRUE(modelSearched());
+    const QStringList programWords = {u"WXH"_qs, u"WPD"_qs, u"MESSAGES"_qs, u"CONTACTS"_qs,
+                                      u"CALENDAR"_qs};
+    const QList<QellApplicationListItem*> items = model.applications();
+    ASSERT_FALSE(items.isEmpty());
+    for (const QellApplicationListItem* item : items) {
+        EXPECT_FALSE(programWords.contains(item->title)) << item->title.toStdString();
+        EXPECT_FALSE(programWords.contains(item->description)) << item->title.toStdString();
+    }
+}
+
 TEST(GridNames, FilesAreComparedUnderTheLaunchersNamesAndSomeAreSkipped)
 {
     const QString folder = testFolder();
