@@ -325,7 +325,7 @@ TEST_F(DataTypePage, TheSettingsSheetNamesTheApplicationAndDisablesThePagesNotCh
     EXPECT_FALSE(email->GetChildrenEnabled());
     EXPECT_TRUE(calendar->GetChildrenEnabled());
     EXPECT_EQ(qobject_cast<QLabel*>(box(CDataTypePage::kApplicationHeading))->text(),
-              u"The phone is synchronised with Windows Contacts and Windows Calendar."_qs);
+              u"The phone is synchronised with Windows Vista Contacts and Calendar."_qs);
     EXPECT_TRUE(engine->GetChildrenEnabled());
     click(box(CDataTypePage::kCalendarBox));
     EXPECT_FALSE(engine->GetChildrenEnabled());
