@@ -272,6 +272,10 @@ TEST_F(MainWindow, TheConnectedPhoneIsNamedInTitleAndTipAndEveryCommandIsOffered
     EXPECT_EQ(greyed(m_dialog, Dlg::kCommandSynchronise), false);
     EXPECT_EQ(greyed(m_dialog, Dlg::kCommandConfigure), false);
     EXPECT_TRUE(enabled(m_dialog, Dlg::kConfigureButton));
+    // A partnership that was never synchronised says so, and how to begin.
+    EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Not synchronised yet"_qs);
+    EXPECT_EQ(textOf(m_dialog, Dlg::kDetailText),
+              u"Click Synchronise to set up and start the first synchronisation."_qs);
     support::screenshot(*m_dialog.window(), u"quenlo2-main-phone"_qs);
 
     m_phone.unplug();

@@ -252,6 +252,7 @@ private:
     /// and is the Close button otherwise.
     void UpdateCloseButton(bool afterSync);
     void ShowLastSynchronised();
+    void ShowNotYetSynchronised();
     void ClearTexts();
     /// Clears the texts, unless they tell how the last run failed or was stopped.
     void ClearTextsOfAFinishedRun();

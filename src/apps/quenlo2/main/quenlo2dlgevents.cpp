@@ -30,6 +30,8 @@ namespace quenlo2 {
 namespace {
 
 constexpr std::uint32_t kLastSynchronisedText = 20106;
+constexpr std::uint32_t kNotSynchronisedText = 20170;
+constexpr std::uint32_t kFirstSyncHint = 20171;
 constexpr std::uint32_t kNoPhoneTip = 20019;
 constexpr std::uint32_t kNoPhoneIcon = 6001;
 constexpr std::uint32_t kFinishedImage = 32427;
@@ -194,8 +196,10 @@ void CQuenlo2Dlg::ShowLastSynchronised()
 {
     CKavrelConfig* configuration = m_pSynchHelper->GetConfiguration();
     const QString stamp = configuration ? configuration->GetLastSynchronisedDate() : QString();
-    if (stamp.isEmpty())
+    if (stamp.isEmpty()) {
+        ShowNotYetSynchronised();
         return;
+    }
     syncmodel::CDateTime when;
     syncmodel::ParseIsoDateTime(&stamp, when);
     if (!when.IsValid())
@@ -204,6 +208,16 @@ void CQuenlo2Dlg::ShowLastSynchronised()
                           QTime(when.GetHour(), when.GetMinute(), when.GetSecond()));
     SetControlText(kStatusText, syncdialogs::LoadResourceString(kLastSynchronisedText));
     WriteDetailText(QLocale::system().toString(local, QLocale::LongFormat));
+    SetControlText(kCountText, {});
+    ShowDlgItem(kDetailText, true);
+}
+
+// A phone that this partnership has never synchronised would leave the window without a word;
+// the user is told the partnership's state and the one step that starts it.
+void CQuenlo2Dlg::ShowNotYetSynchronised()
+{
+    SetControlText(kStatusText, syncdialogs::LoadResourceString(kNotSynchronisedText));
+    WriteDetailText(syncdialogs::LoadResourceString(kFirstSyncHint));
     SetControlText(kCountText, {});
     ShowDlgItem(kDetailText, true);
 }
