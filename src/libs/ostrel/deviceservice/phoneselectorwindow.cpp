@@ -154,6 +154,8 @@ void CPhoneSelectorWindow::CreateControls()
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The focus marks the whole row, as the selection does, not a box in the empty first column.
+    m_list->setAllColumnsShowFocus(true);
     m_list->setAccessibleName(loadText(m_app.LanguageModule(), kHeadingString));
     const ModuleHandle language = m_app.LanguageModule();
     m_list->setHeaderLabels({QString(), loadText(language, kNameColumnString),
