@@ -35,9 +35,11 @@ protected:
         QObject::connect(
             operation, &QellAsyncOperation::Sig_message, &context,
             [this, answer](const QString& text, int, int* retVal, QellAsyncOperation* asking) {
+                // As the phone pane, which shows nothing for an operation no longer held.
+                if (!manager.holds(asking))
+                    return;
                 questions.append(text);
-                if (manager.holds(asking))
-                    asking->answer(retVal, answer);
+                asking->answer(retVal, answer);
             },
             Qt::QueuedConnection);
     }
@@ -128,6 +130,24 @@ TEST_F(Transfers, AMissingFolderTriesTheAlternateAndAFullPhoneIsSaidSo)
     ASSERT_TRUE(done());
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.first().contains("(E:\\Music\\)")) << questions.first().toStdString();
+}
+
+// A file that is gone by the time its copy runs, as one deleted or renamed after the drop,
+// fails, and the user is told why before the failure reaches the drop's summary, whose box
+// would otherwise cover the reason.
+TEST_F(Transfers, AFileGoneBeforeItsCopyIsSaidToFailBeforeItIsSummedUp)
+{
+    QellAsyncOperationCopyToPhone* operation =
+        copy(QDir(pc.path()).filePath("gone.txt"), "\\\\E:\\");
+    QObject::connect(operation, &QellAsyncOperation::Sig_operationFailed, &context,
+                     [this] { questions.append("reported as failed"); });
+    run(operation);
+    manager.scheduleThreads();
+    ASSERT_TRUE(done());
+    EXPECT_TRUE(succeeded.isEmpty());
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(questions,
+              QStringList({"Unable to copy the file on the phone.", "reported as failed"}));
 }
 
 TEST_F(Transfers, AnApplicationIsInstalledAndListedByThePhone)

@@ -88,15 +88,17 @@ void QellAsyncOperationCopyToPhone::run()
                 &QellAsyncOperationCopyToPhone::copyProgressChanged, Qt::DirectConnection);
         m_sourcePath = QDir::toNativeSeparators(m_sourcePath);
         const Code result = copy();
+        // The drop's summary waits for this report only: the user reads why the file did not
+        // go before the summary, not under it.
+        if (result != SARV_OK && result != ESARV_FILE_ALREADY_EXIST && !isCancelled()) {
+            cancelChain();
+            message(failureText(result, m_targetFolder, m_firstTargetFolder, m_alternateTried), 1);
+        }
         if (result == SARV_OK) {
             emit Sig_fileSent(m_targetFolder);
             emit Sig_operationSuccess(operationId());
         } else {
             emit Sig_operationFailed(operationId());
-        }
-        if (result != SARV_OK && result != ESARV_FILE_ALREADY_EXIST && !isCancelled()) {
-            cancelChain();
-            message(failureText(result, m_targetFolder, m_firstTargetFolder, m_alternateTried), 1);
         }
     }
     removeConvertedSource();

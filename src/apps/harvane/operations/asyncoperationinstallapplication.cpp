@@ -60,17 +60,18 @@ void QellAsyncOperationInstallApplication::run()
         m_packagePath = QDir::toNativeSeparators(m_packagePath);
         const bool opened = PhoneTransfers::openSession(*m_device);
         const Code result = opened ? install() : kSessionNotOpened;
-        if (result == SARV_OK) {
-            emit Sig_fileSent(m_targetFolder);
-            emit Sig_operationSuccess(operationId());
-        } else {
-            emit Sig_operationFailed(operationId());
-        }
+        // Told before the report that releases the drop's summary, as a failed copy is.
         if (!opened) {
             cancelChain();
             message(tr("[Unable to install the application %1 on the phone.]")
                         .arg(QFileInfo(m_packagePath).fileName()),
                     1);
+        }
+        if (result == SARV_OK) {
+            emit Sig_fileSent(m_targetFolder);
+            emit Sig_operationSuccess(operationId());
+        } else {
+            emit Sig_operationFailed(operationId());
         }
     }
     emit Sig_operationFinished(operationId());
