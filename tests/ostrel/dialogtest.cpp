@@ -95,6 +95,27 @@ TEST_F(Dialogs, EachClassBecomesItsStockWidgetAtTheTemplatesPixels)
     EXPECT_FALSE(item<QPushButton>(dialog, 2)->isDefault());
 }
 
+// A template's controls take its font, as a system dialog gives it them, in the suite's face:
+// a combo box beside a skinned label is then not drawn larger than the label.
+TEST_F(Dialogs, ControlsTakeTheTemplatesFontInTheSuitesFace)
+{
+    constexpr char kWithFont[] = R"({"style": "0x80C800C0", "caption": "",
+ "font": {"family": "MS Shell Dlg", "size": 8, "weight": 400, "italic": false},
+ "size": [120, 40],
+ "items": [
+  {"class": "Edit", "id": 10, "text": "0", "style": "0x50810080", "rectangle": [4, 4, 30, 12]},
+  {"class": "ComboBox", "id": 17, "style": "0x50010003", "rectangle": [40, 4, 60, 40]}]})";
+    const std::optional<platform::DialogTemplate> layout = platform::readDialogTemplate(kWithFont);
+    ASSERT_TRUE(layout);
+    const std::unique_ptr<QDialog> dialog = buildDialog(*layout);
+    for (const std::uint32_t id : {10u, 17u}) {
+        const QFont font = dialogItem(dialog.get(), id)->font();
+        EXPECT_EQ(font.family(), QStringLiteral("Kavrel Text")) << id;
+        EXPECT_EQ(font.pixelSize(), 11) << id << ": 8 points of a 96-dpi screen";
+        EXPECT_EQ(font.weight(), QFont::Normal) << id;
+    }
+}
+
 TEST_F(Dialogs, TabOrderIsItemOrderAndEachGroupIsAButtonGroup)
 {
     const std::unique_ptr<QDialog> dialog = build();

@@ -1,6 +1,7 @@
 #include "ostrel/dialogs/dialogbuilder.h"
 
 #include "ostrel/core/rtlhelper.h"
+#include "ostrel/core/themeresources.h"
 #include "ostrel/skin/placement.h"
 #include "ostrel/skin/skinmessages.h"
 #include "ostrel/skin/zeltwindow.h"
@@ -8,6 +9,9 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFont>
+
+#include <algorithm>
 
 namespace ostrel {
 
@@ -21,6 +25,9 @@ constexpr std::uint32_t kButtonKind = 0xF;
 constexpr std::uint32_t kRadio = 0x4, kAutoRadio = 0x9;
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
+/// The screen resolution that a template's dialog units and point sizes are reckoned on.
+constexpr int kTemplateDotsPerInch = 96;
+constexpr int kPointsPerInch = 72;
 
 /// A dialog made from a template: OK and Cancel, clicked or sent as commands, end it with their
 /// ids, as EndDialog does.
@@ -64,6 +71,22 @@ void forwardClicks(QWidget* widget, QDialog* dialog, std::uint32_t id)
     });
 }
 
+/// A dialog of the system gives each control the template's font unless the control takes its
+/// own: here the suite's face at the template's size, so that edits, lists and combo boxes match
+/// the skinned texts beside them.
+void applyTemplateFont(QWidget& dialog, const platform::DialogFont& template_)
+{
+    if (template_.pointSize <= 0)
+        return;
+    QFont font = dialog.font();
+    HarvaneLoadFont(&font);
+    const int points = template_.pointSize * kTemplateDotsPerInch;
+    font.setPixelSize((points + kPointsPerInch / 2) / kPointsPerInch);
+    font.setWeight(QFont::Weight(std::clamp(template_.weight, 1, 1000)));
+    font.setItalic(template_.italic);
+    dialog.setFont(font);
+}
+
 } // namespace
 
 std::unique_ptr<QDialog> buildDialog(const platform::DialogTemplate& dialog, QWidget* parent)
@@ -71,6 +94,7 @@ std::unique_ptr<QDialog> buildDialog(const platform::DialogTemplate& dialog, QWi
     auto built = std::make_unique<TemplateDialog>(parent);
     built->setWindowTitle(dialog.caption);
     built->resize(platform::dialogUnitsToPixels(dialog.size));
+    applyTemplateFont(*built, dialog.font);
     if (dialog.extendedStyle & CRTLHelper::kLayoutRtl)
         built->setLayoutDirection(Qt::RightToLeft);
 
