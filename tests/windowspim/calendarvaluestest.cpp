@@ -838,3 +838,62 @@ TEST_F(CalendarTest, ATimeOfAPastYearInThePcsZoneIsOnThatYearsClockBothWays)
         EXPECT_EQ(readBack->GetValue(), QString::fromUtf16(time.exchanged));
     }
 }
+
+TEST_F(CalendarTest, ASeriesOfAPastYearInThePcsZoneHasItsOccurrencesOnThatYearsClock)
+{
+    // The calendar's rules of the PC's zone are today's. New York's summer time of 2006 ended on
+    // 29 October, where they end it on 5 November; São Paulo kept summer time in January 2018,
+    // which they do not. A weekly series at 10:00 on the PC's clock has its occurrences at 10:00
+    // of that clock: its end, the phone's exceptions and an instance name them.
+    const struct
+    {
+        const char* pcZone;
+        const char16_t* tzid;
+        const char16_t* start;
+        const char16_t* rule;
+        const char16_t* phoneRule;
+        const char16_t* phoneException;
+        const char16_t* occurrence;
+    } series[] = {
+        {"America/New_York", u"America/New_York", u"20061025T100000",
+         u"FREQ=WEEKLY;UNTIL=20061101T150000Z", u"W1 WE 20061101T100000", u"20061101T100000",
+         u"20061101T150000Z"},
+        {"America/Sao_Paulo", u"America/Sao_Paulo", u"20180103T100000",
+         u"FREQ=WEEKLY;UNTIL=20180117T120000Z", u"W1 WE 20180117T100000", u"20180110T100000",
+         u"20180110T120000Z"},
+    };
+    for (const auto& one : series) {
+        const support::PcZone pcZone(one.pcZone);
+        SCOPED_TRACE(one.pcZone);
+        CICalHelper calendar;
+        const QString tzid = QString::fromUtf16(one.tzid);
+        const QString phoneException = QString::fromUtf16(one.phoneException);
+        const std::string occurrence = QString::fromUtf16(one.occurrence).toStdString();
+        const auto start = property(u"DTSTART;TZID=\"%1\":%2"_qs.arg(tzid, one.start));
+        ASSERT_TRUE(calendar.IsPcZone(calendar.GetPropertyTimeZone(start.get())));
+
+        const auto rule = property(u"RRULE:"_qs + QString::fromUtf16(one.rule));
+        const auto phoneRule = property(u"RRULE:"_qs + QString::fromUtf16(one.phoneRule));
+        EXPECT_EQ(valueOr(calendar.RRuleToVCal(rule.get(), start.get())), phoneRule->GetValue());
+        EXPECT_EQ(valueOr(calendar.RRuleToICal(phoneRule.get(), start.get())),
+                  rule->GetValue() + u";BYDAY=WE"_qs);
+
+        const auto phoneExdate = property(u"EXDATE:"_qs + phoneException);
+        EXPECT_EQ(valueOr(calendar.ExDateToICal(phoneExdate.get(), start.get())).toStdString(),
+                  occurrence);
+        const auto zoned = u";TZID=%1:%2"_qs.arg(tzid, phoneException);
+        EXPECT_EQ(valueOr(calendar.ExDateToVCal(property(u"EXDATE"_qs + zoned).get(), start.get())),
+                  phoneException);
+        EXPECT_EQ(calendar.OccurrenceKey(property(u"RECURRENCE-ID"_qs + zoned).get()).toStdString(),
+                  occurrence);
+
+        // The phone's user deletes the instance: the series leaves its occurrence out, once.
+        CEntry master(0, kVEvent);
+        master.GetData()->AddProperty(property(u"EXDATE;TZID=%1:%2"_qs.arg(tzid, one.start)));
+        const QString key = QString::fromStdString(occurrence);
+        EXPECT_EQ(calendar.UpdateExDate(&master, key), S_OK);
+        EXPECT_EQ(calendar.UpdateExDate(&master, key), S_FALSE);
+        EXPECT_EQ(master.GetData()->Find(u"EXDATE"_qs)->GetValue().toStdString(),
+                  (QString::fromUtf16(one.start) + u',' + phoneException).toStdString());
+    }
+}

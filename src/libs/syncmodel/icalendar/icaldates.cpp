@@ -239,17 +239,17 @@ std::unique_ptr<CvProperty> CICalHelper::DateToICal(const CvProperty* vcal,
         const CDateTime utc = exchangedMoment(*vcal, value, addDay);
         if (!utc.IsValid())
             return nullptr;
-        // A time in the PC's zone is its time on the PC's clock, as the calendar's own are read.
         CDateTime local;
-        if (failed(UtcToZoneLocal(utc, local, IsPcZone(zone) ? nullptr : zone)))
+        if (failed(UtcToZoneLocal(utc, local, zone)))
             local = value;
         // A time that the zone's clock passes twice names the first pass there: the second
         // keeps its moment in UTC, as does a time of a past year whose changes of summer time
-        // fell on other days than the calendar's rules of the zone, today's, give. A series keeps
-        // its zone all the same: its rule repeats on the clock of its start's zone, and in UTC
-        // every occurrence after the next change of summer time would be an hour away.
+        // fell on other days than the calendar's rules of the zone, today's, give, so that a
+        // reader of the file by its VTIMEZONE takes the same moment. A series keeps its zone all
+        // the same: its rule repeats on the clock of its start's zone, and in UTC every
+        // occurrence after the next change of summer time would be an hour away.
         CDateTime named;
-        if (!repeats && succeeded(ZoneLocalToUtc(local, named, zone)) && named != utc)
+        if (!repeats && succeeded(LocalToUtcByRules(local, named, *zone)) && named != utc)
             return NewProperty(vcal->GetName(), FormatUtc(utc), u"VALUE="_qs + kDateTime);
         parameters += u";TZID=\"%1\""_qs.arg(zone->m_strTZID);
         value = local;

@@ -85,8 +85,18 @@ public:
     /// null when none matches.
     CICalTimeZone* GetTimeZone(const QString& name);
     CICalTimeZone* GetPropertyTimeZone(const CvProperty* property);
+    /// Between UTC and the zone's local time: by the zone's rules as the calendar describes it,
+    /// and on the PC's clock, which follows the zone's changes of each year, for the PC's own
+    /// zone or without one.
     HRESULT UtcToZoneLocal(const CDateTime& utc, CDateTime& local, const CICalTimeZone* zone);
     HRESULT ZoneLocalToUtc(const CDateTime& local, CDateTime& utc, const CICalTimeZone* zone);
+    /// The same by the zone's rules as the calendar describes it, also for the PC's own zone,
+    /// whose description holds its rules of today alone: as a reader of the file by its
+    /// VTIMEZONE takes the time.
+    HRESULT UtcToLocalByRules(const CDateTime& utc, CDateTime& local,
+                              const CICalTimeZone& zone) const;
+    HRESULT LocalToUtcByRules(const CDateTime& local, CDateTime& utc,
+                              const CICalTimeZone& zone) const;
     /// The zone has the biases and change dates of the PC's zone.
     bool IsPcZone(const CICalTimeZone* zone) const;
     const CTimeZoneInfoHelper& TimeZoneTable() const { return m_TimeZoneTable; }

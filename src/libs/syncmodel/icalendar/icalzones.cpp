@@ -203,23 +203,40 @@ CICalTimeZone* CICalHelper::GetPropertyTimeZone(const CvProperty* property)
     return tzid.isEmpty() ? nullptr : GetTimeZone(CleanTzid(tzid));
 }
 
+// The PC's own zone is the PC's clock, which follows the zone's changes of each year, where the
+// calendar describes the zone by its rules of today alone: a time of a past year in it, such as
+// an occurrence of a series or its end, names the moment that the PC's clock showed it at, as
+// its start does.
+
 HRESULT CICalHelper::UtcToZoneLocal(const CDateTime& utc, CDateTime& local,
                                     const CICalTimeZone* zone)
 {
-    if (!zone)
+    if (!zone || IsPcZone(zone))
         return m_TimeZoneTable.UtcToLocal(utc, local, nullptr);
-    CTimeZoneInfo record;
-    record.tzi = zone->ToRecord();
-    return m_TimeZoneTable.UtcToLocal(utc, local, &record);
+    return UtcToLocalByRules(utc, local, *zone);
 }
 
 HRESULT CICalHelper::ZoneLocalToUtc(const CDateTime& local, CDateTime& utc,
                                     const CICalTimeZone* zone)
 {
-    if (!zone)
+    if (!zone || IsPcZone(zone))
         return m_TimeZoneTable.LocalToUtc(local, utc, nullptr);
+    return LocalToUtcByRules(local, utc, *zone);
+}
+
+HRESULT CICalHelper::UtcToLocalByRules(const CDateTime& utc, CDateTime& local,
+                                       const CICalTimeZone& zone) const
+{
     CTimeZoneInfo record;
-    record.tzi = zone->ToRecord();
+    record.tzi = zone.ToRecord();
+    return m_TimeZoneTable.UtcToLocal(utc, local, &record);
+}
+
+HRESULT CICalHelper::LocalToUtcByRules(const CDateTime& local, CDateTime& utc,
+                                       const CICalTimeZone& zone) const
+{
+    CTimeZoneInfo record;
+    record.tzi = zone.ToRecord();
     return m_TimeZoneTable.LocalToUtc(local, utc, &record);
 }
 
