@@ -22,12 +22,4 @@ QString TimeOnPcClock(const QString& text)
     return local.IsValid() ? FormatLocalDateTimeText(local, true) : text;
 }
 
-QStringList TimesOnPcClock(const QStringList& texts)
-{
-    QStringList times;
-    for (const QString& text : texts)
-        times << TimeOnPcClock(text);
-    return times;
-}
-
 } // namespace notesengine

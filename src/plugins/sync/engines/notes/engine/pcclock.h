@@ -5,7 +5,6 @@
 // clock showed it.
 
 #include <QString>
-#include <QStringList>
 
 namespace notesengine {
 
@@ -13,8 +12,5 @@ namespace notesengine {
 /// showed it at that moment, a local time or a date as it stands. A text that does not read as a
 /// time stays as it is.
 QString TimeOnPcClock(const QString& text);
-
-/// Each of the texts on the PC's clock.
-QStringList TimesOnPcClock(const QStringList& texts);
 
 } // namespace notesengine

@@ -126,15 +126,6 @@ QStringList daysOf(const QStringList& times)
     return days;
 }
 
-/// The rule's end and exceptions on the PC's clock, where Notes repeats a series at its start's
-/// time of day, by the zone's own history: one in UTC of a past year whose rules differ from
-/// today's lies where that year's clock showed it.
-void putOnPcClock(CvRepeat& rule)
-{
-    rule.endDate = TimeOnPcClock(rule.endDate);
-    rule.exceptionDates = TimesOnPcClock(rule.exceptionDates);
-}
-
 } // namespace
 
 void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, std::int16_t dataType,
@@ -157,7 +148,6 @@ void CSynchApp::keepRepeatsThatThePhoneHolds(NOTEHANDLE note, CEntry& entry, std
         CvRepeat rule;
         rule.Parse(text);
         rule.SetExceptionDates(valueOf(entry, u"EXDATE"_qs));
-        putOnPcClock(rule);
         // A rule that a SyncML phone would repeat on other dates, or refuses, says no instance
         // there.
         if (PhoneHoldsRepeat(rule) || !partnerRepeatsByPhoneRules(dataType))
