@@ -851,9 +851,10 @@ TEST(TableOfFieldsMade, ADueDayMadeIntoTheTimeItWasDoneIsItsMidnightOnThePcsCloc
 }
 
 // A store that keeps times on the PC's clock alone gives the second pass of the hour that the clock
-// passes twice, 02:30 in Sydney at 16:30 UTC on 3 April 2027, as the first, an hour early; no
-// other time of the clock may come back moved. A caller's --allow=FIELD@first-pass, for a window
-// whose user types such a time, lets the field change so and no other way, as the row does.
+// passes twice, 02:30 in Sydney at 16:30 UTC on 3 April 2027, as the first, an hour early, and so
+// in a past year by that year's clock; no other time of the clock may come back moved. A caller's
+// --allow=FIELD@first-pass, for a window whose user types such a time, lets the field change so and
+// no other way, as the row does.
 TEST(TableOfFieldsMade, ATimeOnThePcsClockAloneIsTheFirstMomentThatTheClockShowsIt)
 {
     const support::PcZone sydney("Australia/Sydney");
@@ -882,6 +883,9 @@ TEST(TableOfFieldsMade, ATimeOnThePcsClockAloneIsTheFirstMomentThatTheClockShows
         {"20270403T153000Z", "20270403T143000Z", false},
         {"20270403T173000Z", "20270403T163000Z", false},
         {"20270403T163000Z", "20270403T143000Z", false},
+        // Sydney's summer time of 2007 ended on 25 March, where today's rules end it on 1 April.
+        {"20070324T163000Z", "20070324T153000Z", true},
+        {"20070331T163000Z", "20070331T153000Z", false},
     };
     const auto event = [](const char* start) {
         return QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:") + start
@@ -898,6 +902,47 @@ TEST(TableOfFieldsMade, ATimeOnThePcsClockAloneIsTheFirstMomentThatTheClockShows
             EXPECT_EQ(compared.exitCode, time.allowed ? 0 : 1)
                 << compared.output.constData() << compared.errors.constData();
         }
+    }
+}
+
+// A local time of a zone that its clock shows twice is the first of its two moments, as the stores
+// read it, and one that its clock skips has the offset in force before the change: 01:30 in New
+// York on 29 October 2006 and on 7 November 2027, also where only the file's VTIMEZONE describes
+// the zone, and 02:30 on 14 March 2027.
+TEST(TableOfFieldsReaders, AZonesTimeThatItsClockShowsTwiceIsTheFirstPass)
+{
+    const support::PcZone newYork("America/New_York");
+    constexpr const char* kEasternZone =
+        "BEGIN:VTIMEZONE\r\nTZID:Eastern\r\nBEGIN:STANDARD\r\nDTSTART:20001105T020000\r\n"
+        "RRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11\r\nTZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\n"
+        "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:20000312T020000\r\n"
+        "RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\n"
+        "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    const struct
+    {
+        const char* zone;
+        const char* local;
+        const char* utc;
+        bool same;
+    } times[] = {
+        {"America/New_York", "20061029T013000", "20061029T053000Z", true},
+        {"America/New_York", "20061029T013000", "20061029T063000Z", false},
+        {"America/New_York", "20271107T013000", "20271107T053000Z", true},
+        {"Eastern", "20271107T013000", "20271107T053000Z", true},
+        {"America/New_York", "20270314T023000", "20270314T073000Z", true},
+    };
+    for (const auto& time : times) {
+        SCOPED_TRACE(std::string(time.zone) + " " + time.local + " " + time.utc);
+        const QByteArray zoned = QByteArray(kEasternZone) + "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\n"
+                                 + "DTSTART;TZID=" + time.zone + ':' + time.local
+                                 + "\r\nEND:VEVENT\r\n";
+        const QByteArray inUtc = QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:")
+                                 + time.utc + "\r\nEND:VEVENT\r\n";
+        const support::Finished compared = compareWithRows(
+            kNoRows, itemFile("zoned-before", Format::ICalendar, zoned.constData()),
+            itemFile("zoned-after", Format::ICalendar, inUtc.constData()), {u"Store"_qs});
+        EXPECT_EQ(compared.exitCode, time.same ? 0 : 1)
+            << compared.output.constData() << compared.errors.constData();
     }
 }
 

@@ -9,6 +9,7 @@ import re
 from collections import namedtuple
 
 import icalendar
+import pytz
 import vobject
 from dateutil import rrule as rrules
 from dateutil import tz
@@ -74,11 +75,34 @@ def _wall_time(moment, zone):
 
 def in_zone(wall, zone):
     """A time of the zone's clock as a moment, with the offset of its own day; a floating time
-    stays one."""
+    stays one. A time that the clock shows twice, in the hour that it passes again as its summer
+    time ends, is the first of its two moments, and one that the clock skips as its summer time
+    begins has the offset in force before the change, as the stores read such a time."""
     if zone is None:
         return wall
     localize = getattr(zone, 'localize', None)
-    return localize(wall) if localize else wall.replace(tzinfo=zone)
+    if localize is None:
+        return wall.replace(tzinfo=zone, fold=0)
+    try:
+        return localize(wall, is_dst=None)
+    except pytz.AmbiguousTimeError:
+        return localize(wall, is_dst=True)
+    except pytz.NonExistentTimeError:
+        return localize(wall, is_dst=False)
+
+
+def _as_read(when):
+    """A time of a zone's clock that python3-icalendar decoded, which takes the second of two
+    moments that the clock shows the time at, as `in_zone` reads it; any other value as it is."""
+    zone = getattr(when, 'tzinfo', None)
+    if not isinstance(when, datetime.datetime) or getattr(zone, 'localize', None) is None:
+        return when
+    return in_zone(when.replace(tzinfo=None), zone)
+
+
+def _decoded(component, name):
+    """The value of the component's property, a time of a zone's clock as the stores read it."""
+    return _as_read(component.decoded(name))
 
 
 def _wall_until(found, zone):
@@ -115,7 +139,7 @@ def _listed_times(start, component, exceptions):
     """The occurrences of a series that lists its dates that take place."""
     dates = [start]
     for rdate in _as_list(component.get('RDATE')):
-        dates += [when.dt for when in rdate.dts]
+        dates += [_as_read(when.dt) for when in rdate.dts]
     return [when for when in sorted(dates, key=_moment) if when not in exceptions]
 
 
@@ -162,7 +186,7 @@ def _listed_fields(fields, component, start, exceptions):
     if not dates:
         return fields
     moved_by = dates[0] - start
-    shifted = [_time_field(name, component.decoded(name) + moved_by)
+    shifted = [_time_field(name, _decoded(component, name) + moved_by)
                if name in ('DTSTART', 'DTEND') else (name, value) for name, value in fields]
     return shifted + [('occurrences;LATER', ' '.join(_moment(when)
                                                      for when in dates[1:OCCURRENCES]))]
@@ -326,7 +350,7 @@ def _on_first_taking_place(fields, component, rule, exceptions):
     """A series that a phone cannot repeat stands there for its first occurrence that takes
     place: a cancelled or moved start is left out, and the start and end are that
     occurrence's."""
-    start = component.decoded('DTSTART')
+    start = _decoded(component, 'DTSTART')
     times = _occurrence_times(start, rule, exceptions)
     if not times or not _starts_its_rule(start, rule) or _moment(times[0]) == _moment(start):
         return fields
@@ -334,7 +358,7 @@ def _on_first_taking_place(fields, component, rule, exceptions):
     shifted = []
     for name, value in fields:
         if name in ('DTSTART', 'DTEND'):
-            name, value = _time_field(name, component.decoded(name) + moved_by)
+            name, value = _time_field(name, _decoded(component, name) + moved_by)
         shifted.append((name, value))
     return shifted
 
@@ -421,13 +445,13 @@ def _ical_component(component, moved, texts):
     fields += _other_ical_properties(component)
     for name in TIMES:
         if component.get(name) is not None:
-            fields.append(_time_field(name, component.decoded(name)))
+            fields.append(_time_field(name, _decoded(component, name)))
     fields += _end_by_duration(kind, component, texts)
     exceptions = _exceptions_of(component, moved)
     rule = component.get('RRULE')
     repeats_on_a_phone = (phone_repeats(rule.to_ical().decode()) if rule is not None
                           else _listed_repeats_on_a_phone(component))
-    start = component.decoded('DTSTART') if component.get('DTSTART') is not None else None
+    start = _decoded(component, 'DTSTART') if component.get('DTSTART') is not None else None
     if repeats_on_a_phone:
         # A series that a phone cannot repeat counts its exceptions in its later occurrences.
         fields += _exception_fields(component, start, rule, exceptions)
@@ -448,7 +472,7 @@ def _exceptions_of(component, moved):
     dates, the ones that components of their own move (`moved`, by UID)."""
     exceptions = []
     for exdate in _as_list(component.get('EXDATE')):
-        exceptions += [when.dt for when in exdate.dts]
+        exceptions += [_as_read(when.dt) for when in exdate.dts]
     if component.get('RRULE') is not None or component.get('RDATE') is not None:
         exceptions += moved.get(str(component.get('UID', '')), [])
     # An occurrence moved to another day is left out of its series on its own day once.
@@ -469,7 +493,7 @@ def _series_on_this_pc(path):
         if rule is None or component.get('RECURRENCE-ID') is not None \
                 or component.get('DTSTART') is None:
             continue
-        text, start = rule.to_ical().decode(), component.decoded('DTSTART')
+        text, start = rule.to_ical().decode(), _decoded(component, 'DTSTART')
         if phone_repeats(text) or not _is_moment(start) or not _starts_its_rule(start, text):
             continue
         times = _occurrence_times(start, text, _exceptions_of(component, moved))
@@ -519,7 +543,7 @@ def _at_the_time_of_day_of(occurrence, start):
 def _length_of(component, start):
     """How long an event lasts, by its end or its duration; None where it says neither."""
     if component.get('DTEND') is not None:
-        return component.decoded('DTEND') - start
+        return _decoded(component, 'DTEND') - start
     if component.get('DURATION') is not None:
         return component.decoded('DURATION')
     return None
@@ -550,7 +574,7 @@ def _end_by_duration(kind, component, texts):
             or component.get('DURATION') is None:
         return []
     lasting = duration_of(texts.get('DURATION') or component.decoded('DURATION'))
-    return [_time_field(end, after_duration(component.decoded('DTSTART'), lasting))]
+    return [_time_field(end, after_duration(_decoded(component, 'DTSTART'), lasting))]
 
 
 # A DURATION as iCalendar counts it: its days and weeks, which are nominal, and the rest, which is
@@ -668,7 +692,7 @@ def _todo_trigger(alarm, component):
     base_name = 'DUE' if related == 'END' else 'DTSTART'
     if component.get(base_name) is None:
         return 'at %+d s' % trigger.total_seconds()
-    base = component.decoded(base_name)
+    base = _decoded(component, base_name)
     if not isinstance(base, datetime.datetime):
         base = datetime.datetime.combine(base, datetime.time())
     return _ringing(base + trigger)
@@ -683,7 +707,7 @@ def _ical_trigger(alarm, start, component=None):
         if related == 'END' and component is not None:
             end_name = 'DUE' if component.get('DUE') is not None else 'DTEND'
             if component.get(end_name) is not None and start is not None:
-                trigger += component.decoded(end_name) - start
+                trigger += _decoded(component, end_name) - start
         return 'at %+d s' % trigger.total_seconds()
     if start is not None and isinstance(start, datetime.datetime) and start.tzinfo is not None:
         return 'at %+d s' % (trigger - start).total_seconds()
@@ -696,7 +720,7 @@ def _moved_occurrences(calendar):
     for component in calendar.walk():
         if component.name in KINDS and component.get('RECURRENCE-ID') is not None:
             moved.setdefault(str(component.get('UID', '')), []).append(
-                component.decoded('RECURRENCE-ID'))
+                _decoded(component, 'RECURRENCE-ID'))
     return moved
 
 
