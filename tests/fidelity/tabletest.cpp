@@ -905,6 +905,39 @@ TEST(TableOfFieldsMade, ATimeOnThePcsClockAloneIsTheFirstMomentThatTheClockShows
     }
 }
 
+// A row whose fields are those "of a series" holds for a series alone: a series that starts in the
+// second pass of Sydney's repeated hour on 4 April 2027 may come at its first, a single entry may
+// not.
+TEST(TableOfFieldsMade, ARowOfASeriesHoldsForASeriesAlone)
+{
+    const support::PcZone sydney("Australia/Sydney");
+    // The series in UTC repeats on UTC's clock too, which the store does not keep.
+    constexpr const char* kSeriesRow =
+        "| Store | `DTSTART` and `DTEND` of a series | kept as the first "
+        "moment that the PC's clock shows it | clock |\n"
+        "| Store | `occurrences;ZONE` | dropped | zone |\n";
+    for (const bool series : {true, false}) {
+        SCOPED_TRACE(series ? "series" : "single");
+        const QByteArray rule = series ? "RRULE:FREQ=WEEKLY;COUNT=3\r\n" : "";
+        const auto event = [&](const char* start) {
+            return QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:") + start + "\r\n"
+                   + rule + "END:VEVENT\r\n";
+        };
+        // The phone repeats the series on the PC's clock, from the first pass of its start.
+        const QByteArray after =
+            series ? QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART;TZID=Australia/"
+                                "Sydney:20270404T023000\r\n")
+                         + rule + "END:VEVENT\r\n"
+                   : event("20270403T153000Z");
+        const support::Finished compared = compareWithRows(
+            kSeriesRow,
+            itemFile("series-row-before", Format::ICalendar, event("20270403T163000Z").constData()),
+            itemFile("series-row-after", Format::ICalendar, after.constData()), {u"Store"_qs});
+        EXPECT_EQ(compared.exitCode, series ? 0 : 1)
+            << compared.output.constData() << compared.errors.constData();
+    }
+}
+
 // A local time of a zone that its clock shows twice is the first of its two moments, as the stores
 // read it, and one that its clock skips has the offset in force before the change: 01:30 in New
 // York on 29 October 2006 and on 7 November 2027, also where only the file's VTIMEZONE describes

@@ -538,9 +538,23 @@ def stays_done(name, before, after, report):
     return 1
 
 
+def is_series(fields):
+    """Whether the item repeats: the calendar reader gives it occurrences."""
+    return any(key.startswith('occurrences') for key, _ in fields)
+
+
 # Rules that a store follows only for an item of one state, as a done to-do given its due time as
-# the time it was done: the rule that they are where the item is so, by effect.
+# the time it was done: the rule that they are where the item is so, by effect. A row whose list
+# of fields ends in "of a series" holds for a series alone.
 CONDITIONAL_EFFECTS = {'made-when-done': ('made', is_done)}
+
+
+def conditional_effect(effect):
+    """(the effect, whether an item's fields make it hold) of a rule's effect; None for one that
+    holds for every item."""
+    if effect.endswith(table.SERIES_ONLY):
+        return effect[:-len(table.SERIES_ONLY)], is_series
+    return CONDITIONAL_EFFECTS.get(effect, (effect, None))
 
 
 def rules_for(rules, fields):
@@ -548,7 +562,7 @@ def rules_for(rules, fields):
     state, as the rule that it then is, where the item is so; left out where it is not."""
     applying = []
     for rule in rules:
-        effect, holds = CONDITIONAL_EFFECTS.get(rule.effect, (rule.effect, None))
+        effect, holds = conditional_effect(rule.effect)
         if holds is None:
             applying.append(rule)
         elif holds(fields):

@@ -6,8 +6,9 @@ item's kind before a dot names the field of that kind of item only, "VTODO.DTSTA
 VEVENT, VTODO, VJOURNAL; the kind alone is the whole item); "#N" after it names the Nth value of
 the key and those after it, where the store keeps N - 1 of them, "TEL#2"; and "*" alone is every
 field. A list may end in when the store does it, "`REV` of a card that the phone changes": the
-row holds the rule of its list, which a comparison applies whenever the store is on the way. A
-row that describes its field in words rather than list it holds no rule."""
+row holds the rule of its list, which a comparison applies whenever the store is on the way, but
+for a list that ends in "of a series", whose rule holds for a series alone. A row that describes
+its field in words rather than list it holds no rule."""
 
 import re
 from collections import namedtuple
@@ -106,6 +107,12 @@ def without_kinds(field):
     return field.key.partition('.')[0].partition(';')[0]
 
 
+# The end of a list of fields that limits its row to a series, and what the rule's effect then
+# ends in.
+OF_A_SERIES = ' of a series'
+SERIES_ONLY = '-of-series'
+
+
 def rules_of_row(store, fields, effect):
     """The rules of a row: one for each field. A field kept without its kinds is one that the
     store keeps as its property alone."""
@@ -125,6 +132,8 @@ def read_rules(table, stores):
         if effect is None:
             continue
         fields = fields_of(cells[1])
+        if fields and cells[1].endswith(OF_A_SERIES):
+            effect = (effect[0] + SERIES_ONLY,) + effect[1:]
         if not fields and effect[0] == 'occurrences':
             # A store that keeps every series so: its row names them in words.
             fields = [Field(None, None, None)]
