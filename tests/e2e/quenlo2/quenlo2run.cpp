@@ -8,6 +8,7 @@
 #include "scriptedsheet.h"
 
 #include "phone/api/contacts.h"
+#include "phone/api/phoneservers.h"
 #include "platform/automation/automation.h"
 #include "platform/componentfactory.h"
 #include "platform/folders.h"
@@ -1050,6 +1051,60 @@ TEST_F(Quenlo2Run, AFifthWeekSeriesThatBeganBeforeTheWindowIsNotOnThePhoneAndThe
     support::saveScreen(u"e2e-quenlo2-fifth-week-before-window"_qs);
     EXPECT_TRUE(phoneSubjects(phone).isEmpty());
     EXPECT_EQ(support::readFile(calendar), calendarBytes) << "the calendar keeps its series";
+}
+
+TEST_F(Quenlo2Run, ABasicPhonesSeriesThatEndedItsFirstWeekBeforeTheWindowIsNamedInEachRun)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-40"_qs});
+    phone.select();
+    // The phone's connectivity layer has no calendar item server, as an older one: its calendar
+    // server repeats for ever or not at all, and gives no rule for a series that ends.
+    ASSERT_TRUE(platform::Registry::user().setString(
+        u"Software\\Classes\\CLSID\\"_qs
+            + QString::fromStdString(phone::kPhoneCalendarItemServerClass.toString())
+            + u"\\InprocServer32"_qs,
+        {}, support::scratchPath(u"no-item-server.so"_qs)));
+    // Three weeks back, before the calendar window, ten Saturdays and every Saturday; the
+    // window holds later Saturdays of both.
+    const QDate start = QDate::currentDate().addDays(-21);
+    const QDate saturday = start.addDays(6 - start.dayOfWeek() % 7);
+    const QByteArray day = saturday.toString(u"yyyyMMdd"_qs).toLatin1();
+    phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"
+                                "BEGIN:VEVENT\r\nSUMMARY:Ten Saturdays\r\nDTSTART:"
+                                    + day + "T100000\r\nDTEND:" + day
+                                    + "T110000\r\nRRULE:W1 SA #10\r\nEND:VEVENT\r\n"
+                                      "BEGIN:VEVENT\r\nSUMMARY:Saturdays\r\nDTSTART:"
+                                    + day + "T120000\r\nDTEND:" + day
+                                    + "T130000\r\nRRULE:W1 SA #0\r\nEND:VEVENT\r\n"
+                                      "END:VCALENDAR\r\n");
+    const QString calendar = QDir(platform::knownFolder(platform::Folder::Documents))
+                                 .filePath(u"Windows Calendar.ics"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(calendar).path()));
+    writeCalendar(calendar, {});
+    FirstRun run;
+    run.settings = makeBasicPartnership(phone, calendar);
+    ASSERT_FALSE(run.settings.isEmpty());
+    run.log = run.settings + u".lml"_qs;
+
+    launch();
+    run.window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(run.window.isEmpty());
+    ASSERT_TRUE(pressKeys(run.window, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return calendarSummaries(calendar).contains(u"Saturdays"_qs); },
+                          std::chrono::seconds(60)));
+    ASSERT_TRUE(support::waitUntilPainted(run.window)) << "the window shows the run's end";
+    const QString named = u"\"Ten Saturdays\" is not on the PC"_qs;
+    for (int runs = 1; runs <= 3; ++runs) {
+        SCOPED_TRACE(runs);
+        if (runs > 1) {
+            ASSERT_NO_FATAL_FAILURE(synchroniseAgain(run));
+        }
+        support::saveScreen(u"e2e-quenlo2-ended-series-before-window-%1"_qs.arg(runs));
+        const QString logText = logTextOf(run.log);
+        EXPECT_EQ(logText.count(named), 1) << logText.toStdString();
+        EXPECT_FALSE(logText.contains(u"already up to date"_qs)) << logText.toStdString();
+        EXPECT_EQ(calendarSummaries(calendar), QStringList{u"Saturdays"_qs});
+    }
 }
 
 TEST_F(Quenlo2Run, AToDoThatOnlyBeginsReachesABasicPhoneDueAtItsStartAndTheRunNamesIt)
