@@ -7,7 +7,8 @@
 // whose last occurrence falls in the second pass of the hour that the clock repeats, carried
 // through Lotus Notes in Sydney and New York. An entry of a past year whose zone's changes of
 // summer time fell on other days than today's rules give reaches either phone from each PC
-// calendar, and comes back, at its moment.
+// calendar, and comes back, at its moment, and so does a series of such a year in the PC's zone
+// with its cancelled and moved occurrences, through Windows Calendar.
 
 #include "support/files.h"
 #include "support/pczone.h"
@@ -345,5 +346,88 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values("wincalendar-phone-wincalendar", "outlook-phone-outlook",
                                      "notes-phone-notes", "organizer-phone-organizer"),
                      testing::Values("KV-500", "KV-40")));
+
+/// A weekly series of a past year at 10:00 in the PC's zone, as Windows Calendar keeps it with
+/// the zone's rules of today, which differ from that year's: one occurrence cancelled, another
+/// moved, and an end in UTC.
+struct PastYearSeries
+{
+    const char* zone;
+    const char* today;
+    /// The zone as the calendar describes it.
+    const char* timeZone;
+    /// The series' times, and those of its moved occurrence.
+    const char* series;
+    const char* moved;
+    /// Where the phone and the next calendar hold the occurrences that take place and the moved
+    /// one.
+    QStringList starts;
+};
+
+const PastYearSeries kPastYearSeries[] = {
+    // New York's summer time of 2006 ended on 29 October, where today's rules end it on 5
+    // November: the series is at 14:00 UTC on 25 October and at 15:00 UTC from 1 November.
+    {"America/New_York",
+     "2006-10-20 12:00:00",
+     "BEGIN:VTIMEZONE\r\nTZID:America/New_York\r\nBEGIN:STANDARD\r\nDTSTART:20001105T020000\r\n"
+     "RRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11\r\nTZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\n"
+     "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:20000312T020000\r\n"
+     "RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\n"
+     "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n",
+     "DTSTART;TZID=America/New_York:20061025T100000\r\n"
+     "DTEND;TZID=America/New_York:20061025T110000\r\n"
+     "RRULE:FREQ=WEEKLY;UNTIL=20061122T150000Z\r\n"
+     "EXDATE;TZID=America/New_York:20061108T100000\r\n",
+     "RECURRENCE-ID;TZID=America/New_York:20061101T100000\r\n"
+     "DTSTART;TZID=America/New_York:20061101T140000\r\n"
+     "DTEND;TZID=America/New_York:20061101T150000\r\n",
+     {u"2006-10-25T14:00:00Z"_qs, u"2006-11-15T15:00:00Z"_qs, u"2006-11-22T15:00:00Z"_qs,
+      u"2006-11-01T19:00:00Z"_qs}},
+    // São Paulo kept summer time in January 2018, which today's rules do not: 10:00 was 12:00
+    // UTC.
+    {"America/Sao_Paulo",
+     "2018-01-02 12:00:00",
+     "BEGIN:VTIMEZONE\r\nTZID:America/Sao_Paulo\r\nBEGIN:STANDARD\r\nDTSTART:20000101T000000\r\n"
+     "TZOFFSETFROM:-0300\r\nTZOFFSETTO:-0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n",
+     "DTSTART;TZID=America/Sao_Paulo:20180103T100000\r\n"
+     "DTEND;TZID=America/Sao_Paulo:20180103T110000\r\n"
+     "RRULE:FREQ=WEEKLY;UNTIL=20180124T120000Z\r\n"
+     "EXDATE;TZID=America/Sao_Paulo:20180117T100000\r\n",
+     "RECURRENCE-ID;TZID=America/Sao_Paulo:20180110T100000\r\n"
+     "DTSTART;TZID=America/Sao_Paulo:20180110T140000\r\n"
+     "DTEND;TZID=America/Sao_Paulo:20180110T150000\r\n",
+     {u"2018-01-03T12:00:00Z"_qs, u"2018-01-24T12:00:00Z"_qs, u"2018-01-10T16:00:00Z"_qs}},
+};
+
+TEST(PastYearSeriesInThePcsZone, KeepsItsCancelledAndMovedOccurrencesThroughThePhone)
+{
+    for (const PastYearSeries& year : kPastYearSeries) {
+        SCOPED_TRACE(std::string(year.zone) + " " + year.today);
+        const support::PcZone zone(year.zone);
+        const QByteArray head = "BEGIN:VEVENT\r\nUID:weekly@example.org\r\n"
+                                "DTSTAMP:20000101T000000Z\r\n";
+        const QByteArray calendar =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kavrel tests//EN\r\n"
+            + QByteArray(year.timeZone) + head + "SUMMARY:Weekly\r\n" + year.series
+            + "END:VEVENT\r\n" + head + "SUMMARY:Moved\r\n" + year.moved
+            + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        const QString name = u"series-%1.ics"_qs.arg(QString::fromLatin1(year.today).left(4));
+        const QString output =
+            travelled("wincalendar-phone-wincalendar", name, calendar, year.today);
+        ASSERT_FALSE(testing::Test::HasFailure());
+        QStringList expected = year.starts;
+        expected.sort();
+        for (const QString& held : {u"middle.vcs"_qs, u"last.ics"_qs}) {
+            const QString file = QDir(output).filePath(held);
+            QStringList starts;
+            for (const QDateTime& start : phoneStarts(file))
+                starts << start.toUTC().toString(Qt::ISODate);
+            starts.sort();
+            EXPECT_EQ(starts.join(u' ').toStdString(), expected.join(u' ').toStdString())
+                << held.toStdString() << '\n'
+                << support::readFile(file).data();
+        }
+    }
+}
 
 } // namespace
