@@ -22,7 +22,7 @@ using syncmodel::CSynchSetup;
 
 namespace {
 
-constexpr int kPcNode = 1;
+using syncmodel::kPcNode;
 const QString kSettingsKey = u"Software\\Kavrel\\Quenlo\\Settings"_qs;
 
 class NotesDefaults : public ::testing::Test

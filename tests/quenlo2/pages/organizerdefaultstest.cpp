@@ -18,7 +18,7 @@ using namespace quenlo2;
 
 namespace {
 
-constexpr int kPcNode = 1;
+using syncmodel::kPcNode;
 const QString kOrganizer6Settings = u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"_qs;
 
 class OrganizerDefaults : public pagestest::PagesTest

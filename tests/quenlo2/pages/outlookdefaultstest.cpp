@@ -29,7 +29,7 @@ namespace {
 using pagestest::dropDefaultFolder;
 using pagestest::vmapi;
 
-constexpr int kPcNode = 1;
+using syncmodel::kPcNode;
 
 class OutlookDefaults : public ::testing::Test
 {

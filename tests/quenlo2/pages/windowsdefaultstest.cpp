@@ -16,8 +16,8 @@ using syncmodel::CSynchSetup;
 
 namespace {
 
-constexpr int kPcNode = 1;
-constexpr int kPhoneNode = 0;
+using syncmodel::kPcNode;
+using syncmodel::kPhoneNode;
 
 std::unique_ptr<CSetupCollection> setupsFor(std::uint16_t pim)
 {

@@ -417,7 +417,7 @@ std::uint16_t CKavrelConfig::GetPimApplicationId(int dataType) const
 {
     if (!m_pSetups)
         return kPimNone;
-    const QString key = m_pSetups->m_SynchSetup.GetApplicationKey(1, dataType);
+    const QString key = m_pSetups->m_SynchSetup.GetApplicationKey(kPcNode, dataType);
     for (const PimKey& entry : kPimKeys) {
         if (key == QStringView(entry.key))
             return entry.pimApplication;
@@ -428,7 +428,7 @@ std::uint16_t CKavrelConfig::GetPimApplicationId(int dataType) const
 int CKavrelConfig::GetBookmarkEngine() const
 {
     if (m_pSetups
-        && m_pSetups->m_SynchSetup.GetApplicationKey(1, syncmodel::kBookmarks) == u"PINDLE")
+        && m_pSetups->m_SynchSetup.GetApplicationKey(kPcNode, syncmodel::kBookmarks) == u"PINDLE")
         return kBookmarkEngine;
     return 0;
 }
@@ -472,8 +472,8 @@ int CKavrelConfig::CheckPartnership(bool showMessage)
         return 0;
     CopyDeviceCapabilities();
     CSynchSetup& setup = m_pSetups->m_SynchSetup;
-    const QString pcKey = setup.GetApplicationKey(1, kAnyType);
-    const std::uint32_t bit = pimApplicationBit(pcKey, setup.GetAppVersion(1, 0));
+    const QString pcKey = setup.GetApplicationKey(kPcNode, kAnyType);
+    const std::uint32_t bit = pimApplicationBit(pcKey, setup.GetAppVersion(kPcNode, 0));
     const CAdminSettings admin;
     const int presetApplication = admin.GetPimApplication();
     const bool lockedElsewhere =
@@ -529,7 +529,7 @@ bool CKavrelConfig::upgradeOlderSettings()
     if (configVersion < kContactMapsConfigVersion) {
         if (IPartnershipPages* pages = GetPartnershipPages())
             pages->SetupPropertyMaps(GetPimApplicationId(syncmodel::kContacts),
-                                     setup.GetAppVersion(1, 0), *m_pSetups);
+                                     setup.GetAppVersion(kPcNode, 0), *m_pSetups);
         configUpgraded = true;
     }
     if (configVersion < kPerTypeModesConfigVersion) {

@@ -90,7 +90,7 @@ void applyGeneralDefaults(CSynchSetup& setup, const QString& logFile)
     setup.SetExpandRepeatMask(0);
     setup.SetAutoSchedule(0, 15, 0);
     for (int type : kPhoneCharsetTypes)
-        setup.SetPrefChar(0, type, kUtf8);
+        setup.SetPrefChar(kPhoneNode, type, kUtf8);
     setup.ModifyFilterFlags(kFilterFlagBit1, 0);
 }
 
@@ -105,7 +105,7 @@ void applyBookmarkDefaults(CSynchSetup& setup, std::uint32_t deviceOptions)
 void applySyncMLDefaults(CSetupCollection& setups)
 {
     CSynchSetup& setup = setups.m_SynchSetup;
-    setup.SetApplicationNodes(0, 0xFF, syncmodel::kSyncMLPhoneKey);
+    setup.SetApplicationNodes(kPhoneNode, 0xFF, syncmodel::kSyncMLPhoneKey);
     CSyncMLSetup& syncml = *setups.GetSyncMLSetup();
     syncml.SetServerLocURI(u"Harvane"_qs);
     for (const ServerStore& store : kServerStores)
@@ -125,8 +125,8 @@ void applyPhoneEngineDefaults(CSetupCollection& setups, const QString& serial)
 {
     CSynchSetup& setup = setups.m_SynchSetup;
     setups.GetKavrelSetup()->SetPhoneIMEI(serial);
-    setup.SetApplicationNodes(0, 0x9F, u"DRAVEK"_qs);
-    setup.SetUnsupFlags(0, setup.GetUnsupFlags(0) | 0x18);
+    setup.SetApplicationNodes(kPhoneNode, 0x9F, u"DRAVEK"_qs);
+    setup.SetUnsupFlags(kPhoneNode, setup.GetUnsupFlags(kPhoneNode) | 0x18);
     for (int node = 0; node <= 1; ++node)
         setup.ModifyRunFlags(node, 0xB, 0x10);
     setup.SetMinStartTime(u"19910101T000000"_qs);
@@ -138,7 +138,7 @@ void applySyncMLRecord(CSetupCollection& setups, const CDeviceDetails& record)
     setups.m_dwDeviceDataTypes = record.supportedDataTypes | record.extendedDataTypes;
     setups.m_dwPimApplications = record.supportedPCApplications;
     setup.SetMinStartTime(record.minimumStartTime);
-    setup.SetUnsupFlags(0, record.secondValue);
+    setup.SetUnsupFlags(kPhoneNode, record.secondValue);
     for (int node = 0; node <= 1; ++node)
         setup.ModifyRunFlags(node, record.runFlags, 0);
     setups.m_nSynchModes = std::int16_t(record.supportedSyncModes);
@@ -217,7 +217,7 @@ void CKavrelConfig::applyJapaneseDefaults(const CDeviceDetails* record)
     for (int node = 0; node <= 1; ++node)
         setup.ModifyRunFlags(node, kRunFlagJapanese, 0);
     if (record && (record->customClientOptions & kOptionReadGenerationJapanese))
-        setup.SetUnsupFlags(0, setup.GetUnsupFlags(0) | 0x4);
+        setup.SetUnsupFlags(kPhoneNode, setup.GetUnsupFlags(kPhoneNode) | 0x4);
 }
 
 HRESULT CKavrelConfig::ApplyNewPartnershipDefaults()

@@ -204,7 +204,7 @@ HRESULT CKavrelConfig::ShowSettings(QWidget* owner)
         }
         m_pSetups->SetPimApplication(pimApplication);
         loadRecord(pimRecord(), kPimStream);
-        const int majorVersion = setup.GetAppVersion(1, 0);
+        const int majorVersion = setup.GetAppVersion(kPcNode, 0);
         SheetRequest request;
         request.kind = SheetRequest::Kind::Settings;
         request.owner = owner;
@@ -220,7 +220,7 @@ HRESULT CKavrelConfig::ShowSettings(QWidget* owner)
         if (GetBookmarkEngine() == 33 || (m_pSetups->m_dwDeviceDataTypes & 0x20)) {
             extraTypes |= 0x20;
             setup.SetApplicationKey(1, syncmodel::kBookmarks, u"PINDLE"_qs);
-            setup.SetPrefChar(1, syncmodel::kBookmarks, kUtf8);
+            setup.SetPrefChar(kPcNode, syncmodel::kBookmarks, kUtf8);
         }
         if (m_pSetups->m_dwDeviceDataTypes & kFilesAndFolders) {
             extraTypes |= kFilesAndFolders;

@@ -244,7 +244,7 @@ void CEmailPage::saveSettings()
             syncmodel::CDateTime referenceDate;
             syncmodel::ParseIsoDateTime(&reference, referenceDate);
             if (!(newStart < referenceDate))
-                setup.GetResynchFlags()->ModifyNewSource2(1, kEmailBit, 0);
+                setup.GetResynchFlags()->ModifyNewSource2(syncmodel::kPcNode, kEmailBit, 0);
             else
                 reread = true;
         }
@@ -275,7 +275,7 @@ void CEmailPage::saveSettings()
     const std::uint32_t folders = setup.GetFolderMask();
     if ((folders != oldFolders && folders != kOnlyFolder) || setup.GetMemoLimit() > oldMemo
         || setup.GetExcludeAttachments() != oldExclude)
-        setup.GetResynchFlags()->ModifyNewSource2(1, kEmailBit, 0);
+        setup.GetResynchFlags()->ModifyNewSource2(syncmodel::kPcNode, kEmailBit, 0);
     if (reread)
         setup.GetResynchFlags()->ModifyNewSource(kEmailBit, 0);
 }

@@ -41,7 +41,7 @@ QString byVersion(const VersionName (&names)[N], int version)
 
 QString PcApplicationName(CSetupCollection& setups)
 {
-    const int version = setups.m_SynchSetup.GetAppVersion(1, 0);
+    const int version = setups.m_SynchSetup.GetAppVersion(syncmodel::kPcNode, 0);
     switch (setups.GetPimApplication()) {
     case kPimNotes:
         return byVersion(kNotesNames, version);

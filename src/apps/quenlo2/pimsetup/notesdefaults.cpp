@@ -13,7 +13,7 @@ namespace {
 
 using syncmodel::CSynchSetup;
 
-constexpr int kPcNode = 1;
+using syncmodel::kPcNode;
 constexpr std::int32_t kUtf8 = 65001;
 constexpr std::int16_t kShadowLagDays = 0;
 constexpr std::int16_t kShadowLagMinutes = 90;

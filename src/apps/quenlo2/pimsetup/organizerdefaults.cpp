@@ -16,7 +16,7 @@ namespace {
 
 using syncmodel::CSynchSetup;
 
-constexpr int kPcNode = 1;
+using syncmodel::kPcNode;
 constexpr std::uint16_t kExpandedRepeats = 11;
 constexpr std::uint16_t kPhoneEngineDataOption = 1;
 constexpr std::uint32_t kStringDefaultFile = 20039;

@@ -17,7 +17,7 @@ namespace {
 
 using syncmodel::CSynchSetup;
 
-constexpr int kPcNode = 1;
+using syncmodel::kPcNode;
 constexpr std::int32_t kUtf8 = 65001;
 constexpr std::uint32_t kVersitUtf8 = 2;
 constexpr std::uint32_t kAllColours = 31;

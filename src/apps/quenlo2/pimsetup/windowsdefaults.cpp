@@ -11,8 +11,8 @@ namespace {
 
 using syncmodel::CSynchSetup;
 
-constexpr int kPcNode = 1;
-constexpr int kPhoneNode = 0;
+using syncmodel::kPcNode;
+using syncmodel::kPhoneNode;
 constexpr std::int32_t kUtf8 = 65001;
 constexpr std::uint32_t kCalendarAndContacts = 0x1F;
 constexpr std::uint32_t kContactsOnly = 0x10;

@@ -17,7 +17,6 @@ using namespace syncmodel;
 
 namespace {
 
-constexpr int kPcSide = 1;
 constexpr int kFirstCalendarType = 0;
 constexpr int kLastCalendarType = 3;
 
@@ -151,7 +150,7 @@ Applications applicationsOf(const CSynchSetup& setup)
 {
     Applications applications;
     for (int type = kAppointments; type <= kNotes; ++type) {
-        const QString key = setup.GetApplicationKey(kPcSide, type);
+        const QString key = setup.GetApplicationKey(kPcNode, type);
         if (key.isEmpty())
             continue;
         qsizetype index = applications.keys.indexOf(key);
@@ -177,7 +176,7 @@ QString TaskSummaryOf(const CSynchSetup& setup)
             .rightJustified(8, u'0'));
     for (qsizetype index = 0; index < applications.keys.size(); ++index) {
         const QString name =
-            GetEngineDisplayName(applications.keys[index], kPcSide, &setup, nullptr, nullptr);
+            GetEngineDisplayName(applications.keys[index], kPcNode, &setup, nullptr, nullptr);
         summary += u"<pim-app name = \"%1\">"_qs.arg(escaped(name));
         for (const Category category : kCategoryOrder) {
             if (applications.ofCategory[std::size_t(category)] == index

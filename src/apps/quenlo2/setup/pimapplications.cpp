@@ -156,7 +156,7 @@ void AddPhoneBookmarks(CSetupCollection& setups, std::optional<bool> presetSelec
     setups.m_dwPcDataTypes |= kBookmarkType;
     CSynchSetup& setup = setups.m_SynchSetup;
     setup.SetApplicationKey(1, syncmodel::kBookmarks, u"PINDLE"_qs);
-    setup.SetPrefChar(1, syncmodel::kBookmarks, kUtf8);
+    setup.SetPrefChar(syncmodel::kPcNode, syncmodel::kBookmarks, kUtf8);
     if (!presetSelected)
         setup.SetDataTypeEnabled(syncmodel::kBookmarks, 1);
     else if (!*presetSelected && (unsupportedTypes & kBookmarkType))

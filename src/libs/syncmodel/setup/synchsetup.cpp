@@ -16,7 +16,6 @@ constexpr int kUsedTypes = 8;
 constexpr int kWindowDateCount = 4;
 constexpr std::uint16_t kBookmarksBit = 0x20;
 constexpr std::uint16_t kEmailBit = 0x40;
-constexpr int kPcNode = 1;
 
 /// The order in which type 255 looks for an application key.
 constexpr int kKeySearchOrder[] = {kContacts, kAppointments, kEvents, kAnniversaries,
@@ -907,8 +906,8 @@ std::uint16_t CSynchSetup::GetRunFlags(int node) const
 void CSynchSetup::ModifyRunFlags(int node, std::uint16_t set, std::uint16_t clear)
 {
     if (node == -1) {
-        ModifyRunFlags(0, set, clear);
-        ModifyRunFlags(1, set, clear);
+        ModifyRunFlags(kPhoneNode, set, clear);
+        ModifyRunFlags(kPcNode, set, clear);
         return;
     }
     if (validNode(node))
@@ -923,8 +922,8 @@ std::uint32_t CSynchSetup::GetRunFlags2(int node) const
 void CSynchSetup::ModifyRunFlags2(int node, std::uint32_t set, std::uint32_t clear)
 {
     if (node == -1) {
-        ModifyRunFlags2(0, set, clear);
-        ModifyRunFlags2(1, set, clear);
+        ModifyRunFlags2(kPhoneNode, set, clear);
+        ModifyRunFlags2(kPcNode, set, clear);
         return;
     }
     if (!validNode(node))

@@ -18,6 +18,11 @@ namespace syncmodel {
 
 class CSynchSetup;
 
+/// The application nodes of a profile, the first index of its per-node settings: node 1 is the
+/// PC application, whose key names the PC engine, and node 0 the phone's side.
+inline constexpr int kPhoneNode = 0;
+inline constexpr int kPcNode = 1;
+
 /// Data-type indices of the sync settings.
 enum DataType : std::int16_t {
     kAppointments = 0,

@@ -32,8 +32,6 @@ constexpr int kStringDueFromStart = 1056;
 constexpr int kStringFolderKept = 1057;
 constexpr int kStringFolderKeptReason = 1058;
 constexpr int kStringSeriesBeforeWindow = 1110;
-/// The PC application's side of a partnership; side 0 is the phone's.
-constexpr int kPcSide = 1;
 /// The hold mark of a deletion that a run did not carry out.
 constexpr std::int16_t kDeletionHeldBack = 1;
 
@@ -461,7 +459,7 @@ void CSynch::nameSeriesBeforeWindow()
     for (const FirstDayGiven& given : m_firstDaysGiven) {
         const QString windowStart = m_Setup.GetStartTimeText(given.type);
         const bool endsBefore = !given.lastDay.isEmpty() && given.lastDay < windowStart;
-        if (given.side != kPcSide || given.start.isEmpty() || given.start >= windowStart
+        if (given.side != kPcNode || given.start.isEmpty() || given.start >= windowStart
             || endsBefore || !leftOutsideWindow(given))
             continue;
         m_pProgress->LogEx(kLogWrn, given.type, given.side, 0, module.string(kStringErrorTitle),

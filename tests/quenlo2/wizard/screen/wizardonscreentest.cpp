@@ -54,7 +54,7 @@ using namespace wizardscreen;
 
 namespace {
 
-constexpr int kPcNode = 1;
+using syncmodel::kPcNode;
 
 /// One PC application as the wizard's first page lists it, the stand-in that it needs and what
 /// its partnership holds.

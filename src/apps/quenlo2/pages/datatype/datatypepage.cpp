@@ -298,7 +298,7 @@ void CDataTypePage::showApplicationHeading()
     if (!m_pSetupCollection)
         return;
     const std::uint16_t application = m_pSetupCollection->GetPimApplication();
-    const int major = m_pSetupCollection->m_SynchSetup.GetAppVersion(1, 0);
+    const int major = m_pSetupCollection->m_SynchSetup.GetAppVersion(syncmodel::kPcNode, 0);
     const std::uint32_t nameString = applicationNameString(application, major);
     const QString name = nameString ? LoadPageString(nameString) : QString();
     SetControlText(kApplicationHeading,

@@ -33,7 +33,7 @@ constexpr std::uint32_t kStringSectionsMissing = 8040;
 constexpr std::uint32_t kStringOrganizerTitle = 8000;
 constexpr std::uint32_t kStringOrganizer5Files = 20022;
 constexpr std::uint32_t kStringOrganizer6Files = 20023;
-constexpr int kPcNode = 1;
+using syncmodel::kPcNode;
 
 /// The helper of each version, by the version code that it is made with.
 int helperVersionOf(int majorVersion)
