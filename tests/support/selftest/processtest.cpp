@@ -1,4 +1,5 @@
 #include "support/process.h"
+#include "support/fakedclock.h"
 #include "support/printers.h"
 
 #include <QFile>
@@ -68,59 +69,6 @@ private:
     QByteArray m_before;
 };
 
-/// The tests' own process on the faked clock of a faketime that runs for as long as the object
-/// lives, as when the whole test program runs under faketime: the programs that the test starts
-/// inherit that clock, and share the faketime's own.
-class TestsOnAFakedClock
-{
-public:
-    explicit TestsOnAFakedClock(const QString& time)
-    {
-        // faketime may find the name of its clock taken, and then runs nothing: another try has
-        // another name.
-        QByteArray given;
-        for (int attempt = 0; attempt < 5 && given.isEmpty(); ++attempt)
-            given = clockSettingsGiven(time);
-        for (const QByteArray& line : given.split('\n')) {
-            const qsizetype equals = line.indexOf('=');
-            if (equals > 0 && kClockSettings.contains(line.left(equals)))
-                m_settings.push_back(
-                    std::make_unique<ScopedVariable>(line.left(equals), line.mid(equals + 1)));
-        }
-    }
-    ~TestsOnAFakedClock()
-    {
-        m_settings.clear();
-        m_faketime.closeWriteChannel();
-        m_faketime.waitForFinished();
-    }
-    TestsOnAFakedClock(const TestsOnAFakedClock&) = delete;
-    TestsOnAFakedClock& operator=(const TestsOnAFakedClock&) = delete;
-
-    bool faked() const { return qsizetype(m_settings.size()) == kClockSettings.size(); }
-
-private:
-    /// The environment that faketime gives what it runs, which waits for its input; empty where
-    /// faketime ran nothing.
-    QByteArray clockSettingsGiven(const QString& time)
-    {
-        m_faketime.start(QStringLiteral("faketime"),
-                         {time, QStringLiteral("sh"), QStringLiteral("-c"),
-                          QStringLiteral("env; echo; read line")});
-        QByteArray given;
-        while (!given.contains("\n\n") && m_faketime.waitForReadyRead(10000))
-            given += m_faketime.readAllStandardOutput();
-        if (given.isEmpty())
-            m_faketime.waitForFinished();
-        return given;
-    }
-
-    inline static const QList<QByteArray> kClockSettings{"LD_PRELOAD", "FAKETIME",
-                                                         "FAKETIME_SHARED"};
-    QProcess m_faketime;
-    std::vector<std::unique_ptr<ScopedVariable>> m_settings;
-};
-
 /// The day and hour that `date` shows on the clock of noon of 15 March 2027.
 QByteArray dayShownAtTheFifteenth()
 {
@@ -133,8 +81,10 @@ TEST(ProgramRun, AProgramOnTheClockOfADayShowsThatDayAlsoWhereTheTestsRunOnAFake
 {
     EXPECT_EQ(dayShownAtTheFifteenth(), "2027-03-15 12\n");
 
-    const TestsOnAFakedClock faked(QStringLiteral("2031-05-06 07:08:09"));
-    ASSERT_TRUE(faked.faked()) << "faketime gave no clock's settings";
+    // The tests' programs run on a faked clock, as when the whole test program runs under
+    // faketime.
+    const support::FakedClock faked(QStringLiteral("@2031-05-06 07:08:09"));
+    ASSERT_TRUE(faked.running()) << faked.errors().constData();
     EXPECT_EQ(dayShownAtTheFifteenth(), "2027-03-15 12\n");
 }
 
@@ -176,8 +126,10 @@ QByteArray writtenWithTheKillPoint(QProcessEnvironment environment, const char* 
 
 TEST(KillPoint, TheProgramsThatAKilledProgramStartsKeepAFakedClockButNotTheKillPoint)
 {
-    const TestsOnAFakedClock faked(QStringLiteral("2031-05-06 07:08:09"));
-    ASSERT_TRUE(faked.faked()) << "faketime gave no clock's settings";
+    // The tests' programs run on a faked clock, as when the whole test program runs under
+    // faketime.
+    const support::FakedClock faked(QStringLiteral("@2031-05-06 07:08:09"));
+    ASSERT_TRUE(faked.running()) << faked.errors().constData();
     const QByteArray fakedClock = qgetenv("LD_PRELOAD");
 
     EXPECT_EQ(writtenWithTheKillPoint(QProcessEnvironment::systemEnvironment(),
