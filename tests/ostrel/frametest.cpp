@@ -30,6 +30,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 
@@ -316,6 +317,25 @@ TEST_F(Frame, ADialogShownAgainIsWhereTheToolkitBelievesWhenTheWindowManagerRepo
     EXPECT_EQ(support::windowGeometry(window), dialog->geometry());
     EXPECT_NEAR(dialog->geometry().center().x(), owner->geometry().center().x(), 1);
     EXPECT_NEAR(dialog->geometry().center().y(), owner->geometry().center().y(), 1);
+}
+
+TEST_F(Frame, ADialogShownAgainThatTheUserMovesThroughTheWindowManagerStaysWhereTheUserPutIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openOverOwner());
+    ASSERT_NO_FATAL_FAILURE(showAgainOverMovedOwner());
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return support::windowGeometry(window).center() == dialog->geometry().center(); }));
+    // The user moves it by the window manager's keys, which the dialog never hears, or as a
+    // pager moves it.
+    const QPoint put(40, 50);
+    ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), window, number(put.x()), number(put.y())}));
+    ASSERT_TRUE(support::waitUntil([&] { return dialog->pos() == put; }));
+
+    // Longer than the platform watches the place of a window that showed again.
+    constexpr std::chrono::seconds kWatched{3};
+    EXPECT_FALSE(support::waitUntil([&] { return dialog->pos() != put; }, kWatched));
+    EXPECT_EQ(support::windowGeometry(window).topLeft(), put);
+    support::saveScreen(QStringLiteral("ostrel-frame-moved-by-user"));
 }
 
 TEST_F(Frame, ADoubleClickOnTheCaptionMaximisesAndRestores)
