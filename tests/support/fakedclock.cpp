@@ -1,10 +1,14 @@
 #include "support/fakedclock.h"
 
+#include <QDir>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 
 namespace support {
 namespace {
@@ -20,6 +24,15 @@ constexpr char kSharedState[] = "FAKETIME_SHARED";
 constexpr int kLongestAnswerMs = 60'000;
 /// faketime does not start where a semaphore of its process id was left by a killed program.
 constexpr int kHolderTries = 3;
+
+/// Where the system keeps the named semaphores and memory of its programs.
+constexpr char kSharedMemory[] = "/dev/shm";
+
+/// Whether the process of that id runs, or cannot be told from one that does.
+bool runs(pid_t process)
+{
+    return ::kill(process, 0) == 0 || errno == EPERM;
+}
 
 /// What faketime's program tells as it starts.
 struct Holding
@@ -81,9 +94,22 @@ QByteArray withLibrary(const QByteArray& preloaded, const QByteArray& library)
 
 } // namespace
 
+void removeClocksLeftBehind()
+{
+    // "faketime_shm_ID", and "sem.faketime_sem_ID" for the semaphore.
+    static const QRegularExpression state(u"^(sem\\.)?faketime_(sem|shm)_(\\d+)$"_qs);
+    QDir folder(QString::fromLatin1(kSharedMemory));
+    for (const QString& name : folder.entryList({u"*faketime_*"_qs}, QDir::Files | QDir::System)) {
+        const QRegularExpressionMatch named = state.match(name);
+        if (named.hasMatch() && !runs(pid_t(named.captured(3).toLongLong())))
+            folder.remove(name);
+    }
+}
+
 FakedClock::FakedClock(const QString& time)
     : m_holder(std::make_unique<QProcess>())
 {
+    removeClocksLeftBehind();
     const std::optional<Holding> holding = startHolderInTries(*m_holder, time);
     if (!holding) {
         m_errors = m_holder->readAllStandardError();

@@ -50,4 +50,9 @@ private:
     std::vector<std::pair<const char*, std::optional<QByteArray>>> m_kept;
 };
 
+/// Removes the shared states of faked clocks whose faketime, or a program that made a state of its
+/// own, ended without removing it, as one that was killed does: its semaphore and memory stay in
+/// /dev/shm, named after its process id, until the machine starts again.
+void removeClocksLeftBehind();
+
 } // namespace support

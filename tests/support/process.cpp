@@ -1,6 +1,7 @@
 #include "support/process.h"
 
 #include "platform/resolver.h"
+#include "support/fakedclock.h"
 #include "support/surroundings.h"
 
 #include <QCoreApplication>
@@ -189,6 +190,7 @@ Finished runOnTheClockAt(const QString& time, const QString& program, const QStr
                                            u"FAKETIME"_qs, u"-u"_qs,         u"FAKETIME_SHARED"_qs};
     const QStringList command =
         withoutTheTestsClock + QStringList{u"faketime"_qs, time, programPath(program)} + arguments;
+    removeClocksLeftBehind();
     // faketime names the clock that it shares with what it runs by its own process id, and
     // refuses to start where a clock of that name was left behind, as a program that had the
     // faked clock preloaded without faketime leaves one: another try has another id.

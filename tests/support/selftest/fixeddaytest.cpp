@@ -4,14 +4,17 @@
 // the clock that they had before.
 
 #include "support/fixedday.h"
+#include "support/fakedclock.h"
 #include "support/files.h"
 #include "support/printers.h"
 #include "support/process.h"
 #include "support/surroundings.h"
+#include "support/wait.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,24 @@ TEST(FixedDay, AProgramKilledOnItsClockLeavesNoStateOfTheClockBehind)
     ASSERT_FALSE(process.isEmpty());
     ASSERT_EQ(support::describeEnding(killed), "killed by signal 9 (Killed)");
     EXPECT_EQ(clockStateOf(process), QStringList());
+}
+
+TEST(FixedDay, TheStateThatAKilledFaketimeLeftBehindGoesAsTheNextClockBegins)
+{
+    // faketime runs a program that ends once its input closes.
+    QProcess faketime;
+    faketime.start(u"faketime"_qs, {u"-f"_qs, u"+0"_qs, u"cat"_qs});
+    ASSERT_TRUE(faketime.waitForStarted());
+    const QByteArray process = QByteArray::number(faketime.processId());
+    ASSERT_TRUE(support::waitUntil([&] { return clockStateOf(process).size() == 2; }));
+    faketime.kill();
+    faketime.waitForFinished();
+    faketime.closeWriteChannel();
+    ASSERT_EQ(clockStateOf(process).size(), 2);
+
+    const support::FixedDay fixed;
+    EXPECT_EQ(clockStateOf(process), QStringList());
+    expectNoonOf(fixed);
 }
 
 } // namespace
