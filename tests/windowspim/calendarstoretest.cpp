@@ -143,6 +143,26 @@ TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
     EXPECT_EQ(m_calendar->Collection(0).GetSize(), 1);
 }
 
+TEST_F(CalendarTest, ALineFoldedInsideItsNameIsAPropertyOfItsOwn)
+{
+    // A writer may fold a line anywhere: inside the name of a property after a description, of a
+    // component, or in the calendar's version.
+    const QString text = u"BEGIN:VCALENDAR\nVERS\n ION:2\n .0\nBEGIN:VEV\n ENT\nUID:a\n"
+                         u"DTSTART:20080301T090000\nDESCRIPTION:Ends in a backslash \\\\\n"
+                         u"LOCATIO\n N:Room 3\nSUMMA\n RY;LANGUAGE=en:Talk\nEND:VEVENT\n"
+                         u"END:VCALENDAR\n"_qs;
+    ASSERT_EQ(m_calendar->ReadCalendar(writeCalendarFile(u"folded-names.ics"_qs, text)), S_OK);
+    ASSERT_EQ(m_calendar->Collection(0).GetSize(), 1);
+    const auto* read = m_calendar->Collection(0).GetAt(0)->GetData();
+    const auto valueOf = [read](const QString& name) {
+        const CvProperty* found = read->Find(name);
+        return found ? found->GetValue() : QString();
+    };
+    EXPECT_EQ(valueOf(u"DESCRIPTION"_qs), u"Ends in a backslash \\"_qs);
+    EXPECT_EQ(valueOf(u"LOCATION"_qs), u"Room 3"_qs);
+    EXPECT_EQ(valueOf(u"SUMMARY"_qs), u"Talk"_qs);
+}
+
 TEST_F(CalendarTest, AByteOrderMarkAtTheStartIsNoPartOfTheCalendarAndAWriteLeavesItOut)
 {
     // Some programs begin the file with UTF-8's byte-order mark; anywhere else it is a line's

@@ -59,10 +59,41 @@ QByteArray withoutUtf8Mark(const QByteArray& bytes)
     return bytes.startsWith(kUtf8Mark) ? bytes.sliced(kUtf8Mark.size()) : bytes;
 }
 
+bool isFold(const QByteArray& line)
+{
+    return line.startsWith(' ') || line.startsWith('\t');
+}
+
+/// The lines of a calendar without their CR.
+QList<QByteArray> physicalLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+/// The lines of a calendar, each with its folds joined: a writer may fold a line anywhere, inside
+/// a property's name or BEGIN:VEVENT too. A fold after a blank line continues nothing and stays
+/// a line of its own.
+QList<QByteArray> unfoldedLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : physicalLines(bytes)) {
+        if (isFold(line) && !lines.isEmpty() && !lines.last().isEmpty())
+            lines.last() += line.mid(1);
+        else
+            lines.push_back(line);
+    }
+    return lines;
+}
+
 /// True when the text holds a BEGIN:VCALENDAR line and, after it, an END:VCALENDAR line.
 bool isWholeCalendar(const QByteArray& bytes)
 {
-    const QList<QByteArray> lines = bytes.split('\n');
+    const QList<QByteArray> lines = unfoldedLines(bytes);
     bool begun = false;
     for (const QByteArray& raw : lines) {
         const QByteArray line = raw.trimmed().toUpper();
@@ -84,6 +115,24 @@ bool isPropertyLine(const QByteArray& line)
                || line[end] == '_'))
         ++end;
     return end > 0 && end < line.size() && (line[end] == ':' || line[end] == ';');
+}
+
+/// The line at `at` with the folds after it joined until its name ends, by the ":" or ";" after
+/// it: a line whose name goes on in a fold, "LOCATIO" before " N:Room 3", is a property too.
+QByteArray withNameUnfolded(const QList<QByteArray>& lines, qsizetype at)
+{
+    const auto endsName = [](QByteArrayView part) {
+        return part.contains(':') || part.contains(';');
+    };
+    QByteArray line = lines[at];
+    bool nameEnded = endsName(line);
+    for (qsizetype next = at + 1; !nameEnded && next < lines.size() && isFold(lines[next]);
+         ++next) {
+        const QByteArray part = lines[next].mid(1);
+        line += part;
+        nameEnded = endsName(part);
+    }
+    return line;
 }
 
 /// The name of a property line, in upper case.
@@ -164,14 +213,15 @@ QByteArray withBrokenLinesJoined(const QByteArray& bytes)
     qsizetype blanks = 0;
     bool afterValue = false;
     QByteArray property;
-    for (const QByteArray& raw : bytes.split('\n')) {
-        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+    const QList<QByteArray> physical = physicalLines(bytes);
+    for (qsizetype at = 0; at < physical.size(); ++at) {
+        const QByteArray& line = physical[at];
         if (afterValue && line.trimmed().isEmpty()) {
             ++blanks;
             continue;
         }
-        const bool folded = line.startsWith(' ') || line.startsWith('\t');
-        if (afterValue && !folded && isBrokenOffText(line)) {
+        const bool folded = isFold(line);
+        if (afterValue && !folded && isBrokenOffText(withNameUnfolded(physical, at))) {
             lines.last() += QByteArray("\\n").repeated(blanks + 1) + line;
             blanks = 0;
             continue;
@@ -200,15 +250,14 @@ QByteArray withBrokenLinesJoined(const QByteArray& bytes)
 bool linesRead(const QByteArray& bytes)
 {
     std::vector<QByteArray> open;
-    for (const QByteArray& raw : bytes.split('\n')) {
-        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+    for (const QByteArray& line : unfoldedLines(bytes)) {
         const QByteArray upper = line.trimmed().toUpper();
         if (open.empty()) {
             if (upper == "BEGIN:VCALENDAR")
                 open.push_back("VCALENDAR");
             continue;
         }
-        if (upper.isEmpty() || line.startsWith(' ') || line.startsWith('\t'))
+        if (upper.isEmpty() || isFold(line))
             continue;
         if (!isPropertyLine(line))
             return false;
@@ -230,7 +279,7 @@ QString calendarVersion(const QByteArray& bytes)
 {
     static const QByteArray kVersion = "VERSION:";
     bool begun = false;
-    for (const QByteArray& raw : bytes.split('\n')) {
+    for (const QByteArray& raw : unfoldedLines(bytes)) {
         const QByteArray line = raw.trimmed();
         const QByteArray upper = line.toUpper();
         if (!begun) {
