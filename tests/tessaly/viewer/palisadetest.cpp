@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -25,6 +26,8 @@ namespace {
 // plain widget; the editor's message is read through the dialog base that the test links.
 constexpr char kViewerClass[] = "CMEV";
 constexpr char kEditorClass[] = "AMessageDialog";
+/// The message list's column of the texts.
+constexpr int kMessageColumn = 3;
 
 /// The message view in Palisade, with one multimedia message received on the phone.
 class ViewerInPalisade : public TessalyView
@@ -155,4 +158,21 @@ TEST_F(ViewerInPalisade, DeletesTheMessageOnlyAfterYes)
     EXPECT_TRUE(support::waitUntil([&] { return phoneMessages().size() == stored - 1; }));
     EXPECT_THAT(boxTexts, testing::Contains(
                               "Are you sure you want to permanently delete the viewed message?"));
+}
+
+TEST_F(ViewerInPalisade, NamesTheSenderOnceTheContactsKnowTheNumber)
+{
+    phone.deliver(QStringLiteral("+15550009999"), QStringLiteral("Who is this, please?"));
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return column(kMessageColumn).contains("Who is this, please?"); }));
+    QWidget* viewer = openMessage("Who is this, please?");
+    ASSERT_NE(viewer, nullptr);
+    auto* from = viewer->findChild<QLabel*>("mp_labelFrom");
+    ASSERT_NE(from, nullptr);
+    EXPECT_EQ(from->text(), "+15550009999");
+
+    phone.importData("vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Quist;Ursula\r\nFN:Ursula Quist\r\n"
+                            "TEL;CELL:+15550009999\r\nEND:VCARD\r\n");
+    EXPECT_TRUE(support::waitUntil([&] { return from->text() == "Ursula Quist"; }))
+        << from->text().toStdString();
 }

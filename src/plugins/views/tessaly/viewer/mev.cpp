@@ -336,10 +336,16 @@ bool CMEV::SetMessage(AMessage* message)
     // A second message is the one shown, updated on the phone.
     AMessage* previous = GetMessage();
     dropContentView();
+    if (previous)
+        disconnect(previous, &AMessage::Changed_Content, this, &CMEV::FillHeader);
     const bool shown = AMessageDialog::SetMessage(message);
     retireMessage(previous);
     if (!shown)
         return false;
+    // The contacts may be read after the message, as when Palisade starts to show it: the sender's
+    // and recipients' names follow them.
+    connect(GetMessage(), &AMessage::Changed_Content, this, &CMEV::FillHeader,
+            Qt::UniqueConnection);
     FillHeader();
     CreateContentView();
     RefreshPhoneActions();
