@@ -117,6 +117,11 @@ constexpr const char* kAsTyped = "--as-typed";
 /// A table without rows, where only what the caller allows may differ.
 constexpr const char* kNoRows = "";
 
+/// An event of two hours by its DURATION, with an alarm half an hour before its end.
+constexpr const char* kAlarmBeforeTheEndOfADuration =
+    "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T100000Z\r\nDURATION:PT2H\r\n"
+    "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER;RELATED=END:-PT30M\r\nEND:VALARM\r\nEND:VEVENT\r\n";
+
 /// A meeting with two attendees, each with the given parameters.
 #define MEETING_OF_TWO(first, second)                                                              \
     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T090000Z\r\nATTENDEE" first             \
@@ -393,6 +398,16 @@ constexpr Case kCases[] = {
      "| Store | `VTODO.DUE` | kept at 09:00 of its day | no due day |", Format::ICalendar,
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270104T150000\r\nEND:VTODO\r\n",
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270104T090000\r\nEND:VTODO\r\n", false},
+    {"an alarm before the end of an event of a duration, which the store rings after its start",
+     kNoRows, Format::ICalendar, kAlarmBeforeTheEndOfADuration,
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T100000Z\r\nDTEND:20270105T120000Z\r\n"
+     "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:PT1H30M\r\nEND:VALARM\r\nEND:VEVENT\r\n",
+     true},
+    {"an alarm before the end of an event of a duration that rings before its start", kNoRows,
+     Format::ICalendar, kAlarmBeforeTheEndOfADuration,
+     "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T100000Z\r\nDTEND:20270105T120000Z\r\n"
+     "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT30M\r\nEND:VALARM\r\nEND:VEVENT\r\n",
+     false},
     {"a to-do begun with no due date due when it begins", kDueAtItsStart, Format::ICalendar,
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20270105T100000Z\r\nEND:VTODO\r\n",
      "BEGIN:VTODO\r\nUID:1\r\nSUMMARY:S\r\nDUE:20270105T100000Z\r\nEND:VTODO\r\n", true},
@@ -1043,6 +1058,60 @@ TEST(TableOfFieldsMade, ASeriesOccurrencesMayComeAtItsStartsTimeOnThePcsClock)
                             itemFile("clock-series-after", Format::ICalendar,
                                      listed(c.start, c.end, c.later).constData()),
                             c.arguments);
+        EXPECT_EQ(compared.exitCode, c.allowed ? 0 : 1)
+            << compared.output.constData() << compared.errors.constData();
+        EXPECT_TRUE(compared.errors.isEmpty()) << compared.errors.constData();
+    }
+}
+
+// The first occurrence that takes place of a Berlin series at 10:00, 04:00 on New York's clock,
+// whose first on 29 October 2027 is cancelled, comes on 6 November at 04:00 of New York's summer
+// time, an hour before 10:00 in Berlin, which ended its own a week before; New York ends its
+// summer time on the 7th. A day after it is 04:00 on the 7th there, 25 hours later; 24 hours,
+// or the elapsed time of an end on the next day, 03:00. The first on the PC's clock may end so,
+// and not otherwise.
+TEST(TableOfFieldsMade, TheFirstOnThePcsClockLastsADayOnTheClockAndHoursInElapsedTime)
+{
+    const support::PcZone newYork("America/New_York");
+    const QStringList allowed{u"--as-typed"_qs, u"--allow=occurrences;LATER@on-pc-clock"_qs,
+                              u"--allow=DTSTART@first-on-pc-clock"_qs,
+                              u"--allow=DTEND@first-on-pc-clock"_qs};
+    constexpr const char* kLasting[] = {"DURATION:P1D", "DURATION:PT24H",
+                                        "DTEND;TZID=Europe/Berlin:20271030T100000"};
+    const struct
+    {
+        const char* name;
+        const char* lasting;
+        const char* end;
+        bool allowed;
+    } cases[] = {
+        {"a day, to 04:00 on the PC's clock", kLasting[0], "20271107T090000Z", true},
+        {"a day, 24 hours later", kLasting[0], "20271107T080000Z", false},
+        {"24 hours, 24 hours later", kLasting[1], "20271107T080000Z", true},
+        {"24 hours, to 04:00 on the PC's clock", kLasting[1], "20271107T090000Z", false},
+        {"an end, as long after in elapsed time", kLasting[2], "20271107T080000Z", true},
+        {"an end, to 04:00 on the PC's clock", kLasting[2], "20271107T090000Z", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before =
+            itemFile("lasting-before", Format::ICalendar,
+                     (QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\n"
+                                 "DTSTART;TZID=Europe/Berlin:20271029T100000\r\n")
+                      + c.lasting
+                      + "\r\nRRULE:FREQ=MONTHLY;COUNT=4;BYMONTHDAY=29,6\r\n"
+                        "EXDATE;TZID=Europe/Berlin:20271029T100000\r\nEND:VEVENT\r\n")
+                         .constData());
+        const QString after = itemFile(
+            "lasting-after", Format::ICalendar,
+            (QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:20271106T080000Z\r\n"
+                        "DTEND:")
+             + c.end
+             + "\r\nRDATE:20271129T090000Z,20271206T090000Z\r\n"
+               "X-KAVREL-LISTED-RULE:FREQ=MONTHLY\\;INTERVAL=1\\;BYMONTHDAY=29\\,6\r\n"
+               "END:VEVENT\r\n")
+                .constData());
+        const support::Finished compared = compareWithRows(kNoRows, before, after, allowed);
         EXPECT_EQ(compared.exitCode, c.allowed ? 0 : 1)
             << compared.output.constData() << compared.errors.constData();
         EXPECT_TRUE(compared.errors.isEmpty()) << compared.errors.constData();

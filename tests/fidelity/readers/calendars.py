@@ -169,7 +169,7 @@ def _listed_on_this_pc(start, when):
     return in_zone(_wall_time(start, PC_ZONE) + datetime.timedelta(days=days), PC_ZONE)
 
 
-def _listed_fields(fields, component, start, exceptions):
+def _listed_fields(fields, component, start, exceptions, texts):
     """A series that lists its dates, as a rule's would be: its `occurrences`, or where a phone
     cannot repeat its rule, its first occurrence that takes place and the ones after it,
     `occurrences;LATER`. Those of a series that lists the dates of its rule in a zone are on this
@@ -185,9 +185,7 @@ def _listed_fields(fields, component, start, exceptions):
         return fields + ([('occurrences;ZONE', in_its_zone)] if in_its_zone != on_this_pc else [])
     if not dates:
         return fields
-    moved_by = dates[0] - start
-    shifted = [_time_field(name, _decoded(component, name) + moved_by)
-               if name in ('DTSTART', 'DTEND') else (name, value) for name, value in fields]
+    shifted = _at_occurrence(fields, component, dates[0], texts)
     return shifted + [('occurrences;LATER', ' '.join(_moment(when)
                                                      for when in dates[1:OCCURRENCES]))]
 
@@ -346,19 +344,25 @@ def phone_repeats(rule):
     return len(parts.get('BYMONTH', [])) <= 1
 
 
-def _on_first_taking_place(fields, component, rule, exceptions):
+def _on_first_taking_place(fields, component, rule, exceptions, texts):
     """A series that a phone cannot repeat stands there for its first occurrence that takes
     place: a cancelled or moved start is left out, and the start and end are that
-    occurrence's."""
+    occurrence's, which lasts as each occurrence does (`lasting`)."""
     start = _decoded(component, 'DTSTART')
     times = _occurrence_times(start, rule, exceptions)
     if not times or not _starts_its_rule(start, rule) or _moment(times[0]) == _moment(start):
         return fields
-    moved_by = times[0] - start
+    return _at_occurrence(fields, component, times[0], texts)
+
+
+def _at_occurrence(fields, component, start, texts):
+    """The fields of a series with its start and end those of its occurrence at `start`."""
     shifted = []
     for name, value in fields:
-        if name in ('DTSTART', 'DTEND'):
-            name, value = _time_field(name, _decoded(component, name) + moved_by)
+        if name == 'DTSTART':
+            name, value = _time_field(name, start)
+        elif name == 'DTEND':
+            name, value = _time_field(name, ends_after(start, component, texts))
         shifted.append((name, value))
     return shifted
 
@@ -456,13 +460,14 @@ def _ical_component(component, moved, texts):
         # A series that a phone cannot repeat counts its exceptions in its later occurrences.
         fields += _exception_fields(component, start, rule, exceptions)
     if rule is not None and start is not None and not phone_repeats(rule.to_ical().decode()):
-        fields = _on_first_taking_place(fields, component, rule.to_ical().decode(), exceptions)
+        fields = _on_first_taking_place(fields, component, rule.to_ical().decode(), exceptions,
+                                        texts)
     if rule is not None:
         fields += _rule_fields(start, rule.to_ical().decode(), _rule_text(rule), exceptions)
     elif component.get('RDATE') is not None and start is not None:
-        fields = _listed_fields(fields, component, start, exceptions)
+        fields = _listed_fields(fields, component, start, exceptions, texts)
     for alarm in component.walk('VALARM'):
-        fields += _ical_alarm(alarm, component, start)
+        fields += _ical_alarm(alarm, component, start, texts)
     summary = _text(texts.get('SUMMARY', component.get('SUMMARY', '')))
     return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))
 
@@ -482,13 +487,15 @@ def _exceptions_of(component, moved):
 def _series_on_this_pc(path):
     """The event series by the day or longer of the iCalendar file that a phone cannot repeat and
     whose start is the first occurrence of its rule: (name, component, start, the occurrences
-    that take place), as a store that repeats every series on this PC's clock holds them."""
+    that take place, its texts as python3-vobject reads them), as a store that repeats every
+    series on this PC's clock holds them."""
     data = open(path, encoding='utf-8-sig', newline='').read()
     if not data.strip() or _is_vcal(data):
         return
     calendar = icalendar.Calendar.from_ical(data)
     moved = _moved_occurrences(calendar)
-    for component in calendar.walk('VEVENT'):
+    events = calendar.walk('VEVENT')
+    for component, texts in zip(events, _vobject_texts(data).get('VEVENT', [{}] * len(events))):
         rule = component.get('RRULE')
         if rule is None or component.get('RECURRENCE-ID') is not None \
                 or component.get('DTSTART') is None:
@@ -499,7 +506,7 @@ def _series_on_this_pc(path):
         times = _occurrence_times(start, text, _exceptions_of(component, moved))
         if not times or not _at_the_time_of_day_of(times[0], start):
             continue
-        yield _identity('event', str(component.get('SUMMARY', ''))), component, start, times
+        yield _identity('event', str(component.get('SUMMARY', ''))), component, start, times, texts
 
 
 def firsts_on_this_pc(path):
@@ -508,14 +515,17 @@ def firsts_on_this_pc(path):
     of day on this PC's clock, as a store that repeats every series on that clock holds it:
     (start, end) as moments, by the name of the series, for those where that is another moment
     than the occurrence's own, as after a change of summer time that the series' zone and the PC
-    do not share."""
+    do not share. The end is as long after the start as each occurrence lasts (`lasting`): the
+    days of a DURATION on this PC's clock, so that a day lasts 23 or 25 hours across its change
+    of summer time, and its hours, or the time from DTSTART to DTEND, in elapsed time."""
     found = {}
-    for name, component, start, times in _series_on_this_pc(path):
+    for name, component, start, times, texts in _series_on_this_pc(path):
         first = _listed_on_this_pc(start, times[0])
         if _moment(first) == _moment(times[0]):
             continue
-        length = _length_of(component, start)
-        found[name] = (_moment(first), _moment(first + length) if length is not None else None)
+        length = lasting(component, texts)
+        found[name] = (_moment(first),
+                       _moment(after_duration(first, length)) if length is not None else None)
     return found
 
 
@@ -526,7 +536,7 @@ def later_on_this_pc(path):
     as `occurrences;LATER` lists them, by the name of the series, for those where one of them is
     another moment than the occurrence's own."""
     found = {}
-    for name, _, start, times in _series_on_this_pc(path):
+    for name, _, start, times, _ in _series_on_this_pc(path):
         later = ' '.join(_moment(_listed_on_this_pc(start, when)) for when in times[1:])
         if later != ' '.join(_moment(when) for when in times[1:]):
             found[name] = later
@@ -540,13 +550,32 @@ def _at_the_time_of_day_of(occurrence, start):
     return _wall_time(occurrence, zone).time() == _wall_time(start, zone).time()
 
 
-def _length_of(component, start):
-    """How long an event lasts, by its end or its duration; None where it says neither."""
-    if component.get('DTEND') is not None:
-        return _decoded(component, 'DTEND') - start
+def lasting(component, texts=None):
+    """How long each occurrence of an event or a to-do lasts, as iCalendar counts it, a Duration:
+    its DURATION as the file says it (`texts`, as python3-vobject reads them, which tell 24 hours
+    from a day), whose days and weeks are nominal and the rest exact, or the exact time from its
+    DTSTART to its DTEND or DUE, whole days for days; None where it says neither. An occurrence
+    of a series with an end lasts as long as the first in elapsed time, across a change of
+    summer time too, and one with a DURATION of a day lasts a day on the clock."""
+    end_name = 'DUE' if component.name == 'VTODO' else 'DTEND'
+    if component.get('DTSTART') is None:
+        return None
+    start = _decoded(component, 'DTSTART')
+    if component.get(end_name) is not None:
+        end = _decoded(component, end_name)
+        if not isinstance(start, datetime.datetime):
+            return Duration(end - start, datetime.timedelta(0))
+        return Duration(datetime.timedelta(0), end.astimezone(UTC) - start.astimezone(UTC))
     if component.get('DURATION') is not None:
-        return component.decoded('DURATION')
+        return duration_of((texts or {}).get('DURATION') or component.decoded('DURATION'))
     return None
+
+
+def ends_after(start, component, texts=None):
+    """The end of the entry's occurrence that starts at `start`, as iCalendar counts it
+    (`lasting`); None for an entry that says no end."""
+    length = lasting(component, texts)
+    return after_duration(start, length) if length is not None else None
 
 
 def _exception_fields(component, start, rule, exceptions):
@@ -559,6 +588,14 @@ def _exception_fields(component, start, rule, exceptions):
         return [('EXDATE', _moment(_listed_on_this_pc(start, when) if _is_moment(when) else when))
                 for when in exceptions]
     return [('EXDATE', _moment(when)) for when in exceptions]
+
+
+def _elapsed(start, end):
+    """The elapsed time from a start to an end, on this PC's clock for floating times; whole days
+    for days."""
+    if not isinstance(start, datetime.datetime):
+        return end - start
+    return end.astimezone(UTC) - start.astimezone(UTC)
 
 
 def _is_moment(when):
@@ -585,7 +622,10 @@ DURATION_TEXT = re.compile(r'([+-])?P(?:(\d+)W)?(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d
 
 def duration_of(value):
     """A DURATION of its text, where "PT24H" is 24 hours and "P1D" a day, or of a timedelta,
-    which tells them apart no more than python3-icalendar does: its whole days are days."""
+    which tells them apart no more than python3-icalendar does: its whole days are days. A
+    Duration stays as it is."""
+    if isinstance(value, Duration):
+        return value
     if isinstance(value, datetime.timedelta):
         days = datetime.timedelta(days=abs(value).days)
         days = -days if value < datetime.timedelta(0) else days
@@ -657,10 +697,11 @@ def _other_ical_properties(component):
     return fields
 
 
-def _ical_alarm(alarm, component, start):
+def _ical_alarm(alarm, component, start, texts=None):
     """An alarm as its time, `VALARM`, and what it does at that time: its action, text,
-    recipient, sound and repetition, each a field of its own whose value names the time."""
-    when = _ical_trigger(alarm, start, component)
+    recipient, sound and repetition, each a field of its own whose value names the time;
+    `texts` are the component's, as python3-vobject reads them."""
+    when = _ical_trigger(alarm, start, component, texts)
     fields = [('VALARM', when)]
     for name in ('ACTION', 'DESCRIPTION', 'SUMMARY', 'ATTENDEE', 'ATTACH'):
         for value in _as_list(alarm.get(name)):
@@ -698,16 +739,18 @@ def _todo_trigger(alarm, component):
     return _ringing(base + trigger)
 
 
-def _ical_trigger(alarm, start, component=None):
+def _ical_trigger(alarm, start, component=None, texts=None):
+    """An event's alarm as its offset from the start in elapsed time, one related to the end
+    counted from the end as iCalendar counts it (`ends_after`), or as its own moment."""
     if component is not None and component.name == 'VTODO':
         return _todo_trigger(alarm, component)
     trigger = alarm.decoded('TRIGGER')
     if isinstance(trigger, datetime.timedelta):
         related = alarm['TRIGGER'].params.get('RELATED', 'START').upper()
-        if related == 'END' and component is not None:
-            end_name = 'DUE' if component.get('DUE') is not None else 'DTEND'
-            if component.get(end_name) is not None and start is not None:
-                trigger += _decoded(component, end_name) - start
+        end = ends_after(start, component, texts) if (
+            related == 'END' and component is not None and start is not None) else None
+        if end is not None:
+            trigger += _elapsed(start, end)
         return 'at %+d s' % trigger.total_seconds()
     if start is not None and isinstance(start, datetime.datetime) and start.tzinfo is not None:
         return 'at %+d s' % (trigger - start).total_seconds()
@@ -746,6 +789,21 @@ def _vobject_texts(data):
                 texts[name] = [line.value for line in child.contents.get(name.lower(), [])]
             found.setdefault(child.name, []).append(texts)
     return found
+
+
+def keep_duration_texts(calendar, data):
+    """Gives each event, to-do and journal entry of the calendar that python3-icalendar read from
+    the iCalendar text `data` the text of its DURATION, `duration_text`, None for one without:
+    python3-icalendar reads "PT24H" as the timedelta of a day, which a change of summer time
+    tells apart."""
+    texts = _vobject_texts(data)
+    for kind in KINDS:
+        components = calendar.walk(kind)
+        of_kind = texts.get(kind, [])
+        if len(of_kind) != len(components):
+            raise ValueError('python3-vobject and python3-icalendar read different components')
+        for component, its_texts in zip(components, of_kind):
+            component.duration_text = its_texts.get('DURATION')
 
 
 def _read_ical(data):

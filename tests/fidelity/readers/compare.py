@@ -881,14 +881,17 @@ def first_on_the_pcs_clock(name, before, after, rules, firsts, report):
     """A series that a phone cannot repeat whose start and end a caller lets come at the start's
     time of day on the PC's clock, on the day of its first occurrence that takes place, as
     `firsts` gives them by the series' name (calendars.firsts_on_this_pc), as the store gave
-    them back where it gave both so, each named in the report; else as it was."""
+    them back where it gave both so, each named in the report; else as it was. A time that is the
+    same moment on the PC's clock, as the end of an occurrence of a day that a change of summer
+    time of the PC's clock alone lies in, stays."""
     patterns = [rule.field.key for rule in rules if rule.effect == 'first-on-pc-clock']
     if not patterns or name not in firsts or occurrences_key(before) != 'occurrences;LATER':
         return before
     on_the_clock = dict(zip(('DTSTART', 'DTEND'), firsts[name]))
     got = set(after)
     moved = {(key, value): on_the_clock[key] for key, value in before
-             if on_the_clock.get(key) and any(matches(pattern, key) for pattern in patterns)}
+             if on_the_clock.get(key) not in (None, value)
+             and any(matches(pattern, key) for pattern in patterns)}
     if not moved or any((key, value) in got or (key, clocked) not in got
                         for (key, value), clocked in moved.items()):
         return before
