@@ -107,7 +107,7 @@ TEST(OnTheDay, AnEndThatThePcsClockNeverShowsIsTypedNowhere)
                                                         support::scratchPath(u"typed.json"_qs)});
         EXPECT_NE(typed.exitCode, 0) << typed.output.constData();
         EXPECT_TRUE(
-            typed.errors.contains("2027-10-03 02:00:00, 1 day, 0:00:00 after "
+            typed.errors.contains("2027-10-03 02:00:00, P1D after "
                                   "2027-10-02 02:00:00, is no time of the clock of this PC"))
             << typed.errors.constData();
     }

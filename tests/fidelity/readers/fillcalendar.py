@@ -129,9 +129,34 @@ def to_do_time(component, name):
     if name in component:
         return wall_start(component.decoded(name))
     if name == 'DUE' and 'DTSTART' in component and 'DURATION' in component:
-        return wall_start(after_duration(component.decoded('DTSTART'),
-                                         component.decoded('DURATION')))
+        return wall_start(after_duration(component.decoded('DTSTART'), duration_text(component)))
     return None
+
+
+def duration_text(component):
+    """The entry's DURATION as its file says it, which tells 24 hours from a day, where the
+    typist was given its text (calendars.keep_duration_texts); else as python3-icalendar reads
+    it."""
+    text = getattr(component, 'duration_text', None)
+    return text if text is not None else component.decoded('DURATION')
+
+
+def lasting(component):
+    """How long each occurrence of the entry lasts, as iCalendar counts it (calendars.lasting)."""
+    text = getattr(component, 'duration_text', None)
+    return calendars.lasting(component, {'DURATION': text} if text is not None else None)
+
+
+def occurrence_end(component, start):
+    """The end of the entry's occurrence that starts at `start`, a time or a day of its file,
+    as iCalendar counts it: as long after the start as each occurrence lasts (`lasting`), so that
+    a series of a day keeps a day on the clock and one of 24 hours or of an end keeps its
+    elapsed time across a change of summer time; a day's is the day after, and of an entry that
+    says no end its start."""
+    length = lasting(component)
+    if length is None:
+        return start + datetime.timedelta(days=1) if is_day(start) else start
+    return after_duration(start, length)
 
 
 def priority_level(component, levels):
@@ -387,17 +412,17 @@ def end_of(component, start):
     if 'DTEND' in component:
         return wall_start(component.decoded('DTEND'))
     if 'DURATION' in component:
-        return wall_start(after_duration(component.decoded('DTSTART'),
-                                         component.decoded('DURATION')))
+        return wall_start(after_duration(component.decoded('DTSTART'), duration_text(component)))
     return start + datetime.timedelta(days=1) if is_day(component.decoded('DTSTART')) else start
 
 
 def after_duration(given, duration):
-    """The time a DURATION after `given`, as iCalendar counts it (calendars.after_duration); a
-    time that the clock that its days and weeks are counted on never shows fails, since no window
-    takes it."""
+    """The time a DURATION after `given`, as iCalendar counts it (calendars.after_duration), the
+    DURATION as its text, a timedelta or a calendars.Duration; a time that the clock that its
+    days and weeks are counted on never shows fails, since no window takes it. Without days the
+    end is counted in elapsed time alone, which every clock shows."""
     lasting = calendars.duration_of(duration)
-    if not is_day(given):
+    if not is_day(given) and lasting.days:
         wall = given.replace(tzinfo=None) + lasting.days
         if clock_time(calendars.days_after(given, lasting), given.tzinfo) != wall:
             raise NoSuchTime('%s, %s after %s, is no time of the clock of %s'
@@ -506,7 +531,7 @@ class MovedOccurrence:
         self.series, self.moved = series, moved
         self.original = clock.wall(moved.decoded('RECURRENCE-ID'))
         self.start = clock.wall(moved.decoded('DTSTART'))
-        self.end = self.start + (self.pc_end() - self.pc_start())
+        self.end = max(clock.wall(occurrence_end(moved, moved.decoded('DTSTART'))), self.start)
 
     def pc_start(self):
         return wall_start(self.moved.decoded('DTSTART'))
@@ -709,14 +734,14 @@ def planned_walls(rule, first, ends):
 
 
 def at_start(component, start):
-    """The event at another start, as long as it was, without its rule."""
-    first = wall_start(component.decoded('DTSTART'))
-    length = end_of(component, first) - first
+    """The event's occurrence at another start, without its rule, ending as iCalendar ends it
+    (`occurrence_end`)."""
+    end = occurrence_end(component, start)
     copy = icalendar.Event.from_ical(component.to_ical())
     for name in ('RRULE', 'EXDATE', 'RDATE', 'DTSTART', 'DTEND', 'DURATION'):
         copy.pop(name, None)
     copy.add('DTSTART', start)
-    copy.add('DTEND', start + length)
+    copy.add('DTEND', end)
     return copy
 
 
@@ -760,7 +785,9 @@ def main():
     typist = typists().get(store)
     if typist is None:
         sys.exit('no user of %s types calendar entries here' % store)
-    calendar = edit.read_calendar(open(input_path, 'rb').read())
+    data = open(input_path, 'rb').read()
+    calendar = edit.read_calendar(data)
+    calendars.keep_duration_texts(calendar, data.decode('utf-8-sig'))
     try:
         typed = typist(calendar)
     except NoSuchTime as failure:

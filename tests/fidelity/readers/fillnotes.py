@@ -24,6 +24,7 @@ import itertools
 import icalendar
 from dateutil import rrule as rrules
 
+import calendars
 import fill
 import fillcalendar as shared
 import notesmeeting
@@ -180,7 +181,8 @@ class Series:
 
     def __init__(self, component, length, whole_days, rule, starts, kept):
         """`rule` holds the unit of the repeat window and its adjust entries; `starts` are all
-        the starts that it gives on the PC's clock, and `kept` those that take place."""
+        the starts that it gives on the PC's clock, and `kept` those that take place; `length`,
+        a calendars.Duration, is how long each instance lasts (instance_length)."""
         if not kept:
             raise NotTyped()
         self.unit, self.entries = rule
@@ -211,9 +213,13 @@ class Series:
     def times(self, starts):
         if self.whole_days:
             return ([day_text(start.date()) for start in starts],
-                    [day_text((start + self.length).date()) for start in starts])
-        return [utc_text(start) for start in starts], [utc_text(start + self.length)
+                    [day_text(start.date() + self.length.days) for start in starts])
+        return [utc_text(start) for start in starts], [utc_text(self.end_of(start))
                                                        for start in starts]
+
+    def end_of(self, start):
+        """The end of the instance from `start` on the PC's clock."""
+        return max(shared.after_duration(start, self.length), start)
 
     def rule_items(self):
         if self.unit != CUSTOM:
@@ -266,25 +272,40 @@ def appointment(component, moved):
     if 'RRULE' not in component or 'RECURRENCE-ID' in component:
         return {'note': entry}
     originals = [one.decoded('RECURRENCE-ID') for one in moved]
-    # The instances of an all-day series name their last day, as the entry does.
-    last = max(end - datetime.timedelta(days=1), start) if whole_days else end
+    length = instance_length(component, start, end, whole_days)
     try:
-        return Series.by_rule(component, start, last - start, originals,
-                              whole_days).documents(entry)
+        return Series.by_rule(component, start, length, originals, whole_days).documents(entry)
     except NotTyped:
         pass
     try:
-        return Series.of_dates(component, last - start, moved, whole_days).documents(entry)
+        return Series.of_dates(component, length, moved, whole_days).documents(entry)
     except NotTyped:
-        first = first_taking_place(component, moved, start)
-        return {'note': entry_at(component, first, first + (end - start), whole_days)}
+        return {'note': entry_at(component, *first_taking_place(component, moved, start, end),
+                                 whole_days)}
 
 
-def first_taking_place(component, moved, start):
-    """The start of the series' first occurrence that is neither cancelled nor moved, on the PC's
-    clock; its own start where none is."""
+def instance_length(component, start, end, whole_days):
+    """How long each instance of a series lasts, a calendars.Duration: the days from the start of
+    an all-day series to its last day, which its instances name, as the entry does; else as each
+    occurrence of the entry lasts (fillcalendar.lasting), so that on the PC's clock an instance
+    of a day keeps a day and one of 24 hours, or of an end, its elapsed time across a change of
+    summer time."""
+    if whole_days:
+        last = max(end - datetime.timedelta(days=1), start)
+        return calendars.Duration(last - start, datetime.timedelta(0))
+    zero = datetime.timedelta(0)
+    return shared.lasting(component) or calendars.Duration(zero, zero)
+
+
+def first_taking_place(component, moved, start, end):
+    """The start and end of the series' first occurrence that is neither cancelled nor moved, on
+    the PC's clock, ending as iCalendar ends it (fillcalendar.occurrence_end); its own where none
+    is."""
     taking_place = shared.series_starts(component, moved)
-    return shared.wall_start(taking_place[0]) if taking_place else start
+    if not taking_place:
+        return start, end
+    first = shared.wall_start(taking_place[0])
+    return first, max(shared.wall_start(shared.occurrence_end(component, taking_place[0])), first)
 
 
 def entry_at(component, start, end, whole_days):

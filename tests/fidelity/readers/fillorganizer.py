@@ -95,13 +95,18 @@ def with_alarm(section, record, alarm):
     return made
 
 
-def starts_of(component, start, moved):
-    """The start of the entry, or of each occurrence of its series that takes place, on the PC's
-    clock: the series repeats on the clock of its own zone, and leaves out the occurrences that
-    the file cancels or moves, whatever their time of day."""
+def occurrences_of(component, start, moved):
+    """The entry from `start`, or each occurrence of its series that takes place, as its start and
+    end on the PC's clock: the series repeats on the clock of its own zone, and leaves out the
+    occurrences that the file cancels or moves, whatever their time of day; each occurrence ends
+    as iCalendar ends it (fillcalendar.occurrence_end), a day on the clock or elapsed time."""
     if 'RRULE' not in component or 'RECURRENCE-ID' in component:
-        return [start]
-    return [shared.wall_start(one) for one in shared.series_starts(component, moved)]
+        return [(start, max(shared.end_of(component, start), start))]
+    found = []
+    for one in shared.series_starts(component, moved):
+        begins = shared.wall_start(one)
+        found.append((begins, max(shared.wall_start(shared.occurrence_end(component, one)), begins)))
+    return found
 
 
 def zodiac_sign(month, day):
@@ -134,18 +139,17 @@ def anniversary(component, day):
 def events(component, moved):
     given = component.decoded('DTSTART')
     start = shared.wall_start(given)
-    end = max(shared.end_of(component, start), start)
     whole_days = shared.is_day(given)
     rule = component.get('RRULE')
     if whole_days and rule and rule['FREQ'][0] == 'YEARLY' and set(rule) <= {'FREQ'}:
         return [anniversary(component, start)]
     made = []
-    for one in starts_of(component, start, moved):
+    for one, end in occurrences_of(component, start, moved):
         if whole_days:
-            last_day = max(one + (end - start) - datetime.timedelta(days=1), one)
+            last_day = max(end - datetime.timedelta(days=1), one)
             made.append(planner_entry(component, one, last_day))
         else:
-            made.append(appointment(component, one, one + (end - start)))
+            made.append(appointment(component, one, end))
     return made
 
 
