@@ -478,8 +478,9 @@ def fifth_week_day():
 def change_beyond_midnight():
     """A zone of the file's own that changes as Jerusalem's does, at 02:00 of the Friday after a
     fourth Thursday: on one weekday among seven days of its month after the first week, within
-    the window. An appointment the evening before the change and one the morning after, and an
-    entry that lasts a day from the noon before, which ends at noon after it, 23 hours later."""
+    the window. An appointment the evening before the change and one the morning after, an entry
+    that lasts a day from the noon before, which ends at noon after it, 23 hours later, and one
+    that lasts 24 hours from that noon, which ends at 13:00 after it."""
     offset = first_day_where(lambda when: when >= date(8) and 8 <= when.day <= 21)
     changes = date(offset)
     month_days = list(range(changes.day - 1, changes.day + 6))
@@ -503,7 +504,16 @@ def change_beyond_midnight():
                     day(offset, 10)),
         zoned_event('A day across the change', 'Seven Days Own', day(offset - 1, 12), None,
                     duration=datetime.timedelta(days=1)),
+        hours_long(zoned_event('Twenty-four hours across the change', 'Seven Days Own',
+                               day(offset - 1, 12), None), 24),
     ], [own])
+
+
+def hours_long(made, hours):
+    """The entry lasting the hours as a DURATION of hours, "PT24H", which python3-icalendar
+    writes of a timedelta of 24 hours as a day, "P1D"."""
+    made['DURATION'] = icalendar.prop.vInline('PT%dH' % hours)
+    return made
 
 
 def recurrence():
@@ -566,10 +576,11 @@ def monthly_events(series):
 
 def fifth_week():
     """Monthly rules on weeks that a phone does not have, written as iCalendar writes them: the
-    fifth week, the second week from the end, and the first and the fifth week. The last starts
-    in the window on every date, where the first fifth of a weekday may lie after it, as from the
-    eighth to the end of a February of 28 days; one of its first five occurrences is on a fifth
-    week, whatever its weekday and month."""
+    fifth week, the second week from the end, the first and the fifth week, and the first and
+    the last. The last two start in the window on every date, where the first fifth of a weekday
+    may lie after it, as from the eighth to the end of a February of 28 days; one of the first
+    five occurrences of the first and the fifth week is on a fifth week, whatever its weekday and
+    month."""
     fifth = fifth_week_day()
     second_last = first_day_where(lambda when: 7 <= days_after(when) < 14)
     first = first_day_where(lambda when: when.day <= 7)
@@ -578,6 +589,8 @@ def fifth_week():
         ('Second week from the end', second_last, {'BYDAY': '-2' + weekday_code(second_last)}),
         ('First and fifth week', first,
          {'BYDAY': ['1' + weekday_code(first), '5' + weekday_code(first)], 'COUNT': 6}),
+        ('First and last week', first,
+         {'BYDAY': ['1' + weekday_code(first), '-1' + weekday_code(first)], 'COUNT': 6}),
     ])
 
 
@@ -600,9 +613,10 @@ def weekdays():
 
 def first_taking_place():
     """Series on three days of each month, which a phone cannot repeat, whose first occurrence is
-    cancelled, moved, or moved with the second cancelled, and series on the last two weekdays of
-    each month, by the hour or the minute and on every Monday of the year whose first is
-    cancelled: the phone has the first that takes place."""
+    cancelled, moved, or moved with the second cancelled, or cancelled where each occurrence lasts
+    a day or 24 hours, and series on the last two weekdays of each month, by the hour or the
+    minute and on every Monday of the year whose first is cancelled: the phone has the first that
+    takes place."""
     offset = first_day_where(lambda when: when.day <= 20)
     berlin = {'TZID': 'Europe/Berlin'}
     made = []
@@ -622,6 +636,15 @@ def first_taking_place():
             moved['UID'] = series['UID']
             moved.add('RECURRENCE-ID', start, parameters=berlin)
             made.append(moved)
+    for summary, lasting in (('First cancelled, a day long', 'P1D'),
+                             ('First cancelled, 24 hours long', 'PT24H')):
+        start = day(offset, 10, 0)
+        series = zoned_event(summary, 'Europe/Berlin', start, None,
+                             rrule={'FREQ': 'MONTHLY', 'COUNT': 6,
+                                    'BYMONTHDAY': [start.day, start.day + 2, start.day + 4]})
+        series['DURATION'] = icalendar.prop.vInline(lasting)
+        series.add('EXDATE', start, parameters=berlin)
+        made.append(series)
     # Rules that no vCalendar rule says: a day picked by its place among several, and hours.
     weekdays = ['MO', 'TU', 'WE', 'TH', 'FR']
     for summary, offset, rule in (
