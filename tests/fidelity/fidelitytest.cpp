@@ -352,7 +352,6 @@ constexpr Trip kSingleTrips[] = {
     {"phone-organizer-phone", "numbers.vcf", "Phone", "Organizer"},
     {"phone-outlook-phone", "sip.vcf", "Phone", "Outlook"},
     {"wincalendar-phone-wincalendar", "times.ics", "Windows Calendar", "Phone"},
-    {"wincalendar-phone-wincalendar", "fifth.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "places.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "firsts.ics", "Windows Calendar", "Phone"},
     {"wincalendar-phone-wincalendar", "todos.ics", "Windows Calendar", "Phone"},
@@ -492,6 +491,14 @@ std::vector<Trip> everyTrip()
         for (const char* input : {"described.ics", "recurrence.ics", "exceptions.ics", "todos.ics",
                                   "days.ics", "places.ics", "fifth.ics", "firsts.ics"})
             addTripsFromCalendarStores(trips, input, phone);
+    }
+    // Series on weeks that a phone does not have, the fifth, the second from the end, the first
+    // and the fifth, and the first and the last, from Windows Calendar and Outlook too, with
+    // either phone: from every calendar that a user fills.
+    for (const char* phone : {"KV-500", "KV-40"}) {
+        trips.push_back(
+            {"wincalendar-phone-wincalendar", "fifth.ics", "Windows Calendar", "Phone", phone});
+        trips.push_back({"outlook-phone-outlook", "fifth.ics", "Outlook", "Phone", phone});
     }
     // To-dos done without the time they were done, or with that time alone, and with no date at
     // all, along every calendar path, Outlook's among them, with either phone: each stays done.
