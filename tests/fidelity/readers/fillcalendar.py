@@ -788,9 +788,12 @@ def main():
     data = open(input_path, 'rb').read()
     calendar = edit.read_calendar(data)
     calendars.keep_duration_texts(calendar, data.decode('utf-8-sig'))
+    # The typists of Lotus Notes and the Organizer import this file as a module of its own, whose
+    # failures are of its own class.
+    import fillcalendar as shared
     try:
         typed = typist(calendar)
-    except NoSuchTime as failure:
+    except (NoSuchTime, shared.NoSuchTime) as failure:
         sys.exit('no window of %s takes the time: %s' % (store, failure))
     with open(output_path, 'w', encoding='utf-8') as output:
         json.dump(typed, output, ensure_ascii=False, indent=1)
