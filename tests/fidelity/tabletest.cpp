@@ -1118,6 +1118,51 @@ TEST(TableOfFieldsMade, TheFirstOnThePcsClockLastsADayOnTheClockAndHoursInElapse
     }
 }
 
+// A daily series at 10:00 in Berlin from 29 October 2027, which a store keeps as its occurrences,
+// each an entry of its own: the one of a day on the 30th lasts 25 hours, to 10:00 on the 31st past
+// the end of summer time, and the one of 24 hours, as every occurrence of an end, 24.
+TEST(TableOfFieldsMade, AStoreThatKeepsASeriesAsItsOccurrencesEndsEachAsTheFileDoes)
+{
+    const support::PcZone berlin("Europe/Berlin");
+    const auto occurrence = [](const char* start, const char* end) {
+        return QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\nDTSTART:") + start
+               + "\r\nDTEND:" + end + "\r\nEND:VEVENT\r\n";
+    };
+    const auto occurrences = [&occurrence](const char* secondEnd) {
+        return occurrence("20271029T080000Z", "20271030T080000Z")
+               + occurrence("20271030T080000Z", secondEnd)
+               + occurrence("20271031T090000Z", "20271101T090000Z");
+    };
+    const struct
+    {
+        const char* name;
+        const char* lasting;
+        const char* secondEnd;
+        bool allowed;
+    } cases[] = {
+        {"a day, to 10:00 on the next day", "P1D", "20271031T090000Z", true},
+        {"a day, 24 hours later", "P1D", "20271031T080000Z", false},
+        {"24 hours, 24 hours later", "PT24H", "20271031T080000Z", true},
+        {"24 hours, to 10:00 on the next day", "PT24H", "20271031T090000Z", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before =
+            itemFile("occurrences-before", Format::ICalendar,
+                     (QByteArray("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:S\r\n"
+                                 "DTSTART;TZID=Europe/Berlin:20271029T100000\r\nDURATION:")
+                      + c.lasting + "\r\nRRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n")
+                         .constData());
+        const QString after =
+            itemFile("occurrences-after", Format::ICalendar, occurrences(c.secondEnd).constData());
+        const support::Finished compared =
+            compareWithRows(kNoRows, before, after, {u"--as-typed"_qs, u"--as-occurrences"_qs});
+        EXPECT_EQ(compared.exitCode, c.allowed ? 0 : 1)
+            << compared.output.constData() << compared.errors.constData();
+        EXPECT_TRUE(compared.errors.isEmpty()) << compared.errors.constData();
+    }
+}
+
 // A window that repeats on a list of days takes a series of several occurrences on one day, every
 // two hours, as its first that takes place alone. A caller's --allow=occurrences;LATER@first-alone
 // lets the later occurrences of such a series go, and of one whose occurrences lie on days of

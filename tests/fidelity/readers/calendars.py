@@ -543,6 +543,48 @@ def later_on_this_pc(path):
     return found
 
 
+# How far the lengths of a series' occurrences are listed: further than a store's user types the
+# occurrences of a series without end.
+LISTED_LENGTHS = 500
+
+
+def lengths_of_occurrences(path):
+    """The elapsed length of each occurrence of each event series of the iCalendar file whose
+    occurrences do not all last as long as one another in elapsed time, as those of a DURATION
+    of days across a change of summer time of their zone: by the name of the series, its
+    occurrences' lengths, as timedeltas, by their starts as the reader writes them."""
+    data = open(path, encoding='utf-8-sig', newline='').read()
+    if not data.strip() or _is_vcal(data):
+        return {}
+    calendar = icalendar.Calendar.from_ical(data)
+    events = calendar.walk('VEVENT')
+    found = {}
+    for component, texts in zip(events, _vobject_texts(data).get('VEVENT', [{}] * len(events))):
+        rule = component.get('RRULE')
+        length = lasting(component, texts)
+        if rule is None or component.get('RECURRENCE-ID') is not None or length is None \
+                or not length.days or not _is_moment(_decoded(component, 'DTSTART')):
+            continue
+        lengths = {}
+        for start in _every_occurrence(_decoded(component, 'DTSTART'), rule.to_ical().decode()):
+            lengths[_moment(start)] = _elapsed(start, after_duration(start, length))
+        if len(set(lengths.values())) > 1:
+            found[_identity('event', str(component.get('SUMMARY', '')))] = lengths
+    return found
+
+
+def _every_occurrence(start, rule_text):
+    """The occurrences of a series whose start has a zone, at the time of day of that zone, as
+    far as LISTED_LENGTHS."""
+    zone = start.tzinfo
+    rule_text = re.sub(r'UNTIL=(\d{8}T\d{6})Z', lambda found: _wall_until(found, zone), rule_text)
+    rule = rrules.rrulestr(rule_text, dtstart=start.replace(tzinfo=None))
+    for number, occurrence in enumerate(rule):
+        if number == LISTED_LENGTHS:
+            return
+        yield in_zone(occurrence, zone)
+
+
 def _at_the_time_of_day_of(occurrence, start):
     """Whether the occurrence is at the start's time of day on the clock of the start's zone, as
     one of a series by the day or longer is, and one by the hour or the minute is not."""

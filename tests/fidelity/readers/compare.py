@@ -246,21 +246,27 @@ def time_field(fields, name):
     return next((value for key, value in fields if key.partition(';')[0] == name), None)
 
 
-def shape_of(fields):
-    """What every occurrence of one series has alike: its fields but its times, and its length."""
+def shape_of(fields, lengths=None):
+    """What every occurrence of one series has alike: its fields but its times, and its length;
+    one that lasts as long as `lengths` says of its start (calendars.lengths_of_occurrences),
+    which a DURATION of days makes 23 or 25 hours across a change of summer time, lasts as the
+    file says."""
     start, end = time_field(fields, 'DTSTART'), time_field(fields, 'DTEND')
     length = moment_of(end) - moment_of(start) if start and end else None
     others = sorted((key, value) for key, value in fields
                     if key.partition(';')[0] not in ('DTSTART', 'DTEND'))
+    if length and lengths and lengths.get(start) == length:
+        return others + [('lasting', 'as the file says')]
     return others + ([('lasting', '%d s' % length.total_seconds())] if length else [])
 
 
-def unlike_occurrences(name, occurrences):
-    """A line for each occurrence that differs from the first in more than its day."""
-    first = shape_of(occurrences[0])
+def unlike_occurrences(name, occurrences, lengths=None):
+    """A line for each occurrence that differs from the first in more than its day, or in its
+    length where `lengths` gives the one of its start."""
+    first = shape_of(occurrences[0], lengths)
     return ['%s: the occurrence on %s differs from the first: %s, was %s'
-            % (name, start_of(one), describe(shape_of(one)), describe(first))
-            for one in occurrences[1:] if shape_of(one) != first]
+            % (name, start_of(one), describe(shape_of(one, lengths)), describe(first))
+            for one in occurrences[1:] if shape_of(one, lengths) != first]
 
 
 # The field of a series' occurrences: all of them, or where a phone cannot repeat its rule, those
@@ -283,10 +289,10 @@ def folded_occurrences(key, occurrences):
     return occurrences[0] + [(key, ' '.join(listed))]
 
 
-def from_its_first_taking_place(series, key):
+def from_its_first_taking_place(series, key, lengths=None):
     """A series as a store that keeps it as its occurrences holds it: where the file cancels or
     moves the occurrence at its start, it starts at its first occurrence that takes place, and
-    ends as long after."""
+    ends as long after, or as long as `lengths` says of that occurrence."""
     start, end = dict(series).get('DTSTART'), dict(series).get('DTEND')
     listed = times_of(dict(series).get(key, ''))
     if key != 'occurrences' or start is None or not listed or start in listed:
@@ -295,7 +301,9 @@ def from_its_first_taking_place(series, key):
         return series
     shift = moment_of(listed[0]) - moment_of(start)
     moved = {'DTSTART': listed[0]}
-    if end is not None:
+    if end is not None and lengths and listed[0] in lengths:
+        moved['DTEND'] = time_text(moment_of(listed[0]) + lengths[listed[0]], kind_of_time(end))
+    elif end is not None:
         moved['DTEND'] = time_text(moment_of(end) + shift, kind_of_time(end))
     return [(field, moved.get(field, value)) for field, value in series]
 
@@ -328,7 +336,7 @@ def at_the_times_of_its_zone(name, series, folded, window_end, report):
             for field, value in series if field != 'occurrences;ZONE']
 
 
-def as_series(name, old, new, window_end, report):
+def as_series(name, old, new, window_end, report, lengths=None):
     """The items of one name from a store that keeps a series as its occurrences: those that
     are not items of their own in the original, such as a moved occurrence, are the series again,
     with the fields of the first and the starts of all as its `occurrences`, or of those after
@@ -336,7 +344,8 @@ def as_series(name, old, new, window_end, report):
     lie in the window, on the PC's clock or in its own zone as the store holds them. A series of
     one occurrence in the window is one item there, as a single entry is. Items that do not fold
     stay as they are. Also the lines for occurrences that differ from the first in more than
-    their day."""
+    their day; `lengths` gives the series' occurrences' lengths where they differ
+    (calendars.lengths_of_occurrences)."""
     series = [fields for fields in old if occurrences_key(fields)]
     if len(series) != 1 or len(new) < len(old) or not new:
         return old, new, []
@@ -356,10 +365,10 @@ def as_series(name, old, new, window_end, report):
                 for field, value in series[0]]
     if key == 'occurrences':
         windowed = at_the_times_of_its_zone(name, series[0], folded, window_end, report)
-    kept = from_its_first_taking_place(windowed, key)
+    kept = from_its_first_taking_place(windowed, key, lengths)
     singles = [fields for fields in new if not any(fields is one for one in occurrences)]
     return ([kept if fields is series[0] else fields for fields in old], [folded] + singles,
-            unlike_occurrences(name, occurrences))
+            unlike_occurrences(name, occurrences, lengths))
 
 
 def items_of(module, path):
@@ -1011,11 +1020,14 @@ def main():
         rule.effect == 'first-on-pc-clock' for rule in rules) else {})
     later = (calendars.later_on_this_pc(before_path) if module is calendars and any(
         rule.effect == 'on-pc-clock' for rule in rules) else {})
+    lengths = (calendars.lengths_of_occurrences(before_path) if module is calendars and folds
+               else {})
     along = [store for store, _, _ in outputs]
     for name in sorted(set(before) | set(after)):
         old, new = before.get(name, []), after.get(name, [])
         if folds:
-            old, new, unlike = as_series(name, old, new, window_end, report)
+            old, new, unlike = as_series(name, old, new, window_end, report,
+                                         lengths.get(name))
             faults += len(unlike)
             report += unlike
         if module is calendars:
