@@ -113,4 +113,38 @@ TEST(OnTheDay, AnEndThatThePcsClockNeverShowsIsTypedNowhere)
     }
 }
 
+// Series in Berlin on the 29th and 30th of each month from 29 October 2027, each occurrence a day
+// long, 24 hours long, or to the next day's 10:00 by its end: the Organizer's user types each
+// occurrence as the file ends it, the one of a day on the 30th 25 hours long, past the end of
+// summer time on the 31st, and the others 24 hours, and the trip keeps them so.
+TEST(OnTheDay, EachOccurrenceOfASeriesTypedAsItsOwnEndsAsTheFileEndsIt)
+{
+    const support::PcZone berlin("Europe/Berlin");
+    const struct
+    {
+        const char* summary;
+        const char* lasting;
+    } series[] = {
+        {"A day", "DURATION:P1D"},
+        {"Twenty-four hours", "DURATION:PT24H"},
+        {"To the next day", "DTEND;TZID=Europe/Berlin:20271030T100000"},
+    };
+    QByteArray events;
+    for (const auto& one : series) {
+        events += QByteArray("BEGIN:VEVENT\r\nUID:") + one.summary + "\r\nSUMMARY:" + one.summary
+                  + "\r\nDTSTART;TZID=Europe/Berlin:20271029T100000\r\n" + one.lasting
+                  + "\r\nRRULE:FREQ=MONTHLY;COUNT=4;BYMONTHDAY=29,30\r\nEND:VEVENT\r\n";
+    }
+    const QString input = support::writeFile(
+        support::scratchPath(u"across.ics"_qs),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//tests//EN\r\n" + events + "END:VCALENDAR\r\n");
+    const DayTrip trip{"Europe/Berlin", "2027-10-27", "organizer-phone-organizer", "", false};
+    const support::Finished travelled =
+        runOnTheDay(trip, QCoreApplication::applicationDirPath() + u"/sync-roundtrip"_qs,
+                    {u"organizer-phone-organizer"_qs, input, support::scratchPath(u"trip"_qs)});
+    EXPECT_EQ(travelled.exitCode, 0)
+        << support::describeEnding(travelled) << "\n"
+        << travelled.output.constData() << travelled.errors.constData();
+}
+
 } // namespace
