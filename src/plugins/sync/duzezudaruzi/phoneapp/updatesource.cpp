@@ -89,8 +89,8 @@ QString parentPathOf(CSMLSyncSession& session, const syncmodel::CSyncMLFolderInf
 QString mappedFolder(const CSMLSyncSession& session, const QString& localId)
 {
     const CBorrowedObjectArray& maps = session.m_IncomingMapItemArray;
-    for (int i = 0; i < maps.GetSize(); ++i) {
-        const auto* map = dynamic_cast<const syncml::CSMLMapItemObject*>(maps.GetAt(i));
+    for (int position : session.m_IncomingMapIndex.WithRelativeServerId(maps, localId)) {
+        const auto* map = dynamic_cast<const syncml::CSMLMapItemObject*>(maps.GetAt(position));
         if (map && syncml::RelativeURI(map->GetTargetLocURI()) == localId
             && !map->GetSourceLocURI().isEmpty())
             return map->GetSourceLocURI();

@@ -358,6 +358,9 @@ private:
     bool sendSession(CSMLSyncSession& session);
     void afterFolderAdds(CSMLSyncSession& session);
     void resolveFolderParents(CSMLSyncSession& session);
+    /// The parent of a folder sent to the phone by the server's id, named by the phone's id once
+    /// a map of the phone's gives it.
+    void takeMappedParent(CSMLSyncSession& session, syncmodel::CXMLObject& command);
     void nameUnmappedParents(CSMLSyncSession& session, syncmodel::CXMLObjectArray& list);
     bool sendList(CSMLSyncSession& session, int kind);
     bool neverFits(syncmodel::CXMLObject& command);

@@ -279,38 +279,52 @@ void CSMLController::resolveFolderParents(CSMLSyncSession& session)
 {
     syncmodel::CXMLObjectArray& folders = session.m_OutgoingHierarchyAddArray;
     if (session.m_bHierarchyAddPending) {
-        for (const auto& command : folders) {
-            syncml::CSMLItemObject* item = firstItem(command.get());
-            if (!item)
-                continue;
-            for (int i = 0; i < session.m_IncomingMapItemArray.GetSize(); ++i) {
-                auto* map = dynamic_cast<syncml::CSMLMapItemObject*>(
-                    session.m_IncomingMapItemArray.GetAt(i));
-                if (!map || map->GetTargetLocURI() != item->GetTargetParentLocURI())
-                    continue;
-                item->SetTargetParentLocURI(map->GetSourceLocURI());
-                item->SetParentPendingMark(false);
-                if (CEntryStatusObject* status = entryStatusOf(command.get()))
-                    status->m_strPhoneParentID = map->GetSourceLocURI();
-            }
-        }
+        for (const auto& command : folders)
+            takeMappedParent(session, *command);
     }
     nameUnmappedParents(session, folders);
     // Folders whose parent is known go first, in their order.
     std::vector<std::unique_ptr<syncmodel::CXMLObject>> pending;
-    syncmodel::CXMLObjectArray resolved;
-    while (!folders.IsEmpty()) {
-        std::unique_ptr<syncmodel::CXMLObject> command = folders.TakeAt(0);
+    std::vector<std::unique_ptr<syncmodel::CXMLObject>> resolved;
+    for (std::unique_ptr<syncmodel::CXMLObject>& command : folders.TakeAll()) {
         const syncml::CSMLItemObject* item = firstItem(command.get());
-        if (item && item->GetParentPendingMark())
-            pending.push_back(std::move(command));
-        else
-            resolved.Add(std::move(command));
+        (item && item->GetParentPendingMark() ? pending : resolved).push_back(std::move(command));
     }
-    while (!resolved.IsEmpty())
-        folders.Add(resolved.TakeAt(0));
-    for (auto& command : pending)
-        folders.Add(std::move(command));
+    for (auto* commands : {&resolved, &pending}) {
+        for (auto& command : *commands)
+            folders.Add(std::move(command));
+    }
+}
+
+void CSMLController::takeMappedParent(CSMLSyncSession& session, syncmodel::CXMLObject& command)
+{
+    syncml::CSMLItemObject* item = firstItem(&command);
+    if (!item)
+        return;
+    // Each map of the parent's id, in the order of the maps, names the parent anew; a later map
+    // of the id that it then bears names it again.
+    const CBorrowedObjectArray& maps = session.m_IncomingMapItemArray;
+    int after = -1;
+    for (;;) {
+        const QString parent = item->GetTargetParentLocURI();
+        const syncml::CSMLMapItemObject* map = nullptr;
+        for (int position : session.m_IncomingMapIndex.WithServerId(maps, parent)) {
+            map = position > after
+                      ? dynamic_cast<const syncml::CSMLMapItemObject*>(maps.GetAt(position))
+                      : nullptr;
+            if (map && map->GetTargetLocURI() == parent) {
+                after = position;
+                break;
+            }
+            map = nullptr;
+        }
+        if (!map)
+            return;
+        item->SetTargetParentLocURI(map->GetSourceLocURI());
+        item->SetParentPendingMark(false);
+        if (CEntryStatusObject* status = entryStatusOf(&command))
+            status->m_strPhoneParentID = map->GetSourceLocURI();
+    }
 }
 
 bool CSMLController::sendList(CSMLSyncSession& session, int kindValue)

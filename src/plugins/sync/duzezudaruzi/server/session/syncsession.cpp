@@ -58,8 +58,10 @@ syncmodel::CXMLObject* CBorrowedObjectArray::GetAt(int index) const
 
 void CBorrowedObjectArray::SetAt(int index, syncmodel::CXMLObject* object)
 {
-    if (index >= 0 && index < GetSize())
-        m_objects[std::size_t(index)] = object;
+    if (index < 0 || index >= GetSize())
+        return;
+    m_objects[std::size_t(index)] = object;
+    ++m_changes;
 }
 
 CSMLSyncSession::CSMLSyncSession() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sync/duzezudaruzi/server/session/entrystatus.h"
+#include "sync/duzezudaruzi/server/session/mapitemindex.h"
 #include "sync/duzezudaruzi/server/session/previousanchors.h"
 
 #include "syncmodel/setup/devinfrecords.h"
@@ -60,13 +61,21 @@ public:
     void SetAt(int index, syncmodel::CXMLObject* object);
     void Add(syncmodel::CXMLObject* object) { m_objects.push_back(object); }
     /// Forgets the elements without deleting them.
-    void RemoveAll() { m_objects.clear(); }
+    void RemoveAll()
+    {
+        m_objects.clear();
+        ++m_changes;
+    }
+    /// How often a slot was given another element or the list emptied: what an index of the
+    /// list can no longer follow by the elements added since.
+    std::uint64_t Changes() const { return m_changes; }
     const QString& GetName() const { return m_name; }
     void SetName(const QString& name) { m_name = name; }
 
 private:
     std::vector<syncmodel::CXMLObject*> m_objects;
     QString m_name;
+    std::uint64_t m_changes = 0;
 };
 
 /// Commands that the phone application queued for the phone, owned until sent.
@@ -171,6 +180,8 @@ public:
     CBorrowedObjectArray m_IncomingFieldLevelReplaceArray;
     CBorrowedObjectArray m_IncomingHierarchyArray;
     CBorrowedObjectArray m_IncomingMapItemArray;
+    /// The incoming map items by the server's ids.
+    mutable CMapItemIndex m_IncomingMapIndex;
     CNamedObjectArray m_OutgoingAddArray;
     CNamedObjectArray m_OutgoingReplaceArray;
     CNamedObjectArray m_OutgoingDeleteArray;
