@@ -76,6 +76,37 @@ TEST_F(FoldersTest, ReplacingAnIdentifierRenamesItAsParentToo)
     EXPECT_EQ(folders.ResolvePath(u"\\A\\X\\C"_qs), u"c"_qs);
 }
 
+TEST_F(FoldersTest, ReplacedIdentifiersAreFoundAtOnceAsFoldersAndParents)
+{
+    addFolder(folders, u"self"_qs, u"S"_qs, u"self"_qs);
+    auto head = std::make_unique<CSyncMLFolderInfo>();
+    head->FolderUID = u"h"_qs;
+    head->FolderName = u"H"_qs;
+    head->ParentUID = u"a"_qs;
+    folders.AddAtHead(std::move(head));
+
+    // Twice in a row, as a phone's Map renames a local name and a later one the phone's id.
+    folders.ReplaceUID(u"a"_qs, u"a1"_qs);
+    folders.ReplaceUID(u"a1"_qs, u"a2"_qs);
+    EXPECT_EQ(folders.FindByUID(u"a1"_qs), nullptr);
+    ASSERT_NE(folders.FindByUID(u"a2"_qs), nullptr);
+    for (const QString& uid : {u"b"_qs, u"x"_qs, u"h"_qs})
+        EXPECT_EQ(folders.FindByUID(uid)->ParentUID, u"a2"_qs) << uid.toStdString();
+    EXPECT_EQ(folders.ResolvePath(u"\\A\\H"_qs), u"h"_qs);
+    EXPECT_EQ(folders.ResolvePath(u"\\A\\X\\C"_qs), u"c"_qs);
+    EXPECT_EQ(folders.GetPath(u"c"_qs), u"\\A\\X\\C"_qs);
+
+    // A folder that names itself as its parent takes the new identifier only as its own.
+    folders.ReplaceUID(u"self"_qs, u"self2"_qs);
+    ASSERT_NE(folders.FindByUID(u"self2"_qs), nullptr);
+    EXPECT_EQ(folders.FindByUID(u"self2"_qs)->ParentUID, u"self"_qs);
+
+    // The list read again gives the same answers.
+    folders.Reindex();
+    EXPECT_EQ(folders.ResolvePath(u"\\A\\X\\C"_qs), u"c"_qs);
+    EXPECT_EQ(folders.FindByUID(u"x"_qs)->ParentUID, u"a2"_qs);
+}
+
 TEST_F(FoldersTest, TheIndexFollowsAddedAndEditedFolders)
 {
     EXPECT_EQ(folders.ResolvePath(u"\\A\\B"_qs), u"b"_qs);

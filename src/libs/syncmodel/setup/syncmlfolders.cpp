@@ -14,6 +14,14 @@ const QString kRoot = u"/"_qs;
 constexpr QChar kSeparator = u'\\';
 constexpr int kMarkB = 1;
 
+/// Puts the position among the sorted positions, once.
+void insertPosition(std::vector<int>& positions, int kept)
+{
+    const auto at = std::lower_bound(positions.begin(), positions.end(), kept);
+    if (at == positions.end() || *at != kept)
+        positions.insert(at, kept);
+}
+
 /// The path without its leading backslashes.
 QString withoutLeadingSeparators(const QString& path)
 {
@@ -34,14 +42,16 @@ QString takeSegment(QString& rest)
 
 } // namespace
 
-/// Positions in the list, in list order, by identifier and by parent and name. A position is
-/// kept less the number of folders put at the head since, so that those move none of the others.
+/// Positions in the list, in list order, by identifier, by parent, and by parent and name. A
+/// position is kept less the number of folders put at the head since, so that those move none of
+/// the others.
 struct CSyncMLFolders::Index
 {
     const CBaseSetupArray* list = nullptr;
     int indexed = 0;
     int atHead = 0;
     QHash<QString, std::vector<int>> byUid;
+    QHash<QString, std::vector<int>> byParent;
     QHash<std::pair<QString, QString>, std::vector<int>> byParentAndName;
 
     int position(int kept) const { return kept + atHead; }
@@ -88,6 +98,7 @@ CSyncMLFolders::Index& CSyncMLFolders::index()
             continue;
         const int kept = m_index->kept(m_index->indexed);
         m_index->byUid[folder->FolderUID].push_back(kept);
+        m_index->byParent[folder->ParentUID].push_back(kept);
         m_index->byParentAndName[{folder->ParentUID, folder->FolderName}].push_back(kept);
     }
     return *m_index;
@@ -107,10 +118,8 @@ void CSyncMLFolders::SetPlace(CSyncMLFolderInfo& folder, const QString& parentUi
     for (int kept : *sameUid) {
         if (folderAt(known.position(kept)) != &folder)
             continue;
-        std::vector<int>& sameName = known.byParentAndName[{parentUid, name}];
-        const auto at = std::lower_bound(sameName.begin(), sameName.end(), kept);
-        if (at == sameName.end() || *at != kept)
-            sameName.insert(at, kept);
+        insertPosition(known.byParent[parentUid], kept);
+        insertPosition(known.byParentAndName[{parentUid, name}], kept);
         return;
     }
 }
@@ -124,6 +133,8 @@ void CSyncMLFolders::AddAtHead(std::unique_ptr<CSyncMLFolderInfo> folder)
     const int kept = known.kept(0);
     std::vector<int>& sameUid = known.byUid[folder->FolderUID];
     sameUid.insert(sameUid.begin(), kept);
+    std::vector<int>& sameParent = known.byParent[folder->ParentUID];
+    sameParent.insert(sameParent.begin(), kept);
     std::vector<int>& sameName = known.byParentAndName[{folder->ParentUID, folder->FolderName}];
     sameName.insert(sameName.begin(), kept);
     Folders->Prepend(std::move(folder));
@@ -229,16 +240,34 @@ QString CSyncMLFolders::GetPath(const QString& uid)
 
 HRESULT CSyncMLFolders::ReplaceUID(const QString& oldUid, const QString& newUid)
 {
-    for (int i = 0; Folders && i < Folders->GetSize(); ++i) {
-        CSyncMLFolderInfo* folder = folderAt(i);
-        if (!folder)
-            continue;
-        if (folder->FolderUID == oldUid)
-            folder->FolderUID = newUid;
-        else if (folder->ParentUID == oldUid)
-            folder->ParentUID = newUid;
+    if (oldUid == newUid)
+        return 0;
+    Index& known = index();
+    // The folders of the identifier, and those of other identifiers that it holds, as they stand
+    // before any of them changes.
+    std::vector<int> renamed;
+    for (int kept : known.byUid.value(oldUid)) {
+        const CSyncMLFolderInfo* folder = folderAt(known.position(kept));
+        if (folder && folder->FolderUID == oldUid)
+            renamed.push_back(kept);
     }
-    Reindex();
+    std::vector<int> held;
+    for (int kept : known.byParent.value(oldUid)) {
+        const CSyncMLFolderInfo* folder = folderAt(known.position(kept));
+        if (folder && folder->ParentUID == oldUid && folder->FolderUID != oldUid)
+            held.push_back(kept);
+    }
+    // The entries under the old identifier stay, and lookups pass them over.
+    for (int kept : renamed) {
+        folderAt(known.position(kept))->FolderUID = newUid;
+        insertPosition(known.byUid[newUid], kept);
+    }
+    for (int kept : held) {
+        CSyncMLFolderInfo* folder = folderAt(known.position(kept));
+        folder->ParentUID = newUid;
+        insertPosition(known.byParent[newUid], kept);
+        insertPosition(known.byParentAndName[{newUid, folder->FolderName}], kept);
+    }
     return 0;
 }
 
