@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QSet>
 
 #include <set>
 
@@ -1367,8 +1368,9 @@ void ClientSession::queueMaps(bool foldersOnly)
 
 void ClientSession::confirmMappings(StoreSession& session, const std::vector<QByteArray>& servers)
 {
+    const QSet<QByteArray> confirmed(servers.begin(), servers.end());
     for (Mapping& mapping : session.mappings) {
-        if (std::ranges::find(servers, mapping.server) != servers.end())
+        if (confirmed.contains(mapping.server))
             mapping.isConfirmed = true;
     }
 }

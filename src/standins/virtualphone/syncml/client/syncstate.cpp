@@ -26,6 +26,8 @@ constexpr const char* kSchema[] = {
 constexpr const char* kLearntSchema[] = {
     "CREATE TABLE IF NOT EXISTS syncml_mappings (store TEXT NOT NULL, server BLOB NOT NULL,"
     " local BLOB NOT NULL, folder INTEGER NOT NULL)",
+    // A mapping is forgotten by its store and pair, one at a time.
+    "CREATE INDEX IF NOT EXISTS syncml_mappings_by_pair ON syncml_mappings (store, server, local)",
     "CREATE TABLE IF NOT EXISTS syncml_known (store TEXT NOT NULL, number INTEGER NOT NULL,"
     " PRIMARY KEY (store, number))",
 };
