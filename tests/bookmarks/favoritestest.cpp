@@ -25,6 +25,9 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace pindletest;
 
 namespace {
@@ -277,6 +280,26 @@ TEST_F(Favorites, ANewFolderOfANameThatAnotherFolderHoldsIsMadeBesideItAndItsBoo
     EXPECT_EQ(urls.value(u"Twin/Path.url").toString(), u"http://path.example/"_qs);
     EXPECT_EQ(urls.value(u"twin(2)/Second.url").toString(), u"http://second.example/"_qs);
     EXPECT_TRUE(QDir(support::root() + u"/outside"_qs).isEmpty());
+}
+
+TEST_F(Favorites, AFolderThatTheUserMakesWithinTheTickOfARunsWriteTakesThePhonesFolderOfItsName)
+{
+    start(5);
+    m_engine->read();
+    ASSERT_EQ(written(*m_engine, kSynchAppAdd, {}, folderLines(u"Work"_qs)).uid,
+              favorites() + u"/Work"_qs);
+    // The user makes travel while the run writes, in the same tick of the disk's clock: the
+    // favourites folder shows the time of change that the run's write gave it.
+    const QByteArray path = QFile::encodeName(favorites());
+    struct stat status = {};
+    ASSERT_EQ(::stat(path.constData(), &status), 0);
+    ASSERT_TRUE(QDir().mkpath(favorites() + u"/travel"_qs));
+    const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+
+    const Record travel = written(*m_engine, kSynchAppAdd, {}, folderLines(u"Travel"_qs));
+    EXPECT_EQ(travel.uid, favorites() + u"/travel"_qs);
+    EXPECT_FALSE(QFileInfo::exists(favorites() + u"/Travel"_qs));
 }
 
 TEST_F(Favorites, AFolderDeletedFreesItsNameAndThoseOfTheFoldersInItInAnyCaseButNoOther)

@@ -259,11 +259,8 @@ FavoriteWrite CFavoritesStore::AddFolder(const QString& title, const QString& pa
                  folderNamedInAnyCase(m_names, place->folder, name))
         name = *existing;
     const QString path = place->folder + u'/' + name;
-    if (!QFileInfo(path).isDir()) {
-        if (!QDir().mkpath(path))
-            return write;
-        m_names.added(place->folder, name);
-    }
+    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+        return write;
     write.result = S_OK;
     write.stored = BookmarkRecord{path, kFolderType, parentKey, place->parentPath, name, {}, {}};
     return write;
@@ -295,13 +292,9 @@ FavoriteWrite CFavoritesStore::MoveFolder(const QString& key, const QString& tit
         write.stored = folderRecord(*old);
         return write;
     }
-    if (path != *old) {
-        if (!QDir().rename(*old, path)) {
-            write.moveFailed = true;
-            return write;
-        }
-        m_names.removed(was.path(), was.fileName());
-        m_names.added(place->folder, QFileInfo(path).fileName());
+    if (path != *old && !QDir().rename(*old, path)) {
+        write.moveFailed = true;
+        return write;
     }
     write.result = S_OK;
     write.stored = BookmarkRecord{
@@ -347,7 +340,6 @@ FavoriteWrite CFavoritesStore::writeBookmark(const QString& title, const QString
     const QString path = folder + u'/' + name + kShortcutSuffix;
     if (!WriteShortcut(path, url, kept == name ? QString() : kept))
         return write;
-    m_names.added(folder, name + kShortcutSuffix);
     write.result = S_OK;
     BookmarkRecord stored;
     stored.key = path;
@@ -379,8 +371,8 @@ FavoriteWrite CFavoritesStore::ReplaceBookmark(const QString& key, const QString
     const QString freeName =
         QDir::cleanPath(place->folder) == oldFolder ? QFileInfo(*old).fileName() : QString();
     FavoriteWrite write = writeBookmark(keptTitle, keptUrl, *place, freeName);
-    if (write.result == S_OK && write.stored->key != *old && QFile::remove(*old))
-        m_names.removed(oldFolder, QFileInfo(*old).fileName());
+    if (write.result == S_OK && write.stored->key != *old)
+        QFile::remove(*old);
     return write;
 }
 
@@ -391,10 +383,7 @@ HRESULT CFavoritesStore::Remove(const QString& key) const
         return S_FALSE;
     if (!QFileInfo::exists(*path))
         return S_OK;
-    if (!platform::outwardActions().moveToTrash(*path))
-        return S_FALSE;
-    m_names.removed(QFileInfo(*path).path(), QFileInfo(*path).fileName());
-    return S_OK;
+    return platform::outwardActions().moveToTrash(*path) ? S_OK : S_FALSE;
 }
 
 } // namespace bookmarks

@@ -112,7 +112,7 @@ private:
                                 const FavoritePlace& place, const QString& freeName) const;
 
     QString m_root;
-    /// What the folders that the writes looked into hold, kept up to date by the writes.
+    /// What the folders that the writes looked into hold, following every change of them.
     mutable FolderNames m_names;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/export.h"
 #include "platform/fileidentity.h"
+#include "platform/folderchanges.h"
 
 #include <QHash>
 #include <QMultiHash>
@@ -11,11 +12,11 @@
 namespace bookmarks {
 
 /// The names of the entries of folders, for the collisions of names that ignore letter case: a
-/// folder is listed once, and again only once it stands otherwise on the disk than after the
-/// last listing or the last write told here, so that many writes into one folder do not each
-/// list it whole. A change that another program makes in the same instant as a write told here
-/// may be seen only at the folder's next change; a caller that would write over an entry looks
-/// its exact name up on the disk.
+/// folder is listed once, and follows from then on the changes that the system tells of it,
+/// whoever makes them, so that many writes into one folder do not each list it whole. It is
+/// listed again once it is another folder or stands otherwise on the disk without a change told,
+/// as after a change made from another computer. A folder that the system cannot watch is
+/// listed at each look.
 class KAVREL_EXPORT FolderNames
 {
 public:
@@ -26,25 +27,24 @@ public:
     /// `own` in any letter case.
     bool holdsOther(const QString& folder, const QString& name, const QString& own = QString());
 
-    /// The caller put an entry of the name into the folder.
-    void added(const QString& folder, const QString& name);
-    /// The caller took the entry of the name out of the folder.
-    void removed(const QString& folder, const QString& name);
-
 private:
     struct Listing
     {
         platform::FileIdentity identity;
+        /// A change was told since the identity was taken, which it does not show.
+        bool told = false;
         /// Each name under its case-folded form.
         QMultiHash<QString, QString> byFolded;
     };
     /// The folder's listing as it stands now; null where it cannot be listed.
     const Listing* listing(const QString& folder);
-    /// After a write told here: the folder's listing follows `change`, where it was kept.
-    template<typename Change>
-    void follow(const QString& folder, Change change);
+    /// The listings follow the changes told since the last look.
+    void takeChanges();
 
+    platform::FolderChanges m_changes;
     QHash<QString, Listing> m_listings;
+    /// The listing of a folder that cannot be watched, good for one look.
+    Listing m_unwatched;
 };
 
 } // namespace bookmarks
