@@ -439,8 +439,9 @@ TEST_F(SynchTest, ASettingsFileThatCannotBeSavedAtAnyStepIsTheRunsResultAndNamed
         setup.SetDataTypeEnabled(syncmodel::kAppointments, 0);
     });
     engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Doe;Jane"_qs}}};
-    // The disk refuses every write from the call named on: the saves after verifying, after
-    // the phone's last report and after the engines were closed.
+    // The disk refuses every write from the call named on: the saves after verifying and after
+    // the phone's last report. Engines that close without a change leave nothing more to save:
+    // the file holds it all, and is not written again.
     const struct
     {
         const char* name;
@@ -448,10 +449,11 @@ TEST_F(SynchTest, ASettingsFileThatCannotBeSavedAtAnyStepIsTheRunsResultAndNamed
         int dataType;
         int state;
         bool phone;
+        bool fails;
     } steps[] = {
-        {"after reading", u"ReadSource2"_qs, 16, 0, true},
-        {"after the phone's last report", u"UpdateSource2"_qs, syncmodel::kContacts, 0, true},
-        {"after closing", u"Close"_qs, -1, -1, false},
+        {"after reading", u"ReadSource2"_qs, 16, 0, true, true},
+        {"after the phone's last report", u"UpdateSource2"_qs, syncmodel::kContacts, 0, true, true},
+        {"after closing", u"Close"_qs, -1, -1, false, false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -475,10 +477,15 @@ TEST_F(SynchTest, ASettingsFileThatCannotBeSavedAtAnyStepIsTheRunsResultAndNamed
         engine(u"MEMB"_qs).onCall = {};
 
         ASSERT_TRUE(seen >= wanted) << "the step was never reached";
-        EXPECT_LT(result, 0);
         const auto named = std::ranges::count_if(sink->log, [this](const LogRecord& record) {
             return record.type == kLogWrn && record.text2 == m_profile;
         });
+        if (!step.fails) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(named, 0);
+            continue;
+        }
+        EXPECT_LT(result, 0);
         EXPECT_EQ(named, 1);
         // The window shows the first failure: the file and what happened in words, what to do,
         // and no code, which the entry keeps.

@@ -273,7 +273,8 @@ StorageStatus CompoundStorage::writeFile()
     // The new file holds every byte, also those not read since the old one was opened.
     if (const StorageStatus status = m_node->readAllBytes())
         return status;
-    const StorageStatus status = writeCompoundFileAtomically(m_file->path, *m_node);
+    const StorageStatus status =
+        writeCompoundFileAtomically(m_file->path, *m_node, m_file->written);
     if (status != 0)
         return status;
     if (m_transacted)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/namedlock.h"
+#include "platform/storage/compoundfilewriting.h"
 #include "platform/storage/storage.h"
 #include "platform/storage/storagenode.h"
 
@@ -28,6 +29,8 @@ struct RootFile
     std::unique_ptr<NamedLock> lock;
     /// The tree as the file holds it, for reverting a transacted root.
     std::shared_ptr<StorageNode> committed;
+    /// The root's last write: a commit that changed no byte of the file writes nothing.
+    WrittenCompoundFile written;
 };
 
 /// A storage of a compound file: the root, or one opened inside another.

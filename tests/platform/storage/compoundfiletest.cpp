@@ -222,6 +222,34 @@ TEST(CompoundFile, ACommitWithoutChangesLeavesTheFileAlone)
     EXPECT_EQ(inodeOf(path), withStorage);
 }
 
+TEST(CompoundFile, ACommitOfTheBytesThatTheFileHoldsLeavesItAloneUnlessTheFileWasReplaced)
+{
+    const QString path = support::scratchPath("profile");
+    auto root = createFile(path);
+    writeStream(*root.get(), "stream", "content");
+    ASSERT_EQ(root->commit(), 0);
+    const ino_t written = inodeOf(path);
+
+    // The stream written over with what it held.
+    writeStream(*root.get(), "stream", "content");
+    ASSERT_EQ(root->commit(), 0);
+    EXPECT_EQ(inodeOf(path), written);
+
+    writeStream(*root.get(), "stream", "changed");
+    ASSERT_EQ(root->commit(), 0);
+    const ino_t changed = inodeOf(path);
+    EXPECT_NE(changed, written);
+
+    // Another program put a file of its own in its place: the commit writes the root's bytes.
+    support::writeFile(path + u".other"_qs, "not a compound file");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(path + u".other"_qs, path));
+    writeStream(*root.get(), "stream", "changed");
+    ASSERT_EQ(root->commit(), 0);
+    root = {};
+    EXPECT_EQ(fileTree(path).value("stream"), "changed");
+}
+
 TEST(CompoundFile, ReplacingAFileKeepsItUntilTheFirstCommit)
 {
     const QString path = support::scratchPath("profile");
