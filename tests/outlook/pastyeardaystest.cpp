@@ -162,5 +162,20 @@ TEST_P(PastYearsDays, AreHeldAsOutlooksOwnUserTypesThem)
 
 INSTANTIATE_TEST_SUITE_P(NewYorkAndSydney, PastYearsDays, testing::ValuesIn(kClocks));
 
+/// Beirut's clock goes from 23:59:59 to 01:00 as its summer time begins, so the days on which it
+/// does begin at 01:00: Outlook holds such a day from that moment, for the engine and for its own
+/// user alike, and not from 23:00 of the day before. A phone keeps no all-day event on such a day.
+TEST(DaysWhoseMidnightTheClockSkips, AreHeldAsOutlooksOwnUserTypesThem)
+{
+    const PcZone zone("Asia/Beirut");
+    const QByteArray cards = cardsOn({u"2027-03-28"_qs, u"2026-03-29"_qs});
+    const QStringList stored{carriedIntoOutlook("2027-03-20 12:00:00", u"days.vcf"_qs, cards)};
+    ASSERT_FALSE(testing::Test::HasFailure());
+    EXPECT_EQ(daysNotAsTyped(writeFile(scratchPath(u"typed.vcf"_qs), cards),
+                             writeFile(scratchPath(u"typed.ics"_qs), entriesOn({})), stored)
+                  .toStdString(),
+              "");
+}
+
 } // namespace
 } // namespace outlooktest

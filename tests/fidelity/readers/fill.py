@@ -17,6 +17,7 @@ import sys
 import contacts
 import dumps
 import versit
+from outlookzone import utc_of_pc_midnight
 
 import vobject
 
@@ -140,8 +141,7 @@ def midnight_utc(day, fraction='.0000000'):
     the messaging stores write a time. The PC reckons the midnight of a past year by its zone's
     rules of that year, as it does an all-day event's: Sydney kept no summer time in February
     1961, so its 28 February began at 14:00 UTC, where today's rules would give 13:00."""
-    midnight = datetime.datetime.combine(datetime.date.fromisoformat(day), datetime.time())
-    moment = midnight.astimezone(datetime.timezone.utc)
+    moment = utc_of_pc_midnight(datetime.date.fromisoformat(day))
     return moment.strftime('%Y-%m-%dT%H:%M:%S') + fraction + 'Z'
 
 

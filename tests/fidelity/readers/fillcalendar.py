@@ -34,7 +34,7 @@ import calendars  # noqa: E402
 import edit  # noqa: E402
 from icalvalues import as_list  # noqa: E402
 import outlookmeeting  # noqa: E402
-from outlookzone import PC_CLOCK, clock_of  # noqa: E402
+from outlookzone import PC_CLOCK, clock_of, utc_of_pc_midnight  # noqa: E402
 
 UTC = datetime.timezone.utc
 LOCATION = edit.APPOINTMENT + '#33288'
@@ -448,7 +448,8 @@ def appointment(component, moved):
     set_texts(item, component)
     if 'LOCATION' in component:
         item.set(LOCATION, '001F', str(component['LOCATION']))
-    moments = (utc_of_wall(start), utc_of_wall(end))
+    moments = ((utc_of_pc_midnight(start.date()), utc_of_pc_midnight(end.date())) if whole_days
+               else (utc_of_wall(start), utc_of_wall(end)))
     item.properties[edit.START_DATE] = edit.outlook_time(moments[0])
     item.properties[edit.END_DATE] = edit.outlook_time(moments[1])
     for name, kind, value in ((edit.START, '0040', edit.outlook_time(moments[0])),
@@ -617,10 +618,10 @@ def task(component):
     item.set(done_second_copy, '000B', done)
     if due is not None:
         item.set(edit.TASK_DUE, '0040', edit.outlook_day(due.date()))
-        item.set(edit.COMMON_END, '0040', edit.outlook_time(edit.local_midnight(due.date())))
+        item.set(edit.COMMON_END, '0040', edit.outlook_time(utc_of_pc_midnight(due.date())))
     if start is not None:
         item.set(edit.TASK_START, '0040', edit.outlook_day(start.date()))
-        item.set(edit.COMMON_START, '0040', edit.outlook_time(edit.local_midnight(start.date())))
+        item.set(edit.COMMON_START, '0040', edit.outlook_time(utc_of_pc_midnight(start.date())))
     if done and 'COMPLETED' in component:
         completed = pc_wall(component.decoded('COMPLETED')).date()
         item.set(edit.TASK_DONE_ON, '0040', edit.outlook_day(completed))

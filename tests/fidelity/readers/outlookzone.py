@@ -23,6 +23,17 @@ def day_on_pc(value):
     return value.astimezone().replace(tzinfo=None)
 
 
+def utc_of_pc_midnight(day):
+    """The moment in UTC at which a day begins on the PC's clock: its midnight, or, where the
+    clock skips from the day before into the day's first hour, the end of that skip, as the
+    stores reckon a time that the clock skips, by the offset in force before the change. Beirut's
+    clock went from 23:59:59 on 27 March 2027 to 01:00 on 28 March: that day began at 22:00 UTC,
+    where the offset after the change would give 21:00, an hour of 27 March."""
+    midnight = datetime.datetime(day.year, day.month, day.day)
+    moments = {midnight.replace(fold=fold).astimezone(UTC) for fold in (0, 1)}
+    return min(moment for moment in moments if moment.astimezone().date() == day)
+
+
 class Clock:
     """The PC's clock, or with a zone that zone's: a time as the clock shows it, and the time zone
     structure that an appointment on a zone's clock keeps."""
