@@ -6,6 +6,7 @@
 
 #include "support/files.h"
 #include "support/pczone.h"
+#include "support/printers.h"
 #include "support/surroundings.h"
 
 #include <QJsonArray>
@@ -425,7 +426,8 @@ INSTANTIATE_TEST_SUITE_P(Zones, BirthdayTest,
 
 /// A day of a past year whose summer time the zone's rules of today place otherwise: New York's
 /// of 2006 ended on 29 October, where today's rules end it in November; Sydney kept none in 1961;
-/// Moscow kept +4 all year in 2012, where it keeps +3 today.
+/// Moscow kept +4 all year in 2012, where it keeps +3 today; Phoenix kept summer time in 1967
+/// alone.
 struct PastYearDay
 {
     const char* zone;
@@ -435,6 +437,11 @@ struct PastYearDay
     /// Its midnight in UTC by the zone's rules of today.
     QString byToday;
 };
+
+std::ostream& operator<<(std::ostream& out, const PastYearDay& given)
+{
+    return out << given.zone << " " << given.day.toStdString();
+}
 
 class PastYearsBirthdayTest : public ContactsTest, public testing::WithParamInterface<PastYearDay>
 {
@@ -484,7 +491,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PastYearDay{"Australia/Sydney", u"19610228"_qs, u"1961-02-27T14:00:00"_qs,
                                 u"1961-02-27T13:00:00"_qs},
                     PastYearDay{"Europe/Moscow", u"20120615"_qs, u"2012-06-14T20:00:00"_qs,
-                                u"2012-06-14T21:00:00"_qs}));
+                                u"2012-06-14T21:00:00"_qs},
+                    PastYearDay{"America/Phoenix", u"19670715"_qs, u"1967-07-15T06:00:00"_qs,
+                                u"1967-07-15T07:00:00"_qs}));
 
 } // namespace
 } // namespace outlooktest
