@@ -18,8 +18,9 @@ namespace {
 
 using namespace support;
 
-/// A PC's zone, a day that its clock is held at and days in the calendar window around it: one
-/// of summer time by that year's rules and by today's, one between that year's change of the
+/// A PC's zone, a day that its clock is held at and days in the calendar window around it, on
+/// which that year's rules and today's give the zone's clock the same or another offset: where
+/// the zone changes its clock, one of summer time by both, one between that year's change of the
 /// clock and the one that today's rules give, one of winter time by both.
 struct PastYearClock
 {
@@ -43,6 +44,9 @@ const PastYearClock kClocks[] = {
     {"Australia/Sydney",
      "2007-03-20 12:00:00",
      {u"2007-03-21"_qs, u"2007-03-28"_qs, u"2007-04-10"_qs}},
+    // Moscow kept +4 all year in 2012, an hour more than today's rules give, so that its days
+    // began an hour earlier in UTC than those rules reckon.
+    {"Europe/Moscow", "2012-06-10 12:00:00", {u"2012-06-15"_qs, u"2012-07-01"_qs}},
 };
 
 /// Sydney kept no summer time in 1961, where today's rules keep it in February; a card holds such
@@ -160,7 +164,7 @@ TEST_P(PastYearsDays, AreHeldAsOutlooksOwnUserTypesThem)
               "");
 }
 
-INSTANTIATE_TEST_SUITE_P(NewYorkAndSydney, PastYearsDays, testing::ValuesIn(kClocks));
+INSTANTIATE_TEST_SUITE_P(NewYorkSydneyAndMoscow, PastYearsDays, testing::ValuesIn(kClocks));
 
 /// Beirut's clock goes from 23:59:59 to 01:00 as its summer time begins, so the days on which it
 /// does begin at 01:00: Outlook holds such a day from that moment, for the engine and for its own

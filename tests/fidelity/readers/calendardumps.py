@@ -193,6 +193,19 @@ class PcClock:
         return moment.astimezone().replace(tzinfo=None)
 
 
+def day_held(moment, zone):
+    """The day of an all-day item's start or end, which Outlook keeps as its midnight in UTC: on
+    the clock of the item's time zone structure, which holds the zone's rules of today, or, where
+    that shows no midnight, on the PC's clock, which follows the zone's rules of that year, by
+    which the PC reckons a past year's midnight: Moscow's 15 June 2012 began at 20:00 UTC, on
+    +4, where the structure's +3 shows 23:00 of the day before."""
+    local = zone.to_local(moment)
+    on_pc = PcClock.to_local(moment)
+    if local.time() != datetime.time() and on_pc.time() == datetime.time():
+        return on_pc.date()
+    return local.date()
+
+
 def minutes(value):
     return EPOCH + datetime.timedelta(minutes=value)
 
@@ -364,7 +377,7 @@ def outlook_appointment(message, calendar):
     outlook_shown_as(event, message)
     outlookmeeting.add_people(event, message.values, message.recipients)
     outlook_files(event, message)
-    day = (lambda moment: zone.to_local(moment).date()) if whole_days else (lambda moment: moment)
+    day = (lambda moment: day_held(moment, zone)) if whole_days else (lambda moment: moment)
     if start:
         event.add('DTSTART', day(start))
     if end:
