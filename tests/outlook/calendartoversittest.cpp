@@ -159,8 +159,10 @@ TEST_F(CalendarToVersitTest, APastYearsAllDayEventHeldByTodaysRulesIsOnItsDay)
         const char16_t* day;
     } days[] = {{"America/New_York", CDateTime(2006, 10, 31, 23), u"20061101T000000"},
                 {"Australia/Sydney", CDateTime(1961, 2, 27, 23), u"19610228T000000"},
-                // Moscow kept +4 in 2012, an hour more than today's rules give.
-                {"Europe/Moscow", CDateTime(2012, 6, 15, 1), u"20120615T000000"}};
+                // Moscow kept +4 in 2012 and Phoenix summer time in 1967, an hour more than today's
+                // rules give.
+                {"Europe/Moscow", CDateTime(2012, 6, 15, 1), u"20120615T000000"},
+                {"America/Phoenix", CDateTime(1967, 7, 15, 1), u"19670715T000000"}};
     for (const auto& given : days) {
         const support::PcZone zone(given.zone);
         SCOPED_TRACE(given.zone);

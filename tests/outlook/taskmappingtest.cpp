@@ -438,7 +438,8 @@ TEST_F(TaskMappingTest, ARefusedReadIsLoggedWithWhatTheStoreAnswered)
 }
 
 /// Days of a past year whose summer time the zone's rules of today reckon otherwise: New York
-/// ended it on 29 October 2006 where today it ends in November, Sydney kept none in 1961.
+/// ended it on 29 October 2006 where today it ends in November, Sydney kept none in 1961, and
+/// Moscow kept +4 all year in 2012, where today's rules give +3.
 struct PastYearDays
 {
     const char* zone;
@@ -485,12 +486,13 @@ TEST_P(PastYearTaskDaysTest, KeepTheirDay)
 
 INSTANTIATE_TEST_SUITE_P(
     Zones, PastYearTaskDaysTest,
-    testing::Values(PastYearDays{"America/New_York", u"20061101"_qs, u"20061101T050000Z"_qs,
-                                 u"20061102"_qs, u"20061102T050000Z"_qs, u"20061101T043000Z"_qs,
-                                 u"20061031"_qs},
-                    PastYearDays{"Australia/Sydney", u"19610228"_qs, u"19610227T140000Z"_qs,
-                                 u"19610301"_qs, u"19610228T140000Z"_qs, u"19610227T133000Z"_qs,
-                                 u"19610227"_qs}));
+    testing::Values(
+        PastYearDays{"America/New_York", u"20061101"_qs, u"20061101T050000Z"_qs, u"20061102"_qs,
+                     u"20061102T050000Z"_qs, u"20061101T043000Z"_qs, u"20061031"_qs},
+        PastYearDays{"Australia/Sydney", u"19610228"_qs, u"19610227T140000Z"_qs, u"19610301"_qs,
+                     u"19610228T140000Z"_qs, u"19610227T133000Z"_qs, u"19610227"_qs},
+        PastYearDays{"Europe/Moscow", u"20120615"_qs, u"20120614T200000Z"_qs, u"20120616"_qs,
+                     u"20120615T200000Z"_qs, u"20120614T203000Z"_qs, u"20120615"_qs}));
 
 } // namespace
 } // namespace outlooktest

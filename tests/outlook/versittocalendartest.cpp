@@ -218,7 +218,9 @@ TEST_F(VersitToCalendarTest, APastYearsAllDayEventKeepsItsDay)
         const char16_t* startUtc;
         const char16_t* endUtc;
     } days[] = {{"America/New_York", u"20061101T000000", u"20061101T050000Z", u"20061102T050000Z"},
-                {"Australia/Sydney", u"19610228T000000", u"19610227T140000Z", u"19610228T140000Z"}};
+                {"Australia/Sydney", u"19610228T000000", u"19610227T140000Z", u"19610228T140000Z"},
+                {"Europe/Moscow", u"20120615T000000", u"20120614T200000Z", u"20120615T200000Z"},
+                {"America/Phoenix", u"19670715T000000", u"19670715T060000Z", u"19670716T060000Z"}};
     for (const auto& given : days) {
         const support::PcZone zone(given.zone);
         SCOPED_TRACE(given.zone);
