@@ -229,3 +229,34 @@ TEST_F(PcSession, APhoneThatGoesBetweenTwoCallsIsReportedOnceToTheControlWindow)
     support::processPendingEvents();
     EXPECT_EQ(m_control.messagesOf(kTransportErrorMessage).size(), 1u);
 }
+
+TEST_F(PcSession, AStopEndsAnOpenThatThePhoneNeverAnswersAndTheNextSessionWorks)
+{
+    ASSERT_TRUE(connectPhone());
+    EXPECT_EQ(m_transport->GetProgressOptions() & 0x400, 0x400);
+    m_phone.fault({u"hang"_qs, u"--function"_qs, u"SARVOpenSA"_qs});
+    QTimer::singleShot(300, [] {
+        GetEnvironmentControl().SetNamedEvent(u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs,
+                                              true);
+    });
+    EXPECT_LT(m_transport->OpenConnectionSession(kKindOmaDs, 0), 0);
+    EXPECT_FALSE(m_handler.IsAgentSessionOpen());
+    EXPECT_EQ(m_handler.CallUnderWay(), CSarvelConnectionHandler::kNoCall);
+    EXPECT_TRUE(m_handler.IsConnectionAllowed()) << "no session holds the phone";
+    EXPECT_TRUE(m_transport->GetLastErrorText().contains(u"SARVOpenSA(*** ABORTED ***)"_qs))
+        << m_transport->GetLastErrorText().toStdString();
+
+    // The phone answers again, the abandoned open among its calls; the next session is its own.
+    m_phone.clearFaults();
+    EXPECT_EQ(m_transport->ClearLastErrorText(), 0);
+    m_transport->GetProgressOptions();
+    ASSERT_EQ(m_transport->OpenConnectionSession(kKindOmaDs, 0), 0);
+    ASSERT_EQ(m_transport->SendData(contactsAlert(m_phone.serial()), 0), 0);
+    QByteArray package;
+    ASSERT_EQ(m_transport->ReceiveData(package), 0);
+    EXPECT_TRUE(isPhonesFirstPackage(package)) << package.toStdString();
+    EXPECT_EQ(m_transport->CloseConnectionSession(0), 0);
+    EXPECT_TRUE(m_handler.IsConnectionAllowed());
+    EXPECT_TRUE(m_transport->GetLastErrorText().isEmpty());
+    EXPECT_TRUE(m_control.messagesOf(kTransportErrorMessage).empty());
+}

@@ -155,6 +155,7 @@ protected:
     static void synchroniseAgain(const FirstRun& run);
     void expectAnUnreadableCalendarToFailTheRunNamingIt(const QString& model, std::int16_t kind,
                                                         const QString& shot);
+    void stopWhileConnecting(const std::function<void(const QString& window)>& stop);
 
     support::TrayBar m_tray;
     std::vector<std::unique_ptr<QProcess>> m_started;
@@ -887,6 +888,65 @@ TEST_F(Quenlo2Run, StopEndsTheRunOfAPhoneThatHasStoppedAnsweringAndNeitherStoreC
     EXPECT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; }));
     EXPECT_EQ(phone.dump(u"contacts"_qs).size(), 5);
     support::saveScreen(u"e2e-quenlo2-after-stop-run"_qs);
+}
+
+/// A run that cannot get past its connect, because the phone keeps its link but answers no call
+/// at all, is ended by `stop`; once the phone answers again, its late open among the first, the
+/// next run is the only one to write either store.
+void Quenlo2Run::stopWhileConnecting(const std::function<void(const QString& window)>& stop)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(3);
+    const QString settings = makePartnership(phone);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    const QString folder = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, folder, u"2"_qs}).exitCode, 0);
+    const QJsonArray desktop = desktopContacts();
+    const QJsonArray onPhone = phone.dump(u"contacts"_qs);
+
+    QProcess& quenlo2 = launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty());
+    phone.fault({u"hang"_qs});
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    support::saveScreen(u"e2e-quenlo2-connecting"_qs);
+    EXPECT_FALSE(QFileInfo::exists(log)) << "the run waits for the phone";
+
+    const auto stopped = std::chrono::steady_clock::now();
+    stop(window);
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(log); }, std::chrono::seconds(10)))
+        << "the run was not stopped";
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
+    EXPECT_EQ(quenlo2.state(), QProcess::Running);
+    support::saveScreen(u"e2e-quenlo2-stopped-connecting"_qs);
+
+    phone.clearFaults();
+    EXPECT_EQ(desktopContacts(), desktop);
+    EXPECT_EQ(phone.dump(u"contacts"_qs), onPhone);
+    const QDateTime logged = QFileInfo(log).lastModified();
+    ASSERT_TRUE(pressKeys(window, {u"Return"_qs}));
+    EXPECT_TRUE(waitUntil([&] { return desktopContacts().size() == 5; }, std::chrono::seconds(60)))
+        << "Return did not synchronise";
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; }));
+    EXPECT_EQ(phone.dump(u"contacts"_qs).size(), 5);
+    support::saveScreen(u"e2e-quenlo2-after-stopped-connect"_qs);
+}
+
+TEST_F(Quenlo2Run, StopEndsARunStillConnectingToAPhoneThatAnswersNothingAndTheNextRunIsWhole)
+{
+    // Return started the run; the focus is now on Stop.
+    stopWhileConnecting(
+        [this](const QString& window) { ASSERT_TRUE(pressKeys(window, {u"Return"_qs})); });
+}
+
+TEST_F(Quenlo2Run, CloseOtherStopsARunStillConnectingToAPhoneThatAnswersNothing)
+{
+    // During a run, the first instance stops the run and stays.
+    stopWhileConnecting([this](const QString&) { EXPECT_TRUE(ends(launch({u"/CloseOther"_qs}))); });
 }
 
 TEST_F(Quenlo2Run, AContactLargerThanThePcTakesStaysOnThePhoneAndTheRunNamesIt)

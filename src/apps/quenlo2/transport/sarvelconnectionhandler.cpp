@@ -153,7 +153,7 @@ HRESULT CSarvelConnectionHandler::OpenConnectionSession(std::int16_t kind,
     }
     endWorker();
     m_worker = std::jthread([this](std::stop_token stop) { SyncAgentThread(stop); });
-    const HRESULT result = RunOnWorker(kCallOpen);
+    const HRESULT result = openOnWorker();
     if (failed(result))
         endWorker();
     callCounter() = 0;
@@ -196,6 +196,41 @@ void CSarvelConnectionHandler::endWorker()
         return;
     m_worker.request_stop();
     m_worker.join();
+}
+
+/// Opens the agent on the worker; the user's stop, which the progress sink signals, ends a wait
+/// for a phone that does not answer the open.
+HRESULT CSarvelConnectionHandler::openOnWorker()
+{
+    m_openClaim = std::make_shared<OpenClaim>();
+    std::stop_source stopped;
+    std::jthread watch;
+    if (m_progressTerminate) {
+        watch = std::jthread(
+            [cancel = GetEnvironmentControl().CreateNamedEvent(kProgressTerminateEvent),
+             stopped](std::stop_token own) mutable {
+                if (cancel->wait(platform::kForever, own))
+                    stopped.request_stop();
+            });
+    }
+    const HRESULT result = RunOnWorker(kCallOpen, stopped.get_token());
+    m_openClaim.reset();
+    return result;
+}
+
+/// Lets the worker go unless the phone has answered its open: it may stay in the phone's call
+/// for as long as the phone takes, and the next session starts a worker of its own.
+bool CSarvelConnectionHandler::abandonOpen()
+{
+    if (m_callCode != kCallOpen || !m_openClaim || !m_openClaim->abandon())
+        return false;
+    m_worker.request_stop();
+    m_worker.detach();
+    leaveTiming();
+    SetLastError(u"SARVOpenSA(*** ABORTED ***)"_qs, phone::ESARV_CANCELLED,
+                 FormatErrorCode(phone::ESARV_CANCELLED));
+    m_agentSessionOpen = false;
+    return true;
 }
 
 HRESULT CSarvelConnectionHandler::SendPackage(std::unique_ptr<CByteStream> package,
@@ -247,20 +282,27 @@ std::unique_ptr<CByteStream> CSarvelConnectionHandler::ReceivePackage()
     return package;
 }
 
-HRESULT CSarvelConnectionHandler::RunOnWorker(int callCode)
+HRESULT CSarvelConnectionHandler::RunOnWorker(int callCode, std::stop_token stop)
 {
     if (m_callCode != kNoCall || !m_worker.joinable())
         return E_FAIL;
     m_callResult = S_OK;
     m_callCode = callCode;
     m_initiateCall.set();
-    // Only event loops that were told to quit end the wait early; the call has to end still.
-    if (!platform::waitPumping(m_completedCall, platform::kForever, {}, isHeldDuringCall))
-        m_completedCall.wait();
+    HRESULT result = phone::ESARV_CANCELLED;
+    // Only event loops that were told to quit, or a stop of an open, end the wait early; any
+    // other call has to end still.
+    const bool answered =
+        platform::waitPumping(m_completedCall, platform::kForever, stop, isHeldDuringCall);
+    if (answered || !stop.stop_requested() || !abandonOpen()) {
+        if (!answered)
+            m_completedCall.wait();
+        result = m_callResult;
+    }
     m_completedCall.reset();
     m_initiateCall.reset();
     m_callCode = kNoCall;
-    return m_callResult;
+    return result;
 }
 
 void CSarvelConnectionHandler::PostTransportError(HRESULT code, bool sending)

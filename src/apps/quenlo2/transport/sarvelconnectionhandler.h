@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform {
@@ -44,8 +46,9 @@ public:
 
     /// Runs one agent call on the worker and waits for it, serving the thread's events; the
     /// device-service events that come meanwhile are handled when it returns. E_FAIL while a
-    /// call is pending.
-    HRESULT RunOnWorker(int callCode);
+    /// call is pending. An open that `stop` ends before the phone answers is abandoned:
+    /// ESARV_CANCELLED, and the worker is let go.
+    HRESULT RunOnWorker(int callCode, std::stop_token stop = {});
     void PostTransportError(HRESULT code, bool sending);
     HRESULT RegisterServerSession();
     HRESULT UnregisterServerSession();
@@ -72,8 +75,9 @@ private:
     HRESULT putToAgent(const syncmodel::CByteStream& package);
     void SyncAgentThread(std::stop_token stop);
     bool hasCall(std::stop_token stop);
-    HRESULT runCall(int callCode);
-    HRESULT OpenSyncAgent();
+    /// None when the worker was let go during the call.
+    std::optional<HRESULT> runCall(int callCode);
+    std::optional<HRESULT> OpenSyncAgent();
     HRESULT PutPackage();
     HRESULT GetPackage();
     HRESULT CloseSyncAgent();
@@ -81,6 +85,8 @@ private:
     void enterTiming(const QString& component, const QString& function);
     void leaveTiming();
     void endWorker();
+    HRESULT openOnWorker();
+    bool abandonOpen();
 
     HRESULT onServerPackage(const phone::PhoneDeviceRecord* device, std::uint32_t notification,
                             std::uint32_t length, const std::uint8_t* data);
@@ -111,6 +117,25 @@ private:
     int m_callCode = kNoCall;
     std::uint8_t* m_buffer = nullptr;
     std::uint32_t m_length = 0;
+
+    /// An open that the phone may take for ever: whichever comes first, the phone's answer or
+    /// the user's stop, decides whether the worker goes on for this handler or is let go. A
+    /// worker that was let go closes what the phone opened late and touches this handler no more.
+    struct OpenClaim
+    {
+        /// The worker has done what it does for this handler before it calls the phone.
+        void begin();
+        /// The phone answered in time; false when the open was abandoned.
+        bool answer();
+        /// False when the phone has answered already.
+        bool abandon();
+
+    private:
+        std::mutex m_lock;
+        bool m_answered = false;
+        bool m_abandoned = false;
+    };
+    std::shared_ptr<OpenClaim> m_openClaim;
 
     bool m_apiInitialised = false;
     bool m_agentSessionOpen = false;

@@ -28,7 +28,11 @@ void CSarvelConnectionHandler::SyncAgentThread(std::stop_token stop)
         if (m_callCode == kNoCall)
             continue;
         isEnding = m_callCode == kCallEnd;
-        m_callResult = runCall(m_callCode);
+        const std::optional<HRESULT> result = runCall(m_callCode);
+        // Let go during its open: the handler has another worker now, or none.
+        if (!result)
+            return;
+        m_callResult = *result;
         m_completedCall.set();
     }
 }
@@ -46,7 +50,7 @@ bool CSarvelConnectionHandler::hasCall(std::stop_token stop)
     return true;
 }
 
-HRESULT CSarvelConnectionHandler::runCall(int callCode)
+std::optional<HRESULT> CSarvelConnectionHandler::runCall(int callCode)
 {
     switch (callCode) {
     case kCallOpen:
@@ -74,18 +78,48 @@ void CSarvelConnectionHandler::leaveTiming()
         m_timer.Leave();
 }
 
-HRESULT CSarvelConnectionHandler::OpenSyncAgent()
+bool CSarvelConnectionHandler::OpenClaim::answer()
+{
+    const std::scoped_lock held(m_lock);
+    m_answered = !m_abandoned;
+    return m_answered;
+}
+
+bool CSarvelConnectionHandler::OpenClaim::abandon()
+{
+    const std::scoped_lock held(m_lock);
+    m_abandoned = !m_answered;
+    return m_abandoned;
+}
+
+void CSarvelConnectionHandler::OpenClaim::begin()
+{
+    const std::scoped_lock held(m_lock);
+}
+
+std::optional<HRESULT> CSarvelConnectionHandler::OpenSyncAgent()
 {
     const CConnectedDeviceObject* device = currentDeviceObject();
     if (!device || device->serialNumber.isEmpty())
         return E_FAIL;
+    // Both are held here: an abandoned open may be answered after the handler has gone.
+    const QString serial = device->serialNumber;
+    const std::shared_ptr<OpenClaim> claim = m_openClaim;
     enterTiming(kGeneral, u"SARVOpenSA"_qs);
+    if (claim)
+        claim->begin();
     std::uint32_t options = 1;
     std::uint32_t reserved = 0;
     phone::SAHandle handle = nullptr;
-    HRESULT result =
-        phone::SARVOpenSA(reinterpret_cast<const char16_t*>(device->serialNumber.utf16()),
-                          phone::kSyncAgentSyncML, &options, &handle, &reserved);
+    HRESULT result = phone::SARVOpenSA(reinterpret_cast<const char16_t*>(serial.utf16()),
+                                       phone::kSyncAgentSyncML, &options, &handle, &reserved);
+    if (claim && !claim->answer()) {
+        // The run was stopped meanwhile and may have been followed by another: what the phone
+        // opened so late is closed again, and nothing of this handler is touched.
+        if (!phone::failed(result))
+            phone::SARVCloseSA(handle);
+        return std::nullopt;
+    }
     if (phone::failed(result)) {
         SetLastError(u"SARVOpenSA()"_qs, result, FormatErrorCode(result));
         m_agentSessionOpen = false;
