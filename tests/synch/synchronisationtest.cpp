@@ -472,6 +472,30 @@ TEST_F(SynchronisationTest, AnItemThatCannotBeReadIsKeptOnBothSidesAndNamedAsAWa
               QStringList({u"N:Doe;Jane|TEL;CELL:999"_qs, u"N:Roe;Rick"_qs}));
 }
 
+TEST_F(SynchronisationTest, AnItemThatCannotBeReadStopsARunWithoutPairsAndComesBackOnce)
+{
+    // Before a first run, as after a reset, nothing pairs the other side's copy of the item that
+    // cannot be read: taken for new, it would come to this side and be there twice once it reads.
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"X-VOSSA-UNREADABLE:a1.contact"_qs}},
+                                {u"a2"_qs, {u"N:Roe;Rick"_qs}}};
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Doe;Jane"_qs}}};
+    EXPECT_LT(run(), 0);
+    EXPECT_EQ(writes(u"MEMA"_qs), 0);
+    EXPECT_EQ(writes(u"MEMB"_qs), 0);
+    const auto named = std::ranges::count_if(m_lastSink->log, [](const LogRecord& record) {
+        return record.type == kLogWrnUpd && record.text.contains(u"a1.contact"_qs)
+               && record.text.contains(u"Repair it or remove it"_qs);
+    });
+    EXPECT_EQ(named, 1);
+
+    engine(u"MEMA"_qs).store[u"a1"_qs] = {u"N:Doe;Jane"_qs};
+    ASSERT_EQ(run(), 0);
+    const QStringList both = {u"N:Doe;Jane"_qs, u"N:Roe;Rick"_qs};
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), both);
+    EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), both);
+}
+
 TEST_F(SynchronisationTest, ADamagedRecordOfTheShadowStopsTheRunAndTheNextComparesAfresh)
 {
     writeProfile(contactsOnly);

@@ -132,6 +132,10 @@ private:
     void leaveOutPhonesOwnStart(int side, int type, syncmodel::CEntry& entry);
     std::int32_t keepUnreadable(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
                                 const QString& engineDescription);
+    /// Whether the shadow, as read, pairs an item of the type on both sides, as a run that
+    /// compares the two sides with the last run's pairs has it; not after a reset or before a
+    /// first run.
+    bool holdsPairsOf(int type) const;
     std::int32_t FileUpdateAnswer(int side, platform::IStream* stream, int type, int mode);
     std::int32_t FileReturnedEntry(int side, platform::IStream* stream, CEntity& entity,
                                    bool& changed);

@@ -22,9 +22,12 @@ namespace synch {
 
 namespace {
 constexpr std::int32_t kOutOfMemory = std::int32_t(0x8007000Eu);
+/// The store's data are damaged: "file corrupt".
+constexpr std::int32_t kFileCorrupt = std::int32_t(0x80070570u);
 constexpr int kPreparedTypes = 5;
 constexpr int kStringUnreadableKept = 1033;
 constexpr int kStringUnreadableNew = 1034;
+constexpr int kStringUnreadableStops = 1059;
 constexpr int kStringShadowDamaged = 1037;
 constexpr int kStringShadowRecordDamaged = 1038;
 } // namespace
@@ -199,7 +202,9 @@ void CSynch::reportDamagedShadow()
 
 /// An item that the engine could not read stays as the shadow has it, on both sides: filed as
 /// unchanged, it is neither taken for deleted nor changed. One that the shadow does not know is
-/// not carried. Either way the log names it.
+/// not carried; where the shadow pairs nothing of the type, as after a reset, it fails the read:
+/// the other side may hold its copy, which the run would take for a new item and bring to this
+/// side, doubled once the item reads again. Either way the log names it.
 std::int32_t CSynch::keepUnreadable(int side, std::unique_ptr<CEntry>& entry, int type,
                                     const QString& engineDescription)
 {
@@ -208,16 +213,24 @@ std::int32_t CSynch::keepUnreadable(int side, std::unique_ptr<CEntry>& entry, in
     const std::int32_t result = fileOne(side, entry, type, &kept);
     if (result < 0)
         return result;
+    const bool stops = !kept && !holdsPairsOf(type);
     CSynchApp& module = CSynchApp::instance();
     const QString description =
         kept ? DescribeEntry(kept->GetData(), type, 0, true, module.resources())
              : engineDescription;
     const QString text = FormatText(
-        module.string(kept ? kStringUnreadableKept : kStringUnreadableNew),
+        module.string(kept    ? kStringUnreadableKept
+                      : stops ? kStringUnreadableStops
+                              : kStringUnreadableNew),
         {description.isEmpty() ? engineDescription : description, displayName(side, type)});
     // A record warning carries its data type second, by which the log files and shows it.
     m_pProgress->LogEx(kLogWrnUpd, 0, type, 0, module.string(kStringErrorTitle), text, {});
-    return result;
+    return stops ? kFileCorrupt : result;
+}
+
+bool CSynch::holdsPairsOf(int type) const
+{
+    return m_pShadow->pairedTypes() & (1u << type);
 }
 
 std::int32_t CSynch::FileUpdateAnswer(int side, platform::IStream* stream, int type, int mode)

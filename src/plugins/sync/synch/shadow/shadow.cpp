@@ -196,7 +196,17 @@ std::int32_t CShadow::ReadShadow(ISynchProgress* progress)
         if (progress && progress->Aborted())
             return kReadCancelled;
     }
+    notePairedTypes();
     return 0;
+}
+
+void CShadow::notePairedTypes()
+{
+    m_pairedTypes = 0;
+    for (const auto& entity : m_entities) {
+        if (entity->hasBothEntries())
+            m_pairedTypes |= std::uint16_t(1u << entity->type);
+    }
 }
 
 std::int32_t CShadow::listStreams(int type)

@@ -102,6 +102,9 @@ public:
     std::int32_t ReadShadow(syncmodel::ISynchProgress* progress);
     /// The data types whose store holds a record that could not be read, by their bits.
     std::uint16_t damagedTypes() const { return m_damagedTypes; }
+    /// The data types of which the shadow, as read, pairs an item on both sides, by their bits:
+    /// none after a reset or before a first run.
+    std::uint16_t pairedTypes() const { return m_pairedTypes; }
     /// Writes the entities back when the shadow is dirty: 0, or the first storage failure.
     std::int32_t WriteShadow(syncmodel::ISynchProgress* progress);
 
@@ -199,6 +202,7 @@ private:
 
     std::int32_t listStreams(int type);
     std::int32_t loadType(int type, syncmodel::ISynchProgress* progress);
+    void notePairedTypes();
     std::int32_t loadStream(int type, int position);
     void migrateEntry(int type, int side, syncmodel::CEntry& entry);
     void migrateEmail(syncmodel::CvData& data);
@@ -483,6 +487,7 @@ private:
     /// A sub-storage that exists but could not be opened: reading fails with it.
     std::int32_t m_openFailure = 0;
     std::uint16_t m_damagedTypes = 0;
+    std::uint16_t m_pairedTypes = 0;
     bool m_dirty = false;
     std::array<std::array<QSet<QString>, syncmodel::kTypeSlots>, 2> m_leftOutsideWindow;
     SlowRun m_slow;
