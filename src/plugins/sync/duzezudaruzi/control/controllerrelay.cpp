@@ -210,16 +210,16 @@ void CEventDispatcher::TellTransportError(const TransportError& error)
 {
     CSMLEngineSession* session = m_engine->GetEngineSession();
     if (session && !session->SynchronizerSettled()) {
-        // The synchronizer's run fails once the session has ended: the lost link is why.
-        if (error.linkLost)
-            session->m_bLinkLostWhileRunning = 1;
+        // The synchronizer's run fails once the session has ended: the lost link, or the fault
+        // that the phone reported, is why.
+        session->m_bPhoneEndedWhileRunning = 1;
         m_heldTransportError = error;
         return;
     }
     // Once the synchronizer's run has failed on its own, the session is ended from this side and
     // the phone may refuse or drop what ends it: that is no fault of the connection, and the
     // run's failure has been told already.
-    if (session && session->FailedOffThePhone() && !session->m_bLinkLostWhileRunning)
+    if (session && session->FailedOffThePhone() && !session->m_bPhoneEndedWhileRunning)
         return;
     LogTransportError(error.category, error.text, error.detail);
 }

@@ -45,10 +45,11 @@ void CEventDispatcher::SetEngineError(std::int32_t result, int textString, IProg
     session->m_bSynchFailed = 1;
     CSMLControllerHelper* reporter = m_engine->GetHelper();
     // A failure that the part that failed has named, such as a store whose disk is full, is told
-    // once: that it did not finish adds nothing. So is a link to the phone lost meanwhile, which
-    // is told once the synchronizer has returned: told first, that the run did not finish would
-    // stand for its reason. A cancel is told whatever came before it.
-    const bool named = reporter && (reporter->HasReported() || session->m_bLinkLostWhileRunning);
+    // once: that it did not finish adds nothing. So is a link to the phone lost meanwhile, or a
+    // fault that the phone ended the session with, which is told once the synchronizer has
+    // returned: told first, that the run did not finish would stand for its reason. A cancel is
+    // told whatever came before it.
+    const bool named = reporter && (reporter->HasReported() || session->m_bPhoneEndedWhileRunning);
     if (!reporter || (result < 0 && named))
         return;
     reporter->HelperReportIds(sink, kStringErrorTitle, textString, kLogWrn, true, 0, result);

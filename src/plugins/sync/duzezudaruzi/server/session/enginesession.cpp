@@ -28,7 +28,7 @@ void CSMLEngineSession::Reset()
     m_wSynchState = kSynchNotStarted;
     m_bSynchFailed = 0;
     m_bAnswersAsked = 0;
-    m_bLinkLostWhileRunning = 0;
+    m_bPhoneEndedWhileRunning = 0;
     m_hrSynchResult = 0;
     m_hrSessionResult = 0;
     m_SynchSetup.Reset();

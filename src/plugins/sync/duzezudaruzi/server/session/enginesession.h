@@ -83,9 +83,10 @@ public:
     /// Set once the synchronizer, its changes for the phone written, waits for the phone's
     /// answers to them (the outcomes and identifier pairs of the session's last packages).
     std::atomic<std::int32_t> m_bAnswersAsked = 0;
-    /// Set when the transport told that the link to the phone was lost while the synchronizer
-    /// was at work: the synchronizer's failure that follows is told as that loss.
-    std::atomic<std::int32_t> m_bLinkLostWhileRunning = 0;
+    /// Set when the transport told that the link to the phone was lost, or that the phone ended
+    /// the session with a fault of its own, while the synchronizer was at work: the
+    /// synchronizer's failure that follows is told as that.
+    std::atomic<std::int32_t> m_bPhoneEndedWhileRunning = 0;
     std::atomic<syncmodel::HRESULT> m_hrSynchResult = 0;
     syncmodel::HRESULT m_hrSessionResult = 0;
     QString m_strClientDeviceID;
