@@ -13,8 +13,10 @@ std::int32_t CWatchedSink::LogEx(std::int16_t type, std::int32_t number1, std::i
                                  std::int32_t number3, const QString& title, const QString& text1,
                                  const QString& text2)
 {
-    if (type == kLogWrn)
+    if (type == kLogWrn) {
         m_failureLogged = true;
+        ++m_warnings;
+    }
     return CProgressRelay::LogEx(type, number1, number2, number3, title, text1, text2);
 }
 

@@ -17,6 +17,8 @@ public:
     void setTarget(IProgress3* sink);
 
     bool failureLogged() const { return m_failureLogged; }
+    /// How many warnings were logged through the sink so far.
+    int warningCount() const { return m_warnings; }
     void forgetFailures() { m_failureLogged = false; }
 
     std::int32_t LogEx(std::int16_t type, std::int32_t number1, std::int32_t number2,
@@ -29,6 +31,7 @@ private:
 
     IProgress3* m_sink = nullptr;
     bool m_failureLogged = false;
+    int m_warnings = 0;
 };
 
 } // namespace syncmodel

@@ -164,6 +164,12 @@ syncmodel::CFunctionTimer CSynch::timed(const QString& component, const QString&
     return syncmodel::CFunctionTimer(CSynchApp::instance().timer(), component, function);
 }
 
+syncmodel::CFunctionTimer CSynch::engineCall(const QString& engine, const QString& function)
+{
+    m_warningsBeforeCall = m_watchedSink->warningCount();
+    return timed(engine, function);
+}
+
 void CSynch::reportTimings()
 {
     if (!(loggingLevel() & kTimingReports))

@@ -269,6 +269,9 @@ private:
 
     /// Times one call under (component, function) for the timing report.
     static syncmodel::CFunctionTimer timed(const QString& component, const QString& function);
+    /// Times a call of an engine and notes the warnings logged before it: where the call fails,
+    /// the engine has said why only if it warned during the call.
+    syncmodel::CFunctionTimer engineCall(const QString& engine, const QString& function);
     QString engineKey(int application, int type) const;
     void reportTimings();
     /// Ends the run and closes the engines and the settings; `Term` without the count of open
@@ -321,6 +324,8 @@ private:
     std::int32_t m_saveFailure = 0;
     /// Whether the log names the engine call that failed first in this run.
     bool m_failureNamed = false;
+    /// The run's warnings logged before the engine call made last.
+    int m_warningsBeforeCall = 0;
     platform::ComponentPtr<syncmodel::CWatchedSink> m_watchedSink{new syncmodel::CWatchedSink};
     bool m_bShadowRead = false;
     /// Counted among the process's open synchronizers, from `Init` until `Term`.

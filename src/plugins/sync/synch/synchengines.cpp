@@ -36,7 +36,7 @@ std::int32_t CSynch::OpenEngines()
         if (cancelled())
             break;
         if (hasPhoneSide(application)) {
-            auto call = timed(engineKey(application, kWholeApplication), u"Open2"_qs);
+            auto call = engineCall(engineKey(application, kWholeApplication), u"Open2"_qs);
             result = m_pPhoneApp->open(sink());
             if (result < 0)
                 TraceFailure(application, u"Open"_qs, kWholeApplication, 0, result);
@@ -44,7 +44,7 @@ std::int32_t CSynch::OpenEngines()
         }
         for (int type = 0; type < kDataTypes && result == 0; ++type) {
             if (EngineDriver* session = m_pSession[application][type]) {
-                auto call = timed(engineKey(application, type), u"Open"_qs);
+                auto call = engineCall(engineKey(application, type), u"Open"_qs);
                 result = session->open(sink());
                 if (result < 0)
                     TraceFailure(application, u"Open"_qs, type, 0, result);
@@ -113,7 +113,7 @@ void CSynch::checkPhoneSide(CheckAnswers& answers)
     for (int type = 0; type < kDataTypes; ++type) {
         if (!takesPart(type))
             continue;
-        auto call = timed(engineKey(0, kWholeApplication), u"CheckSource2"_qs);
+        auto call = engineCall(engineKey(0, kWholeApplication), u"CheckSource2"_qs);
         const std::int32_t value = m_pPhoneApp->checkSource(sink(), std::int16_t(type));
         call.Stop();
         if (value == kLeaveTypeOut) {
@@ -140,7 +140,7 @@ void CSynch::checkPcSide(int application, CheckAnswers& answers)
         EngineDriver* session = m_pSession[application][type];
         if (!session)
             continue;
-        auto call = timed(engineKey(application, type), u"CheckSource"_qs);
+        auto call = engineCall(engineKey(application, type), u"CheckSource"_qs);
         const std::int32_t value = session->checkSource(sink(), std::int16_t(type));
         call.Stop();
         if (isProtocolAnswer(value)) {
@@ -241,14 +241,14 @@ std::int32_t CSynch::CloseEngines()
                 closed = value;
         };
         if (hasPhoneSide(application)) {
-            auto call = timed(engineKey(application, kWholeApplication), u"Close2"_qs);
+            auto call = engineCall(engineKey(application, kWholeApplication), u"Close2"_qs);
             keepFirst(m_pPhoneApp->close(sink()));
         } else {
             for (int type = 0; type < kDataTypes; ++type) {
                 EngineDriver* session = m_pSession[application][type];
                 if (!session)
                     continue;
-                auto call = timed(engineKey(application, type), u"Close"_qs);
+                auto call = engineCall(engineKey(application, type), u"Close"_qs);
                 const std::int32_t result = session->close(sink());
                 keepFirst(result);
                 if (result < 0)
@@ -338,7 +338,7 @@ void CSynch::TermEngines()
 {
     for (int application = 0; application < kApplications; ++application) {
         if (hasPhoneSide(application)) {
-            auto call = timed(engineKey(application, kWholeApplication), u"Term2"_qs);
+            auto call = engineCall(engineKey(application, kWholeApplication), u"Term2"_qs);
             m_pPhoneApp->term(sink());
             m_pPhoneApp.reset();
         }
@@ -347,7 +347,7 @@ void CSynch::TermEngines()
             m_pSession[application][type] = nullptr;
             if (!engine)
                 continue;
-            auto call = timed(engineKey(application, type), u"Term"_qs);
+            auto call = engineCall(engineKey(application, type), u"Term"_qs);
             engine->term(sink());
             for (auto& slot : m_pEngine[application]) {
                 if (slot == engine)

@@ -146,7 +146,8 @@ std::int32_t CSynch::readType(int side, int type)
         const QString text = stageText(side, type, true);
         if (!text.isEmpty())
             m_pProgress->SetStageText(-1, text);
-        auto call = timed(phone ? engineKey(0, kWholeApplication) : engineKey(side, type), member);
+        auto call =
+            engineCall(phone ? engineKey(0, kWholeApplication) : engineKey(side, type), member);
         const std::int32_t result = engine->readSource(sink(), stream.get(), std::int16_t(type),
                                                        pass, m_pShadow->shadowTime(side, type));
         call.Stop();

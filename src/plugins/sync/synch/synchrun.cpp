@@ -196,7 +196,7 @@ std::int32_t CSynch::initPhoneSide()
     const QString key = applicationKey(0, kWholeApplication);
     m_bAppCreated[0] = true;
     m_pPhoneApp = std::make_unique<EngineDriver>(m_pPhoneAppDispatch.get(), unflushedFiles());
-    auto timing = timed(key, u"Init2"_qs);
+    auto timing = engineCall(key, u"Init2"_qs);
     const std::int32_t result = m_pPhoneApp->init(sink(), GetSetupStream(-1), GetSetupStream(0));
     timing.Stop();
     reloadSetup();
@@ -231,7 +231,7 @@ std::int32_t CSynch::initPcSide(int application)
         auto driver = std::make_shared<EngineDriver>(std::move(engine), unflushedFiles());
         m_pEngine[application][type] = driver;
         // A later engine's success never hides an engine that is not ready.
-        auto timing = timed(key, u"Init"_qs);
+        auto timing = engineCall(key, u"Init"_qs);
         const std::int32_t initialised =
             driver->init(sink(), GetSetupStream(-1), GetSetupStream(application));
         timing.Stop();

@@ -68,12 +68,13 @@ void CSynch::TraceFailure(int application, const QString& operation, int type, i
 }
 
 /// The first engine call of a run that failed is named in the log, with the application and
-/// what the run was doing, unless a failure was logged already: an engine need not say so
-/// itself.
+/// what the run was doing, unless the engine warned during the call: an engine need not say so
+/// itself. A warning of an earlier call, such as one about an entry, does not tell this failure.
 void CSynch::nameFailure(int application, const QString& operation, int type, std::int32_t code,
                          const QString& item)
 {
-    if (m_failureNamed || !m_pProgress || !isFailure(code) || m_watchedSink->failureLogged())
+    const bool engineWarned = m_watchedSink->warningCount() > m_warningsBeforeCall;
+    if (m_failureNamed || !m_pProgress || !isFailure(code) || engineWarned)
         return;
     m_failureNamed = true;
     CSynchApp& module = CSynchApp::instance();

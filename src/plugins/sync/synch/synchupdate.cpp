@@ -50,7 +50,7 @@ std::int32_t CSynch::Update(std::int16_t mode)
 std::int32_t CSynch::collectPhoneReport(int type)
 {
     auto stream = platform::createMemoryStream();
-    auto call = timed(engineKey(0, type), u"UpdateSource2 (SRC)"_qs);
+    auto call = engineCall(engineKey(0, type), u"UpdateSource2 (SRC)"_qs);
     const std::int32_t result =
         m_pPhoneApp->updateSource(sink(), stream.get(), std::int16_t(type), 0, {});
     call.Stop();
@@ -89,7 +89,7 @@ void CSynch::askOutcomes(int type, std::int16_t action, std::int32_t& accumulate
         const CEntry* phone = entity.entry[0].get();
         const QString display = DescribeEntry(phone ? phone->GetData() : nullptr, type, 0, true,
                                               CSynchApp::instance().resources());
-        auto call = timed(engineKey(0, type), u"UpdateSource2"_qs);
+        auto call = engineCall(engineKey(0, type), u"UpdateSource2"_qs);
         std::int32_t result =
             m_pPhoneApp->updateSource(sink(), stream.get(), std::int16_t(type), action, {});
         call.Stop();

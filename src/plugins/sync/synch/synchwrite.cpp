@@ -370,12 +370,12 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
     std::int32_t result = 0;
     if (toPhone) {
         entry->SetRunWord(flagged ? 1 : 0);
-        auto call = timed(engineKey(0, type), member);
+        auto call = engineCall(engineKey(0, type), member);
         result = m_pPhoneApp->writeSource(sink(), stream.get(), std::int16_t(type),
                                           std::int16_t(action | (flagged ? kFieldLevelFlag : 0)),
                                           m_pShadow->shadowTime(receiver, type));
     } else if (EngineDriver* engine = m_pEngine[receiver][type].get()) {
-        auto call = timed(engineKey(receiver, type), member);
+        auto call = engineCall(engineKey(receiver, type), member);
         result = engine->writeSource(sink(), stream.get(), std::int16_t(type), action,
                                      m_pShadow->shadowTime(receiver, type));
     } else {
