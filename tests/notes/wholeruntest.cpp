@@ -241,7 +241,11 @@ TEST_F(NotesWholeRun, ADatabaseThatCannotBeOpenedOrWrittenIsNamedAndTheNextRunCa
         EXPECT_EQ(persons(), before);
         // Before, only a box during the run said it: the window after it read as complete, or
         // as stopped.
-        const auto told = std::ranges::find(sink->log, row.logType, &LogRecord::type);
+        // The phone's own warnings of its entries, such as a series of its seeded calendar
+        // that it cannot give the PC, come before it.
+        const auto told = std::ranges::find_if(sink->log, [&](const LogRecord& record) {
+            return record.type == row.logType && !record.title.startsWith(u"Phone "_qs);
+        });
         ASSERT_NE(told, sink->log.end()) << reports();
         const QString text = row.logType == kLogWrn ? told->text : told->title;
         EXPECT_EQ(text.toStdString(), row.told.toStdString());

@@ -32,6 +32,13 @@ namespace {
 constexpr int kContactCount = 300;
 constexpr int kEventCount = 300;
 
+/// A warning of the PC's side, not one that the phone gives of an entry of its own, such as a
+/// series of its seeded calendar that it cannot give the PC.
+bool isPcWarning(const support::LogRecord& record)
+{
+    return record.type == kLogWrn && !record.title.startsWith(u"Phone "_qs);
+}
+
 class OrganizerStoreFaults : public ::testing::Test, protected PhoneWholeRun
 {
 protected:
@@ -128,7 +135,7 @@ TEST_F(OrganizerStoreFaults, AFullDiskFailsTheRunOnceAsAFullDiskAndTheRunAfterIt
         << reports();
     // The window shows the first failure whole: it names the file by its name, and the log
     // keeps where it lies.
-    const auto failure = std::ranges::find(sink->log, kLogWrn, &support::LogRecord::type);
+    const auto failure = std::ranges::find_if(sink->log, isPcWarning);
     ASSERT_NE(failure, sink->log.end()) << reports();
     EXPECT_EQ(failure->text, u"The disk that holds \"%1\" is full: no more entries can be stored "
                              u"in it."_qs.arg(QFileInfo(file).fileName()));

@@ -37,6 +37,13 @@ using namespace platform;
 using namespace support;
 using namespace syncmodel;
 
+/// A warning of the PC's side, not one that the phone gives of an entry of its own, such as a
+/// series of its seeded calendar that it cannot give the PC.
+bool isPcWarning(const LogRecord& record)
+{
+    return record.type == kLogWrn && !record.title.startsWith(u"Phone "_qs);
+}
+
 constexpr int kContactCount = 300;
 constexpr int kEventCount = 300;
 /// The calendar window's unit of a year.
@@ -201,11 +208,12 @@ DamagedContact damageContact(const QString& contacts, int index)
     return contact;
 }
 
+/// The run's warnings of the PC's side and of records.
 QStringList warningsOf(const RecordingSink& sink)
 {
     QStringList warnings;
     for (const LogRecord& record : sink.log) {
-        if (record.type == kLogWrn || record.type == kLogWrnUpd)
+        if (isPcWarning(record) || record.type == kLogWrnUpd)
             warnings << record.text;
     }
     return warnings;
@@ -238,8 +246,8 @@ TEST_F(OutlookWholeRun, AMessageFileEmptiedCutShortOrZeroedFailsTheRunNamingItAn
     const QByteArray whole = readFile(file);
     writeFile(file, {});
     EXPECT_NE(synchronise(), 0);
-    ASSERT_EQ(sink->logged(kLogWrn), 1) << reports();
-    const auto warning = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
+    ASSERT_EQ(std::ranges::count_if(sink->log, isPcWarning), 1) << reports();
+    const auto warning = std::ranges::find_if(sink->log, isPcWarning);
     EXPECT_EQ(
         warning->text,
         u"The Outlook profile \"%1\" cannot be read: the message file \"%2\" is empty."_qs.arg(
@@ -317,7 +325,7 @@ TEST_F(OutlookWholeRun, APhoneChangeToAContactDamagedInOutlookWaitsNamedAndTheRe
         // The read names the item that it kept; the write, that the phone's change waits.
         QStringList warnings;
         for (const LogRecord& record : sink->log) {
-            if (record.type == kLogWrn || record.type == kLogWrnUpd)
+            if (isPcWarning(record) || record.type == kLogWrnUpd)
                 warnings << record.title + u": "_qs + record.text.section(u'\n', 0, 0);
         }
         ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
@@ -466,8 +474,8 @@ TEST_F(OutlookWholeRun, AFullDiskFailsTheRunOnceAsAFullDiskAndTheRunAfterItCompl
 
     // The first refused write ends the run, and one warning names the full disk.
     EXPECT_EQ(synchronise(), mapi::MAPI_E_NOT_ENOUGH_DISK) << reports();
-    ASSERT_EQ(sink->logged(kLogWrn), 1) << reports();
-    const auto warning = std::ranges::find(sink->log, kLogWrn, &support::LogRecord::type);
+    ASSERT_EQ(std::ranges::count_if(sink->log, isPcWarning), 1) << reports();
+    const auto warning = std::ranges::find_if(sink->log, isPcWarning);
     EXPECT_TRUE(warning->text.contains(u"disk"_qs) && warning->text.contains(u"full"_qs))
         << warning->text.toStdString();
     EXPECT_EQ(messageFiles(profileFolder() + u"/Contacts"_qs), 0) << reports();
@@ -795,7 +803,7 @@ TEST_F(OutlookWholeRun, AProfileFolderThatMayNotBeChangedFailsTheRunInWordsAndTh
     ASSERT_EQ(run(u"chattr"_qs, {u"-i"_qs, contacts}).exitCode, 0);
     EXPECT_EQ(result, mapi::MAPI_E_NO_ACCESS) << reports();
     EXPECT_EQ(stored(), before);
-    const auto failure = std::ranges::find(sink->log, kLogWrn, &LogRecord::type);
+    const auto failure = std::ranges::find_if(sink->log, isPcWarning);
     ASSERT_NE(failure, sink->log.end()) << reports();
     EXPECT_EQ(failure->text.toStdString(),
               "Outlook failed while writing: access to its data was denied.");

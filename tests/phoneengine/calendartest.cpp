@@ -295,6 +295,22 @@ TEST_P(Calendar, WithoutUseRemindersEachReminderOfThePhoneIsNamedAsLeftOnIt)
     EXPECT_EQ(phoneTypeOf(device, u"Call the dentist"_qs), 5);
 }
 
+/// A series on several weekdays, which another way to the phone made and neither server gives,
+/// reaches the PC as its first occurrence, named as a series that the phone keeps whole.
+TEST_P(Calendar, ASeriesOnSeveralWeekdaysComesAsItsStartWithAWarning)
+{
+    device.importData(u"vcs"_qs,
+                      vEvent({}, u"SUMMARY:Stand-up\r\nDTSTART:20270301T090000\r\n"
+                                 "DTEND:20270301T093000\r\nRRULE:W1 MO WE FR #0\r\n"_qs));
+    startCalendar();
+    const auto read = PhoneEngine::read(kAppointments);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_FALSE(read.front()->GetData()->Find(u"RRULE"_qs));
+    EXPECT_EQ(valueOf(*read.front(), u"DTSTART"_qs), u"20270301T090000"_qs);
+    EXPECT_TRUE(valueOf(*read.front(), QString::fromUtf16(kNotRepeatedProperty))
+                    .contains(u"\"Stand-up\" repeats on the phone"_qs));
+}
+
 /// A memo's place, which the phone keeps apart from its text, reaches the PC and comes back from it
 /// through either server, and so do its days; the phone's record ends a memo on the day after its
 /// last, and the calendar server holds a memo on its first day alone.

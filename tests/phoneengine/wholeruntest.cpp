@@ -60,6 +60,13 @@ using namespace syncmodel;
 
 namespace {
 
+/// A warning of a run about one of its to-dos: the phone's seeded calendar holds series that it
+/// cannot give the PC, which each first run names too.
+bool namesAToDo(const LogRecord& record)
+{
+    return record.type == kLogWrn && record.title.startsWith(u"Phone To-do\n"_qs);
+}
+
 /// The phone's setting that its configuration gives: the PC reads and writes its reminders.
 constexpr std::uint16_t kUseReminders = 0x1000;
 constexpr int kContacts = 300;
@@ -1659,7 +1666,7 @@ TEST_P(PhoneWholeRun, AToDoDueOnADayIsDueAtNineOnThePhoneNamedByTheRunThatCarrie
     // A done to-do holds the time it was done there, which no warning speaks of.
     QStringList named;
     for (const LogRecord& record : sink->log) {
-        if (record.type == kLogWrn)
+        if (namesAToDo(record))
             named << record.title.section(u'\n', -1) + u": "_qs + record.text;
     }
     EXPECT_EQ(named.join(u" | "_qs).toStdString(),
@@ -1814,7 +1821,7 @@ TEST_P(PhoneWholeRun, APhoneThatKeepsOnlyAToDosTextAndPriorityNamesWhatStaysOnTh
     EXPECT_EQ(warningOf(u"Book the flights"_qs), "The phone cannot mark the to-do as done.");
     EXPECT_EQ(warningOf(longText.left(48)), "The text was shortened to fit the phone.");
     EXPECT_EQ(warningOf(u"Water the plants"_qs), "");
-    EXPECT_EQ(sink->logged(kLogWrn), 3);
+    EXPECT_EQ(std::ranges::count_if(sink->log, namesAToDo), 3);
     EXPECT_EQ(phoneTodos().join(u'\n').toStdString(),
               QStringList({longText.left(48) + u"||0"_qs, u"Book the flights||0"_qs,
                            u"Pay the rent||0"_qs, u"Water the plants||0"_qs})

@@ -19,6 +19,14 @@ constexpr std::uint16_t kUseReminders = 0x1000;
 /// The item server's list is the one call that is tried again.
 constexpr int kListAttempts = 3;
 
+/// Whether the item server holds a repeat that it cannot give, such as weekly on several days,
+/// which another way to the phone made: the entry then reads without its rule.
+bool repeatsBeyondItemValues(phone::IPhoneCalendarItem& item)
+{
+    std::int32_t value = 0;
+    return item.repeat(value) == phone::ESARV_NOT_SUPPORTED_DEVICE;
+}
+
 } // namespace
 
 HRESULT CSynchApp::CalendarFailed(HRESULT code, bool byCalendarServer, bool adding)
@@ -78,6 +86,7 @@ HRESULT CSynchApp::ReadCalendarServerEntry(std::uint32_t entryType,
         return fetched;
     const HRESULT got = ReadCalendarItem(entryType, item.get(), read.entry.get(), &read.id,
                                          &read.itemRepeat, &read.count, &read.incomplete);
+    read.repeatUnread = item && repeatsBeyondItemValues(*item.get());
     // The item server is asked only for what the calendar server cannot show; an alarm after the
     // start is one that the calendar server shows and the item server does not.
     if (got >= 0 && !UsesCalendarItemServer(entryType))
@@ -178,6 +187,7 @@ HRESULT CSynchApp::ReadCalendarList(bool withProgress)
             entryType = phone::succeeded(item->type(type)) ? std::uint32_t(type) : kMeetingEntry;
             read = ReadCalendarItem(entryType, item.get(), listed.entry.get(), &listed.id,
                                     &listed.itemRepeat, &listed.count, &listed.incomplete);
+            listed.repeatUnread = repeatsBeyondItemValues(*item.get());
         }
         if (read < 0)
             return failed(read);
