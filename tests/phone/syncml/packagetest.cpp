@@ -518,6 +518,22 @@ TEST_F(Packages, AnItemLargerThanTheServerTakesIsHeldForTheNextSession)
     EXPECT_TRUE(heldOfContacts().isEmpty());
 }
 
+TEST_F(Packages, AnItemLargerThanTheServersPiecesGoesWholeInAMessageThatHoldsIt)
+{
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Large;Lena\r\nNOTE:"
+                                      + QByteArray(9000, 'w') + "\r\nEND:VCARD\r\n");
+    begin();
+    // The server takes pieces of 4000 bytes and messages of 100 000.
+    ASSERT_EQ(put(serverAnswer("<Meta><MaxMsgSize xmlns=\"syncml:metinf\">100000</MaxMsgSize>"
+                               "</Meta>",
+                               {}, 201, "<MaxObjSize xmlns=\"syncml:metinf\">4000</MaxObjSize>")),
+              SARV_OK);
+    QByteArray package3;
+    ASSERT_EQ(get(&package3), SARV_OK);
+    EXPECT_TRUE(package3.contains("N:Large;Lena")) << package3.left(2000).toStdString();
+    EXPECT_FALSE(package3.contains("<MoreData"));
+}
+
 TEST_F(Packages, ACommandWithoutRoomBesideTheStatusesBeginsTheNextMessage)
 {
     constexpr int kLimit = 4000;

@@ -1128,6 +1128,22 @@ TEST_P(WholeRun, APhoneRecordThatAMessageHoldsWholeReachesThePcWholeThoughLarger
         << "the card came whole";
     EXPECT_TRUE(warningsOf(*m_sink.get()).filter(u"Records left on the phone"_qs).isEmpty())
         << warningsOf(*m_sink.get()).join(u" / "_qs).toStdString();
+
+    // Its edit on the phone crosses as the card did, now that the PC has told its limit.
+    const QJsonArray contacts = m_phone.dump(u"contacts"_qs);
+    ASSERT_EQ(contacts.size(), 1);
+    const QString edited =
+        support::writeFile(support::scratchPath(u"edited.vcf"_qs),
+                           photoCard(1, "Picture;Paula", kPhotoBytes)
+                               .replace("END:VCARD", "TEL;CELL:+15550001\r\nEND:VCARD"));
+    m_phone.run(u"edit"_qs, {contacts[0][u"uid"].toString(), edited});
+    m_sink->log.clear();
+    ASSERT_EQ(run().results, kSucceeded);
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+    EXPECT_TRUE(engine(u"MEMB"_qs).store.begin()->second.join(u'\n').contains(u"+15550001"_qs));
+    EXPECT_EQ(pcPhotos(), (QJsonObject{{u"Paula Picture"_qs, sha1(photoBytes(1, kPhotoBytes))}}));
+    EXPECT_TRUE(warningsOf(*m_sink.get()).filter(u"Records left on the phone"_qs).isEmpty())
+        << warningsOf(*m_sink.get()).join(u" / "_qs).toStdString();
 }
 
 TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)

@@ -999,6 +999,7 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
     const bool answersHeader = !m_statuses.empty() && m_statuses.front().textAt("Cmd") == "SyncHdr";
     const qsizetype roomForCommands =
         room - (answersHeader ? encodedSize(m_statuses.front(), m_encoding, m_version) : 0);
+    m_commandRoom = roomForCommands;
 
     for (std::deque<Element>* queue : {&m_statuses, &m_commands}) {
         while (!queue->empty()) {
@@ -1168,6 +1169,14 @@ bool ClientSession::addChanges(Element& body, qsizetype& room, qsizetype& answer
                 const ItemNumber number = session.outgoing.front().number;
                 const QByteArray added = change->name == "Add" ? change->textAt("Item/Data") : "";
                 const qsizetype size = encodedSize(*change, m_encoding, m_version);
+                // An item larger than the pieces that the server takes goes whole: the next
+                // message has room for it.
+                const bool waitsForRoom =
+                    size > room && session.sentOfFront == 0
+                    && beyondServerLimit(session, change->textAt("Item/Data").size())
+                    && goesWholeInAMessage(size + frame);
+                if (waitsForRoom && hasCommand(body))
+                    break;
                 const bool isLarge = size > room || session.sentOfFront > 0;
                 const bool isWhole = !isLarge || addChunk(session, std::move(*change), room, sync);
                 if (!isLarge) {
@@ -1288,14 +1297,15 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     const QByteArray data = sentData(session, *item);
     if (data.isEmpty())
         return std::nullopt;
-    if (const std::optional<qsizetype> limit = serverLimit(session);
-        limit && data.size() > *limit) {
+    // A server takes a whole item of any size that its message holds; in pieces, no more than
+    // its limit.
+    if (beyondServerLimit(session, data.size()) && !goesWholeInAMessage(data.size())) {
         session.held.push_back({change.number, change.reason});
         session.report.notSent.append(
             describeItem(m_items.uidOf(change.number), *item)
             + u": %1 bytes, larger than the server takes (%2 bytes); held for the next session"_qs
                   .arg(data.size())
-                  .arg(*limit));
+                  .arg(*serverLimit(session)));
         return std::nullopt;
     }
     element.add(meta({{"Type", typeOf(*session.store, *item, m_version, m_settings.notes)}}));
@@ -1320,6 +1330,17 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
 std::optional<qsizetype> ClientSession::serverLimit(const StoreSession& session) const
 {
     return session.serverMaxObjectSize ? session.serverMaxObjectSize : m_serverMaxObjectSize;
+}
+
+bool ClientSession::beyondServerLimit(const StoreSession& session, qsizetype data) const
+{
+    const std::optional<qsizetype> limit = serverLimit(session);
+    return limit && data > *limit;
+}
+
+bool ClientSession::goesWholeInAMessage(qsizetype size) const
+{
+    return m_serverMaxMessageSize && size <= m_commandRoom;
 }
 
 std::optional<Element> ClientSession::takeMapItems(Element& map, qsizetype room) const

@@ -269,6 +269,11 @@ private:
     Reply end();
     /// The largest item that the server takes into the store, if it said so.
     std::optional<qsizetype> serverLimit(const StoreSession& session) const;
+    /// Whether `data` is larger than the server takes in pieces: it then goes whole, in a
+    /// message of its own if need be, or not at all.
+    bool beyondServerLimit(const StoreSession& session, qsizetype data) const;
+    /// Whether a command of `size` bytes goes whole in a message of the server's size.
+    bool goesWholeInAMessage(qsizetype size) const;
     /// A Map of each store's ids not sent yet; with `foldersOnly`, of its folders alone.
     void queueMaps(bool foldersOnly);
     /// The server took the Map of these ids: the phone no longer keeps them.
@@ -333,6 +338,8 @@ private:
     QByteArray m_target;
     std::optional<qsizetype> m_serverMaxMessageSize;
     std::optional<qsizetype> m_serverMaxObjectSize;
+    /// The room that one message gives the phone's commands, beside the server's header.
+    qsizetype m_commandRoom = 0;
     int m_messageId = 0;
     int m_commandId = 0;
     int m_sentMessages = 0;
