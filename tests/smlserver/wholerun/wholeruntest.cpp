@@ -1160,7 +1160,7 @@ TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)
     const QStringList firstWarnings = warningsOf(*m_sink.get());
     EXPECT_EQ(firstWarnings
                   .filter(u"Records left on the phone: The phone's record \"Paula Picture\" of "
-                          u"./Contacts has "_qs)
+                          u"Contacts has "_qs)
                   .size(),
               1)
         << firstWarnings.join(u" / "_qs).toStdString();
@@ -1175,7 +1175,7 @@ TEST_P(WholeRun, APhoneRecordLargerThanThePcTakesIsNamedAndNoPieceOfItIsKept)
     EXPECT_EQ(pcNames(), QStringList{u"Sam Small"_qs});
     // Both dialects announce how many changes the phone has, so that the PC learns of the others.
     EXPECT_TRUE(warningsOf(*m_sink.get())
-                    .contains(u"Records left on the phone: Changes of ./Contacts that the "
+                    .contains(u"Records left on the phone: Changes of Contacts that the "
                               u"phone announced: 2; changes that it sent: 0. The rest stay on "
                               u"the phone. A phone holds back a record that is larger than the "
                               u"PC takes (65536 bytes)."_qs))

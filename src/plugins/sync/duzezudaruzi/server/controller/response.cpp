@@ -9,6 +9,7 @@
 
 #include "sync/duzezudaruzi/server/controller/synchronizerobject.h"
 #include "sync/duzezudaruzi/server/processing/processing.h"
+#include "sync/duzezudaruzi/server/session/datatypes.h"
 
 #include "syncml/commands/alertobject.h"
 #include "syncml/commands/headerobject.h"
@@ -78,6 +79,13 @@ QString recordTitleOf(const syncmodel::CByteStream& piece)
             name = nameOfParts(property->GetValue());
     }
     return name;
+}
+
+/// The store as the user knows it: its data's own name, else the phone's name of it.
+QString storeNameOf(const CSMLSyncSession& session)
+{
+    const QString name = DataTypeText(session.m_wDataType);
+    return name.isEmpty() ? session.m_strClientURI : name;
 }
 
 QString deviceInfoType(bool wbxml)
@@ -348,9 +356,9 @@ void CSMLController::warnOfChangesLeftOnPhone()
         const int offered = session->m_nChangesOffered;
         if (announced <= offered)
             continue;
-        const QString text = platform::formatMessage(module().string(kTextChangesLeftOnPhone),
-                                                     session->m_strClientURI, announced, offered,
-                                                     session->m_nMaxObjSize);
+        const QString text =
+            platform::formatMessage(module().string(kTextChangesLeftOnPhone), storeNameOf(*session),
+                                    announced, offered, session->m_nMaxObjSize);
         m_pProgress->LogEx(kLogWrn, 0, 0, 0, module().string(kTitleChangesLeftOnPhone), text, {});
     }
 }
@@ -363,10 +371,10 @@ void CSMLController::warnOfRecordTooLarge(const CSMLSyncSession& session,
     const QString title = recordTitleOf(firstPiece.GetData());
     const QString text =
         title.isEmpty()
-            ? platform::formatMessage(module().string(kTextRecordTooLarge), session.m_strClientURI,
+            ? platform::formatMessage(module().string(kTextRecordTooLarge), storeNameOf(session),
                                       size, session.m_nMaxObjSize)
             : platform::formatMessage(module().string(kTextNamedRecordTooLarge), title,
-                                      session.m_strClientURI, size, session.m_nMaxObjSize);
+                                      storeNameOf(session), size, session.m_nMaxObjSize);
     m_pProgress->LogEx(kLogWrn, 0, 0, 0, module().string(kTitleChangesLeftOnPhone), text, {});
 }
 
