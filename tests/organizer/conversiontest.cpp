@@ -4,6 +4,7 @@
 #include "orgfixture.h"
 
 #include "support/files.h"
+#include "support/pczone.h"
 #include "support/printers.h"
 #include "support/surroundings.h"
 
@@ -12,8 +13,10 @@
 #include "platform/registry.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +321,86 @@ TEST_F(Conversion, AnAppointmentWithoutAStartStillReadsItsEmptyStart)
     OrgEngine& engine = fresh();
     const QString reply = added(engine, kAppointments, u"SUMMARY:Someday\r\n"_qs);
     EXPECT_TRUE(reply.contains(u"DTSTART:\r\n"_qs)) << reply.toStdString();
+}
+
+namespace {
+
+/// The moment, in UTC, at which a zone's clock goes back an hour in one year.
+struct ClockGoesBack
+{
+    const char* zone;
+    QDateTime change;
+};
+
+QString utcText(const QDateTime& moment)
+{
+    return moment.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+}
+
+/// The time that the zone's clock shows minutes after it shows the time of the change again.
+QString shownAfterTheChange(const ClockGoesBack& night, int minutes)
+{
+    const QDateTime shown = night.change.toTimeZone(QTimeZone(night.zone));
+    return QDateTime(shown.date(), shown.time(), Qt::UTC)
+        .addSecs(minutes * 60)
+        .toString(u"yyyyMMdd'T'HHmmss"_qs);
+}
+
+QString appointmentFrom(const QDateTime& start, const QDateTime& end)
+{
+    return u"SUMMARY:Night\r\nDTSTART:%1\r\nDTEND:%2\r\n"_qs.arg(utcText(start), utcText(end));
+}
+
+} // namespace
+
+TEST_F(Conversion, AnAppointmentAtATimeThatTheClockShowsTwiceLastsAsLongAsItsTimesSay)
+{
+    // New York's and London's clocks go back from 02:00 to 01:00, Sydney's from 03:00 to 02:00,
+    // on a Sunday that differs between the years.
+    const ClockGoesBack nights[] = {
+        {"America/New_York", QDateTime({2006, 10, 29}, {6, 0}, Qt::UTC)},
+        {"America/New_York", QDateTime({2027, 11, 7}, {6, 0}, Qt::UTC)},
+        {"Europe/London", QDateTime({2006, 10, 29}, {1, 0}, Qt::UTC)},
+        {"Europe/London", QDateTime({2027, 10, 31}, {1, 0}, Qt::UTC)},
+        {"Australia/Sydney", QDateTime({2006, 4, 1}, {16, 0}, Qt::UTC)},
+        {"Australia/Sydney", QDateTime({2027, 4, 3}, {16, 0}, Qt::UTC)},
+    };
+    OrgEngine& engine = fresh();
+    for (const ClockGoesBack& night : nights) {
+        SCOPED_TRACE(night.zone + (u" "_qs + night.change.toString(Qt::ISODate)).toStdString());
+        const support::PcZone zone(night.zone);
+        const QDateTime change = night.change;
+        const auto shown = [&](int minutes) { return shownAfterTheChange(night, minutes); };
+        // Half an hour from the middle of the second pass: its start is that pass, since the
+        // first would make it an hour and a half, and its end is the hour after.
+        const QString second = added(engine, kAppointments,
+                                     appointmentFrom(change.addSecs(1800), change.addSecs(3600)));
+        EXPECT_TRUE(second.contains(u"DTSTART:"_qs + utcText(change.addSecs(1800)) + u"\r\n"_qs))
+            << second.toStdString();
+        EXPECT_TRUE(second.contains(u"DTEND:"_qs + shown(60) + u"\r\n"_qs)) << second.toStdString();
+        // From the first pass to the change, which the clock shows as the time it goes back to:
+        // its end is the second pass, since the first would come before its start.
+        const QString toTheChange =
+            added(engine, kAppointments, appointmentFrom(change.addSecs(-1800), change));
+        EXPECT_TRUE(toTheChange.contains(u"DTSTART:"_qs + shown(30) + u"\r\nDTEND:"_qs
+                                         + utcText(change) + u"\r\n"_qs))
+            << toTheChange.toStdString();
+        // In the first pass, half an hour and an appointment of no length keep their first
+        // moments, which their times on the clock name.
+        const QString first = added(engine, kAppointments,
+                                    appointmentFrom(change.addSecs(-3600), change.addSecs(-1800)));
+        EXPECT_TRUE(first.contains(u"DTSTART:"_qs + shown(0) + u"\r\n"_qs)) << first.toStdString();
+        EXPECT_TRUE(first.contains(u"DTEND:"_qs + shown(30) + u"\r\n"_qs)) << first.toStdString();
+        const QString none = added(engine, kAppointments,
+                                   appointmentFrom(change.addSecs(-1800), change.addSecs(-1800)));
+        EXPECT_TRUE(none.contains(u"DTSTART:"_qs + shown(30) + u"\r\nDTEND:"_qs + shown(30)))
+            << none.toStdString();
+        // A time before the night and one after it are their times on the clock.
+        const QString across = added(engine, kAppointments,
+                                     appointmentFrom(change.addSecs(-7200), change.addSecs(3600)));
+        EXPECT_TRUE(across.contains(u"DTSTART:"_qs + shown(-60) + u"\r\nDTEND:"_qs + shown(60)))
+            << across.toStdString();
+    }
 }
 
 TEST_F(Conversion, AYearlyAnniversaryPacksItsDateAndANonRepeatingOneIsNotRead)

@@ -173,6 +173,17 @@ bool isPhonesOwnStart(const CEntry& entry, const CRecordTarget& target)
     return engineshell::IsStartAtItsDue(
         entry, FormatOrgDate(target.date(kEndField).value_or(emptyOrgDate())));
 }
+
+/// An appointment's times are read as the moments that they name together, also where the PC's
+/// clock shows one of them twice; the days of the other sections' entries are their times as shown.
+OrgTimesText timesText(std::int16_t dataType, const std::optional<OrgDate>& start,
+                       const std::optional<OrgDate>& end)
+{
+    if (dataType == kAppointments && start && end)
+        return FormatAppointmentTimes(*start, *end);
+    return {start ? FormatOrgDate(*start) : QString(), end ? FormatOrgDate(*end) : QString()};
+}
+
 } // namespace
 
 int CSynchApp::ReadRecord(std::int16_t dataType, OrgHandle record, CEntry& entry)
@@ -232,10 +243,13 @@ void CSynchApp::readCalendarCommon(OrgHandle record, CEntry& entry, std::int16_t
         add(entry, u"SUMMARY"_qs, title);
     if (dataType == kToDos)
         return;
-    if (const std::optional<OrgDate> start = fields().date(record, kStartField))
-        add(entry, u"DTSTART"_qs, FormatOrgDate(*start));
-    if (const std::optional<OrgDate> end = fields().date(record, kEndField))
-        add(entry, u"DTEND"_qs, FormatOrgDate(*end));
+    const std::optional<OrgDate> start = fields().date(record, kStartField);
+    const std::optional<OrgDate> end = fields().date(record, kEndField);
+    const OrgTimesText texts = timesText(dataType, start, end);
+    if (start)
+        add(entry, u"DTSTART"_qs, texts.start);
+    if (end)
+        add(entry, u"DTEND"_qs, texts.end);
 }
 
 void CSynchApp::addAlarm(OrgHandle record, CEntry& entry, std::int16_t dataType)

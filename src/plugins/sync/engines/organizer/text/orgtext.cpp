@@ -59,6 +59,32 @@ QString FormatOrgDate(const OrgDate& date, bool dateOnly)
                              date.hour, date.minute, date.second);
 }
 
+OrgTimesText FormatAppointmentTimes(const OrgDate& start, const OrgDate& end)
+{
+    OrgTimesText texts{FormatOrgDate(start), FormatOrgDate(end)};
+    if (isEmptyDate(start) || isEmptyDate(end))
+        return texts;
+    using syncmodel::CDateTime;
+    const CDateTime startShown = OrgDateToDateTime(start);
+    const CDateTime endShown = OrgDateToDateTime(end);
+    // Another engine reads a time on the clock alone as its first moment.
+    const CDateTime startMoment = syncmodel::UtcOnSystemClock(startShown);
+    const CDateTime endMoment = syncmodel::UtcOnSystemClock(endShown);
+    if (endMoment < startMoment) {
+        // No appointment ends before it starts.
+        const CDateTime secondEnd = syncmodel::SecondPassOnSystemClock(endShown);
+        if (secondEnd.IsValid() && secondEnd >= startMoment)
+            texts.end = syncmodel::FormatExchangeDateTime(endShown, secondEnd, true);
+        return texts;
+    }
+    const CDateTime secondStart = syncmodel::SecondPassOnSystemClock(startShown);
+    const std::int64_t lengthShown = endShown.SecondsSince(startShown);
+    if (secondStart.IsValid() && endMoment.SecondsSince(startMoment) != lengthShown
+        && endMoment.SecondsSince(secondStart) == lengthShown)
+        texts.start = syncmodel::FormatExchangeDateTime(startShown, secondStart, true);
+    return texts;
+}
+
 std::optional<OrgDate> ParseOrgDate(const QString& text)
 {
     if (text.isEmpty())

@@ -22,6 +22,19 @@ QString FormatOrgDate(const organizer::OrgDate& date, bool dateOnly = false);
 /// eight are not digits, gives nothing, so that it changes no stored date.
 std::optional<organizer::OrgDate> ParseOrgDate(const QString& text);
 
+/// An appointment's start and end as the engines hand instants to each other.
+struct OrgTimesText
+{
+    QString start;
+    QString end;
+};
+/// Each time as the PC's clock shows it, whose first pass it names where the clock shows that time
+/// twice as its summer time ends; there, in UTC, a second pass that the times on the clock alone
+/// call for: the end's where its first would come before the start, 01:30 to 01:00 in New York
+/// on the night the clock goes back ending at 06:00 UTC; the start's where only that pass keeps
+/// the appointment as long as its two times say, 01:30 to 02:00 being half an hour from 06:30 UTC.
+OrgTimesText FormatAppointmentTimes(const organizer::OrgDate& start, const organizer::OrgDate& end);
+
 /// The date-time of a date value; the empty date gives the null value.
 syncmodel::CDateTime OrgDateToDateTime(const organizer::OrgDate& date);
 organizer::OrgDate DateTimeToOrgDate(const syncmodel::CDateTime& time);
