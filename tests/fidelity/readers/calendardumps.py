@@ -564,6 +564,35 @@ def organizer_time(text):
     return datetime.datetime.fromisoformat(text).astimezone(UTC) if text else None
 
 
+def organizer_second_pass(wall):
+    """The later of the two moments at which the PC's clock shows the time, in the hour that it
+    passes twice as its summer time ends; None where it shows it once or not at all."""
+    first, second = (wall.replace(fold=fold).astimezone(UTC) for fold in (0, 1))
+    shown_twice = second > first and all(
+        moment.astimezone().replace(tzinfo=None) == wall for moment in (first, second))
+    return second if shown_twice else None
+
+
+def organizer_times(start_text, end_text):
+    """An appointment's start and end, which the Organizer keeps on the PC's clock alone: each the
+    first moment that the clock shows it, but the second where its two times call for it, as its
+    engine reads them: an end that the first would put before the start, and a start from which
+    only the second keeps the appointment as long as its two times say."""
+    start, end = organizer_time(start_text), organizer_time(end_text)
+    if start is None or end is None:
+        return start, end
+    start_wall, end_wall = (datetime.datetime.fromisoformat(text) for text in (start_text,
+                                                                               end_text))
+    if end < start:
+        second_end = organizer_second_pass(end_wall)
+        return start, second_end if second_end and second_end >= start else end
+    second_start = organizer_second_pass(start_wall)
+    length = end_wall - start_wall
+    if second_start and end - start != length and end - second_start == length:
+        return second_start, end
+    return start, end
+
+
 def organizer_day(text):
     """A day of the file, on the PC's clock, where the Organizer keeps it."""
     return datetime.datetime.fromisoformat(text).astimezone().date()
@@ -634,7 +663,7 @@ def organizer_event(record, reminders, whole_days):
     event = icalendar.Event()
     organizer_texts(event, record)
     organizer_categories(event, record)
-    start, end = (organizer_time(organizer_field(record, number)) for number in (FIRST, LAST))
+    start, end = organizer_times(organizer_field(record, FIRST), organizer_field(record, LAST))
     if whole_days:
         event.add('DTSTART', organizer_day(organizer_field(record, FIRST)))
         # A planner entry names its last day.
