@@ -40,11 +40,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <functional>
@@ -52,6 +55,24 @@
 
 using namespace quenlo2;
 using namespace mainwindowtest;
+
+namespace {
+
+/// The tip that Qt shows, once it has appeared; none when it shows none.
+QWidget* shownTip()
+{
+    QWidget* found = nullptr;
+    (void)support::waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible())
+                found = top;
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+} // namespace
 
 TEST_F(MainWindowEnvironment, WithoutAPhoneOnlyShowLogSelectPhoneAndAboutAreOffered)
 {
@@ -202,8 +223,9 @@ TEST_F(MainWindowEnvironment,
     const QWidget* buttons = dialog.GetDlgItem(Dlg::kSynchroniseButton);
 
     dialog.HideOverallBar();
-    const QString failure = u"The settings file Anna's phone.ksy is damaged and cannot be read. "_qs
-                            + u"Make the partnership again with Configure. "_qs.repeated(12);
+    const QString failure =
+        u"The settings file <Anna's phone>.ksy is damaged and cannot be read. "_qs
+        + u"Make the partnership again with Configure. "_qs.repeated(12);
     dialog.SetDetailText(failure);
     QCoreApplication::processEvents();
     support::screenshot(*dialog.window(), u"quenlo2-main-longdetail"_qs);
@@ -211,7 +233,15 @@ TEST_F(MainWindowEnvironment,
     EXPECT_LT(detail->geometry().bottom(), buttons->y());
     EXPECT_LE(detail->heightForWidth(detail->width()), detail->height()) << "cut off mid-line";
     EXPECT_TRUE(detail->text().endsWith(u'\u2026')) << detail->text().toStdString();
-    EXPECT_EQ(detail->toolTip(), failure);
+    // The tip shows the text whole and as it is, in lines no wider than the screen.
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(detail->toolTip()).toPlainText(), failure);
+    QToolTip::showText(detail->mapToGlobal(QPoint()), detail->toolTip(), detail);
+    // Qt deletes its tip once it hides, which any event may ask for.
+    const QPointer<QWidget> tip = shownTip();
+    ASSERT_FALSE(tip.isNull());
+    EXPECT_LT(tip->width(), detail->screen()->availableGeometry().width() / 2);
+    support::screenshotAsItStands(*tip, u"quenlo2-main-longdetail-tip"_qs);
+    QToolTip::hideText();
 
     // As a failed run ends, Stop still stands where Synchronise comes back.
     QWidget* stop = dialog.GetDlgItem(Dlg::kStopButton);

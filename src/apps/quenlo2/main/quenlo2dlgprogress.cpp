@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -167,7 +168,11 @@ void CQuenlo2Dlg::fitDetailText()
     const int room = std::max(place.height(), bottom - place.y());
     detail->setWordWrap(true);
     SetControlText(kDetailText, fittedDetailText(*detail, place.width(), room));
-    detail->setToolTip(detail->text() == m_detailText ? QString() : m_detailText);
+    // The tip holds a cut text whole, as the words of a paragraph: a plain tip stays on one line
+    // as wide as the screen, and one that looks like markup would be shown as markup.
+    detail->setToolTip(detail->text() == m_detailText
+                           ? QString()
+                           : Qt::convertFromPlainText(m_detailText, Qt::WhiteSpaceNormal));
     const int height = std::clamp(detail->heightForWidth(place.width()), place.height(), room);
     detail->setGeometry(place.x(), place.y(), place.width(), height);
 }
