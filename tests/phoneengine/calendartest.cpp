@@ -689,6 +689,22 @@ TEST_P(Calendar, AnExpandedRepeatComesAsOneRecordPerInstanceInTheWindow)
     EXPECT_EQ(read(kAppointments).size(), 5u);
 }
 
+/// A series that starts in the second pass of the hour that the clock shows twice: its first
+/// instance keeps that moment, and the next ones their times on the clock a week on.
+TEST_P(Calendar, AnExpandedRepeatFromTheSecondPassOfTheRepeatedHourKeepsItsTimes)
+{
+    const support::PcZone zone("America/New_York");
+    startCalendar(1u << kAppointments);
+    ASSERT_FALSE(addWeeklyMeeting(u"20271107T063000Z"_qs, u"20271107T070000Z"_qs).isEmpty());
+    read(kAppointments);
+    const auto instances = read(kAppointments);
+    ASSERT_GE(instances.size(), 2u);
+    EXPECT_EQ(valueOf(*instances[0], u"DTSTART"_qs), u"20271107T063000Z"_qs);
+    EXPECT_EQ(valueOf(*instances[0], u"DTEND"_qs), u"20271107T020000"_qs);
+    EXPECT_EQ(valueOf(*instances[1], u"DTSTART"_qs), u"20271114T013000"_qs);
+    EXPECT_EQ(valueOf(*instances[1], u"DTEND"_qs), u"20271114T020000"_qs);
+}
+
 /// The phone keeps an expanded series whole: the PC's change or deletion of one occurrence stays
 /// on the PC, and the run names it with the occurrence as the PC keeps it.
 TEST_P(Calendar, AChangeOrDeletionOfOneInstanceOfAnExpandedRepeatIsNamedAsKeptOnThePc)

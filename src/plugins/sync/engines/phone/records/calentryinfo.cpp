@@ -77,11 +77,17 @@ CDateTime stepped(const CDateTime& date, const RepeatStep& repeat, std::int64_t 
     }
 }
 
-/// The leading date-time of a value moved by the instance's step.
+/// The leading date-time of a value moved by the instance's step on the PC's clock. A time in UTC,
+/// as an instant of the hour that the clock shows twice is given, is read on that clock, and the
+/// series' own first instance keeps it.
 QString movedValue(const QString& value, const RepeatStep& repeat, std::int64_t index)
 {
-    const CDateTime date = ParseDate(value.left(15));
-    return DateText(stepped(date, repeat, index));
+    constexpr qsizetype kDateTimeLength = 15;
+    const bool inUtc = value.size() > kDateTimeLength && value[kDateTimeLength] == u'Z';
+    const QString leading = value.left(inUtc ? kDateTimeLength + 1 : kDateTimeLength);
+    if (inUtc && index == 0)
+        return leading;
+    return DateText(stepped(ParseDate(leading), repeat, index));
 }
 
 } // namespace
