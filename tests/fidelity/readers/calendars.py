@@ -466,7 +466,9 @@ def _ical_component(component, moved, texts):
         fields += _rule_fields(start, rule.to_ical().decode(), _rule_text(rule), exceptions)
     elif component.get('RDATE') is not None and start is not None:
         fields = _listed_fields(fields, component, start, exceptions, texts)
-    for alarm in component.walk('VALARM'):
+    alarms = [child for child in component.subcomponents if child.name == 'VALARM']
+    for alarm, trigger_text in zip(alarms, texts.get('TRIGGERS', [None] * len(alarms))):
+        alarm.trigger_text = trigger_text
         fields += _ical_alarm(alarm, component, start, texts)
     summary = _text(texts.get('SUMMARY', component.get('SUMMARY', '')))
     return _identity(kind, summary), sorted(_without_sayings_of_nothing(kind, fields))
@@ -763,40 +765,90 @@ def _ringing(when):
     return 'at ' + _moment(when.astimezone(UTC))
 
 
+def trigger_offset(alarm):
+    """An alarm's TRIGGER of an offset as iCalendar counts it, a Duration: its text as the file
+    says it (`trigger_text`, as python3-vobject reads it), whose days and weeks are nominal and
+    the rest exact, as a DURATION's; None for a trigger of its own moment."""
+    trigger = alarm.decoded('TRIGGER')
+    if not isinstance(trigger, datetime.timedelta):
+        return None
+    return duration_of(getattr(alarm, 'trigger_text', None) or trigger)
+
+
+def rings_after(base, offset):
+    """When an alarm of the offset (a Duration) from a time rings: its days on the time's clock,
+    the rest in elapsed time (after_duration), a day from its midnight on this PC's clock."""
+    if not isinstance(base, datetime.datetime):
+        base = datetime.datetime.combine(base, datetime.time())
+    return after_duration(base, offset)
+
+
+def _alarm_base(alarm, component):
+    """The time that an alarm's offset counts from: the entry's first start, or for an alarm
+    related to the end an event's end (`ends_after`) or a to-do's due time; None where the entry
+    lacks it."""
+    related = alarm['TRIGGER'].params.get('RELATED', 'START').upper() == 'END'
+    if component.name == 'VTODO':
+        name = 'DUE' if related else 'DTSTART'
+        return _decoded(component, name) if component.get(name) is not None else None
+    if component.get('DTSTART') is None:
+        return None
+    start = _decoded(component, 'DTSTART')
+    if not related:
+        return start
+    return ends_after(start, component, {'DURATION': getattr(component, 'duration_text', None)})
+
+
+def trigger_elapsed(alarm, component):
+    """The elapsed time from the time that an alarm of an offset counts from (_alarm_base) to
+    when it rings (rings_after), with the texts of the entry's DURATION and TRIGGER
+    (keep_duration_texts); a day from a day is 24 hours."""
+    offset = trigger_offset(alarm)
+    base = _alarm_base(alarm, component)
+    if not isinstance(base, datetime.datetime):
+        return offset.days + offset.exact
+    return _elapsed(base, rings_after(base, offset))
+
+
 def _todo_trigger(alarm, component):
     """A to-do's alarm as the moment it rings, which is what a store that keeps a to-do's start as
     its day, or gives it one of its own, keeps: its own time, or its offset from the start or,
-    related to the end, from the due time. An offset from a time that the to-do lacks stays
-    one."""
-    trigger = alarm.decoded('TRIGGER')
-    if not isinstance(trigger, datetime.timedelta):
-        return _ringing(trigger)
+    related to the end, from the due time (rings_after). An offset from a time that the to-do
+    lacks stays one, a day as 24 hours."""
+    offset = trigger_offset(alarm)
+    if offset is None:
+        return _ringing(alarm.decoded('TRIGGER'))
     related = alarm['TRIGGER'].params.get('RELATED', 'START').upper()
     base_name = 'DUE' if related == 'END' else 'DTSTART'
     if component.get(base_name) is None:
-        return 'at %+d s' % trigger.total_seconds()
-    base = _decoded(component, base_name)
-    if not isinstance(base, datetime.datetime):
-        base = datetime.datetime.combine(base, datetime.time())
-    return _ringing(base + trigger)
+        return 'at %+d s' % (offset.days + offset.exact).total_seconds()
+    return _ringing(rings_after(_decoded(component, base_name), offset))
 
 
 def _ical_trigger(alarm, start, component=None, texts=None):
     """An event's alarm as its offset from the start in elapsed time, one related to the end
-    counted from the end as iCalendar counts it (`ends_after`), or as its own moment."""
+    counted from the end as iCalendar counts it (`ends_after`), or as its own moment. An offset
+    of days from a time rings at that time of the clock that many days away (rings_after), a day
+    before 09:00 the morning after a change of summer time 23 or 25 hours before; one from a day
+    counts a day as 24 hours."""
     if component is not None and component.name == 'VTODO':
         return _todo_trigger(alarm, component)
-    trigger = alarm.decoded('TRIGGER')
-    if isinstance(trigger, datetime.timedelta):
-        related = alarm['TRIGGER'].params.get('RELATED', 'START').upper()
-        end = ends_after(start, component, texts) if (
-            related == 'END' and component is not None and start is not None) else None
+    offset = trigger_offset(alarm)
+    if offset is None:
+        trigger = alarm.decoded('TRIGGER')
+        if _is_moment(start):
+            return 'at %+d s' % (trigger - start).total_seconds()
+        return 'at ' + _moment(trigger)
+    related = alarm['TRIGGER'].params.get('RELATED', 'START').upper()
+    end = ends_after(start, component, texts) if (
+        related == 'END' and component is not None and start is not None) else None
+    base = end if end is not None else start
+    if not isinstance(base, datetime.datetime):
+        seconds = (offset.days + offset.exact).total_seconds()
         if end is not None:
-            trigger += _elapsed(start, end)
-        return 'at %+d s' % trigger.total_seconds()
-    if start is not None and isinstance(start, datetime.datetime) and start.tzinfo is not None:
-        return 'at %+d s' % (trigger - start).total_seconds()
-    return 'at ' + _moment(trigger)
+            seconds += _elapsed(start, end).total_seconds()
+        return 'at %+d s' % seconds
+    return 'at %+d s' % _elapsed(start, rings_after(base, offset)).total_seconds()
 
 
 def _moved_occurrences(calendar):
@@ -824,6 +876,7 @@ def _vobject_texts(data):
                      if name.lower() in child.contents}
             if 'duration' in raw.contents:
                 texts['DURATION'] = raw.contents['duration'][0].value
+            texts['TRIGGERS'] = [_trigger_text(alarm) for alarm in raw.contents.get('valarm', [])]
             for name in LISTS:
                 texts[name] = [text for line in child.contents.get(name.lower(), [])
                                for text in _as_list(line.value)]
@@ -833,11 +886,18 @@ def _vobject_texts(data):
     return found
 
 
+def _trigger_text(alarm):
+    """The text of an alarm's TRIGGER as the file says it, None without one."""
+    if 'trigger' not in alarm.contents:
+        return None
+    return alarm.contents['trigger'][0].value
+
+
 def keep_duration_texts(calendar, data):
     """Gives each event, to-do and journal entry of the calendar that python3-icalendar read from
-    the iCalendar text `data` the text of its DURATION, `duration_text`, None for one without:
-    python3-icalendar reads "PT24H" as the timedelta of a day, which a change of summer time
-    tells apart."""
+    the iCalendar text `data` the text of its DURATION, `duration_text`, None for one without,
+    and each of its alarms the text of its TRIGGER, `trigger_text`: python3-icalendar reads
+    "PT24H" as the timedelta of a day, which a change of summer time tells apart."""
     texts = _vobject_texts(data)
     for kind in KINDS:
         components = calendar.walk(kind)
@@ -846,6 +906,9 @@ def keep_duration_texts(calendar, data):
             raise ValueError('python3-vobject and python3-icalendar read different components')
         for component, its_texts in zip(components, of_kind):
             component.duration_text = its_texts.get('DURATION')
+            alarms = [child for child in component.subcomponents if child.name == 'VALARM']
+            for alarm, text in zip(alarms, its_texts.get('TRIGGERS', [])):
+                alarm.trigger_text = text
 
 
 def _read_ical(data):

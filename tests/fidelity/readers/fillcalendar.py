@@ -313,15 +313,16 @@ def first_alarm(component):
     return alarms[0] if alarms else None
 
 
-def alarm_moment(alarm, start, end):
-    """When the alarm rings, in UTC: its own moment, or a time before or after the start or the
-    end."""
+def alarm_moment(alarm, start, end, component):
+    """When the alarm of the component rings, in UTC: its own moment, or a time before or after
+    the start or the end, its days on the clock of the component's own start and the rest in
+    elapsed time, as iCalendar counts them (calendars.trigger_elapsed)."""
     trigger = alarm.decoded('TRIGGER')
     if isinstance(trigger, datetime.datetime):
         return trigger.astimezone(UTC)
     related = alarm['TRIGGER'].params.get('RELATED', 'START')
     base = end if related == 'END' and end is not None else start
-    return utc_of_wall(base) + trigger
+    return utc_of_wall(base) + calendars.trigger_elapsed(alarm, component)
 
 
 def set_texts(item, component):
@@ -388,7 +389,7 @@ def set_reminder(item, component, start, end, task):
     alarm = first_alarm(component)
     if alarm is None or 'TRIGGER' not in alarm:
         return
-    rings = alarm_moment(alarm, start, end)
+    rings = alarm_moment(alarm, start, end, component)
     item.set(edit.REMINDER_SET, '000B', True)
     item.set(PLAY_SOUND, '000B', str(alarm.get('ACTION', '')).upper() == 'AUDIO')
     item.set(edit.REMINDER_TIME, '0040', edit.outlook_time(rings))
@@ -514,7 +515,7 @@ def reminder_lead(component, start, end):
     alarm = first_alarm(component)
     if alarm is None or 'TRIGGER' not in alarm:
         return None
-    return lead_of(start, alarm_moment(alarm, start, end))
+    return lead_of(start, alarm_moment(alarm, start, end, component))
 
 
 def lead_of(start, rings):

@@ -88,7 +88,7 @@ def alarm_minutes(component, start_wall, end_wall):
     alarm = shared.first_alarm(component)
     if alarm is None or 'TRIGGER' not in alarm:
         return None
-    rings = shared.alarm_moment(alarm, start_wall, end_wall)
+    rings = shared.alarm_moment(alarm, start_wall, end_wall, component)
     return int((rings - shared.utc_of_wall(start_wall)).total_seconds() // 60)
 
 

@@ -83,7 +83,7 @@ def alarm_of(component, start_wall, end_wall):
     alarm = shared.first_alarm(component)
     if alarm is None or 'TRIGGER' not in alarm or start_wall is None:
         return None
-    rings = shared.pc_wall(shared.alarm_moment(alarm, start_wall, end_wall))
+    rings = shared.pc_wall(shared.alarm_moment(alarm, start_wall, end_wall, component))
     return reminder(rings, start_wall)
 
 
