@@ -23,10 +23,26 @@ def new_calendar(name):
     return calendar
 
 
+def add_elapsed_trigger(alarm, minutes):
+    """The alarm's TRIGGER of the minutes from the start that a store keeps, which are elapsed
+    time: a day or more of them in hours, "-PT24H", where python3-icalendar writes days, "-P1D",
+    which are days on the clock."""
+    offset = datetime.timedelta(minutes=minutes)
+    if abs(offset) < datetime.timedelta(days=1):
+        alarm.add('TRIGGER', offset)
+        return
+    seconds = int(abs(offset).total_seconds())
+    hours, rest = divmod(seconds, 3600)
+    text = 'PT%dH' % hours + ('%dM' % (rest // 60) if rest // 60 else '') + (
+        '%dS' % (rest % 60) if rest % 60 else '')
+    alarm['TRIGGER'] = icalendar.prop.vInline(
+        ('-' if offset < datetime.timedelta(0) else '') + text)
+
+
 def add_alarm(component, minutes_before, action='DISPLAY'):
     alarm = icalendar.Alarm()
     alarm.add('ACTION', action)
-    alarm.add('TRIGGER', datetime.timedelta(minutes=-minutes_before))
+    add_elapsed_trigger(alarm, -minutes_before)
     component.add_component(alarm)
 
 

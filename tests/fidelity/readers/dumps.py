@@ -622,7 +622,7 @@ def notes_entry(note):
     if items.get('$AlarmOffset') and starts:
         alarm = icalendar.Alarm()
         alarm.add('ACTION', 'DISPLAY')
-        alarm.add('TRIGGER', datetime.timedelta(minutes=int(items['$AlarmOffset'])))
+        calendardumps.add_elapsed_trigger(alarm, int(items['$AlarmOffset']))
         event.add_component(alarm)
     return event
 
