@@ -140,6 +140,15 @@ def days_later_on_its_clock(moment, days):
     return moment + timedelta(days=days)
 
 
+def minutes_later(moment, minutes):
+    """That many minutes later in elapsed time, as a calendar's window counts an entry's length,
+    on the clock of the moment's own zone, or of this PC for a floating time: across a change of
+    summer time the clock moves by an hour more or less."""
+    if moment.tzinfo is None:
+        return (moment.astimezone() + timedelta(minutes=minutes)).astimezone().replace(tzinfo=None)
+    return (moment.astimezone(timezone.utc) + timedelta(minutes=minutes)).astimezone(moment.tzinfo)
+
+
 def change_ics_todo(todo, kind, value):
     """What a calendar program's to-do window changes."""
     if kind == 'description':
@@ -216,7 +225,7 @@ def edit_ics(path, summary, kind, value):
     elif kind == 'length':
         event.pop('DURATION', None)
         event.pop('DTEND', None)
-        event.add('DTEND', event.decoded('DTSTART') + timedelta(minutes=value))
+        event.add('DTEND', minutes_later(event.decoded('DTSTART'), value))
     elif kind == 'exception':
         event.add('EXDATE', days_later_on_its_clock(event.decoded('DTSTART'), value))
     elif kind == 'zone':
