@@ -27,7 +27,6 @@
 #include <functional>
 #include <map>
 #include <tuple>
-#include <vector>
 
 namespace {
 
@@ -270,14 +269,10 @@ TEST_P(UnreadableStore, ADamagedFileOfThePcStoreFailsTheRunNamingItAndWritesNoth
     expectARunThatChangesNothing();
 }
 
-/// The stores that another program can hold or damage through the store's own tool: a Windows
-/// Calendar file is held or damaged only as a file, which the test of a damaged file covers.
-class HeldOrDamagedStore : public UnreadableStore
+TEST_P(UnreadableStore, APcStoreThatAnotherProgramHoldsOrThatIsDamagedFailsTheRunNamingIt)
 {
-};
-
-TEST_P(HeldOrDamagedStore, APcStoreThatAnotherProgramHoldsOrThatIsDamagedFailsTheRunNamingIt)
-{
+    if (path().store == roundtrip::Store::WindowsCalendar)
+        GTEST_SKIP() << "a calendar file is held or damaged only as a file";
     for (const QString& trouble : {u"lock"_qs, u"damage"_qs}) {
         SCOPED_TRACE(trouble.toStdString());
         ASSERT_EQ(m_scenario.store().setTrouble(trouble), QString());
@@ -328,20 +323,7 @@ std::string modedTestName(const ModedPath& path)
     return testName(std::get<0>(path)) + "_" + mode;
 }
 
-/// The paths whose PC store has a tool of its own that holds or damages it.
-std::vector<ModedPath> pathsWithAStoreThatCanBeHeld()
-{
-    std::vector<ModedPath> paths = modedPaths();
-    std::erase_if(paths, [](const ModedPath& path) {
-        return std::get<0>(path).store == roundtrip::Store::WindowsCalendar;
-    });
-    return paths;
-}
-
 INSTANTIATE_TEST_SUITE_P(Paths, UnreadableStore, testing::ValuesIn(modedPaths()),
-                         [](const auto& info) { return modedTestName(info.param); });
-INSTANTIATE_TEST_SUITE_P(Paths, HeldOrDamagedStore,
-                         testing::ValuesIn(pathsWithAStoreThatCanBeHeld()),
                          [](const auto& info) { return modedTestName(info.param); });
 
 } // namespace
