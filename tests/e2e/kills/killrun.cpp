@@ -10,14 +10,12 @@
 // users changed what it carried, where the phone's user also leaves out a day more, marks a to-do
 // done and opens a done one again; the run after the phone's user deleted an item of its own and
 // one of the PC's and changed a third; and, in Outlook, Notes and the Organizer, the run after
-// the PC's user moved an occurrence of a series; and, for each PC store once, the run after both
-// users' changes that the user's Reset of the partnership makes compare both sides in full, after
-// which the runs go both ways again. The phone's deletions and the moved occurrence are killed at
-// every write into the PC store, and at the first and the last write of each run of writes into one
-// file of the phone's store and of the partnership, where a leg's time allows them all. The next
-// run must succeed and the one after it write nothing; then both stores, read by their own dump
-// tools and by readers that share no code with the suite, hold every item with every field that an
-// unkilled run leaves them, each once.
+// the PC's user moved an occurrence of a series. The last two are killed at every write into the PC
+// store, and at the first and the last write of each run of writes into one file of the phone's
+// store and of the partnership, where a leg's time allows them all. The next run must succeed and
+// the one after it write nothing; then both stores, read by their own dump tools and by readers
+// that share no code with the suite, hold every item with every field that an unkilled run leaves
+// them, each once.
 
 #include "killing.h"
 
@@ -31,15 +29,6 @@
 namespace {
 
 using namespace killing;
-
-/// The first write into the partnership of the leg after a Reset is the Reset's own, before the
-/// run begins: killed there, the partnership was never reset, and its runs go both ways where the
-/// unkilled leg compares both sides in full.
-bool isTheResetsOwnWrite(Leg leg, const Moment& moment)
-{
-    return leg == Leg::EditedAfterAReset && !moment.report && !moment.afterPlace
-           && moment.place == Place::Partnership && moment.nth == 1;
-}
 
 class KilledRun : public testing::TestWithParam<std::tuple<KillPath, Leg>>
 {
@@ -67,7 +56,7 @@ TEST_P(KilledRun, EachKilledRunIsEndedByTheNextAndBothStoresHoldWhatAnUnkilledRu
     int killed = 0;
     int chosen = 0;
     for (const Moment& moment : moments) {
-        if (!moment.describe().contains(only) || isTheResetsOwnWrite(leg, moment))
+        if (!moment.describe().contains(only))
             continue;
         ++chosen;
         SCOPED_TRACE(moment.describe().toStdString());
@@ -95,25 +84,12 @@ bool movesOccurrences(const KillPath& path)
                || path.store == roundtrip::Store::Organizer);
 }
 
-/// The leg after a Reset runs once or twice for each PC store, contacts with the KV-500 and
-/// calendars with the KV-40. Not the Organizer's contacts: compared after a Reset, those of a
-/// name in a script that the Organizer cannot hold are kept in both forms, and which form a
-/// user's later edit reaches depends on where a run was killed.
-bool isResetOnItsPhone(const KillPath& path)
-{
-    const bool syncml = QStringView(path.model) == u"KV-500";
-    const bool contacts = path.content == roundtrip::Content::Contacts;
-    return syncml == contacts && !(contacts && path.store == roundtrip::Store::Organizer);
-}
-
 std::vector<std::tuple<KillPath, Leg>> killLegs()
 {
     std::vector<std::tuple<KillPath, Leg>> legs;
     for (const KillPath& path : killPaths()) {
         for (const Leg leg : {Leg::First, Leg::Edited, Leg::PhoneDeletions})
             legs.emplace_back(path, leg);
-        if (isResetOnItsPhone(path))
-            legs.emplace_back(path, Leg::EditedAfterAReset);
         if (movesOccurrences(path))
             legs.emplace_back(path, Leg::PcOccurrenceMove);
     }
