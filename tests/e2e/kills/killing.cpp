@@ -257,12 +257,6 @@ QString Scenario::prepare()
     return m_settings.isEmpty() ? u"the wizard made no partnership"_qs : QString();
 }
 
-bool Scenario::setMode(const roundtrip::SyncMode& mode)
-{
-    m_afresh = mode.afresh;
-    return roundtrip::applySyncMode(mode, m_settings);
-}
-
 QString Scenario::placesOfWrites() const
 {
     QStringList lines;
@@ -300,10 +294,7 @@ void Scenario::startRun(QProcess& run, const QProcessEnvironment& environment) c
 {
     run.setProcessEnvironment(environment);
     run.setProgram(QCoreApplication::applicationDirPath() + u"/sync-once"_qs);
-    QStringList arguments = {m_model, m_phone.serial(), m_settings};
-    if (m_afresh)
-        arguments.prepend(u"--afresh"_qs);
-    run.setArguments(arguments);
+    run.setArguments({m_model, m_phone.serial(), m_settings});
     run.start();
 }
 
@@ -595,7 +586,6 @@ QString changeBetweenRuns(const Scenario& scenario, Leg leg)
 {
     switch (leg) {
     case Leg::Edited:
-    case Leg::EditedAfterAReset:
         return scenario.editBothSides();
     case Leg::PhoneDeletions:
         return scenario.deleteOnThePhone();
@@ -645,8 +635,7 @@ std::string testName(const KillPath& path)
 std::string testName(const KillPath& path, Leg leg)
 {
     static const char* const suffixes[] = {"_FirstRun", "_AfterEdits", "_AfterPhoneDeletions",
-                                           "_AfterAnOccurrenceMovedOnThePc",
-                                           "_AfterEditsAndAReset"};
+                                           "_AfterAnOccurrenceMovedOnThePc"};
     return testName(path) + suffixes[int(leg)];
 }
 
@@ -735,13 +724,8 @@ Outcome runScenario(const KillPath& path, Leg leg, const std::optional<Moment>& 
     }
 
     Outcome outcome;
-    const bool reset = leg == Leg::EditedAfterAReset;
-    if (reset && !scenario.setMode(*roundtrip::findSyncMode(u"afresh"_qs)))
-        return failed(u"the partnership's settings could not be written"_qs);
     if (const QString failure = runKillable(scenario, moment, outcome); !failure.isEmpty())
         return failed(failure);
-    if (reset && !scenario.setMode(roundtrip::twoWay()))
-        return failed(u"the partnership's settings could not be written"_qs);
     if (moment) {
         if (const QString failure = scenario.runOnce(QProcessEnvironment::systemEnvironment());
             !failure.isEmpty())

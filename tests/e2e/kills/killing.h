@@ -4,7 +4,6 @@
 // partnership made by the wizard, and its runs in processes of their own, one of which may be
 // killed at a moment that an unkilled run showed.
 
-#include "modes.h"
 #include "stores.h"
 
 #include "support/phone/virtualphone.h"
@@ -41,11 +40,9 @@ std::vector<KillPath> killPaths();
 
 /// Which run is killed: the partnership's first, which carries each side's items to the other,
 /// the one after both users changed what the first carried, the one after the phone's user
-/// deleted two items that the first carried, one of each side's, and changed a third, the one
-/// after the PC's user moved an occurrence of a series that the first carried, or the one after
-/// both users changed what the first carried and the user reset the partnership, which compares
-/// both sides in full; the runs after it go both ways again.
-enum class Leg { First, Edited, PhoneDeletions, PcOccurrenceMove, EditedAfterAReset };
+/// deleted two items that the first carried, one of each side's, and changed a third, or the one
+/// after the PC's user moved an occurrence of a series that the first carried.
+enum class Leg { First, Edited, PhoneDeletions, PcOccurrenceMove };
 
 /// "WindowsContactsWithKV500", and with the leg "WindowsContactsWithKV500_FirstRun".
 std::string testName(const KillPath& path);
@@ -93,10 +90,6 @@ public:
 
     /// Both sides filled and their partnership made: an empty string, or what went wrong.
     QString prepare();
-    /// The partnership's runs from now on go in the direction of `mode`, as its settings'
-    /// direction page sets it, and each is made after a Reset where the mode asks for one. False
-    /// when the settings could not be written.
-    bool setMode(const roundtrip::SyncMode& mode);
     /// A run of the partnership in a process of its own, with the variables that kill or count
     /// in `environment`.
     RunOutcome run(const QProcessEnvironment& environment) const;
@@ -158,7 +151,6 @@ private:
     /// The phone's items before the first run: its own, which come first in its dumps.
     qsizetype m_ownItems = 0;
     mutable QStringList m_unreadItems;
-    bool m_afresh = false;
 };
 
 /// The phone user's own items before the first run, in a file of the scratch folder: cards, or

@@ -430,36 +430,6 @@ QStringList PcStore::addCommand() const
     }
 }
 
-QStringList PcStore::toolOfStore() const
-{
-    const bool contacts = m_content == Content::Contacts;
-    switch (m_store) {
-    case Store::WindowsContacts:
-        return {u"vcontacts"_qs, platform::knownFolder(platform::Folder::Contacts)};
-    case Store::AddressBook:
-        return {u"vwab"_qs, u"--identity"_qs};
-    case Store::Outlook:
-        return {u"vmapi"_qs, kProfile};
-    case Store::Notes:
-        return {u"vnotes"_qs, contacts ? kNotesAddressBook : kNotesMail};
-    case Store::Organizer:
-        return {u"vorganizer"_qs, organizerFile()};
-    default:
-        return {};
-    }
-}
-
-QString PcStore::setTrouble(const QString& trouble) const
-{
-    const QStringList tool = toolOfStore();
-    if (tool.isEmpty())
-        return u"the store has no tool that makes it one in trouble"_qs;
-    const support::Finished made = support::run(tool.front(), QStringList{trouble} + tool.mid(1));
-    if (made.exitCode != 0)
-        return u"%1 %2: %3"_qs.arg(tool.front(), trouble, QString::fromUtf8(made.errors));
-    return {};
-}
-
 /// The user types each contact of the file into the store's window.
 bool PcStore::typeIn(const QString& input) const
 {

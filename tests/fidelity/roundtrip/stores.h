@@ -56,10 +56,6 @@ public:
     /// first two hours later, in the store's own window: an empty string, or why it could not.
     /// Only Outlook, Notes and the Organizer.
     QString moveOccurrence(const QString& summary, int days) const;
-    /// Makes the store one in trouble through its own tool, as another program would: "lock",
-    /// "damage", "full", or "clear" to end it. An empty string, or why it could not; a Windows
-    /// Calendar file has no such tool.
-    QString setTrouble(const QString& trouble) const;
     /// Gives the store's inbox that many messages, as if they had come from the network. False
     /// when this store keeps no mail.
     bool deliverMail(int count) const;
@@ -108,8 +104,6 @@ private:
     QString editorPlace() const;
     /// The store's tool and what it is called with to add the item of a file that follows.
     QStringList addCommand() const;
-    /// The store's tool and the arguments that name the store after a command such as "lock".
-    QStringList toolOfStore() const;
     bool typeIn(const QString& input) const;
     /// The store made empty, and the calendar's entries as its user types them, in the form
     /// that the store's tool adds them; none where the typist cannot type the file.

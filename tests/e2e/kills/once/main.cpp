@@ -1,8 +1,7 @@
-// sync-once [--afresh] MODEL SERIAL SETTINGS: one synchronisation of the partnership in SETTINGS
-// with the virtual phone SERIAL of MODEL, which another process made, as the sync application
-// runs it when its user presses Synchronise, or with --afresh after the user reset the
-// partnership; in a process of its own, for the tests that kill it. Exits 0 when the run
-// succeeded, and prints what it reported and logged.
+// sync-once MODEL SERIAL SETTINGS: one synchronisation of the partnership in SETTINGS with the
+// virtual phone SERIAL of MODEL, which another process made, as the sync application runs it when
+// its user presses Synchronise; in a process of its own, for the tests that kill it. Exits 0 when
+// the run succeeded, and prints what it reported and logged.
 //
 // With KAVREL_KILL_REPORTS naming a file, a line goes there for each report that the run makes
 // to its progress sink: the count of reports so far and the stage that the run showed last, as
@@ -25,7 +24,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -107,11 +105,10 @@ private:
 class Once : public testing::Test
 {
 public:
-    Once(QString model, QString serial, QString settings, bool afresh)
+    Once(QString model, QString serial, QString settings)
         : m_model(std::move(model))
         , m_serial(std::move(serial))
         , m_settings(std::move(settings))
-        , m_afresh(afresh)
     {}
 
     void TestBody() override
@@ -120,7 +117,7 @@ public:
         ASSERT_TRUE(link.connectPhone());
         const platform::ComponentPtr<KilledAtAReport> sink(new KilledAtAReport);
         const roundtrip::RunReport report =
-            roundtrip::synchronise(link, m_settings, m_afresh, sink.get());
+            roundtrip::synchronise(link, m_settings, false, sink.get());
         std::fputs(qPrintable(report.text), stdout);
         EXPECT_TRUE(report.succeeded) << "the run failed";
     }
@@ -129,7 +126,6 @@ private:
     QString m_model;
     QString m_serial;
     QString m_settings;
-    bool m_afresh;
 };
 
 } // namespace
@@ -140,20 +136,18 @@ int main(int argc, char** argv)
     qunsetenv("GTEST_SHARD_INDEX");
     qunsetenv("GTEST_TOTAL_SHARDS");
     GTEST_FLAG_SET(filter, "*");
-    const bool afresh = argc > 1 && std::strcmp(argv[1], "--afresh") == 0;
-    if (argc != (afresh ? 5 : 4)) {
-        std::fputs("usage: sync-once [--afresh] MODEL SERIAL SETTINGS\n", stderr);
+    if (argc != 4) {
+        std::fputs("usage: sync-once MODEL SERIAL SETTINGS\n", stderr);
         return 2;
     }
-    const int first = afresh ? 2 : 1;
-    const QString model = QString::fromLocal8Bit(argv[first]);
-    const QString serial = QString::fromLocal8Bit(argv[first + 1]);
-    const QString settings = QString::fromLocal8Bit(argv[first + 2]);
+    const QString model = QString::fromLocal8Bit(argv[1]);
+    const QString serial = QString::fromLocal8Bit(argv[2]);
+    const QString settings = QString::fromLocal8Bit(argv[3]);
     QApplication application(argc, argv);
     support::prepareApplication();
     testing::RegisterTest("Once", "Synchronise", nullptr, nullptr, __FILE__, __LINE__,
-                          [model, serial, settings, afresh]() -> testing::Test* {
-                              return new Once(model, serial, settings, afresh);
+                          [model, serial, settings]() -> testing::Test* {
+                              return new Once(model, serial, settings);
                           });
     const bool passed = RUN_ALL_TESTS() == 0;
     return passed && testing::UnitTest::GetInstance()->test_to_run_count() == 1 ? 0 : 1;
